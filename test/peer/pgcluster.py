@@ -43,6 +43,8 @@ STORE_DB = 'velstore'
 PORT = '5432'
 # the keeper's status when another keeper holds the folder
 HELD = 4
+# how often within a minute the keeper starts a PostgreSQL that died again
+RESTARTS = 5
 
 
 class Absent(Exception):
@@ -320,30 +322,63 @@ class Cluster:
         return path
 
     def make_store(self, superuser, setup_passfile, role=STORE_ROLE, database=STORE_DB):
-        """The store's unprivileged role owning its database and that database's public schema, with a new
-        random password in the passfile named after the role, when either is missing; returns the
-        store's connection string. The role reads and writes no host file and makes no role or database."""
+        """The store's unprivileged role and its database, made when missing, and at every call put back as
+        the set-up role made them: a new random password (in the passfile named after the role, readable by
+        the account the peer runs as), no setting of the role's or the database's own, no attribute beyond
+        LOGIN, DUAL's one row; returns the store's connection string. The role reads and writes no host file,
+        makes no role or database, and changes nothing of the set-up role's (the public schema, the store's
+        schemas, DUAL): it makes its objects in them and reads DUAL."""
         passfile = self.passfile(role)
         found = self.psql("SELECT 'role' FROM pg_roles WHERE rolname = %s UNION ALL "
                           "SELECT 'db' FROM pg_database WHERE datname = %s;\n"
                           % (sql_text(role), sql_text(database)), superuser, setup_passfile).split()
-        if 'role' not in found or not os.path.exists(passfile):
-            password = secrets.token_hex(24)
-            verb = 'ALTER' if 'role' in found else 'CREATE'
-            self.psql('%s ROLE %s LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS '
-                      'PASSWORD %s;\n' % (verb, sql_name(role), sql_text(scram_verifier(password))), superuser,
-                      setup_passfile)
-            self.write_passfile(role, role, password)
+        password = secrets.token_hex(24)
+        # whatever the role set for itself (its settings, its password) is gone at every start
+        self.psql('%s ROLE %s LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS NOINHERIT '
+                  'CONNECTION LIMIT -1 VALID UNTIL \'infinity\' PASSWORD %s;\nALTER ROLE %s RESET ALL;\n'
+                  % ('ALTER' if 'role' in found else 'CREATE', sql_name(role), sql_text(scram_verifier(password)),
+                     sql_name(role)), superuser, setup_passfile)
+        self.write_passfile(role, role, password)
+        server_owns(passfile)
         if 'db' not in found:
             self.psql('CREATE DATABASE %s OWNER %s TEMPLATE template0 ENCODING \'UTF8\' LOCALE \'C\';\n'
                       'REVOKE ALL ON DATABASE %s FROM PUBLIC;\n' % (sql_name(database), sql_name(role),
                                                                       sql_name(database)),
                       superuser, setup_passfile)
-            self.psql('ALTER SCHEMA public OWNER TO %s;\nREVOKE ALL ON SCHEMA public FROM PUBLIC;\n'
-                      % sql_name(role),
-                      superuser, setup_passfile, database)
+        self.psql(_STORE_LAYOUT.format(role=sql_name(role), setup=sql_name(superuser), database=sql_name(database)),
+                  superuser, setup_passfile, database)
         return 'host=%s port=%s dbname=%s user=%s passfile=%s' % (
             dsn_value(self.dir), self.port, dsn_value(database), dsn_value(role), dsn_value(passfile))
+
+
+# What the set-up role keeps of the store's database, put back at every start: no setting of the database's
+# or of the role's in it; the schemas the store's objects and the user's live in, the set-up role's (their
+# owner could drop whatever is in them), the store role making its objects there; DUAL, one row, read only.
+_STORE_LAYOUT = """
+ALTER DATABASE {database} RESET ALL;
+ALTER ROLE {role} IN DATABASE {database} RESET ALL;
+ALTER DATABASE {database} OWNER TO {setup};
+GRANT CONNECT, TEMPORARY, CREATE ON DATABASE {database} TO {role};
+ALTER SCHEMA public OWNER TO {setup};
+REVOKE ALL ON SCHEMA public FROM PUBLIC;
+GRANT USAGE, CREATE ON SCHEMA public TO {role};
+CREATE SCHEMA IF NOT EXISTS vel_rules AUTHORIZATION {setup};
+CREATE SCHEMA IF NOT EXISTS vel_user AUTHORIZATION {setup};
+REVOKE ALL ON SCHEMA vel_rules, vel_user FROM PUBLIC;
+GRANT USAGE, CREATE ON SCHEMA vel_rules, vel_user TO {role};
+CREATE TABLE IF NOT EXISTS public.dual (dummy varchar(1));
+CREATE TABLE IF NOT EXISTS vel_rules.dual (dummy varchar(1));
+ALTER TABLE public.dual OWNER TO {setup};
+ALTER TABLE vel_rules.dual OWNER TO {setup};
+REVOKE ALL ON public.dual, vel_rules.dual FROM PUBLIC, {role};
+GRANT SELECT ON public.dual, vel_rules.dual TO {role};
+BEGIN;
+DELETE FROM public.dual;
+INSERT INTO public.dual VALUES ('X');
+DELETE FROM vel_rules.dual;
+INSERT INTO vel_rules.dual VALUES ('X');
+COMMIT;
+"""
 
 
 class DemoCluster(Cluster):
@@ -417,13 +452,32 @@ def keep(args):
         except (Refused, Absent, RuntimeError) as e:
             print(e, file=sys.stderr)
             return 1
+        account = server_account()
+        if account is not None:
+            # as root the peer runs as the server's account too: it passes through to its own code
+            said += ['opened %s %s' % (account[0], f) for f in open_path_for_server(os.path.abspath(__file__))]
+            said.append('account %s %s' % account)
         for line in said:
             print(line)
         print('dsn ' + dsn, flush=True)
+        restarts = []
         while not stopping:
             # the parent gone, even while nobody has reaped it: this process has a new parent
             if args.parent_pid is not None and os.getppid() != args.parent_pid:
                 break
+            if cluster.postmaster() is None and not stopping:
+                # PostgreSQL died under the demo: started again (the peer's sessions connect again and say
+                # what was lost), unless it keeps dying
+                restarts = [t for t in restarts if t > time.time() - 60] + [time.time()]
+                if len(restarts) > RESTARTS:
+                    print('PostgreSQL died %d times within a minute: not started again' % len(restarts),
+                          file=sys.stderr, flush=True)
+                    return 1
+                try:
+                    cluster.start()
+                except (Refused, Absent) as e:
+                    print(e, file=sys.stderr, flush=True)
+                    return 1
             time.sleep(0.2)
     finally:
         cluster.stop()

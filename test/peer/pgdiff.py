@@ -12,7 +12,7 @@ quoted in small letters) goes to the peer alone, which must refuse it.
               [--store pg|sqlite] [--shapes all|sqlite] [--verbose]
 
 A few seeds by default; VEL_FULL_SWEEPS=1 runs many. At the end: statements by shape, the pairs of types
-compared, and the differences by cause. Exit code 77 when pyodbc, psycopg2, psqlODBC or PostgreSQL's
+compared, and the differences by cause. Exit code 77 when pyodbc, psycopg, psqlODBC or PostgreSQL's
 programs are missing."""
 import argparse
 import datetime
@@ -54,9 +54,11 @@ ALLOWED = [
     ('unquoted names fold to capitals',
      'the dictionary keeps an unquoted name in capitals, PostgreSQL in small letters: a result column '
      'named by an unquoted name is compared without regard to case'),
-    ('a DOUBLE or REAL meets an exact number as the operator library compares them',
+    ('a DOUBLE or REAL meets a NUMBER as the operator library compares them, an integer as a float of its '
+     'precision',
      'the native value reduced to 15 (REAL: 6) significant digits, then compared exactly: PostgreSQL is '
-     'given the DOUBLE or REAL operand cast to NUMERIC, which keeps those digits'),
+     'given the DOUBLE or REAL operand cast to NUMERIC, which keeps those digits; an integer meeting a REAL is '
+     'given as a REAL; and after every step each pair of number columns is held to the data-type layer itself'),
     ('where NULLs sort (the system\'s rules say nothing of it; the SQLite store only)',
      'the SQLite store orders by SQLite, where NULL is below every value (first ascending, last descending); '
      "PostgreSQL's NULL is above every value: ordered results are compared with PostgreSQL's NULL-keyed "
@@ -560,17 +562,26 @@ def asNumeric(aSql):
                aRefused=aSql.mRefused)
 
 
+def asReal(aSql):
+    return Sql(aSql.mOurs, 'CAST(%s AS REAL)' % aSql.mTheirs, aSql.mParams, aShapes=aSql.mShapes,
+               aRefused=aSql.mRefused)
+
+
 def pairOperands(aLeft, aLeftType, aRight, aRightType):
     """The two operands as PostgreSQL is to compare them by the system's rule for the pair of types, or None
     where the generator does not compare the pair: a DOUBLE or REAL meeting a NUMBER (or a number's text) at
     15 or 6 digits, which PostgreSQL's cast to NUMERIC keeps; a NUMBER meeting a VARCHAR of number texts as
-    numbers; a CHAR meeting a VARCHAR without padding, the CHAR's blanks kept by rpad."""
+    numbers; an integer meeting a REAL as a REAL; a CHAR meeting a VARCHAR without padding, the CHAR's blanks
+    kept by rpad."""
     l, r = aLeftType.mKind, aRightType.mKind
     sNumbers = ('number', 'integer', 'double', 'real')
     if l in sNumbers and r in sNumbers:
         if 'number' in (l, r) and (l in ('double', 'real') or r in ('double', 'real')):
             return (asNumeric(aLeft) if l in ('double', 'real') else aLeft,
                     asNumeric(aRight) if r in ('double', 'real') else aRight)
+        if {l, r} == {'integer', 'real'}:
+            # an integer meets a REAL in single precision (PostgreSQL would widen both to double)
+            return tuple(asReal(a) if k == 'integer' else a for a, k in ((aLeft, l), (aRight, r)))
         return aLeft, aRight
     if (l, r) in (('varchar', 'number'), ('number', 'varchar'), ('varchar', 'integer'), ('integer', 'varchar'),
                   ('varchar', 'double'), ('double', 'varchar')):
@@ -1284,6 +1295,53 @@ def cause(aWhy):
     return sHow
 
 
+# the data-type layer's own answers (valueoracle), when the build names its oracle program
+ORACLE = None
+LAYER_TYPES = {'integer': ('BIGINT',), 'double': ('DOUBLE',), 'real': ('REAL',)}
+LAYER_OPERATORS = ('=', '<>', '<', '<=', '>', '>=')
+
+
+def layerType(aType):
+    """The layer's type of a column's values as the driver reads them back (a NUMBER of no precision is
+    read as a float, which keeps not its value: none)."""
+    if aType.mKind == 'number':
+        return ('NUMBER', 38) if aType.mArgs else None
+    return LAYER_TYPES.get(aType.mKind)
+
+
+def layerCheck(aCursor, aTable, aFigures):
+    """Every pair of number columns of different types in the table compared by the store in PostgreSQL, row
+    by row, in each operator, held to the data-type layer's comparison of the values read back: the first
+    difference, or None."""
+    sColumns = [c for c in aTable.mColumns if layerType(c.mType)]
+    sPairs = [(a, b) for i, a in enumerate(sColumns) for b in sColumns[i + 1:] if a.mType.mKind != b.mType.mKind]
+    if ORACLE is None or not sPairs or STORE != 'pg':
+        return None
+    sItems = []
+    for a, b in sPairs:
+        sItems += [str(a.mName), str(b.mName)] + ['CASE WHEN %s %s %s THEN 1 ELSE 0 END' % (a.mName, o, b.mName)
+                                                  for o in LAYER_OPERATORS]
+    sResult = run(aCursor, Sql('SELECT %s FROM %s' % (', '.join(sItems), aTable.mName)), True)
+    if sResult[0] != 'ok':
+        # a table the generator has made and the statements not yet
+        return None if '42S02' in sResult[1] else 'the layer check of %s was refused: %s' % (aTable.mName,
+                                                                                              sResult[1])
+    sWidth = 2 + len(LAYER_OPERATORS)
+    for sRow in sResult[3]:
+        for k, (a, b) in enumerate(sPairs):
+            x, y = sRow[k * sWidth], sRow[k * sWidth + 1]
+            if x is None or y is None:
+                continue
+            sWant = ORACLE.compare(layerType(a.mType), x if isinstance(x, float) else str(x),
+                                   layerType(b.mType), y if isinstance(y, float) else str(y))
+            aFigures['layer checks'] += 1
+            sGot = [t == 1 for t in sRow[k * sWidth + 2:(k + 1) * sWidth]]
+            if not isinstance(sWant, dict) or [sWant[o] for o in LAYER_OPERATORS] != sGot:
+                return 'differs from the data-type layer: %s %r against %s %r: the store says %s, the layer %s' % (
+                    a.mName, x, b.mName, y, sGot, sWant)
+    return None
+
+
 def runSeed(aSeed, aSteps, aOurs, aTheirs, aFigures, aOut):
     sGen = Generator(aSeed)
     sOurs, sTheirs = aOurs.cursor(), aTheirs.cursor()
@@ -1320,6 +1378,11 @@ def runSeed(aSeed, aSteps, aOurs, aTheirs, aFigures, aOut):
                 sAll = Sql('SELECT * FROM %s' % sTable.mName)
                 sWhy = differs(run(sOurs, sAll, True), run(sTheirs, sAll, False), sAll)
                 aFigures['tables compared'] += 1
+                if sWhy is not None:
+                    sWhy = 'then %s: %s' % (sTable.mName, sWhy)
+                    break
+            for sTable in sGen.mTables if sWhy is None else ():
+                sWhy = layerCheck(sOurs, sTable, aFigures)
                 if sWhy is not None:
                     sWhy = 'then %s: %s' % (sTable.mName, sWhy)
                     break
@@ -1374,9 +1437,9 @@ def main():
     if sArgs.store == 'pg':
         # the demo's store: a cluster of its own and the peer on it, as ./velsql-demo starts them
         import pgcluster
-        sPeerPython = pythonWith('psycopg2')
+        sPeerPython = pythonWith('psycopg')
         if sPeerPython is None:
-            print('skipped: psycopg2 is not installed')
+            print('skipped: psycopg is not installed')
             return SKIP
         sCluster = pgcluster.DemoCluster(os.path.join(sDir, 'demo'))
         sCluster.durable = False
@@ -1431,17 +1494,21 @@ def main():
 
 
 def pythonWith(aModule):
-    """An interpreter that imports aModule (the peer on PostgreSQL needs psycopg2): this one, or Debian's."""
+    """An interpreter that imports aModule (the peer on PostgreSQL needs psycopg): this one, or Debian's."""
     sFound = [p for p in (sys.executable, '/usr/bin/python3') if os.path.exists(p)]
     return next((p for p in sFound if subprocess.run([p, '-c', 'import ' + aModule], stdout=subprocess.DEVNULL,
                                                      stderr=subprocess.DEVNULL).returncode == 0), None)
 
 
 def work(aArgs, aSeeds):
+    global ORACLE
     import pyodbc
+    import valueoracle
+    ORACLE = valueoracle.Oracle.fromEnvironment()
     sOurs = connect(pyodbc, aArgs.worker[0], True)
     sTheirs = connect(pyodbc, aArgs.worker[1], False)
-    sFigures = {'statements': 0, 'refused': 0, 'tables compared': 0, 'shapes': {}, 'differing': [], 'pairs': set()}
+    sFigures = {'statements': 0, 'refused': 0, 'tables compared': 0, 'shapes': {}, 'differing': [], 'pairs': set(),
+                'layer checks': 0}
     sDifferences = []
     for sSeed in range(aArgs.first_seed, aArgs.first_seed + aSeeds):
         try:
@@ -1451,6 +1518,8 @@ def work(aArgs, aSeeds):
             sDifferences.append((sSeed, None, None, 'the run failed'))
     print('seeds %d, statements %d (refused on both sides %d), tables compared %d, differences %d' % (
         aSeeds, sFigures['statements'], sFigures['refused'], sFigures['tables compared'], len(sDifferences)))
+    print('comparisons held to the data-type layer: %s' % (
+        sFigures['layer checks'] if ORACLE else 'none (VEL_PEER_NUMERIC_ORACLE names no oracle program)'))
     print('statements by shape: %s' % ', '.join('%s %d' % i for i in sorted(sFigures['shapes'].items())))
     print('pairs of types compared (%d): %s' % (len(sFigures['pairs']), ', '.join(
         '%s/%s' % p for p in sorted(sFigures['pairs']))))

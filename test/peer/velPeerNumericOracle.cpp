@@ -12,6 +12,15 @@
  *                                       the native x of BITS (an IEEE double's or single's bits in hex)
  *
  * Operands are NUMERIC images in hex, as the wire carries them.
+ *
+ * Lines with tabs take typed values, each a KIND (NAME:PRECISION:SCALE:INDICATOR, NAME one of the
+ * layer's names below, NA for a precision or scale not applicable, the indicator a number) and its text
+ * as the type's setter reads it (a REAL or DOUBLE also as 0x and its IEEE bits):
+ *
+ *     set  KIND TEXT               ->  OK and the value rendered by its type, or ERR<code>
+ *     cmp  KIND TEXT KIND TEXT     ->  six digits 0/1 for = <> < <= > >= as the comparison table
+ *                                      decides them, NONE for a pair it does not compare
+ *     cast KIND TEXT KIND          ->  OK and the cast's result rendered, ERR<code>, or NONE
  */
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +32,9 @@
 #include <dtl.h>
 #include <dtfNumeric.h>
 #include <dtm.h>
+#include <dtlFunction.h>
+#include <map>
+#include <vector>
 
 namespace
 {
@@ -154,14 +166,224 @@ std::string run( const std::string & aLine )
     return answer( sFunc( &sLeft.mValue, &sRight.mValue, &sResult.mValue, &sErrors ), sResult, &sErrors );
 }
 
+// ------------------------------------------------------------------ typed values
+
+const std::map<std::string, dtlDataType> gTypes =
+{
+    { "BOOLEAN", DTL_TYPE_BOOLEAN }, { "SMALLINT", DTL_TYPE_NATIVE_SMALLINT },
+    { "INTEGER", DTL_TYPE_NATIVE_INTEGER }, { "BIGINT", DTL_TYPE_NATIVE_BIGINT },
+    { "REAL", DTL_TYPE_NATIVE_REAL }, { "DOUBLE", DTL_TYPE_NATIVE_DOUBLE }, { "FLOAT", DTL_TYPE_FLOAT },
+    { "NUMBER", DTL_TYPE_NUMBER }, { "CHAR", DTL_TYPE_CHAR }, { "VARCHAR", DTL_TYPE_VARCHAR },
+    { "LONGVARCHAR", DTL_TYPE_LONGVARCHAR }, { "BINARY", DTL_TYPE_BINARY }, { "VARBINARY", DTL_TYPE_VARBINARY },
+    { "LONGVARBINARY", DTL_TYPE_LONGVARBINARY }, { "DATE", DTL_TYPE_DATE }, { "TIME", DTL_TYPE_TIME },
+    { "TIMESTAMP", DTL_TYPE_TIMESTAMP }, { "TIMETZ", DTL_TYPE_TIME_WITH_TIME_ZONE },
+    { "TIMESTAMPTZ", DTL_TYPE_TIMESTAMP_WITH_TIME_ZONE }, { "IYM", DTL_TYPE_INTERVAL_YEAR_TO_MONTH },
+    { "IDS", DTL_TYPE_INTERVAL_DAY_TO_SECOND }
+};
+
+// the session the layer's setters and renderers ask: UTF-8, UTC, the datetime forms the driver reads
+dtlCharacterSetID sessionCharSet( void * ) { return DTL_UTF8; }
+stlInt32 sessionGmtOffset( void * ) { return 0; }
+stlStatus sessionRealloc( void *, stlInt32, void **, stlErrorStack * ) { return STL_FAILURE; }
+stlStatus sessionReallocAndMove( void *, dtlDataValue *, stlInt32, stlErrorStack * ) { return STL_FAILURE; }
+dtlDateTimeFormatInfo * sessionDate( void * ) { return gDtlNLSDateFormatInfoForODBC; }
+dtlDateTimeFormatInfo * sessionTime( void * ) { return gDtlNLSTimeFormatInfoForODBC; }
+dtlDateTimeFormatInfo * sessionTimeTz( void * ) { return gDtlNLSTimeWithTimeZoneFormatInfoForODBC; }
+dtlDateTimeFormatInfo * sessionTimestamp( void * ) { return gDtlNLSTimestampFormatInfoForODBC; }
+dtlDateTimeFormatInfo * sessionTimestampTz( void * ) { return gDtlNLSTimestampWithTimeZoneFormatInfoForODBC; }
+
+dtlFuncVector gVector = [] {
+    dtlFuncVector sVector{};
+    sVector.mGetCharSetIDFunc = sessionCharSet;
+    sVector.mGetGMTOffsetFunc = sessionGmtOffset;
+    sVector.mReallocLongVaryingMemFunc = sessionRealloc;
+    sVector.mReallocAndMoveLongVaryingMemFunc = sessionReallocAndMove;
+    sVector.mGetDateFormatInfoFunc = sessionDate;
+    sVector.mGetTimeFormatInfoFunc = sessionTime;
+    sVector.mGetTimeWithTimeZoneFormatInfoFunc = sessionTimeTz;
+    sVector.mGetTimestampFormatInfoFunc = sessionTimestamp;
+    sVector.mGetTimestampWithTimeZoneFormatInfoFunc = sessionTimestampTz;
+    return sVector;
+}();
+
+// a value of any type with room for the longest one the oracle is given
+struct velTyped
+{
+    dtlDataValue     mValue;
+    dtlDataTypeAttr  mAttr;
+    std::vector<stlInt64> mRoom = std::vector<stlInt64>( 8192 );
+
+    // false for a kind it cannot read
+    bool setKind( const std::string & aKind )
+    {
+        std::vector<std::string> sParts;
+        std::istringstream       sIn( aKind );
+        std::string              sPart;
+        while( std::getline( sIn, sPart, ':' ) )
+        {
+            sParts.push_back( sPart );
+        }
+        if( sParts.size() != 4 || gTypes.count( sParts[0] ) == 0 )
+        {
+            return false;
+        }
+        auto sNumber = []( const std::string & aText ) {
+            return aText == "NA" ? DTL_NOT_APPLICABLE : std::strtoll( aText.c_str(), nullptr, 10 );
+        };
+        mAttr.mPrecision = sNumber( sParts[1] );
+        mAttr.mScale = sNumber( sParts[2] );
+        mAttr.mStringLengthUnit = DTL_STRING_LENGTH_UNIT_OCTETS;
+        mAttr.mIntervalIndicator = static_cast<dtlIntervalIndicator>( std::atoi( sParts[3].c_str() ) );
+        dtlInitDataValue( gTypes.at( sParts[0] ), static_cast<stlInt32>( mRoom.size() * sizeof( stlInt64 ) ),
+                          &mValue );
+        mValue.mValue = mRoom.data();
+        return true;
+    }
+
+    stlStatus setText( const std::string & aText, stlErrorStack * aErrors )
+    {
+        if( ( mValue.mType == DTL_TYPE_NATIVE_DOUBLE || mValue.mType == DTL_TYPE_NATIVE_REAL ) &&
+            aText.rfind( "0x", 0 ) == 0 )
+        {
+            // the exact IEEE value, which no decimal text need reach
+            stlUInt64 sBits = std::strtoull( aText.c_str() + 2, nullptr, 16 );
+            if( mValue.mType == DTL_TYPE_NATIVE_DOUBLE )
+            {
+                std::memcpy( mValue.mValue, &sBits, 8 );
+                mValue.mLength = 8;
+            }
+            else
+            {
+                stlUInt32 sBits32 = static_cast<stlUInt32>( sBits );
+                std::memcpy( mValue.mValue, &sBits32, 4 );
+                mValue.mLength = 4;
+            }
+            return STL_SUCCESS;
+        }
+        stlBool sInfo = STL_FALSE;
+        return dtlSetValueFromString( mValue.mType, aText.c_str(), static_cast<stlInt64>( aText.size() ),
+                                      mAttr.mPrecision, mAttr.mScale, mAttr.mStringLengthUnit,
+                                      mAttr.mIntervalIndicator, mValue.mBufferSize, &mValue, &sInfo,
+                                      &gVector, nullptr, &gVector, nullptr, aErrors );
+    }
+
+    std::string render( stlErrorStack * aErrors )
+    {
+        std::vector<char> sText( 16384 );
+        stlInt64          sLength = 0;
+        if( mValue.mType == DTL_TYPE_BINARY || mValue.mType == DTL_TYPE_VARBINARY ||
+            mValue.mType == DTL_TYPE_LONGVARBINARY )
+        {
+            std::string sOut;
+            char sByte[3];
+            for( stlInt64 i = 0; i < mValue.mLength; i++ )
+            {
+                std::snprintf( sByte, sizeof( sByte ), "%02X", static_cast<stlUInt8 *>( mValue.mValue )[i] );
+                sOut += sByte;
+            }
+            return "OK\t" + sOut;
+        }
+        if( dtlToStringDataValue( &mValue, mAttr.mPrecision, mAttr.mScale, static_cast<stlInt64>( sText.size() ),
+                                  sText.data(), &sLength, &gVector, nullptr, aErrors ) != STL_SUCCESS )
+        {
+            return "ERR" + std::to_string( stlGetLastErrorCode( aErrors ) );
+        }
+        return "OK\t" + std::string( sText.data(), static_cast<size_t>( sLength ) );
+    }
+};
+
+std::string error( stlErrorStack * aErrors )
+{
+    return "ERR" + std::to_string( stlGetLastErrorCode( aErrors ) );
+}
+
+std::string runTyped( const std::string & aLine )
+{
+    std::vector<std::string> sFields;
+    size_t                   sStart = 0;
+    while( true )
+    {
+        size_t sTab = aLine.find( '\t', sStart );
+        sFields.push_back( aLine.substr( sStart, sTab == std::string::npos ? std::string::npos : sTab - sStart ) );
+        if( sTab == std::string::npos )
+        {
+            break;
+        }
+        sStart = sTab + 1;
+    }
+    stlErrorStack sErrors;
+    velTyped      sLeft;
+    velTyped      sRight;
+    STL_INIT_ERROR_STACK( &sErrors );
+    const std::string & sOp = sFields[0];
+    size_t sWanted = ( sOp == "set" ) ? 3 : ( sOp == "cmp" ) ? 5 : ( sOp == "cast" ) ? 4 : 0;
+    if( sWanted == 0 || sFields.size() != sWanted || sLeft.setKind( sFields[1] ) == false ||
+        ( sWanted > 3 && sRight.setKind( sFields[3] ) == false ) )
+    {
+        return "BAD";
+    }
+    if( sLeft.setText( sFields[2], &sErrors ) != STL_SUCCESS )
+    {
+        return error( &sErrors );
+    }
+    if( sOp == "set" )
+    {
+        return sLeft.render( &sErrors );
+    }
+    if( sOp == "cmp" )
+    {
+        if( sRight.setText( sFields[4], &sErrors ) != STL_SUCCESS )
+        {
+            return error( &sErrors );
+        }
+        std::string sOut;
+        for( stlInt32 sOper = 0; sOper < DTL_COMP_OPER_COUNT; sOper++ )
+        {
+            dtlBuiltInFunc  sFunc = dtlCompOperArg2FuncList[sLeft.mValue.mType][sRight.mValue.mType][sOper];
+            dtlDataValue  * sArgs[2] = { &sLeft.mValue, &sRight.mValue };
+            dtlDataTypeAttr sAttrs[2] = { sLeft.mAttr, sRight.mAttr };
+            stlBool         sTruth = STL_FALSE;
+            dtlDataValue    sResult = { DTL_TYPE_BOOLEAN, 1, 0, &sTruth };
+            if( sFunc == nullptr )
+            {
+                return "NONE";
+            }
+            if( sFunc( 2, sArgs, &sResult, sAttrs, &gVector, nullptr, &sErrors ) != STL_SUCCESS )
+            {
+                return error( &sErrors );
+            }
+            sOut += sTruth ? "1" : "0";
+        }
+        return sOut;
+    }
+    dtlBuiltInFunc sFunc = dtlCastFunctionList[sLeft.mValue.mType][sRight.mValue.mType];
+    if( sFunc == nullptr )
+    {
+        return "NONE";
+    }
+    dtlDataValue  * sArgs[1] = { &sLeft.mValue };
+    dtlDataTypeAttr sAttrs[2] = { sLeft.mAttr, sRight.mAttr };
+    if( sFunc( 2, sArgs, &sRight.mValue, sAttrs, &gVector, nullptr, &sErrors ) != STL_SUCCESS )
+    {
+        return error( &sErrors );
+    }
+    return sRight.render( &sErrors );
+}
+
 } // namespace
 
 int main()
 {
+    if( dtlInitialize() != STL_SUCCESS )
+    {
+        std::cerr << "velPeerNumericOracle: the data-type layer did not start\n";
+        return 1;
+    }
     std::string sLine;
     while( std::getline( std::cin, sLine ) )
     {
-        std::cout << run( sLine ) << '\n';
+        std::cout << ( sLine.find( '\t' ) != std::string::npos ? runTyped( sLine ) : run( sLine ) ) << '\n';
+        std::cout.flush();
     }
     return 0;
 }

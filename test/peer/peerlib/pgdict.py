@@ -25,6 +25,7 @@ from . import dictionary
 from . import images as im
 from . import livedict
 from . import pgnames
+from . import pgsql
 from . import pgstore
 from . import pgtypes
 from . import sqltext
@@ -104,7 +105,7 @@ def defaultText(aExpression):
 _RELATIONS = """
 SELECT c.oid, c.relname, c.relkind, obj_description(c.oid, 'pg_class')
   FROM pg_class c
- WHERE c.relnamespace = %(ns)s AND c.relkind IN ('r', 'p', 'v', 'm')
+ WHERE c.relnamespace = $1 AND c.relkind IN ('r', 'p', 'v', 'm')
  ORDER BY c.oid"""
 
 # Nothing here opens a relation, which would wait for another session's lock on it: a default, which
@@ -120,7 +121,7 @@ SELECT a.attrelid, a.attname, a.attnotnull,
   JOIN pg_class c ON c.oid = a.attrelid
   JOIN pg_type t ON t.oid = a.atttypid
   LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum
- WHERE c.relnamespace = %(ns)s AND c.relkind IN ('r', 'p', 'v', 'm') AND a.attnum > 0 AND NOT a.attisdropped
+ WHERE c.relnamespace = $1 AND c.relkind IN ('r', 'p', 'v', 'm') AND a.attnum > 0 AND NOT a.attisdropped
  ORDER BY a.attrelid, a.attnum"""
 
 _CONSTRAINTS = """
@@ -129,7 +130,7 @@ SELECT con.oid, con.conrelid, con.conname, con.contype, con.conkey, con.confreli
        obj_description(con.oid, 'pg_constraint')
   FROM pg_constraint con
   JOIN pg_class c ON c.oid = con.conrelid
- WHERE c.relnamespace = %(ns)s AND con.contype IN ('p', 'u', 'f', 'c')
+ WHERE c.relnamespace = $1 AND con.contype IN ('p', 'u', 'f', 'c')
  ORDER BY con.oid"""
 
 _INDEXES = """
@@ -137,33 +138,33 @@ SELECT i.indexrelid, i.indrelid, ic.relname, i.indisunique, i.indkey::int2[], i.
        i.indexprs IS NOT NULL OR i.indpred IS NOT NULL, i.indnkeyatts, obj_description(ic.oid, 'pg_class')
   FROM pg_index i
   JOIN pg_class ic ON ic.oid = i.indexrelid
- WHERE ic.relnamespace = %(ns)s
+ WHERE ic.relnamespace = $1
  ORDER BY ic.oid"""
 
 # What the dictionary's copy depends on: every catalog row of the schema's objects, by its version
 # (a changed row is a new row version: ctid and xmin together tell it from the one it replaced).
 _FINGERPRINT = """
 SELECT md5(coalesce(string_agg(v, ',' ORDER BY v), '')) FROM (
-  SELECT 'c' || c.ctid || c.xmin FROM pg_class c WHERE c.relnamespace = %(ns)s
+  SELECT 'c' || c.ctid || c.xmin FROM pg_class c WHERE c.relnamespace = $1
   UNION ALL SELECT 'a' || a.ctid || a.xmin FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid
-   WHERE c.relnamespace = %(ns)s AND a.attnum > 0
+   WHERE c.relnamespace = $1 AND a.attnum > 0
   UNION ALL SELECT 'd' || d.ctid || d.xmin FROM pg_attrdef d JOIN pg_class c ON c.oid = d.adrelid
-   WHERE c.relnamespace = %(ns)s
-  UNION ALL SELECT 'k' || k.ctid || k.xmin FROM pg_constraint k WHERE k.connamespace = %(ns)s
+   WHERE c.relnamespace = $1
+  UNION ALL SELECT 'k' || k.ctid || k.xmin FROM pg_constraint k WHERE k.connamespace = $1
   UNION ALL SELECT 'r' || r.ctid || r.xmin FROM pg_rewrite r JOIN pg_class c ON c.oid = r.ev_class
-   WHERE c.relnamespace = %(ns)s
+   WHERE c.relnamespace = $1
   UNION ALL SELECT 'o' || o.ctid || o.xmin FROM pg_description o
-   WHERE o.objoid IN (SELECT oid FROM pg_class WHERE relnamespace = %(ns)s
-                      UNION ALL SELECT oid FROM pg_constraint WHERE connamespace = %(ns)s
+   WHERE o.objoid IN (SELECT oid FROM pg_class WHERE relnamespace = $1
+                      UNION ALL SELECT oid FROM pg_constraint WHERE connamespace = $1
                       UNION ALL SELECT oid FROM pg_rewrite WHERE ev_class IN (
-                                SELECT oid FROM pg_class WHERE relnamespace = %(ns)s))
+                                SELECT oid FROM pg_class WHERE relnamespace = $1))
 ) s(v)"""
 
 _VIEW_TEXT = """
 SELECT r.ev_class, obj_description(r.oid, 'pg_rewrite'),
        CASE WHEN obj_description(r.oid, 'pg_rewrite') IS NULL THEN pg_get_viewdef(r.ev_class) END
   FROM pg_rewrite r JOIN pg_class c ON c.oid = r.ev_class
- WHERE c.relnamespace = %(ns)s AND c.relkind = 'v' AND r.rulename = '_RETURN'"""
+ WHERE c.relnamespace = $1 AND c.relkind = 'v' AND r.rulename = '_RETURN'"""
 
 _RULES = {'a': 'NO ACTION', 'r': 'RESTRICT', 'c': 'CASCADE', 'n': 'SET NULL', 'd': 'SET DEFAULT'}
 _INDOPTION_DESC = 1
@@ -171,7 +172,7 @@ _INDOPTION_NULLS_FIRST = 2
 
 
 def _schemaOid(aCursor):
-    aCursor.execute('SELECT oid FROM pg_namespace WHERE nspname = current_schema()')
+    aCursor.execute('SELECT oid FROM pg_namespace WHERE nspname = $1', [pgnames.USER_SCHEMA])
     sRow = aCursor.fetchone()
     return sRow[0] if sRow else None
 
@@ -181,7 +182,7 @@ def fingerprint(aCursor):
     sSchema = _schemaOid(aCursor)
     if sSchema is None:
         return ''
-    aCursor.execute(_FINGERPRINT, {'ns': sSchema})
+    aCursor.execute(_FINGERPRINT, [sSchema])
     return aCursor.fetchone()[0]
 
 
@@ -191,7 +192,7 @@ def readCatalog(aCursor):
     sSchema = _schemaOid(aCursor)
     if sSchema is None:
         return []
-    sArgs = {'ns': sSchema}
+    sArgs = [sSchema]
     aCursor.execute(_RELATIONS, sArgs)
     sRelations = aCursor.fetchall()
     aCursor.execute(_COLUMNS, sArgs)
@@ -289,11 +290,11 @@ def keepViewText(aCursor, aPgView, aText):
     reading of it): as the comment of the view's rule, which goes with the view. The view is found
     by its name bound as a value; COMMENT names it as PostgreSQL quotes the name it keeps."""
     aCursor.execute('SELECT quote_ident(c.relname) FROM pg_rewrite r JOIN pg_class c ON c.oid = r.ev_class '
-                    'WHERE c.relnamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema()) '
-                    "AND c.relname = %s AND c.relkind = 'v' AND r.rulename = '_RETURN'", (aPgView,))
+                    'WHERE c.relnamespace = (SELECT oid FROM pg_namespace WHERE nspname = $1) '
+                    "AND c.relname = $2 AND c.relkind = 'v' AND r.rulename = '_RETURN'", [pgnames.USER_SCHEMA, aPgView])
     sRow = aCursor.fetchone()
     if sRow is not None:
-        aCursor.execute('COMMENT ON RULE "_RETURN" ON %s IS %%s' % sRow[0], (aText,))
+        aCursor.execute('COMMENT ON RULE "_RETURN" ON %s.%s IS %s' % (pgnames.USER_SCHEMA, sRow[0], pgsql.quotedString(aText)))
 
 
 # ------------------------------------------------------------ the dictionary
@@ -335,7 +336,7 @@ class PgDictionary(livedict.LiveDictionary):
                 if sInside:
                     sCursor.execute('RELEASE SAVEPOINT vel_dictionary')
                 return sRead
-        except pgstore.psycopg2.Error as sErr:
+        except pgstore.Error as sErr:
             raise pgstore.pgError(sErr) from sErr
         finally:
             if sIdle:
@@ -386,6 +387,8 @@ class PgDictionary(livedict.LiveDictionary):
             if sDictionary is None:
                 sDictionary = self.mSessions[aSession] = DictionarySession(self, aSession.mConn, aSession.mUser)
                 weakref.finalize(aSession, sDictionary.close)
+            # a session that lost its PostgreSQL connection reads through the one it made again
+            self.mSources[sDictionary.mSession.mConn] = aSession.mConn
             return sDictionary
 
     def close(self):
@@ -394,8 +397,8 @@ class PgDictionary(livedict.LiveDictionary):
 
 
 # the client's transaction states
-_IDLE = pgstore.psycopg2.extensions.TRANSACTION_STATUS_IDLE if pgstore.psycopg2 else 0
-_INTRANS = pgstore.psycopg2.extensions.TRANSACTION_STATUS_INTRANS if pgstore.psycopg2 else 2
+_IDLE = 0
+_INTRANS = 2
 
 
 class DictionarySession:
@@ -447,9 +450,11 @@ class DictionarySession:
         return sGet()
 
     def prepare(self, aSql):
+        _readOnly(aSql)
         return self.mSession.prepare(aSql)
 
     def execute(self, aSql, aParamRows):
+        _readOnly(aSql)
         if self._relation(aSql) is not None:
             # WHERE 1 = 0 has no row: the description is the whole result
             sReply = self.mSession.prepare(aSql)
@@ -460,6 +465,25 @@ class DictionarySession:
     def close(self):
         self.mDictionary.mSources.pop(self.mSession.mConn, None)
         self.mSession.close()
+
+
+def _readOnly(aSql):
+    """The dictionary is read, by a query, and nothing else: what only its copy's engine would run
+    (ATTACH, PRAGMA and the like, a change of a dictionary table) is the server's syntax error."""
+    try:
+        sWords = [t for t in sqltext.tokenize(aSql) if t.mKind in ('word', 'qname')]
+    except sqltext.ScanError:
+        sWords = []
+    sFirst = sWords[0].mText.upper() if sWords else ''
+    sEngine = [t for t in sWords if t.mKind == 'word' and (t.mText.upper() in _ENGINE_WORDS or
+                                                           t.mText.upper().startswith('PRAGMA_'))]
+    if sFirst not in ('SELECT', 'WITH') or sEngine:
+        sNear = sEngine[0].mText if sEngine else (sWords[0].mText if sWords else '')
+        raise st.fail(st.ERR_SQL, 'syntax error', 'near "%s", line 1' % sNear[:40])
+
+
+_ENGINE_WORDS = frozenset(('ATTACH', 'DETACH', 'PRAGMA', 'VACUUM', 'REINDEX', 'ANALYZE', 'INSERT', 'UPDATE',
+                           'DELETE', 'REPLACE', 'CREATE', 'DROP', 'ALTER', 'LOAD_EXTENSION'))
 
 
 # ------------------------------------------------------------ statements of the DDL commands

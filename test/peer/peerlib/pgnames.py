@@ -11,6 +11,10 @@ character is kept as it is, so the mapping is its own inverse.
 
 from . import names
 
+# the schema of the user's tables, views, indexes and sequences: on no session's search_path, and
+# holding no type, function or operator of the store's, so that no user name stands for one of those
+USER_SCHEMA = 'vel_user'
+
 _SWAP = str.maketrans('abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ',
                       'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz')
 

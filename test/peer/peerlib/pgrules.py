@@ -2,16 +2,17 @@
 operators and functions, so that every place two values meet (WHERE, ON, HAVING, BETWEEN, IN, CASE,
 CHECK, joins, either operand order) decides alike.
 
-- A DOUBLE (float8) or REAL (float4) meeting an exact number (numeric, int2, int4, int8) is compared as
-  the operator library compares a native number with a NUMERIC one: the native value reduced to 15
-  (REAL: 6) significant digits, half away from zero, and that decimal compared exactly. (An integer
-  column meets a DOUBLE by this rule too: PostgreSQL's int4 is also the type of an integer literal,
-  which the server takes for a NUMBER.)
+- A DOUBLE (float8) or REAL (float4) meeting a NUMBER (numeric, or an integer literal: the domain
+  pgtypes.INTEGER_LITERAL_DOMAIN) is compared as the operator library compares a native number with a
+  NUMERIC one: the native value reduced to 15 (REAL: 6) significant digits, half away from zero, and that
+  decimal compared exactly.
+- An integer (int2, int4, int8) meeting a DOUBLE or REAL is converted to the float's precision (to nearest)
+  and the two compared as IEEE numbers: INTEGER 16777217 equals REAL 16777216.
 - CHAR against VARCHAR or LONG VARCHAR: the CHAR value with its blank padding, byte by byte, unpadded.
 - CHAR against a character literal or bound text (the domain pgtypes.LITERAL_DOMAIN, text elsewhere):
   blank-padded, as PostgreSQL compares its untyped literal with a CHAR.
-- A number against a character value: the text read as NUMBER (against a REAL too), or as DOUBLE against
-  a DOUBLE; BOOLEAN against one: the text read as TRUE or FALSE; text that is neither is 22018.
+- A number against a character value: the text read as NUMBER, which then meets a DOUBLE or REAL by the
+  rule above; BOOLEAN against one: the text read as TRUE or FALSE; text that is neither is 22018.
 - NUMBER arithmetic keeps 20 base-100 digits; division where integers or NUMBER values meet is NUMBER
   division (10 / 4 is 2.5); a zero divisor is 22012.
 - A DATE or TIMESTAMP plus or minus a number is that many days later or earlier (the fraction in
@@ -35,7 +36,8 @@ An error the rules raise carries the server's SQLSTATE, the data-type layer's me
 as DETAIL, for the store to report as the server would.
 """
 
-from .pgtypes import DATE_DOMAIN, LITERAL_DOMAIN, createDomain, fixedDomains
+from .pgtypes import (DATE_DOMAIN, INTEGER_LITERAL_DOMAIN, LITERAL_DOMAIN, NUMBER_TEXT_DOMAIN, createDomain,
+                      fixedDomains)
 from .sqltypes import DATA_ERRORS
 
 RULES_SCHEMA = 'vel_rules'
@@ -113,6 +115,35 @@ begin
     r := (trunc(a * ('1e' || (p - k::int))::float8)::int8 + 5) / 10;
     return s * sign(r::numeric * ('1e' || (k::int - p + 1))::numeric - abs(v))::int;
 end $$''', r'''
+-- the exact number a native number x equals by the rule above (p = 15 DOUBLE, 6 REAL): x reduced to p
+-- significant digits at x's own exponent; NaN (equal to no stored NUMBER) where the rounding carries x to
+-- the next power of ten beyond the base-100 digit pair x's exponent lies in; none beyond every NUMBER's
+-- exponent. An equality written as this key against the NUMBER is one PostgreSQL can hash, merge, or look up
+-- by an index on the NUMBER. One expression of x and p (the exponent k and the digits r written out where
+-- they are used, every part immutable), which PostgreSQL inlines into the query; its arithmetic
+-- PostgreSQL's own, not the store's.
+create or replace function vel_rules.native_key(x float8, p int) returns numeric
+language sql immutable parallel safe as $$
+select case when x = 0 then 0::numeric
+            when x = 'NaN'::float8 or abs(x) = 'Infinity'::float8 then 'NaN'::numeric
+            when {k} < -140 or {k} > 140 then 'NaN'::numeric
+            when {r} >= 10::int8 ^ p and {k}::int % 2 <> 0 then 'NaN'::numeric
+            else sign(x)::numeric operator(pg_catalog.*) {r}::numeric
+                 operator(pg_catalog.*) ('1e' || ({k}::int - p + 1)::text)::numeric end
+$$''', r'''
+-- bounds of the native numbers whose key (above) can be v: more than half a unit of v's p-th digit
+-- either side, for an index on the native number to find them (in double precision, whose rounding is far
+-- below that; inlined as the key is)
+create or replace function vel_rules.native_low(v numeric, p int) returns float8
+language sql immutable parallel safe as $$
+select least(v::float8 * (1::float8 - 6::float8 * 0.1::float8 ^ p),
+                v::float8 * (1::float8 + 6::float8 * 0.1::float8 ^ p))
+$$''', r'''
+create or replace function vel_rules.native_high(v numeric, p int) returns float8
+language sql immutable parallel safe as $$
+select greatest(v::float8 * (1::float8 - 6::float8 * 0.1::float8 ^ p),
+                   v::float8 * (1::float8 + 6::float8 * 0.1::float8 ^ p))
+$$''', r'''
 -- numeric text split by the server's reading: [1] sign, [2] integer digits, [3] point and [4] fraction
 -- digits, [5] exponent part with [6] its sign and [7] its digits; blanks around the number and after its
 -- sign; NULL when the text has no such shape
@@ -254,7 +285,8 @@ end $$''', r'''
 -- a timestamp n days later: the whole days as days, the fraction in microseconds, the rest cut off
 create or replace function vel_rules.plus_days(t timestamp, n numeric) returns timestamp
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select t + make_interval(days => trunc(n)::int, secs => trunc((n - trunc(n)) * 86400000000) / 1000000.0)
+select vel_rules.in_range(t + make_interval(days => trunc(n)::int,
+                                            secs => trunc((n - trunc(n)) * 86400000000) / 1000000.0))
 $$''', r'''
 -- the same, with the common case (at most 38 digits, nothing to round) decided in the query itself (not
 -- strict, and so inlined; NULL gives NULL through the CASE)
@@ -263,9 +295,18 @@ language sql immutable parallel safe as $$
 select case when abs(q) < 1e20 and min_scale(q) <= 18 then q else vel_rules.number_rounded(q, code) end
 $$''']
 
+# native_key's exponent k of |x| (from single precision for a REAL) and its p + 1 digits rounded on the last
+# (PostgreSQL's own arithmetic), as native_cmp computes them, written out where the one expression uses them
+_KEY_DIGITS = ("((trunc(abs(x) operator(pg_catalog.*) ('1e' || (p - {k}::int)::text)::float8)::int8 + 5) "
+               "operator(pg_catalog./) 10::int8)")
+_KEY_EXPONENT = 'floor(case when p = 6 then log(abs(x))::float4 else log(abs(x)) end)'
+_FUNCTIONS = [f.replace('{r}', _KEY_DIGITS).replace('{k}', _KEY_EXPONENT) for f in _FUNCTIONS]
+
 # (PostgreSQL type, how it is taken as a native number or as numeric, significant digits when native)
 _NATIVE = {'float8': ('$%d', 15), 'float4': ('$%d::float8', 6)}
 _EXACT = {'numeric': '$%d', 'int2': '$%d::numeric', 'int4': '$%d::numeric', 'int8': '$%d::numeric'}
+# the NUMBER values a DOUBLE or REAL meets by the NUMBER rule
+_NUMBERS_MET = {'numeric': '$%d', INTEGER_LITERAL_DOMAIN: '$%d::numeric'}
 _INTEGERS = ('int2', 'int4', 'int8')
 
 # operator: (word, commutator, negator, restrict, join, test of the comparison's -1/0/1 or NULL)
@@ -288,14 +329,16 @@ class _Operator:
         self.mFunction = '%s_%s_%s' % (aWord, aLeft, aRight)
 
     def functionSql(self):
-        return ('create or replace function %s.%s(%s, %s) returns %s language sql immutable %s'
+        # a prefix operator (no left type) takes its operand as $1
+        return ('create or replace function %s.%s(%s) returns %s language sql immutable %s'
                 'parallel safe as $$select %s$$'
-                % (RULES_SCHEMA, self.mFunction, self.mLeft, self.mRight, self.mResult,
-                   'strict ' if self.mStrict else '', self.mBody))
+                % (RULES_SCHEMA, self.mFunction, ', '.join(t for t in (self.mLeft, self.mRight) if t),
+                   self.mResult, 'strict ' if self.mStrict else '', self.mBody))
 
     def operatorSql(self):
-        sText = 'create operator %s (function = %s.%s, leftarg = %s, rightarg = %s' % (
-            self.mOp, RULES_SCHEMA, self.mFunction, self.mLeft, self.mRight)
+        sText = 'create operator %s (function = %s.%s, %srightarg = %s' % (
+            self.mOp, RULES_SCHEMA, self.mFunction, 'leftarg = %s, ' % self.mLeft if self.mLeft else '',
+            self.mRight)
         if self.mOp in _OPERATORS:
             # no HASHES or MERGES: these equalities are not transitive across the types (two doubles
             # can equal one NUMBER), and the operator families are PostgreSQL's own
@@ -322,11 +365,28 @@ def _operators():
     sOut = []
     # DOUBLE and REAL meeting NUMBER or an integer
     for sNative, (sTaken, sDigits) in _NATIVE.items():
-        for sExact, sExactTaken in _EXACT.items():
-            sOut += _comparisons(sNative, sExact, 'vel_rules.native_cmp(%s, %s, %d)' % (
-                sTaken % 1, sExactTaken % 2, sDigits))
-            sOut += _comparisons(sExact, sNative, '-vel_rules.native_cmp(%s, %s, %d)' % (
-                sTaken % 2, sExactTaken % 1, sDigits))
+        for sExact, sExactTaken in _NUMBERS_MET.items():
+            sOut += [o for o in _comparisons(sNative, sExact, 'vel_rules.native_cmp(%s, %s, %d)' % (
+                sTaken % 1, sExactTaken % 2, sDigits)) if o.mOp not in ('=', '<>')]
+            sOut += [o for o in _comparisons(sExact, sNative, '-vel_rules.native_cmp(%s, %s, %d)' % (
+                sTaken % 2, sExactTaken % 1, sDigits)) if o.mOp not in ('=', '<>')]
+            # equal: the native number's key is the NUMBER, and the native number lies within the bounds of
+            # that key (not strict, to be inlined: a join hashes or merges on the key, a lookup by either side
+            # finds it through an index; NULL gives NULL on every side of AND)
+            for sLeft, sRight, x, v in ((sNative, sExact, 1, 2), (sExact, sNative, 2, 1)):
+                sEqual = ('vel_rules.native_key(%s, %d) = %s and %s >= vel_rules.native_low(%s, %d) '
+                          'and %s <= vel_rules.native_high(%s, %d)' % (
+                              sTaken % x, sDigits, sExactTaken % v, '$%d' % x, sExactTaken % v, sDigits,
+                              '$%d' % x, sExactTaken % v, sDigits))
+                sOut.append(_Operator('=', sLeft, sRight, 'eq', sEqual, aStrict=False))
+                sOut.append(_Operator('<>', sLeft, sRight, 'ne', 'not (%s)' % sEqual, aStrict=False))
+        # an integer converted to the float's precision, compared IEEE (inlined: PostgreSQL's own comparison)
+        for sInteger in _INTEGERS:
+            sOut += _direct(sNative, sInteger, '$1 {op} $2::%s' % sNative, aStrict=False)
+            sOut += _direct(sInteger, sNative, '$1::%s {op} $2' % sNative, aStrict=False)
+    # a minus sign before an integer literal keeps it a literal
+    sOut.append(_Operator('-', None, INTEGER_LITERAL_DOMAIN, 'negate', '(-$1::int8)::%s' % INTEGER_LITERAL_DOMAIN,
+                          INTEGER_LITERAL_DOMAIN))
     # CHAR with VARCHAR or LONG VARCHAR (text; VARCHAR takes text's operators): the CHAR value with its
     # padding, byte by byte, the shorter the smaller on an equal prefix
     sOrders = ('<', '<=', '>', '>=')
@@ -340,16 +400,20 @@ def _operators():
         sOut.append(_Operator('<>', sLeft, sRight, 'ne', 'not (%s)' % sEqual, aStrict=False))
     # CHAR with a literal: PostgreSQL's blank-padded CHAR comparison (not strict, to be inlined, so that
     # an index on the CHAR serves)
-    sOut += _direct('bpchar', LITERAL_DOMAIN, '$1 {op} $2::bpchar', aStrict=False)
-    sOut += _direct(LITERAL_DOMAIN, 'bpchar', '$1::bpchar {op} $2', aStrict=False)
+    for sLiteral in (LITERAL_DOMAIN, NUMBER_TEXT_DOMAIN):
+        sOut += _direct('bpchar', sLiteral, '$1 {op} $2::bpchar', aStrict=False)
+        sOut += _direct(sLiteral, 'bpchar', '$1::bpchar {op} $2', aStrict=False)
     # a number with a character value: both NUMBER (a REAL too, by its 6 digits), or both DOUBLE
     for sExact in _EXACT:
         sOut += _direct(sExact, 'text', '$1::numeric {op} vel_rules.text_number($2)')
         sOut += _direct('text', sExact, 'vel_rules.text_number($1) {op} $2::numeric')
     sOut += _comparisons('float4', 'text', 'vel_rules.native_cmp($1, vel_rules.text_number($2), 6)')
     sOut += _comparisons('text', 'float4', '-vel_rules.native_cmp($2, vel_rules.text_number($1), 6)')
-    sOut += _direct('float8', 'text', '$1 {op} vel_rules.text_double($2)')
-    sOut += _direct('text', 'float8', 'vel_rules.text_double($1) {op} $2')
+    sOut += _comparisons('float8', 'text', 'vel_rules.native_cmp($1, vel_rules.text_number($2), 15)')
+    sOut += _comparisons('text', 'float8', '-vel_rules.native_cmp($2, vel_rules.text_number($1), 15)')
+    # a number's text compared (pgsql writes it as the store's number text) meets a datetime, an interval or a
+    # binary value through no operator: PostgreSQL refuses it when it reads the statement (no such text is one
+    # of the system's datetime literals)
     # BOOLEAN with a character value: both BOOLEAN
     sOut += _direct('boolean', 'text', '$1 {op} vel_rules.text_boolean($2)')
     sOut += _direct('text', 'boolean', 'vel_rules.text_boolean($1) {op} $2')
@@ -381,12 +445,20 @@ def _operators():
                                   sWhen))
             sOut.append(_Operator('-', sWhen, sNumber, 'subtract',
                                   'vel_rules.plus_days($1, -($2::numeric))::%s' % sWhen, sWhen))
-    sOut.append(_Operator('+', DATE_DOMAIN, 'interval', 'add', '($1 operator(pg_catalog.+) $2)::%s' % DATE_DOMAIN,
-                          DATE_DOMAIN))
-    sOut.append(_Operator('+', 'interval', DATE_DOMAIN, 'add', '($1 operator(pg_catalog.+) $2)::%s' % DATE_DOMAIN,
-                          DATE_DOMAIN))
+    sOut.append(_Operator('+', DATE_DOMAIN, 'interval', 'add',
+                          'vel_rules.in_range($1 operator(pg_catalog.+) $2)::%s' % DATE_DOMAIN, DATE_DOMAIN))
+    sOut.append(_Operator('+', 'interval', DATE_DOMAIN, 'add',
+                          'vel_rules.in_range($1 operator(pg_catalog.+) $2)::%s' % DATE_DOMAIN, DATE_DOMAIN))
     sOut.append(_Operator('-', DATE_DOMAIN, 'interval', 'subtract',
-                          '($1 operator(pg_catalog.-) $2)::%s' % DATE_DOMAIN, DATE_DOMAIN))
+                          'vel_rules.in_range($1 operator(pg_catalog.-) $2)::%s' % DATE_DOMAIN, DATE_DOMAIN))
+    # a TIMESTAMP moved by an interval stays within the system's range too
+    for sWhen in ('timestamp', 'timestamptz'):
+        sOut.append(_Operator('+', sWhen, 'interval', 'add', 'vel_rules.in_range($1 operator(pg_catalog.+) $2)',
+                              sWhen))
+        sOut.append(_Operator('+', 'interval', sWhen, 'add', 'vel_rules.in_range($1 operator(pg_catalog.+) $2)',
+                              sWhen))
+        sOut.append(_Operator('-', sWhen, 'interval', 'subtract',
+                              'vel_rules.in_range($1 operator(pg_catalog.-) $2)', sWhen))
     return sOut
 
 
@@ -528,7 +600,7 @@ $$''']
 
 
 # the data-type layer's errors the rules raise
-_ERRORS = (12006, 12007, 12013, 12015, 12019, 12059, 12060, 12075, 12122, 12123)
+_ERRORS = (12006, 12007, 12013, 12015, 12018, 12019, 12059, 12060, 12075, 12122, 12123, 12126)
 
 
 def _failSql():
@@ -547,8 +619,10 @@ end $$''' % sRows
 
 
 def _typeOids(aCursor, aNames):
-    aCursor.execute('select t, t::regtype::oid from unnest(%s::text[]) t', (sorted(aNames),))
-    return dict(aCursor.fetchall())
+    aCursor.execute('select t, t::regtype::oid from unnest($1::text[]) t', [sorted(n for n in aNames if n)])
+    sOids = dict(aCursor.fetchall())
+    sOids[None] = 0                    # no left operand: a prefix operator
+    return sOids
 
 
 def _existingOperators(aCursor):
@@ -611,12 +685,189 @@ begin
 end $$''']
 
 
+# A character value assigned or cast to an interval is read by the system's interval reading for the
+# target's qualifier (indicator 1 YEAR .. 13 MINUTE TO SECOND), not PostgreSQL's, where '5' is five seconds:
+# blanks around every part, a sign for all fields, a field's digits after its leading zeros at most 9. The
+# fraction of seconds is read to microseconds (a seventh digit rounding half up); PostgreSQL's column then
+# rounds it to the column's digits, half away from zero as the system does. An interval is kept as it is.
+_INTERVALS = [r'''
+create or replace function vel_rules.interval_field(t text) returns int8
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select case when length(ltrim(t, '0')) > 9 then null else t::int8 end
+$$''', r'''
+create or replace function vel_rules.interval_value(t text, ind int) returns interval
+language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
+declare
+    m text[];
+    negative boolean;
+    rest text;
+    f text;
+    d int8 := 0;
+    h int8 := 0;
+    mi int8 := 0;
+    s int8 := 0;
+    t8 int8;
+begin
+    m := regexp_match(t, '^ *([+-]?) *(.*)$');
+    negative := m[1] = '-';
+    rest := m[2];
+    if ind in (1, 2, 7) then
+        m := regexp_match(rest, '^([0-9]+) *(?:- *([0-9]+) *)?$');
+        if m is null or vel_rules.interval_field(m[1]) is null
+                or vel_rules.interval_field(coalesce(m[2], '0')) is null
+                or ind = 7 and m[2] is null or ind in (2, 7) and m[2]::int8 > 11 then
+            perform vel_rules.fail(12019);
+        end if;
+        if m[2] is null then
+            d := case when ind = 1 then m[1]::int8 * 12 else m[1]::int8 end;
+        else
+            d := m[1]::int8 * 12 + m[2]::int8;
+            if ind = 1 and d % 12 <> 0 then
+                perform vel_rules.fail(12018);
+            end if;
+        end if;
+        return make_interval(months => (case when negative then -d else d end)::int);
+    end if;
+    m := regexp_match(rest, '^([0-9]+) *$');
+    if m is not null then
+        -- one number: the qualifier's one field
+        if ind not in (3, 4, 5, 6) or vel_rules.interval_field(m[1]) is null then
+            perform vel_rules.fail(12019);
+        end if;
+        t8 := m[1]::int8;
+        d := case ind when 3 then t8 else 0 end;
+        h := case ind when 4 then t8 else 0 end;
+        mi := case ind when 5 then t8 else 0 end;
+        s := case ind when 6 then t8 else 0 end;
+        return vel_rules.interval_fold(ind, negative, d, h, mi, s, f);
+    end if;
+    m := regexp_match(rest, '^([0-9]+) *\. *([0-9]*) *$');
+    if m is not null then
+        -- seconds and their fraction
+        if ind not in (3, 4, 5, 6) or vel_rules.interval_field(m[1]) is null then
+            perform vel_rules.fail(12019);
+        end if;
+        s := m[1]::int8;
+        f := m[2];
+        return vel_rules.interval_fold(ind, negative, d, h, mi, s, f);
+    end if;
+    m := regexp_match(rest, '^([0-9]+) +([0-9]+)(?: *: *([0-9]+)(?: *: *([0-9]+))?)?(?: *\. *([0-9]*))? *$');
+    if m is not null then
+        -- a day, its hours, and perhaps minutes, seconds and a fraction
+        if vel_rules.interval_field(m[1]) is null or vel_rules.interval_field(m[2]) is null
+                or vel_rules.interval_field(coalesce(m[3], '0')) is null
+                or vel_rules.interval_field(coalesce(m[4], '0')) is null then
+            perform vel_rules.fail(12019);
+        end if;
+        d := m[1]::int8;
+        h := m[2]::int8;
+        mi := coalesce(m[3], '0')::int8;
+        s := coalesce(m[4], '0')::int8;
+        f := m[5];
+        if h > 23 or mi > 59 or s > 59 then
+            perform vel_rules.fail(12019);
+        end if;
+        return vel_rules.interval_fold(ind, negative, d, h, mi, s, f);
+    end if;
+    m := regexp_match(rest, '^([0-9]+) *: *([0-9]+)(?: *: *([0-9]+))?(?: *\. *([0-9]*))? *$');
+    if m is not null then
+        -- no day: hours, minutes and seconds; minutes and seconds with a fraction; hours and minutes, or
+        -- minutes and seconds for MINUTE TO SECOND
+        if vel_rules.interval_field(m[1]) is null or vel_rules.interval_field(m[2]) is null
+                or vel_rules.interval_field(coalesce(m[3], '0')) is null then
+            perform vel_rules.fail(12019);
+        end if;
+        f := m[4];
+        if m[3] is null and (f is not null or ind = 13) then
+            mi := m[1]::int8;           -- the first field, which has no limit
+            s := m[2]::int8;
+        else
+            h := m[1]::int8;
+            mi := m[2]::int8;
+            s := coalesce(m[3], '0')::int8;
+            if mi > 59 then
+                perform vel_rules.fail(12019);
+            end if;
+        end if;
+        if s > 59 then
+            perform vel_rules.fail(12019);
+        end if;
+        return vel_rules.interval_fold(ind, negative, d, h, mi, s, f);
+    end if;
+    perform vel_rules.fail(12019);
+end $$''', r'''
+-- the fields read, their fraction's digits f, as the interval of the qualifier; 12018 where the qualifier would
+-- cut a field off
+create or replace function vel_rules.interval_fold(ind int, negative boolean, d int8, h int8, mi int8, s int8,
+                                                   f text) returns interval
+language plpgsql immutable parallel safe set search_path = pg_catalog as $$
+declare
+    frac int8 := 0;
+    t8 int8;
+begin
+    if f is not null and f !~ '^0*$' then
+        frac := case when length(f) >= 7 then (substr(f, 1, 7)::int8 + 5) / 10
+                     else rpad(f, 6, '0')::int8 end;
+    end if;
+    if frac >= 1000000 then
+        s := s + 1;
+        frac := frac - 1000000;
+    end if;
+    -- fields the qualifier does not keep may not be cut off
+    if ind = 3 and (h % 24 <> 0 or mi % 1440 <> 0 or s % 86400 <> 0 or frac <> 0)
+            or ind in (4, 8) and (mi % 60 <> 0 or s % 3600 <> 0 or frac <> 0)
+            or ind in (5, 9, 11) and (s % 60 <> 0 or frac <> 0) then
+        perform vel_rules.fail(12018);
+    end if;
+    -- whole days of the time folded into the days (PostgreSQL's DAY column would cut off hours)
+    t8 := ((h * 60 + mi) * 60 + s) * 1000000 + frac;
+    d := d + t8 / 86400000000;
+    t8 := t8 % 86400000000;
+    if negative then
+        t8 := -t8;
+        d := -d;
+    end if;
+    return make_interval(days => d::int) + t8 * interval '1 microsecond';
+end $$''', r'''
+create or replace function vel_rules.interval_value(t interval, ind int) returns interval
+language sql immutable strict parallel safe as $$
+select t
+$$''']
+
+# A value rounded or moved past the last day of 9999 is 22008 (the layer's 12126), never kept: PostgreSQL's
+# range goes on. A TIME rounded up to midnight is 00:00:00 (PostgreSQL's is 24:00:00).
 _ROUNDED = [r'''
+create or replace function vel_rules.in_range(t timestamp) returns timestamp
+language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
+begin
+    if t >= '10000-01-01 00:00:00'::timestamp then
+        perform vel_rules.fail(12126);
+    end if;
+    return t;
+end $$''', r'''
+create or replace function vel_rules.in_range(t timestamptz) returns timestamptz
+language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
+begin
+    if t at time zone 'UTC' >= '10000-01-01 00:00:00'::timestamp then
+        perform vel_rules.fail(12126);
+    end if;
+    return t;
+end $$'''] + [r'''
 create or replace function vel_rules.timestamp_rounded(t %s, p int) returns %s
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select date_trunc('minute', t) + floor((extract(microseconds from t) + 10 ^ (6 - p) / 2) / 10 ^ (6 - p))
+select vel_rules.in_range(date_trunc('minute', t)
+       + floor((extract(microseconds from t) + 10 ^ (6 - p) / 2) / 10 ^ (6 - p)) * 10 ^ (6 - p) * interval '1 microsecond')
+$$''' % (t, t) for t in ('timestamp', 'timestamptz')] + [r'''
+-- a DATE keeps the whole seconds of a time, its fraction cut off (not rounded)
+create or replace function vel_rules.date_truncated(t timestamp) returns timestamp
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select date_trunc('second', t)
+$$''', r'''
+create or replace function vel_rules.timestamp_rounded(t time, p int) returns time
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select time '00:00:00' + floor((extract(epoch from t) * 1000000 + 10 ^ (6 - p) / 2) / 10 ^ (6 - p))
        * 10 ^ (6 - p) * interval '1 microsecond'
-$$''' % (t, t) for t in ('timestamp', 'timestamptz')]
+$$''']
 
 
 def _branchTypes():
@@ -635,7 +886,7 @@ def install(aCursor):
     aCursor.execute('create schema if not exists %s' % RULES_SCHEMA)
     for sDomain in fixedDomains():
         createDomain(aCursor, *sDomain)
-    for sSql in [_failSql()] + _CAST_TEXT + _FUNCTIONS + _LIBRARY + _ROUNDED + _branchTypes():
+    for sSql in [_failSql()] + _CAST_TEXT + _INTERVALS + _ROUNDED + _FUNCTIONS + _LIBRARY + _branchTypes():
         aCursor.execute(sSql)
     sOperators = _operators()
     sOids = _typeOids(aCursor, {o.mLeft for o in sOperators} | {o.mRight for o in sOperators})

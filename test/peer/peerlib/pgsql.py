@@ -14,10 +14,14 @@ peer's reader (sqltext) and written again token by token.
   which no datetime or number takes;
 - types: the system's type names in CREATE/ALTER TABLE and CAST as
   PostgreSQL's (pgtypes);
-- refusals: what the system's grammar has not, or what only PostgreSQL reads
-  (its operators and casts, dollar quotes, its statements and settings, its
-  functions and catalogs), is the server's syntax error before PostgreSQL sees
-  anything. Statements are an allow-list, functions too.
+- refusals: each statement is first read by the system's grammar (sqlgrammar):
+  what it has no rule for, or what only PostgreSQL reads (its operators and
+  casts, dollar quotes, its statements and settings, its functions and
+  catalogs), is the server's syntax error before PostgreSQL sees anything;
+- schemas: each table, view, index and sequence the grammar finds is named with
+  the user's schema (pgnames.USER_SCHEMA), DUAL with the store's;
+- the text: every "%" in it is literal to the client library, markers written
+  last (_finished).
 """
 import re
 
@@ -27,6 +31,7 @@ from . import pgnames
 from . import pgtypes
 from . import sqltext
 from . import sqltypes
+from .pgrules import RULES_SCHEMA
 
 # ------------------------------------------------------------------ keywords
 
@@ -164,6 +169,14 @@ _TYPE_UNITS = {'CHARACTERS', 'CHARACTER', 'CHAR', 'OCTETS', 'OCTET', 'BYTES', 'B
 _TABLE_ELEMENTS = {'CONSTRAINT', 'PRIMARY', 'UNIQUE', 'FOREIGN', 'CHECK', 'COLUMN'}
 
 
+def _comparedInteger(aText):
+    """An integer literal compared: the store's integer literal where bigint holds it (a NUMBER against a
+    DOUBLE or REAL, PostgreSQL's bigint against anything else), else PostgreSQL's numeric."""
+    if int(aText) < 2 ** 63:
+        return 'CAST(%s AS %s)' % (aText, pgtypes.INTEGER_LITERAL_DOMAIN)
+    return aText
+
+
 class Refused(Exception):
     """A statement the store refuses: (SQLSTATE, message, detail) as the server gives them."""
 
@@ -172,6 +185,11 @@ class Refused(Exception):
         self.mMessage = aMessage
         self.mDetail = aDetail
         self.mState = aState
+
+
+def syntaxError(aToken, aText):
+    """The server's syntax error near a token (None: at the end)."""
+    return _syntax(aToken, aText)
 
 
 def _syntax(aToken, aText):
@@ -218,6 +236,14 @@ def quotedName(aText):
     return aText[1:-1]
 
 
+def refuseUnclosedHint(aSql):
+    """The server's syntax error for a statement (as the user wrote it) that ends inside an optimizer hint:
+    the server reads a hint's words up to its "*/", so one that never closes ends no statement."""
+    sHint = sqltext.read(aSql).unclosedHint()
+    if sHint is not None:
+        raise Refused('syntax error', 'near "/*+", line %d' % (aSql.count('\n', 0, sHint) + 1))
+
+
 def firstWord(aSql):
     """The statement's first token in capitals as the reader reads it: a word, else '' (a literal or a
     quoted name opens no statement)."""
@@ -238,7 +264,8 @@ class Translation:
 
     def __init__(self):
         self.mText = ''
-        self.mMarks = 0               # '?' markers, written as %s
+        self.mMarks = 0               # '?' markers, written as $1..$n
+        self.mParams = []             # the marker (0 the first) each $k takes, k - 1 its index
         self.mVerb = ''               # the first word
         self.mNames = None            # the result names of a query's select list, or None
         self.mDomains = []            # (name, base, check) the statement's types need
@@ -261,6 +288,9 @@ class _Writer:
         self.mDefinesTable = False    # CREATE TABLE (not ... AS a query) or ALTER TABLE
         self.mColumns = None          # a table's columns and their types (translate's aColumns)
         self.mResult = Translation()
+        self.mTree = None             # the statement as the system's grammar reads it (sqlgrammar)
+        self.mSchemaBefore = {}       # token index -> the schema written before the table name it starts
+        self.mSchemaAt = {}           # token index of a name's schema part -> PostgreSQL's schema
 
     # ------------------------------------------------------------ reading
 
@@ -408,6 +438,8 @@ class _Writer:
             raise Refused('syntax error', 'an empty statement')
         if sTokens[-1].mText == ';':
             sTokens.pop()
+        self.mTree = sqlgrammar.parse(self.mSql, sTokens)
+        self._schemas()
         sVerb = self.up(0)
         if sTokens[0].mKind != 'word' and sTokens[0].mText != '(':
             self.refuse(0)
@@ -452,6 +484,12 @@ class _Writer:
             sPrev = sTokens[i - 1] if i > 0 else None
             sNext = sTokens[i + 1] if i + 1 < len(sTokens) else None
             sOutAt[i] = len(sOut)
+            if i in self.mSchemaAt:
+                sOut.append(self.mSchemaAt[i])
+                i += 1
+                continue
+            if i in self.mSchemaBefore:
+                sOut.append(self.mSchemaBefore[i] + '.')
             if i in sSelectList:
                 sOut.append(sSelectList[i])
             if k == 'word':
@@ -571,7 +609,9 @@ class _Writer:
                 if sPrev is not None and sPrev.mText == ')':
                     self.refuse(i)
                 if self.up(0) == 'COMMENT' and self.up(i - 1) == 'IS':
-                    sOut.append(t.mText.replace('%', '%%'))    # a comment's text is a literal, no value
+                    sOut.append(t.mText)    # a comment's text is a literal, no value
+                elif self._comparedNumberText(i, sOpen):
+                    sOut.append('CAST(%s AS %s)' % (t.mText, pgtypes.NUMBER_TEXT_DOMAIN))
                 else:
                     sOut.append(_stringLiteral(t.mText))
             elif k == 'hex':
@@ -586,8 +626,9 @@ class _Writer:
                 if sVerb in ('CREATE', 'ALTER') and not self._inCreatingQuery(i):
                     # likewise into a DEFAULT, a CHECK or any other part of an object's definition
                     raise Refused('parameters are not allowed in data definition')
-                sOut.append('%s')
+                self.mResult.mParams.append(self.mResult.mMarks)
                 self.mResult.mMarks += 1
+                sOut.append('$%d' % self.mResult.mMarks)
             elif k == 'other' and i in sSkip:
                 pass                       # the parentheses of ALTER TABLE's ADD (...)
             elif k == 'other' and i in sAdds:
@@ -633,11 +674,11 @@ class _Writer:
             i += 1
         if sOpen:
             self.refuse(len(sTokens) - 1)
-        for sFrom, sTo, sDigits, _ in reversed(self._writtenValues()):
+        for sFrom, sTo, sDigits, sBase in reversed(self._writtenValues()):
             if sFrom in sOutAt and (sTo in sOutAt or sTo == len(sTokens)):
                 sEnd = sOutAt[sTo] if sTo in sOutAt else len(sOut)
                 sValue = ' '.join(sOut[sOutAt[sFrom]:sEnd])
-                sOut[sOutAt[sFrom]:sEnd] = ['vel_rules.timestamp_rounded(%s, %d)' % (sValue, sDigits)]
+                sOut[sOutAt[sFrom]:sEnd] = [_roundedValue(sValue, sDigits, sBase)]
         self.mResult.mText = ' '.join(sOut)
         if sCreateTable:
             self.mResult.mCreated = self._createdTable()
@@ -646,17 +687,14 @@ class _Writer:
             sParts = [sAt]
             while self.up(sParts[-1] + 1) == '.':
                 sParts.append(sParts[-1] + 2)
-            self.mResult.mDropped = '.'.join(
-                'public' if self.tok(j) is not None and self.tok(j).mKind == 'word' and self.up(j) == 'PUBLIC'
-                else pgnames.pgQuoted(quotedName(self.tok(j).mText) if self.tok(j).mKind == 'qname' else self.up(j))
-                for j in sParts if self.tok(j) is not None)
+            self.mResult.mDropped = '.'.join(self._quotedPart(j) for j in sParts if self.tok(j) is not None)
         if sVerb == 'CREATE' and self.up(1) == 'OR':
             # OR REPLACE makes the view anew, whatever its columns were (PostgreSQL's keeps them)
             sName = sOut[4:sOut.index('as') if 'as' in sOut else 5]
             while sName and sName[-1] == ')':
                 sName = sName[:sName.index('(')]
-            self.mResult.mReplaced = 'DROP VIEW IF EXISTS %s; %s' % (
-                ' '.join(sName), ' '.join(sOut[:1] + sOut[3:]))
+            self.mResult.mReplaced = ('DROP VIEW IF EXISTS %s; %s' % (
+                ' '.join(sName), ' '.join(sOut[:1] + sOut[3:])))
         return self.mResult
 
     def _constraintNames(self):
@@ -710,13 +748,31 @@ class _Writer:
             sOut[k] = 'CONSTRAINT %s' % pgnames.pgQuoted(sGiven)
         return sOut
 
-    def _quotedPart(self, k):
-        """Token k of a qualified name as PostgreSQL's text ('.' as it is)."""
+    def _schemas(self):
+        """Where the statement's tables, views, indexes and sequences live: a name without its schema is
+        the user's (pgnames.USER_SCHEMA), DUAL the store's own; the schema PUBLIC is the user's too. A name
+        of the statement's WITH clause is none of them."""
+        sTables, sLocal = sqlgrammar.tableNames(self.mTree)
+        sLocal = {self._systemName(j) for j in sLocal}
+        for sFirst, sLast in sTables:
+            sName = self._systemName(sFirst)
+            if sFirst == sLast and sName not in sLocal:
+                self.mSchemaBefore[sFirst] = RULES_SCHEMA if sName == 'DUAL' else pgnames.USER_SCHEMA
+            elif sFirst != sLast and sName == 'PUBLIC':
+                self.mSchemaAt[sFirst] = pgnames.USER_SCHEMA
+
+    def _systemName(self, k):
         t = self.tok(k)
-        if t.mKind == 'qname':
-            return pgnames.pgQuoted(quotedName(t.mText))
-        if t.mKind == 'word':
-            return 'public' if t.mUpper == 'PUBLIC' else pgnames.pgQuoted(t.mUpper)
+        return quotedName(t.mText) if t.mKind == 'qname' else t.mUpper
+
+    def _quotedPart(self, k):
+        """Token k of a qualified name as PostgreSQL's text ('.' as it is), a table's schema before it."""
+        t = self.tok(k)
+        if k in self.mSchemaAt:
+            return self.mSchemaAt[k]
+        if t.mKind in ('qname', 'word'):
+            sName = pgnames.pgQuoted(self._systemName(k))
+            return '%s.%s' % (self.mSchemaBefore[k], sName) if k in self.mSchemaBefore else sName
         return t.mText
 
     def _foreignKeyBefore(self, aOpen, aAt):
@@ -738,10 +794,10 @@ class _Writer:
         while self.up(j) != 'TABLE':
             j += 1
         j += 1
+        sFirst = j
         while self.tok(j + 1) is not None and self.tok(j + 1).mText == '.':
             j += 2
-        t = self.tok(j)
-        return pgnames.pgQuoted(quotedName(t.mText) if t.mKind == 'qname' else t.mUpper)
+        return ''.join(self._quotedPart(k) for k in range(sFirst, j + 1))
 
     # ------------------------------------------------------------ contexts
 
@@ -857,8 +913,9 @@ class _Writer:
         self.mOut.append(sText)
 
     def _writeDecode(self, aOutAt, aAt, aOpen, aCommas):
-        """DECODE(e, s1, r1, ..., [d]) just written, written again as CASE e WHEN s1 THEN r1 ... ELSE d END:
-        e met with each search through the store's operators; a search written NULL meets a NULL e."""
+        """DECODE(e, s1, r1, ..., [d]) just written, written again as CASE WHEN e = s1 THEN r1 ... ELSE d END:
+        e met with each search through the store's operators; a search written NULL meets a NULL e. The
+        pairs keep their order, so each marker keeps its place among the statement's markers."""
         if len(aCommas) < 2:
             self.refuse(aAt)          # no DECODE of the system's (PostgreSQL's own would run)
         if any(j not in aOutAt for j in [aAt, aOpen] + aCommas):
@@ -867,15 +924,11 @@ class _Writer:
         sPairs = [(sItems[k], sItems[k + 1]) for k in range(1, len(sItems) - 1, 2)]
         sDefault = sItems[-1] if len(sItems) % 2 == 0 else None
         sElse = ' ELSE %s' % sDefault if sDefault is not None else ''
-        sNull = [r for s, r in sPairs if s == 'null']
-        sPairs = [(s, r) for s, r in sPairs if s != 'null']
 
         def build(aValue):
-            sText = 'CASE %s%s%s END' % (aValue, ''.join(' WHEN %s THEN %s' % p for p in sPairs), sElse) \
-                if sPairs else (sDefault or 'NULL')
-            if sNull:
-                sText = 'CASE WHEN %s IS NULL THEN %s ELSE %s END' % (aValue, sNull[0], sText)
-            return '(%s)' % sText
+            return '(CASE%s%s END)' % (''.join(
+                ' WHEN %s IS NULL THEN %s' % (aValue, r) if s == 'null' else ' WHEN %s = %s THEN %s' % (aValue, s, r)
+                for s, r in sPairs), sElse)
         sEnd = aCommas[0]
         self._once(aOutAt[aAt], aOpen + 1, sEnd, sItems[0], build)
 
@@ -912,7 +965,12 @@ class _Writer:
             return
         sDigits, sBase = sRounded
         sValue = ' '.join(self.mOut[aStart:-1])
-        self.mOut[aStart:-1] = ['vel_rules.timestamp_rounded(CAST(%s AS %s), %d)' % (sValue, sBase, sDigits)]
+        if sBase == 'interval':
+            self.mOut[aStart:-1] = [_roundedValue(sValue, sDigits, sBase)]
+        elif sBase == 'date':
+            self.mOut[aStart:-1] = [_roundedValue('CAST(%s AS timestamp)' % sValue, sDigits, sBase)]
+        else:
+            self.mOut[aStart:-1] = ['vel_rules.timestamp_rounded(CAST(%s AS %s), %d)' % (sValue, sBase, sDigits)]
 
     def _writtenValues(self):
         """(first token, token after it, digits, type) of each value INSERT ... VALUES or UPDATE ... SET
@@ -1068,6 +1126,18 @@ class _Writer:
         return sBefore is not None and sBefore.mKind == 'word' and sBefore.mUpper == 'TABLE' and \
             self.mResult.mVerb == 'CREATE'
 
+    def _comparedNumberText(self, i, aOpen):
+        """Whether string token i is a number's text compared with a value (or an item of an IN list): the
+        store's number text (pgtypes.NUMBER_TEXT_DOMAIN), which a number reads by the system's rules
+        (pgrules), where PostgreSQL would read an untyped literal as the other side's type."""
+        if not _NUMBER_TEXT_RE.fullmatch(self.tok(i).mText[1:-1].replace("''", "'")):
+            return False
+        sPrev, sNext = self.tok(i - 1), self.tok(i + 1)
+        if sPrev is not None and sPrev.mText in _COMPARISONS or sNext is not None and sNext.mText in _COMPARISONS:
+            return True
+        return bool(aOpen) and aOpen[-1] == 'in' and sPrev is not None and sPrev.mText in ('(', ',') and \
+            sNext is not None and sNext.mText in (',', ')')
+
     def _number(self, i, aDepth, aOpen, aOrderBy):
         t = self.tok(i)
         sText = t.mText
@@ -1094,8 +1164,10 @@ class _Writer:
                 sPrev is not None and sPrev.mText in _COMPARISONS and sNext is not None and \
                 sNext.mText not in _ARITHMETIC or \
                 sNext is not None and sNext.mText in _COMPARISONS and (sPrev is None or sPrev.mText not in _ARITHMETIC):
-            return sText
-        if sAlone and aOpen and aOpen[-1] in ('in', 'precision'):
+            return _comparedInteger(sText)
+        if sAlone and aOpen and aOpen[-1] == 'in':
+            return _comparedInteger(sText)
+        if sAlone and aOpen and aOpen[-1] == 'precision':
             return sText
         if aOpen and aOpen[-1] == 'call' and sPrev is not None and sPrev.mKind == 'word' and \
                 sPrev.mUpper in ('FROM', 'FOR') and (sNext is None or sNext.mText == ')' or sNext.mKind == 'word'):
@@ -1201,8 +1273,8 @@ def _stringLiteral(aText):
     """A string literal: as written, or as the store's literal text where PostgreSQL could read a value of
     its own into it."""
     if isSpecialText(aText[1:-1]):
-        return textLiteral(aText).replace('%', '%%')
-    return aText.replace('%', '%%')
+        return textLiteral(aText)
+    return aText
 
 
 def textLiteral(aQuoted):
@@ -1223,6 +1295,9 @@ def isSpecialText(aText):
 _LETTER_RE = re.compile('[A-Za-z]')
 _BLANKS = ' \t\n\x0b\x0c\r'
 _NUMBER_TEXT_RE = re.compile(r'[ \t\n\x0b\x0c\r]*[+-]?(?:[0-9]+\.?[0-9]*|\.[0-9]+)(?:[eE][+-]?[0-9]+)?[ \t\n\x0b\x0c\r]*')
+
+
+from . import sqlgrammar  # noqa: E402  (it reads pgsql's tokens and keywords)
 
 
 def translate(aSql, aUser, aCatalog=frozenset(), aConstraints=None, aColumns=None):
@@ -1254,13 +1329,31 @@ def _textCastCode(aType):
     return None
 
 
+def _roundedValue(aValue, aDigits, aBase):
+    """A value written to a column (roundedDigits) as the system converts it."""
+    if aBase == 'interval':
+        return 'vel_rules.interval_value(%s, %d)' % (aValue, aDigits)
+    if aBase == 'date':
+        return 'vel_rules.date_truncated(%s)' % aValue
+    return 'vel_rules.timestamp_rounded(%s, %d)' % (aValue, aDigits)
+
+
 def roundedDigits(aType):
     """(fractional digits, PostgreSQL's type to round in) of a column type (PostgreSQL's text of it) whose
     values the system rounds half up where PostgreSQL would not (before 2000), or None."""
     if aType == pgtypes.DATE_DOMAIN:
-        return 0, 'timestamp'
+        return 0, 'date'                # whole seconds, the fraction cut off
     sMatch = re.fullmatch(r'timestamp\((\d)\)( with time zone| without time zone)?', aType)
     if sMatch and int(sMatch.group(1)) < 6:
         return int(sMatch.group(1)), 'timestamptz' if sMatch.group(2) == ' with time zone' else 'timestamp'
+    # an interval from a character value by the system's reading for the qualifier (pgrules); the digits
+    # stand for its indicator
+    sMatch = re.fullmatch(r'interval ([a-z ]+?)(?:\(\d\))?', aType)
+    if sMatch and sMatch.group(1).upper() in im.INTERVAL_INDICATORS:
+        return im.INTERVAL_INDICATORS[sMatch.group(1).upper()], 'interval'
+    # a TIME rounded up to midnight is 00:00:00 (pgrules), PostgreSQL's 24:00:00
+    sMatch = re.fullmatch(r'time\((\d)\)( without time zone)?', aType)
+    if sMatch and int(sMatch.group(1)) < 6:
+        return int(sMatch.group(1)), 'time'
     return None
 

@@ -14,6 +14,8 @@ import re
 import struct
 import sys
 import threading
+import time
+import traceback
 from decimal import Decimal
 
 from . import images as im
@@ -26,90 +28,248 @@ from . import plan
 from . import psm
 from . import sqltext
 from . import sqltypes
-from .store import (ERR_NO_RELATION, ERR_ROLLED_BACK, ERR_SQL, ERR_VALUE, LOCK_WAIT, FUNCTION_CODES, Column,
+from .pgrules import RULES_SCHEMA
+from .store import (ERR_INTERNAL, ERR_NO_RELATION, ERR_ROLLED_BACK, ERR_SQL, ERR_VALUE, LOCK_WAIT, FUNCTION_CODES, Column,
                     Record, Reply, Row, StoreError, fail, functionCode, peerError)
 
 try:
-    import psycopg2
-    import psycopg2.errors
-    import psycopg2.extensions
+    import psycopg
+    import psycopg.adapt
+    import psycopg.errors
+    import psycopg.pq
+    import psycopg.types.string
+    from psycopg._queries import PostgresQuery
 except ImportError:                  # an interpreter beside the system's, of the same version
     sys.path.append('/usr/lib/python3/dist-packages')
     try:
-        import psycopg2
-        import psycopg2.errors
-        import psycopg2.extensions
+        import psycopg
+        import psycopg.adapt
+        import psycopg.errors
+        import psycopg.pq
+        import psycopg.types.string
+        from psycopg._queries import PostgresQuery
     except ImportError:
-        psycopg2 = None
+        psycopg = None
 
-# the schema the store's tables live in; PostgreSQL's catalog is searched after it
-STORE_SCHEMA = 'public'
+# the schemas a session searches: the store's own objects (its domains, operators and functions, DUAL),
+# then PostgreSQL's catalog; the user's objects (pgnames.USER_SCHEMA) are always named with their schema
+SEARCH_PATH = '%s, pg_catalog' % RULES_SCHEMA
 # how long one statement may run before PostgreSQL cancels it (seconds)
 STATEMENT_TIMEOUT = 300
+# how long a session that lost its PostgreSQL waits for it to answer again (seconds)
+RECONNECT_WAIT = 15
 
 # PostgreSQL's SQLSTATEs and what the server says instead: (SQLSTATE, code, message or None for PostgreSQL's)
-_LOCK_STATES = ('55P03', '40P01', '57014')
+_LOCK_STATES = ('55P03', '40P01')
 _INTEGRITY_CLASS = '23'
 
-_LIBPQ = None
-
-
-def _libpq():
-    """libpq's PQfmod, which the client library does not hand out: the type modifier of a result column."""
-    global _LIBPQ
-    if _LIBPQ is None:
-        sLib = ctypes.CDLL(ctypes.util.find_library('pq') or 'libpq.so.5')
-        sLib.PQfmod.argtypes = (ctypes.c_void_p, ctypes.c_int)
-        sLib.PQfmod.restype = ctypes.c_int
-        _LIBPQ = sLib
-    return _LIBPQ
+Error = psycopg.Error if psycopg is not None else Exception
 
 
 def available():
-    return psycopg2 is not None
+    return psycopg is not None
 
 
-def _adaptFloat(aValue):
-    if aValue != aValue:
-        return psycopg2.extensions.AsIs("'NaN'::float8")
-    return psycopg2.extensions.AsIs("'%r'::float8" % aValue)
+# ------------------------------------------------------------------ the codec
+#
+# One codec for every connection of the store: values go to PostgreSQL apart from the statement's text,
+# as $1..$n parameters the server binds; nothing in the text is read by the client library.
+
+_INT4 = (-2 ** 31, 2 ** 31 - 1)
+_INT8 = (-2 ** 63, 2 ** 63 - 1)
 
 
-def _registerAdapters():
-    psycopg2.extensions.register_adapter(float, _adaptFloat)
+def _codec():
+    """The adapters of the store's connections, made once psycopg is there."""
+    from psycopg.adapt import Dumper, Loader
+    from psycopg.postgres import types as sTypes
+    from psycopg.types import numeric
+
+    class IntDumper(numeric.IntDumper):
+        # an integer takes the type PostgreSQL gives the same literal: integer, bigint, else numeric
+        def upgrade(self, aValue, aFormat):
+            if _INT4[0] <= aValue <= _INT4[1]:
+                return self._int4_dumper
+            return self._int8_dumper if _INT8[0] <= aValue <= _INT8[1] else self._int_numeric_dumper
+
+    class FloatDumper(Dumper):
+        oid = sTypes['float8'].oid
+
+        def dump(self, aValue):
+            return b'NaN' if aValue != aValue else repr(float(aValue)).encode()
+
+    class DecimalDumper(Dumper):
+        oid = sTypes['numeric'].oid
+
+        def dump(self, aValue):
+            return str(aValue).encode()
+
+    class TextLoader(Loader):
+        # datetimes and intervals come as PostgreSQL's text (DateStyle ISO, IntervalStyle sql_standard)
+        def load(self, aData):
+            return bytes(aData).decode('utf-8')
+
+    sMap = psycopg.adapt.AdaptersMap(psycopg.adapters)
+    sMap.register_dumper(int, IntDumper)
+    sMap.register_dumper(float, FloatDumper)
+    sMap.register_dumper(Decimal, DecimalDumper)
+    sMap.register_dumper(str, psycopg.types.string.StrDumperUnknown)
+    for sOid in _TEXT_OIDS:
+        sMap.register_loader(sOid, TextLoader)
+    return sMap
 
 
-# datetime and interval values come as PostgreSQL's text (DateStyle ISO, IntervalStyle sql_standard)
+_ADAPTERS = None
+# datetime and interval values come as PostgreSQL's text, and their arrays as lists of texts
 _TEXT_OIDS = (pgtypes.OID_DATE, pgtypes.OID_TIME, pgtypes.OID_TIMESTAMP, pgtypes.OID_TIMESTAMPTZ,
               pgtypes.OID_INTERVAL, pgtypes.OID_TIMETZ)
 
 
-def _asText(aValue, aCursor):
-    return aValue
+class _LiteralText(str):
+    """A bound text PostgreSQL could read as a value of its own: bound as the store's literal text."""
 
 
-def _connect(aDsn):
-    sConn = psycopg2.connect(aDsn)
-    sTextType = psycopg2.extensions.new_type(_TEXT_OIDS, 'VEL_TEXT', _asText)
-    psycopg2.extensions.register_type(sTextType, sConn)
-    sArrays = psycopg2.extensions.new_array_type((1182, 1183, 1115, 1185, 1187, 1270), 'VEL_TEXT_ARRAY', sTextType)
-    psycopg2.extensions.register_type(sArrays, sConn)
-    sConn.autocommit = True           # the session opens its transactions itself, at its first change
-    return sConn
+def _knowLiterals(aConn):
+    """Teaches a connection to bind a _LiteralText as the store's literal text (once the store has it)."""
+    with aConn.cursor() as sCursor:
+        sCursor.execute('SELECT to_regtype($1)::oid', [pgtypes.LITERAL_DOMAIN])
+        sOid = sCursor.fetchone()[0]
+    if sOid is not None:
+        sDumper = type('LiteralTextDumper', (psycopg.types.string.StrDumperUnknown,), {'oid': sOid})
+        aConn.adapters.register_dumper(_LiteralText, sDumper)
+    return aConn
+
+
+if psycopg is not None:
+    class _RawQuery(PostgresQuery):
+        """A statement as written, its $k parameters apart: no placeholder of the client library's."""
+        __slots__ = ()
+
+        def convert(self, aQuery, aValues):
+            self.query = aQuery.encode('utf-8') if isinstance(aQuery, str) else bytes(aQuery)
+            self._want_formats = self._order = None
+            self.dump(aValues)
+
+        def dump(self, aValues):
+            if aValues is None:
+                self.params, self.types, self.formats = None, (), None
+                return
+            aValues = list(aValues)
+            self.params = self._tx.dump_sequence(aValues, [psycopg.adapt.PyFormat.TEXT] * len(aValues))
+            self.types = self._tx.types or ()
+            self.formats = self._tx.formats
+
+    class _Cursor(psycopg.Cursor):
+        """A cursor whose statements carry PostgreSQL's own $k markers: with values it is one statement
+        bound by the server (the extended protocol), without them PostgreSQL's text as it is (the simple
+        protocol, which takes several statements in one round trip; the cursor then stands on the first
+        one's result)."""
+
+        def _convert_query(self, aQuery, aValues=None):
+            sQuery = _RawQuery(self._tx)
+            sQuery.convert(aQuery, aValues)
+            return sQuery
+
+        mStatement = ''              # the statement of the last _send, and its parameters' types
+        mTypes = ()
+
+        def run(self, aText, aValues, aSkip=0):
+            """Runs aText (with aValues, one statement bound by the server; without, the texts as they are)
+            by libpq's own wait, which costs the peer less than the client library's: the cursor stands on
+            the result after the first aSkip ones."""
+            if self.closed:
+                raise psycopg.InterfaceError('the cursor is closed')
+            with self._conn.lock:
+                self._reset()
+                self._tx = psycopg.adapt.Transformer(self)
+                sConn = self._pgconn
+                if aValues:
+                    sQuery = _RawQuery(self._tx)
+                    sQuery.convert(aText, aValues)
+                    sConn.send_query_params(sQuery.query, sQuery.params, sQuery.types, sQuery.formats)
+                    self._query = sQuery
+                else:
+                    sConn.send_query(aText.encode('utf-8'))
+                while sConn.flush():
+                    pass
+                sResults = []
+                while True:
+                    sResult = sConn.get_result()
+                    if sResult is None:
+                        break
+                    sResults.append(sResult)
+                if sConn.status == psycopg.pq.ConnStatus.BAD:
+                    self._conn.close()
+                    raise psycopg.OperationalError('the connection was lost: %s'
+                                                   % sConn.error_message.decode('utf-8', 'replace').strip())
+                self._check_results(sResults)
+                self._results = sResults
+                self._select_current_result(min(aSkip, len(sResults) - 1))
+
+        def column(self, aIndex):
+            """(table oid, column number, type modifier) of a result column, 0, 0, -1 where none."""
+            sResult = self.pgresult
+            if sResult is None:
+                return 0, 0, -1
+            return sResult.ftable(aIndex), sResult.ftablecol(aIndex), sResult.fmod(aIndex)
+
+
+def _send(aCursor, aText, aRow, aHead=(), aTail=()):
+    """Runs PostgreSQL's statement aText with its values aRow, after the statements aHead and before those
+    of aTail (texts of the store's own, without values): all in one round trip where the statement has no
+    values. The cursor stands on the statement's result; a failed statement runs nothing after it."""
+    if aRow:
+        if aHead:
+            _command(aCursor.connection, '; '.join(aHead))
+        aCursor.run(aText, aRow)
+        sTypes = aCursor._query.types
+        if aTail:
+            _command(aCursor.connection, '; '.join(aTail))
+    else:
+        aCursor.run('; '.join(list(aHead) + [aText] + list(aTail)), None, len(aHead))
+        sTypes = ()
+    aCursor.mStatement, aCursor.mTypes = aText, sTypes
+
+
+def _command(aConn, aText):
+    """Runs the store's own statements aText (no values, no result rows) in one round trip, by libpq
+    itself: a statement's savepoint costs no more than its trip."""
+    if aConn.closed:
+        raise psycopg.OperationalError('the connection is closed')
+    sResult = aConn.pgconn.exec_(aText.encode('utf-8'))
+    if sResult.status != psycopg.pq.ExecStatus.COMMAND_OK:
+        if aConn.pgconn.status == psycopg.pq.ConnStatus.BAD:
+            aConn.close()
+        raise psycopg.errors.error_from_result(sResult)
+
+
+def connect(aDsn, aAutocommit=True, **aOptions):
+    """A connection of the store's codec, in autocommit unless told (the session opens its transactions
+    itself); aOptions libpq's connection options."""
+    global _ADAPTERS
+    if _ADAPTERS is None:
+        _ADAPTERS = _codec()
+    return psycopg.Connection.connect(aDsn, autocommit=aAutocommit, prepare_threshold=None, cursor_factory=_Cursor,
+                                      context=_ADAPTERS, **aOptions)
 
 
 # ------------------------------------------------------------------ errors
 
 def pgError(aErr):
     """The server's error for PostgreSQL's."""
-    sState = getattr(aErr, 'pgcode', None) or ''
+    sState = getattr(aErr, 'sqlstate', None) or ''
     sDiag = getattr(aErr, 'diag', None)
     sMessage = (sDiag.message_primary if sDiag is not None and sDiag.message_primary else str(aErr)).strip()
     if isinstance(aErr, StoreError):
         return aErr
     if sState in _LOCK_STATES:
         return peerError('42000', ERR_SQL[0], 'database is locked', sMessage)
+    if sState == '57014' and 'timeout' in sMessage:
+        # the store's limit on one statement's time: the system's timeout
+        return peerError('HYT00', 11039, 'Operation timed out', sMessage)
     if sState == '42P01':
+        # the user's schema is no part of the system's names
+        sMessage = sMessage.replace('"%s.' % pgnames.USER_SCHEMA, '"')
         sMatch = re.search(r'"(.*)" does not exist', sMessage) or re.search(r'"((?:[^"]|"")*)"', sMessage)
         sName = pgnames.systemName(sMatch.group(1)) if sMatch else ''
         return fail(ERR_NO_RELATION, 'table or view does not exist: %s' % sName)
@@ -118,7 +278,8 @@ def pgError(aErr):
         # the length of a type the store keeps as a domain: the server's data error of that length
         return sqltypes.dataError(12003 if re.fullmatch(pgtypes.VARCHAR_DOMAIN.replace('%d', r'\d+'),
                                                         sDomain.group(1)) else 12002)
-    if sState in ('42804', '42883') and (' text' in sMessage or pgtypes.LITERAL_DOMAIN in sMessage):
+    if sState in ('42804', '42883') and (' text' in sMessage or pgtypes.LITERAL_DOMAIN in sMessage
+                                         or pgtypes.NUMBER_TEXT_DOMAIN in sMessage):
         # a text PostgreSQL could have read as its own value (pgsql) meeting a number, datetime or interval:
         # the server's conversion error
         for sWords, sCode in _CONVERSIONS:
@@ -153,9 +314,15 @@ _CONVERSIONS = ((('interval',), 12019), (('timestamp', 'vel_date', 'time with', 
                 (('numeric', 'real', 'double precision', 'integer', 'smallint', 'bigint'), 12006))
 
 
+def _firstLine(aErr):
+    return (str(aErr).strip().splitlines() or [type(aErr).__name__])[0]
+
+
 def _systemNames(aMessage, aState=''):
     """PostgreSQL's message with the names it quotes as the system's, and those it writes unquoted after
     an object's kind in the messages that do so (objects depending on others, privileges)."""
+    # the user's schema is no part of the system's names
+    aMessage = aMessage.replace(pgnames.USER_SCHEMA + '.', '')
     sText = re.sub(r'"((?:[^"]|"")*)"', lambda m: '"%s"' % pgnames.systemName(m.group(1)), aMessage)
     if aState in _UNQUOTED_STATES:
         sText = _UNQUOTED_RE.sub(lambda m: m.group(1) + pgnames.systemName(m.group(2)), sText)
@@ -195,6 +362,7 @@ def _datetimeText(aText, aZoned):
     return aText
 
 
+_DAY_MICROS = 86400 * 1000000
 _YM_RE = re.compile(r'^([+-])?(\d+)-(\d+)$')
 
 
@@ -208,18 +376,25 @@ def _intervalText(aText, aYearMonth):
         if re.fullmatch(r'[+-]?\d+', sText):
             return '%s-0' % int(sText) if int(sText) else '0-0'
         return sText
-    sParts = sText.split()
-    sNegative = sParts and sParts[0].startswith('-')
-    sDays, sTime = 0, '0:00:00'
+    # sql_standard gives one sign for all fields, or a sign to each field where their signs differ
+    # ('+1 -0:00:01' is a day less a second): the day and the time summed, then split again with one sign
+    sParts = [p for p in sText.split() if '-' not in p.lstrip('+-') or ':' in p]   # no year-month part
+    sOwnSigns = any(p[0] in '+-' for p in sParts[1:])
+    sTotal = 0
     for sPart in sParts:
-        if ':' in sPart:
-            sTime = sPart.lstrip('+-')
-        elif '-' in sPart.lstrip('+-'):
-            continue                 # a year-month part: none in a day-second interval
+        sNegative = sPart.startswith('-') if sOwnSigns or sPart is sParts[0] else sParts[0].startswith('-')
+        sDigits = sPart.lstrip('+-')
+        if ':' in sDigits:
+            sFields = sDigits.split(':')
+            sSeconds = Decimal(sFields[-1]) if len(sFields) == 3 else 0
+            sMicros = ((int(sFields[0]) * 60 + int(sFields[1])) * 60) * 1000000 + int(sSeconds * 1000000)
         else:
-            sDays = abs(int(sPart))
-    sTime = ':'.join(p.zfill(2) if i < 2 else p for i, p in enumerate(sTime.split(':')))
-    return '%s%d %s' % ('-' if sNegative else '', sDays, sTime)
+            sMicros = int(sDigits) * _DAY_MICROS
+        sTotal += -sMicros if sNegative else sMicros
+    sDays, sMicros = divmod(abs(sTotal), _DAY_MICROS)
+    sSeconds, sFraction = divmod(sMicros, 1000000)
+    return '%s%d %02d:%02d:%02d%s' % ('-' if sTotal < 0 else '', sDays, sSeconds // 3600, sSeconds // 60 % 60,
+                                      sSeconds % 60, ('.%06d' % sFraction).rstrip('0') if sFraction else '')
 
 
 def _converter(aColumn):
@@ -245,15 +420,15 @@ def _boundValue(aValue):
             raise fail(ERR_VALUE, 'the store keeps no NUL character in a text')
         if pgsql.isSpecialText(aValue):
             # a text PostgreSQL could read as a value of its own goes as the store's literal text
-            return psycopg2.extensions.AsIs(pgsql.textLiteral(pgsql.quotedString(aValue)))
+            return _LiteralText(aValue)
         return aValue
     if isinstance(aValue, Decimal):
         # a NUMBER parameter is PostgreSQL's numeric, whatever digits it has (5 would be its integer)
         if not aValue.is_finite():
             raise sqltypes.dataError(12006)
-        return psycopg2.extensions.AsIs("'%s'::numeric" % aValue)
-    if isinstance(aValue, (bytes, bytearray)):
-        return psycopg2.Binary(bytes(aValue))
+        return aValue
+    if isinstance(aValue, (bytearray, memoryview)):
+        return bytes(aValue)
     if isinstance(aValue, params.IntoValue):
         return _boundValue(aValue.mValue)
     return aValue
@@ -265,9 +440,8 @@ class PostgresStore:
     """The shared database: a PostgreSQL database reached by a libpq connection string."""
 
     def __init__(self, aDsn, aDictionary=None, aLockWait=LOCK_WAIT):
-        if psycopg2 is None:
-            raise OSError('the PostgreSQL client library (python3-psycopg2) is not installed')
-        _registerAdapters()
+        if psycopg is None:
+            raise OSError('the PostgreSQL client library (python3-psycopg) is not installed')
         self.mDsn = aDsn
         self.mDictionary = aDictionary
         self.mLockWait = aLockWait
@@ -279,9 +453,9 @@ class PostgresStore:
         self.mKeeper = self.connect()
 
     def connect(self):
-        sConn = _connect(self.mDsn)
+        sConn = connect(self.mDsn)
         with sConn.cursor() as sCursor:
-            sCursor.execute('SET search_path = %s, pg_catalog' % STORE_SCHEMA)
+            sCursor.execute('SET search_path = %s' % SEARCH_PATH)
             sCursor.execute("SET lock_timeout = '%dms'" % max(1, int(self.mLockWait * 1000)))
             sCursor.execute("SET statement_timeout = '%ds'" % max(STATEMENT_TIMEOUT, int(self.mLockWait * 10)))
             sCursor.execute("SET DateStyle = 'ISO, YMD'")
@@ -289,7 +463,7 @@ class PostgresStore:
             sCursor.execute("SET TimeZone = 'UTC'")
             sCursor.execute('SET standard_conforming_strings = on')
             sCursor.execute("SET client_min_messages = 'error'")
-        return sConn
+        return _knowLiterals(sConn)
 
     def install(self):
         """The store's own SQL objects, made once (running it again changes nothing): its domains, DUAL
@@ -298,6 +472,13 @@ class PostgresStore:
         sConn.autocommit = False
         try:
             with sConn.cursor() as sCursor:
+                sCursor.execute('CREATE SCHEMA IF NOT EXISTS %s' % RULES_SCHEMA)
+                sCursor.execute('CREATE SCHEMA IF NOT EXISTS %s' % pgnames.USER_SCHEMA)
+                # a store made before the user's objects had a schema of their own kept them in public
+                sCursor.execute(_OLD_USER_OBJECTS)
+                for sKind, sName in sCursor.fetchall():
+                    sCursor.execute('ALTER %s public.%s SET SCHEMA %s' % (
+                        {'r': 'TABLE', 'v': 'VIEW', 'S': 'SEQUENCE'}[sKind], sName, pgnames.USER_SCHEMA))
                 for sName, sBase, sCheck in pgtypes.fixedDomains():
                     pgtypes.createDomain(sCursor, sName, sBase, sCheck)
                 sCursor.execute(_EMPTY_IS_NULL)
@@ -305,6 +486,9 @@ class PostgresStore:
                 sCursor.execute('SELECT count(*) FROM "dual"')
                 if sCursor.fetchone()[0] == 0:
                     sCursor.execute("""INSERT INTO "dual" VALUES ('X')""")
+                # DUAL is read, never written or locked against others, by the store's sessions
+                sCursor.execute('REVOKE INSERT, UPDATE, DELETE, TRUNCATE, REFERENCES, TRIGGER ON "dual" '
+                                'FROM CURRENT_USER')
                 try:
                     from . import pgrules
                 except ImportError:
@@ -331,15 +515,21 @@ class PostgresStore:
         if not sMissing:
             return
         with self.mDomainLock:
-            with self.mKeeper.cursor() as sCursor:
+            with self.keeper().cursor() as sCursor:
                 for sName, sBase, sCheck in sMissing:
                     try:
                         pgtypes.createDomain(sCursor, sName, sBase, sCheck)
-                    except psycopg2.errors.DuplicateObject:
+                    except psycopg.errors.DuplicateObject:
                         pass               # another peer's
-                    except psycopg2.Error as sErr:
+                    except Error as sErr:
                         raise pgError(sErr) from sErr
                     self.mDomains.add(sName)
+
+    def keeper(self):
+        """The store's own connection, made again when PostgreSQL was lost under it."""
+        if self.mKeeper.closed:
+            self.mKeeper = self.connect()
+        return self.mKeeper
 
     def close(self):
         self.mKeeper.close()
@@ -348,7 +538,7 @@ class PostgresStore:
 
     def preparedBranches(self):
         """The XIDs (format, gtrid, bqual) of the branches prepared in the store's database, oldest first."""
-        with self.mKeeper.cursor() as sCursor:
+        with self.keeper().cursor() as sCursor:
             sCursor.execute('SELECT gid FROM pg_prepared_xacts WHERE database = current_database() ORDER BY prepared')
             sXids = [xidOf(r[0]) for r in sCursor.fetchall()]
         return [x for x in sXids if x is not None]
@@ -356,11 +546,12 @@ class PostgresStore:
     def endPrepared(self, aXid, aCommit):
         """Commits or rolls back a prepared branch from any session; False when there is no such branch."""
         try:
-            with self.mKeeper.cursor() as sCursor:
-                sCursor.execute(('COMMIT PREPARED %s' if aCommit else 'ROLLBACK PREPARED %s'), (branchId(aXid),))
+            with self.keeper().cursor() as sCursor:
+                sCursor.execute(('COMMIT PREPARED ' if aCommit else 'ROLLBACK PREPARED ') +
+                                pgsql.quotedString(branchId(aXid)))
             return True
-        except psycopg2.Error as sErr:
-            if sErr.pgcode == '42704':          # no such prepared transaction
+        except Error as sErr:
+            if sErr.sqlstate == '42704':          # no such prepared transaction
                 return False
             raise pgError(sErr) from sErr
 
@@ -403,6 +594,15 @@ begin
 end $$''' % EMPTY_IS_NULL
 
 
+# the user's tables, views and sequences (a column's own sequence aside) of a store made before
+_OLD_USER_OBJECTS = """
+SELECT c.relkind, quote_ident(c.relname) FROM pg_class c
+ WHERE c.relnamespace = to_regnamespace('public') AND c.relkind IN ('r', 'v', 'S') AND c.relname <> 'dual'
+   AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_class'::regclass AND d.objid = c.oid
+                      AND d.deptype IN ('a', 'i'))
+ ORDER BY c.oid"""
+
+
 def emptyIsNullTrigger(aTable):
     """The statement that keeps a table's empty character values NULL (aTable: PostgreSQL's quoted name)."""
     return 'CREATE TRIGGER %s BEFORE INSERT OR UPDATE ON %s FOR EACH ROW EXECUTE FUNCTION %s()' % (
@@ -430,7 +630,7 @@ class PostgresSession:
         try:
             if self.mInTransaction:
                 self.rollback()
-        except psycopg2.Error:
+        except Error:
             pass
         self.mConn.close()
 
@@ -464,17 +664,18 @@ class PostgresSession:
             self._ended()
             try:
                 self._run('COMMIT')
-            except psycopg2.Error as sErr:
+            except Error as sErr:
                 try:
                     self._run('ROLLBACK')
-                except psycopg2.Error:
+                except Error:
                     pass
                 raise pgError(sErr) from sErr
 
     def rollback(self):
         if self.mInTransaction:
             self._ended()
-            self._run('ROLLBACK')
+            if not self.mConn.closed:     # else the transaction went with the connection
+                self._run('ROLLBACK')
 
     def prepareBranch(self, aXid):
         """Prepares the open transaction as the XA branch aXid (PostgreSQL's prepared transaction): it
@@ -482,8 +683,8 @@ class PostgresSession:
         self.begin()
         self._ended()
         try:
-            self._run('PREPARE TRANSACTION %s', (branchId(aXid),))
-        except psycopg2.Error as sErr:
+            self._run('PREPARE TRANSACTION ' + pgsql.quotedString(branchId(aXid)))
+        except Error as sErr:
             raise pgError(sErr) from sErr
 
     # ---------------------------------------------------------- statements
@@ -491,7 +692,7 @@ class PostgresSession:
     def _standing(self):
         """Sets the statements' savepoint at the open transaction's present point, unless it stands there."""
         if not self.mStanding:
-            self._run('SAVEPOINT vel_statement')
+            _command(self.mConn, 'SAVEPOINT vel_statement')
             self.mStanding = True
 
     def _constraints(self, aTable):
@@ -499,10 +700,10 @@ class PostgresSession:
         name of it."""
         try:
             with self.mConn.cursor() as sCursor:
-                sCursor.execute("SELECT contype, conname FROM pg_constraint WHERE conrelid = to_regclass(%s) "
-                                "AND contype IN ('p', 'u', 'f', 'c')", (aTable,))
+                sCursor.execute("SELECT contype, conname FROM pg_constraint WHERE conrelid = to_regclass($1) "
+                                "AND contype IN ('p', 'u', 'f', 'c')", [aTable])
                 sRows = sCursor.fetchall()
-        except psycopg2.Error as sErr:
+        except Error as sErr:
             raise pgError(sErr) from sErr
         sNames = {}
         for sKind, sName in sRows:
@@ -518,9 +719,9 @@ class PostgresSession:
         try:
             with self.mConn.cursor() as sCursor:
                 sCursor.execute('SELECT attname, format_type(atttypid, atttypmod) FROM pg_attribute WHERE attrelid = '
-                                'to_regclass(%s) AND attnum > 0 AND NOT attisdropped ORDER BY attnum', (aTable,))
+                                'to_regclass($1) AND attnum > 0 AND NOT attisdropped ORDER BY attnum', [aTable])
                 sTypes = [(pgnames.systemName(n), t) for n, t in sCursor.fetchall()]
-        except psycopg2.Error as sErr:
+        except Error as sErr:
             raise pgError(sErr) from sErr
         # kept, as the columns' domains are, until a table's definition changes
         if not self.mInTransaction:
@@ -529,6 +730,7 @@ class PostgresSession:
 
     def _translate(self, aSql):
         try:
+            pgsql.refuseUnclosedHint(aSql)
             return pgsql.translate(params.hostMarkers(aSql), self.mUser, self.mStore.mCatalog, self._constraints,
                                    self._columnTypes)
         except pgsql.Refused as sRefused:
@@ -555,7 +757,7 @@ class PostgresSession:
         try:
             with self.mConn.cursor() as sCursor:
                 sPlan = plan.explain(sCursor, sRun.mText, sRun.mMarks)
-        except psycopg2.Error:
+        except Error:
             sPlan = None
         finally:
             if sBegan:
@@ -564,6 +766,9 @@ class PostgresSession:
 
     def prepare(self, aSql):
         """Checks the statement and describes it without running a change."""
+        return self._guarded(self._prepare, aSql)
+
+    def _prepare(self, aSql):
         sOwn = self._own(aSql, True)
         if sOwn is not None:
             return sOwn
@@ -587,13 +792,13 @@ class PostgresSession:
                     self._standing()
                 with self.mConn.cursor() as sCursor:
                     try:
-                        sCursor.execute('SELECT * FROM (%s) AS vel_described LIMIT 0' % sRun.mText,
-                                        [None] * sRun.mMarks)
+                        _send(sCursor, 'SELECT * FROM (%s) AS vel_described LIMIT 0' % sRun.mText,
+                              [None] * sRun.mMarks)
                         sReply.mColumns = self._columns(sCursor, [], sRun)
                     finally:
                         if not sBegan:
                             sCursor.execute('ROLLBACK TO SAVEPOINT vel_statement')
-            except psycopg2.Error as sErr:
+            except Error as sErr:
                 raise pgError(sErr) from sErr
             finally:
                 if sBegan:
@@ -601,6 +806,28 @@ class PostgresSession:
         return sReply
 
     def execute(self, aSql, aParamRows):
+        return self._guarded(self._execute, aSql, aParamRows)
+
+    def _guarded(self, aRun, aSql, *aArgs):
+        """aRun(aSql, *aArgs) with a lost PostgreSQL told as such, and a fault of the peer's own undoing the
+        statement (the session goes on)."""
+        self._reachable()
+        sWasIn = self.mInTransaction
+        try:
+            return aRun(aSql, *aArgs)
+        except StoreError as sErr:
+            sLost = self._lost(sErr.mRecords[0].mMessage if sErr.mRecords else '')
+            if sLost is not None:
+                raise sLost from sErr
+            raise
+        except Error as sErr:
+            raise self._lost(_firstLine(sErr)) or pgError(sErr) from sErr
+        except Exception as sErr:    # a fault of the peer's own: the statement undone, the session goes on
+            print('velpeer: the store failed at %r:\n%s' % (aSql[:200], traceback.format_exc()), end='',
+                  file=sys.stderr)
+            raise self._undone(sWasIn, sErr) from sErr
+
+    def _execute(self, aSql, aParamRows):
         sCompiled = self._compileView(aSql)
         if sCompiled is not None:
             return sCompiled
@@ -612,6 +839,11 @@ class PostgresSession:
         sWord = pgsql.firstWord(aSql)
         sReply = Reply()
         sReply.mFunctionCode = functionCode(aSql)
+        if sWord in ('COMMIT', 'ROLLBACK') and not self._endsTransaction(aSql) and not self._rollsBackTo(aSql):
+            # COMMIT AND [NO] CHAIN and the like: refused before anything is committed
+            sWords = [w for w in pgsql.words(aSql, 8) if w != ';']
+            raise _refusal(pgsql.Refused('syntax error', 'near "%s", line 1' % (
+                sWords[2] if sWords[1:2] == ['WORK'] and len(sWords) > 2 else sWords[1])))
         if sWord in ('COMMIT', 'ROLLBACK') and self._endsTransaction(aSql):
             if sWord == 'ROLLBACK':
                 self.rollback()
@@ -623,7 +855,9 @@ class PostgresSession:
             sReply.mTxnEnded = True
             sReply.mNotices.append((1, 0))
             return sReply
-        sRun = self._translate(aSql)
+        # SELECT ... INTO: the query runs without its INTO, whose markers are the output parameters
+        sInto = params.splitSelectInto(params.hostMarkers(aSql))
+        sRun = self._translate(aSql if sInto is None else sInto[0])
         self.mStore.ensureDomains(sRun.mDomains)
         if sRun.mVerb in ('CREATE', 'ALTER', 'DROP'):
             # a column's type may change while its table keeps its oid: forgotten now and at the end of the
@@ -638,7 +872,7 @@ class PostgresSession:
             self.mStanding = False
             try:
                 self._run(sRun.mText, [])
-            except psycopg2.Error as sErr:
+            except Error as sErr:
                 raise pgError(sErr) from sErr
             return sReply
         sReply.mParamCount = sRun.mMarks
@@ -647,29 +881,34 @@ class PostgresSession:
             sRows = [[]]
         sQuery = sRun.mVerb in ('SELECT', 'VALUES') or sRun.mVerb == 'WITH' and \
             pgsql.firstWord(sqltext.statementProper(aSql)) in ('SELECT', 'VALUES')
-        sInto = params.splitSelectInto(params.hostMarkers(aSql))
         if sQuery and sInto is None and not self.mInTransaction and not sRun.mLocks:
             return self._query(sRun, sRows[-1], sReply)
         sBegan = not self.mInTransaction
         sReply.mTxnStarted = 1 if sBegan else 0
-        # the transaction's start goes with the statement (one round trip); a failed statement that began
-        # the transaction ends it, any other goes back to the savepoint standing before it
-        sHead = 'BEGIN; ' if sBegan else ''
+        # the transaction's start goes with the statement, and so does the statements' savepoint set at the
+        # point after it (one round trip for a statement without values); a failed statement that began the
+        # transaction ends it, any other goes back to the savepoint standing before it
+        sHead = ['BEGIN'] if sBegan else []
+        sTail = ['SAVEPOINT vel_statement'] if sBegan else ['RELEASE SAVEPOINT vel_statement',
+                                                            'SAVEPOINT vel_statement']
+        sMoved = False
         try:
             if not sBegan:
                 self._standing()
-        except psycopg2.Error as sErr:
+        except Error as sErr:
             raise pgError(sErr) from sErr
         self.mInTransaction = True
         try:
             with self.mConn.cursor() as sCursor:
                 try:
                     if sQuery and sInto is None:
-                        self._fetch(sCursor, sRun, sRows[-1], sReply, sHead)
+                        self._fetch(sCursor, sRun, sRows[-1], sReply, sHead, sTail)
+                        sMoved = True
                     elif sInto is not None:
                         self._selectInto(sCursor, sInto, sRows[-1], sReply, sHead)
                     else:
                         sTotal = 0
+                        sSimple = sRun.mReplaced is None and sRun.mDropped is None and sRun.mCreated is None
                         for n, sRow in enumerate(sRows):
                             if sRun.mReplaced is not None:
                                 self._replaceView(sCursor, sHead, sRun, sRow)
@@ -677,7 +916,9 @@ class PostgresSession:
                             if sRun.mDropped is not None:
                                 self._dropTable(sCursor, sHead, sRun, sRow)
                                 continue
-                            sCursor.execute((sHead if n == 0 else '') + sRun.mText, sRow)
+                            sLast = sSimple and n == len(sRows) - 1
+                            _send(sCursor, sRun.mText, sRow, sHead if n == 0 else (), sTail if sLast else ())
+                            sMoved = sLast
                             sTotal += max(0, sCursor.rowcount)
                         sReply.mRowCount = sTotal
                         if sRun.mCreated is not None:
@@ -686,13 +927,14 @@ class PostgresSession:
                     if not sBegan:
                         try:
                             sCursor.execute('ROLLBACK TO SAVEPOINT vel_statement')
-                        except psycopg2.Error:
+                        except Error:
                             self.mStanding = False   # the statement's failure is the one to tell
                     raise
-                if not sBegan:
+                if not sMoved:
                     # and it stands again here, for the next statement
-                    sCursor.execute('RELEASE SAVEPOINT vel_statement; SAVEPOINT vel_statement')
-        except (psycopg2.Error, StoreError) as sErr:
+                    _command(self.mConn, '; '.join(sTail))
+                self.mStanding = True
+        except (Error, StoreError) as sErr:
             if sBegan:
                 # a refused statement that opened the transaction leaves none, and no lock behind
                 self.rollback()
@@ -708,11 +950,11 @@ class PostgresSession:
         """CREATE OR REPLACE VIEW: PostgreSQL's own where the view keeps its columns, else the view dropped
         and made anew, as the server replaces it."""
         try:
-            aCursor.execute(aHead + 'SAVEPOINT vel_replace; ' + aRun.mText, aRow)
-        except psycopg2.Error as sErr:
-            if sErr.pgcode != '42P16':          # the view's columns would change
+            _send(aCursor, aRun.mText, aRow, list(aHead) + ['SAVEPOINT vel_replace'])
+        except Error as sErr:
+            if sErr.sqlstate != '42P16':          # the view's columns would change
                 raise
-            aCursor.execute('ROLLBACK TO SAVEPOINT vel_replace; ' + aRun.mReplaced, aRow)
+            aCursor.execute('ROLLBACK TO SAVEPOINT vel_replace; ' + aRun.mReplaced)
         aCursor.execute('RELEASE SAVEPOINT vel_replace')
 
     def _compileView(self, aSql):
@@ -731,9 +973,9 @@ class PostgresSession:
         sName = pgsql.quotedName(sTokens[-2].mText) if sTokens[-2].mKind == 'qname' else sTokens[-2].mUpper
         try:
             with self.mConn.cursor() as sCursor:
-                sCursor.execute(_BROKEN_VIEW, (pgnames.pgName(sName),))
+                sCursor.execute(_BROKEN_VIEW, [pgnames.pgName(sName)])
                 sRow = sCursor.fetchone()
-        except psycopg2.Error as sErr:
+        except Error as sErr:
             raise pgError(sErr) from sErr
         if sRow is None or sRow[0] is None:
             return None
@@ -744,25 +986,85 @@ class PostgresSession:
         in place invalid, as on the server: each made again with its columns and texts over no table,
         reading it tells that the table does not exist."""
         try:
-            aCursor.execute(aHead + 'SAVEPOINT vel_drop; ' + aRun.mText, aRow)
-        except psycopg2.Error as sErr:
-            if sErr.pgcode != '2BP01':          # other objects depend on the table
+            _send(aCursor, aRun.mText, aRow, list(aHead) + ['SAVEPOINT vel_drop'])
+        except Error as sErr:
+            if sErr.sqlstate != '2BP01':          # other objects depend on the table
                 raise
             aCursor.execute('ROLLBACK TO SAVEPOINT vel_drop')
-            aCursor.execute(_DEPENDENT_VIEWS, {'table': aRun.mDropped})
+            aCursor.execute(_DEPENDENT_VIEWS, [aRun.mDropped])
             sViews = aCursor.fetchall()
             if not sViews:
                 raise
             aCursor.execute('DROP VIEW %s CASCADE' % ', '.join(v[0] for v in sViews))
-            aCursor.execute(aRun.mText, aRow)
+            _send(aCursor, aRun.mText, aRow)
             for sView, sTable, sColumns, sKept, sComment in sViews:
-                aCursor.execute('CREATE VIEW %s AS SELECT %s FROM vel_rules.broken_view(%%s)' % (
-                    sView, ', '.join('CAST(NULL AS %s) AS %s' % (t, n) for n, t in sColumns)), (sTable,))
+                aCursor.execute('CREATE VIEW %s AS SELECT %s FROM vel_rules.broken_view(%s)' % (
+                    sView, ', '.join('CAST(NULL AS %s) AS %s' % (t, n) for n, t in sColumns),
+                    pgsql.quotedString(sTable)))
                 if sKept is not None:
-                    aCursor.execute('COMMENT ON RULE "_RETURN" ON %s IS %%s' % sView, (sKept,))
+                    aCursor.execute('COMMENT ON RULE "_RETURN" ON %s IS %s' % (sView, pgsql.quotedString(sKept)))
                 if sComment is not None:
-                    aCursor.execute('COMMENT ON VIEW %s IS %%s' % sView, (sComment,))
+                    aCursor.execute('COMMENT ON VIEW %s IS %s' % (sView, pgsql.quotedString(sComment)))
         aCursor.execute('RELEASE SAVEPOINT vel_drop')
+
+    def _rollsBackTo(self, aSql):
+        """ROLLBACK [WORK] TO [SAVEPOINT] name."""
+        sWords = [w for w in pgsql.words(aSql, 8) if w != ';']
+        if sWords[1:2] == ['WORK']:
+            del sWords[1]
+        if sWords[2:3] == ['SAVEPOINT']:
+            del sWords[2]
+        return sWords[:2] == ['ROLLBACK', 'TO'] and len(sWords) == 3
+
+    def _reachable(self):
+        """A session whose PostgreSQL connection was lost connects again, in no transaction (its last one
+        was lost with the connection, and said so); a PostgreSQL that does not answer is told as such."""
+        if not self.mConn.closed:
+            return
+        self._ended()
+        sDeadline = time.monotonic() + RECONNECT_WAIT
+        while True:
+            try:
+                self.mConn = self.mStore.connect()
+                return
+            except Error as sErr:
+                # a PostgreSQL being started again (the demo's keeper does so) is waited for a while
+                if time.monotonic() >= sDeadline:
+                    raise peerError('HY000', 90098, 'the store\'s PostgreSQL is not reachable: %s'
+                                    % _firstLine(sErr)) from sErr
+                time.sleep(0.25)
+
+    def _lost(self, aWhy):
+        """The server's error for a lost PostgreSQL connection (the transaction, if any, lost with it), or
+        None while the connection stands."""
+        if not self.mConn.closed:
+            return None
+        sLost = self.mInTransaction
+        self._ended()
+        return peerError('HY000', 90098, 'the connection to the store\'s PostgreSQL was lost%s: %s' % (
+            ' and the open transaction with it' if sLost else '', (aWhy.strip().splitlines() or [''])[0]))
+
+    def _undone(self, aWasIn, aErr):
+        """After a fault of the peer in a statement: the statement undone (the transaction it opened, or
+        back to its savepoint in the one that was open) and the server's internal error saying so."""
+        sWhat = 'the statement was undone'
+        try:
+            if not aWasIn or not self.mStanding:
+                if self.mInTransaction or self.mConn.info.transaction_status != psycopg.pq.TransactionStatus.IDLE:
+                    self.mInTransaction = True
+                    self.rollback()
+                    if aWasIn:
+                        sWhat = 'the statement and its transaction were rolled back'
+            else:
+                self._run('ROLLBACK TO SAVEPOINT vel_statement')
+        except Error:
+            self.mInTransaction = True
+            try:
+                self.rollback()
+            except Error:
+                pass
+            sWhat = 'the statement and its transaction were rolled back'
+        return fail(ERR_INTERNAL, 'internal error of the peer: %s: %s; %s' % (type(aErr).__name__, aErr, sWhat))
 
     def _endsTransaction(self, aSql):
         sWords = pgsql.words(aSql, 4)
@@ -775,25 +1077,25 @@ class PostgresSession:
         try:
             with self.mConn.cursor() as sCursor:
                 self._fetch(sCursor, aRun, aRow, aReply)
-        except psycopg2.Error as sErr:
+        except Error as sErr:
             raise pgError(sErr) from sErr
         return aReply
 
-    def _fetch(self, aCursor, aRun, aRow, aReply, aHead=''):
-        aCursor.execute(aHead + aRun.mText, aRow)
+    def _fetch(self, aCursor, aRun, aRow, aReply, aHead=(), aTail=()):
+        _send(aCursor, aRun.mText, aRow, aHead, aTail)
         sData = aCursor.fetchall()
         aReply.mColumns = self._columns(aCursor, sData, aRun)
         sConverters = [_converter(c) for c in aReply.mColumns]
         aReply.mRows = [Row([f(v) for f, v in zip(sConverters, r)]) for r in sData]
         aReply.mRowCount = -1
 
-    def _selectInto(self, aCursor, aInto, aRow, aReply, aHead=''):
+    def _selectInto(self, aCursor, aInto, aRow, aReply, aHead=()):
         """SELECT ... INTO ?, ... FROM ...: the first row's values are the output parameters."""
         sText, sCount = aInto
         sRun = self._translate(sText)
         aReply.mParamCount = sCount + sRun.mMarks
         aReply.mParamTypes = {i: params.PARAM_OUTPUT for i in range(1, sCount + 1)}
-        aCursor.execute(aHead + sRun.mText, list(aRow)[sCount:])
+        _send(aCursor, sRun.mText, list(aRow)[sCount:], aHead)
         sRow = aCursor.fetchone()
         sColumns = self._columns(aCursor, [sRow] if sRow else [], sRun)
         if sRow is None:
@@ -807,25 +1109,23 @@ class PostgresSession:
 
     def _columns(self, aCursor, aRows, aRun):
         sDescription = aCursor.description or []
-        sResult = aCursor.pgresult_ptr
-        sLib = _libpq()
-        sDomains = self._domains([(d.table_oid, d.table_column) for d in sDescription])
+        sPlaces = [aCursor.column(i) for i in range(len(sDescription))]
+        sDomains = self._domains([(o, c) for o, c, _ in sPlaces])
         sExpressions = None
         sColumns = []
         for i, d in enumerate(sDescription):
             sName = pgnames.systemName(d.name)
             if aRun.mNames is not None and len(aRun.mNames) == len(sDescription):
                 sName = aRun.mNames[i]
-            sTypmod = sLib.PQfmod(sResult, i) if sResult else -1
+            sTable, sNumber, sTypmod = sPlaces[i]
             sValues = [r[i] for r in aRows]
-            sType = pgtypes.resultColumn(sName, d.type_code, sTypmod, sDomains.get((d.table_oid, d.table_column)),
-                                         sValues)
+            sType = pgtypes.resultColumn(sName, d.type_code, sTypmod, sDomains.get((sTable, sNumber)), sValues)
             if sType is None:
                 # a value of a type the system has not (a table's row, say): the server knows no such column
                 raise fail(ERR_SQL, 'invalid identifier: %s' % sName)
-            if d.type_code == pgtypes.OID_TIMESTAMP and sTypmod == 0 and not d.table_oid and sExpressions is None:
+            if d.type_code == pgtypes.OID_TIMESTAMP and sTypmod == 0 and not sTable and sExpressions is None:
                 sExpressions = self._expressionDomains(aCursor)
-            if d.type_code == pgtypes.OID_TIMESTAMP and sTypmod == 0 and not d.table_oid and \
+            if d.type_code == pgtypes.OID_TIMESTAMP and sTypmod == 0 and not sTable and \
                     sExpressions[i] == pgtypes.DATE_DOMAIN:
                 # PostgreSQL describes a domain's value by its base type: a DATE expression is told so here
                 sType = pgtypes.resultColumn(sName, d.type_code, sTypmod, pgtypes.DATE_DOMAIN, sValues)
@@ -835,28 +1135,37 @@ class PostgresSession:
 
     def _expressionDomains(self, aCursor):
         """The store's domain of each result column of the cursor's last statement (None where there is
-        none), as PostgreSQL types a view of it, made and undone at once; all None where no view takes it."""
+        none), as PostgreSQL types a table made of it (prepared again with its parameters' types, run for
+        no row), undone at once; all None where it cannot be."""
         sCount = len(aCursor.description)
-        sText = aCursor.query.decode('utf-8')
-        if sText.startswith('BEGIN; '):
-            sText = sText[len('BEGIN; '):]
-        sIdle = self.mConn.info.transaction_status == psycopg2.extensions.TRANSACTION_STATUS_IDLE
+        sText = aCursor.mStatement
+        sTypes = aCursor.mTypes
+        sIdle = self.mConn.info.transaction_status == psycopg.pq.TransactionStatus.IDLE
         sDomains = [None] * sCount
         with self.mConn.cursor() as sCursor:
             sCursor.execute('BEGIN' if sIdle else 'SAVEPOINT vel_typed')
             try:
+                if sTypes:
+                    sCursor.execute('SELECT coalesce(format_type(nullif(t, 0), NULL), $2) FROM unnest($1::oid[]) '
+                                    'WITH ORDINALITY u(t, n) ORDER BY n', [list(sTypes), 'unknown'])
+                    sText = '(%s) AS %s' % (', '.join(r[0] for r in sCursor.fetchall()), sText)
+                else:
+                    sText = 'AS ' + sText
+                sCursor.execute('PREPARE vel_typed ' + sText)
                 # its own column names: the statement's may repeat
-                sCursor.execute('CREATE TEMPORARY VIEW vel_typed (%s) AS %s' % (
-                    ', '.join('c%d' % i for i in range(sCount)), sText))
+                sCursor.execute('CREATE TEMPORARY TABLE vel_typed (%s) AS EXECUTE vel_typed%s WITH NO DATA' % (
+                    ', '.join('c%d' % i for i in range(sCount)),
+                    '(%s)' % ', '.join(['NULL'] * len(sTypes)) if sTypes else ''))
                 sCursor.execute("SELECT CASE WHEN t.typtype = 'd' THEN t.typname END FROM pg_attribute a "
-                                "JOIN pg_type t ON t.oid = a.atttypid WHERE a.attrelid = 'vel_typed'::regclass "
+                                "JOIN pg_type t ON t.oid = a.atttypid WHERE a.attrelid = 'pg_temp.vel_typed'::regclass "
                                 "AND a.attnum > 0 ORDER BY a.attnum")
                 sFound = [r[0] for r in sCursor.fetchall()]
                 if len(sFound) == sCount:
                     sDomains = sFound
-            except psycopg2.Error:
+            except Error:
                 pass
             sCursor.execute('ROLLBACK' if sIdle else 'ROLLBACK TO SAVEPOINT vel_typed; RELEASE SAVEPOINT vel_typed')
+            sCursor.execute('DEALLOCATE ALL')
         return sDomains
 
     def _domains(self, aColumns):
@@ -868,9 +1177,10 @@ class PostgresSession:
         if sMissing:
             with self.mConn.cursor() as sCursor:
                 sCursor.execute(
-                    'SELECT a.attrelid, a.attnum, CASE WHEN t.typtype = %s THEN t.typname END FROM pg_attribute a '
-                    'JOIN pg_type t ON t.oid = a.atttypid WHERE (a.attrelid, a.attnum) IN %s',
-                    ('d', tuple((int(o), int(c)) for o, c in sMissing)))
+                    'SELECT a.attrelid, a.attnum, CASE WHEN t.typtype = $1 THEN t.typname END FROM pg_attribute a '
+                    'JOIN pg_type t ON t.oid = a.atttypid WHERE (a.attrelid, a.attnum) IN '
+                    '(SELECT * FROM unnest($2::oid[], $3::int2[]))',
+                    ['d', [int(o) for o, c in sMissing], [int(c) for o, c in sMissing]])
                 sFound = {(r[0], r[1]): r[2] for r in sCursor.fetchall()}
             # read in this session's view of the catalog: kept only outside a transaction that may change it
             if not self.mInTransaction:
@@ -896,7 +1206,7 @@ class PostgresSession:
     @staticmethod
     def storeError(aErr):
         """The server's error for a failure of the store's client library, or None for another."""
-        return pgError(aErr) if isinstance(aErr, psycopg2.Error) else None
+        return pgError(aErr) if isinstance(aErr, Error) else None
 
     @staticmethod
     def storeValue(aValue):
@@ -906,14 +1216,14 @@ class PostgresSession:
         """A change of a PSM block: its row count."""
         sRun = self._translate(aSql)
         with self.mConn.cursor() as sCursor:
-            sCursor.execute(sRun.mText, [_boundValue(v) for v in aValues])
+            _send(sCursor, sRun.mText, [_boundValue(v) for v in aValues])
             return max(0, sCursor.rowcount)
 
     def evaluate(self, aExpression, aValues):
         """The value of an expression of a PSM block."""
         sRun = self._translate('SELECT %s FROM DUAL' % aExpression)
         with self.mConn.cursor() as sCursor:
-            sCursor.execute(sRun.mText, [_boundValue(v) for v in aValues])
+            _send(sCursor, sRun.mText, [_boundValue(v) for v in aValues])
             sRow = sCursor.fetchone()
             sColumns = self._columns(sCursor, [sRow], sRun)
         return _converter(sColumns[0])(sRow[0])
@@ -922,7 +1232,7 @@ class PostgresSession:
         """The first aCount rows of a query of a PSM block."""
         sRun = self._translate(aSql)
         with self.mConn.cursor() as sCursor:
-            sCursor.execute(sRun.mText, [_boundValue(v) for v in aValues])
+            _send(sCursor, sRun.mText, [_boundValue(v) for v in aValues])
             sRows = sCursor.fetchmany(aCount)
             sColumns = self._columns(sCursor, sRows, sRun)
         sConverters = [_converter(c) for c in sColumns]
@@ -933,23 +1243,24 @@ class PostgresSession:
 # its name as PostgreSQL keeps it
 _BROKEN_VIEW = '''
 SELECT obj_description(r.oid, 'pg_rewrite') FROM pg_rewrite r JOIN pg_class c ON c.oid = r.ev_class
- WHERE c.relname = %s AND c.relnamespace = current_schema()::regnamespace AND c.relkind = 'v'
+ WHERE c.relname = $1 AND c.relnamespace = '%s'::regnamespace AND c.relkind = 'v'
    AND r.rulename = '_RETURN' AND EXISTS (
        SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_rewrite'::regclass AND d.objid = r.oid
-          AND d.refclassid = 'pg_proc'::regclass AND d.refobjid = 'vel_rules.broken_view(text)'::regprocedure)'''
+          AND d.refclassid = 'pg_proc'::regclass AND d.refobjid = 'vel_rules.broken_view(text)'::regprocedure)''' % \
+    pgnames.USER_SCHEMA
 
 # the views that read a table, directly or through other views: (quoted name, the table's name as
 # PostgreSQL keeps it, [(quoted column, its type)], the rule's comment, the view's comment)
 _DEPENDENT_VIEWS = '''
 WITH RECURSIVE vel_views (oid) AS (
     SELECT r.ev_class FROM pg_depend d JOIN pg_rewrite r ON r.oid = d.objid
-     WHERE d.classid = 'pg_rewrite'::regclass AND d.refobjid = to_regclass(%(table)s) AND r.ev_class <> d.refobjid
+     WHERE d.classid = 'pg_rewrite'::regclass AND d.refobjid = to_regclass($1) AND r.ev_class <> d.refobjid
     UNION
     SELECT r.ev_class FROM vel_views v JOIN pg_depend d ON d.refobjid = v.oid
       JOIN pg_rewrite r ON r.oid = d.objid
      WHERE d.classid = 'pg_rewrite'::regclass AND r.ev_class <> d.refobjid)
 SELECT quote_ident(n.nspname) || '.' || quote_ident(c.relname),
-       (SELECT relname FROM pg_class WHERE oid = to_regclass(%(table)s)),
+       (SELECT relname FROM pg_class WHERE oid = to_regclass($1)),
        ARRAY(SELECT ARRAY[quote_ident(a.attname), format_type(a.atttypid, a.atttypmod)] FROM pg_attribute a
               WHERE a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum),
        obj_description(r.oid, 'pg_rewrite'), obj_description(c.oid, 'pg_class')

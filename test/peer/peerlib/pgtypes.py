@@ -28,6 +28,12 @@ VARBINARY_DOMAIN = 'vel_varbinary_%d'
 # a character literal or bound text: text everywhere, but blank-padded against a CHAR, as PostgreSQL's
 # untyped literal is (pgrules' operators), and no datetime or number PostgreSQL could read into it
 LITERAL_DOMAIN = 'vel_text_literal'
+# an integer literal compared: a NUMBER to the server, which meets a DOUBLE or REAL by the NUMBER rule where an
+# INTEGER column meets it as an IEEE number (pgrules' operators); PostgreSQL's bigint everywhere else
+INTEGER_LITERAL_DOMAIN = 'vel_integer_literal'
+# a number's text compared: a NUMBER against a DOUBLE or REAL, a CHAR's blank-padded text against a CHAR, text
+# elsewhere (pgrules' operators); no datetime, interval or binary value meets it
+NUMBER_TEXT_DOMAIN = 'vel_number_text'
 
 # the system's types PostgreSQL keeps as they are, both ways: (name, image type, PostgreSQL's type, its oid)
 _SIMPLE = (
@@ -117,13 +123,14 @@ def pgType(aType):
 
 def fixedDomains():
     """The domains every store has: (name, base type, check or None)."""
-    return [(DATE_DOMAIN, 'timestamp(0)', None), (LITERAL_DOMAIN, 'text', None)]
+    return [(DATE_DOMAIN, 'timestamp(0)', None), (LITERAL_DOMAIN, 'text', None),
+            (INTEGER_LITERAL_DOMAIN, 'int8', None), (NUMBER_TEXT_DOMAIN, 'text', None)]
 
 
 def createDomain(aCursor, aName, aBase, aCheck):
     """Makes a domain in the current schema unless it is there."""
-    aCursor.execute('SELECT 1 FROM pg_type WHERE typname = %s AND typnamespace = current_schema()::regnamespace',
-                    (aName,))
+    aCursor.execute('SELECT 1 FROM pg_type WHERE typname = $1 AND typnamespace = current_schema()::regnamespace',
+                    [aName])
     if aCursor.fetchone():
         return
     aCursor.execute('CREATE DOMAIN %s AS %s%s' % (aName, aBase, ' CHECK (%s)' % aCheck if aCheck else ''))

@@ -322,13 +322,19 @@ def mapCode(aSql, aFunction):
 
 
 def forSqlite(aSql):
-    """The text in a form SQLite reads, of the same length: each "//" comment spelled "--", and each
-    optimizer hint, which SQLite would read as a comment ending at its first "*/", made blanks (its
-    line feeds kept)."""
+    """The text in a form SQLite reads, of the same length: each "//" comment spelled "--" (blanks after a
+    "-", which "--" would join into a comment: "-//" is a minus), and each optimizer hint, which SQLite
+    would read as a comment ending at its first "*/", made blanks (its line feeds kept)."""
     if not aSql or '//' not in aSql and '/*+' not in aSql:
         return aSql
-    return ''.join(re.sub(r'[^\n]', ' ', t) if k == COMMENT and t.startswith('/*+') else
-                   '--' + t[2:] if k == COMMENT and t.startswith('//') else t for k, t in pieces(aSql))
+    sOut = []
+    for k, t in pieces(aSql):
+        if k == COMMENT and t.startswith('/*+'):
+            t = re.sub(r'[^\n]', ' ', t)
+        elif k == COMMENT and t.startswith('//'):
+            t = ' ' * len(t) if sOut and sOut[-1].endswith('-') else '--' + t[2:]
+        sOut.append(t)
+    return ''.join(sOut)
 
 
 # A double quote inside a name the peer writes itself (the alias that keeps a rewritten expression's text):

@@ -35,6 +35,7 @@ DATA_ERRORS = {
     12011: ('22003', 'data value is not a hexadecimal value'),
     12013: ('22018', 'data value is not a valid date literal or timestamp literal'),
     12015: ('22018', 'data value is not a valid time literal or timestamp literal'),
+    12018: ('22015', 'data value is a valid interval value; the value in one of the fields is truncated'),
     12019: ('22018', 'data value is not a valid interval literal'),
     12023: ('22003', 'data is outside the range of the data type to which the number is being converted'),
     12031: ('22008', 'data value is not a valid date'),

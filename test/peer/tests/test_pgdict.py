@@ -3,12 +3,12 @@
 The objects are made in a private PostgreSQL cluster by an unprivileged role owning its schema, with the
 store's names (pgnames); each case reads them back and compares with what the CREATE statements said.
 """
-import itertools
 import os
 import re
 import shutil
 import sys
 import tempfile
+import types
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..'))
@@ -19,12 +19,10 @@ from peerlib import dictionary, images as im, pgdict, pgnames, pgstore, pgtypes,
 from peerlib.store import StoreError  # noqa: E402
 
 # the store's client library, found as the store finds it
-psycopg2 = pgstore.psycopg2
 
 _gServer = None
 _gDir = None
 _gDsn = None
-_gSchemas = itertools.count(1)
 
 
 def privateStore(aPrefix, aPort):
@@ -57,18 +55,17 @@ def pg(aText):
 
 
 class _Schema(unittest.TestCase):
-    """Each test in a schema of its own, which its connections name first in their search path."""
+    """Each test on the user's schema made anew, which its connections name first in their search path."""
 
     def setUp(self):
-        self.mSchema = 'case_%d' % next(_gSchemas)
-        sConn = self.connect(aSchema='public')
-        sConn.cursor().execute('CREATE SCHEMA %s' % self.mSchema)
-        sConn.commit()
-        sConn.close()
+        self.mSchema = pgnames.USER_SCHEMA
+        # the schema is the set-up role's: it drops it, and puts back the store's layout
+        _gServer.psql('DROP SCHEMA IF EXISTS %s CASCADE;\n' % self.mSchema, 'shelves')
+        _gServer.make_store('shelver', 'shelves')
         self.mConn = self.connect()
 
     def connect(self, aSchema=None):
-        sConn = psycopg2.connect(_gDsn, options='-c search_path=%s' % (aSchema or self.mSchema))
+        sConn = pgstore.connect(_gDsn, False, options='-c search_path=%s' % (aSchema or self.mSchema))
         self.addCleanup(sConn.close)
         return sConn
 
@@ -446,6 +443,32 @@ class DictionaryTest(_DictionaryCase):
         self.assertEqual(self.mSession.schema(), 'SALES')
 
 
+class EngineTest(_DictionaryCase):
+    """The dictionary is read by queries alone: what only its copy's engine runs is refused, and no file is
+    made."""
+
+    def test_only_queries_read_the_dictionary(self):
+        sSpot = os.path.join(tempfile.gettempdir(), 'velpgdict-%d' % os.getpid())
+        self.addCleanup(lambda: os.path.exists(sSpot) and os.remove(sSpot))
+        for sSql in ("attach database (select '%s' from DEFINITION_SCHEMA.USERS) as p" % sSpot,
+                     "attach database '%s' as DEFINITION_SCHEMA" % sSpot,
+                     'pragma DEFINITION_SCHEMA.table_info(USERS)',
+                     'select * from DEFINITION_SCHEMA.USERS, pragma_database_list',
+                     "delete from DEFINITION_SCHEMA.USERS",
+                     'vacuum DEFINITION_SCHEMA'):
+            with self.subTest(sSql):
+                sHandled = False
+                try:
+                    sHandled = self.mSession.handles(sSql)
+                    if sHandled:
+                        self.mSession.execute(sSql, [])
+                        self.fail('ran: %s' % sSql)
+                except StoreError as sErr:
+                    self.assertEqual(sErr.mRecords[0].mSqlState, '42000')
+                self.assertFalse(os.path.exists(sSpot))
+        self.assertTrue(self.query('SELECT AUTH_ID FROM DEFINITION_SCHEMA.USERS'))
+
+
 class VisibilityTest(_DictionaryCase):
     """A session's dictionary is PostgreSQL's catalog as that session sees it."""
 
@@ -526,7 +549,7 @@ class VisibilityTest(_DictionaryCase):
         self.mConn.commit()
 
     def test_reading_leaves_the_sessions_transaction_as_it_was(self):
-        pe = psycopg2.extensions
+        pe = types.SimpleNamespace(TRANSACTION_STATUS_IDLE=pgdict._IDLE, TRANSACTION_STATUS_INTRANS=pgdict._INTRANS)
         self.query('SELECT TABLE_NAME FROM INFORMATION_SCHEMA.TABLES')
         self.assertEqual(self.mConn.info.transaction_status, pe.TRANSACTION_STATUS_IDLE)
         self.run_(['CREATE TABLE {CRATE} ({ID} integer)'], aCommit=False)

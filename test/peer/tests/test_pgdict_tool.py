@@ -21,7 +21,12 @@ from peerlib import pgnames, pgstore  # noqa: E402
 from tests.test_pgdict import privateStore  # noqa: E402
 
 # the store's client library, found as the store finds it
-psycopg2 = pgstore.psycopg2
+try:
+    import psycopg2  # PostgreSQL's own client beside the store's, for the oracle's side
+    import psycopg2.errors
+    import psycopg2.extensions
+except ImportError:
+    psycopg2 = None
 
 PEER = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'peer.py')
 # the driver's tests under unixODBC: how they find pyodbc and load a sanitized driver
@@ -86,7 +91,7 @@ def pgTable(aName):
     and its comment."""
     with psycopg2.connect(_gDsn) as sConn, sConn.cursor() as sCursor:
         sCursor.execute('SELECT oid FROM pg_class WHERE relname = %s AND relnamespace = %s::regnamespace',
-                        (pgnames.pgName(aName), 'public'))
+                        (pgnames.pgName(aName), pgnames.USER_SCHEMA))
         sRow = sCursor.fetchone()
         if sRow is None:
             return None
@@ -286,7 +291,8 @@ class CatalogFunctionsTest(unittest.TestCase):
         return json.loads(sRun.stdout)
 
     def pg(self, aSql, aArgs=()):
-        with psycopg2.connect(_gDsn) as sConn, sConn.cursor() as sCursor:
+        with psycopg2.connect(_gDsn, options='-c search_path=%s' % pgnames.USER_SCHEMA) as sConn, \
+                sConn.cursor() as sCursor:
             sCursor.execute(aSql, aArgs)
             return sCursor.fetchall()
 
@@ -306,7 +312,7 @@ class CatalogFunctionsTest(unittest.TestCase):
         # tables and views: PostgreSQL's relations of the store, by the system's names
         self.assertEqual(sorted((r[2], r[3]) for r in sTables), sorted(
             (pgnames.systemName(n), 'VIEW' if k == 'v' else 'TABLE') for n, k in self.pg(
-                "SELECT relname, relkind FROM pg_class WHERE relnamespace = 'public'::regnamespace "
+                "SELECT relname, relkind FROM pg_class WHERE relnamespace = 'vel_user'::regnamespace "
                 "AND relkind IN ('r', 'v') AND relname <> 'dual'")))
         # columns: PostgreSQL's, in its order, nullable as it keeps them, typed as declared
         self.assertEqual([(r[3], r[5], r[10]) for r in sColumns], [

@@ -66,11 +66,13 @@ class _Case(unittest.TestCase):
         self.addCleanup(self.mStore.close)
         self.mStore.install()
         self.mSession = self.session()
+        self.mOracle = None
         # each test starts from an empty schema (DUAL and the store's own objects kept)
         self.pg('SELECT 1')
         for sName, sKind in self.pg("SELECT relname, relkind FROM pg_class WHERE relnamespace = "
-                                    "'public'::regnamespace AND relkind IN ('r', 'v') AND relname <> 'dual'"):
-            self.pg('DROP %s IF EXISTS "%s" CASCADE' % ('TABLE' if sKind == 'r' else 'VIEW', sName.replace('"', '""')))
+                                    "'vel_user'::regnamespace AND relkind IN ('r', 'v') AND relname <> 'dual'"):
+            self.pg('DROP %s IF EXISTS vel_user."%s" CASCADE' % ('TABLE' if sKind == 'r' else 'VIEW',
+                                                                 sName.replace('"', '""')))
 
     def session(self, aUser='U1'):
         sSession = self.mStore.openSession(aUser)
@@ -79,7 +81,12 @@ class _Case(unittest.TestCase):
 
     def pg(self, aSql, aArgs=None):
         """PostgreSQL's own answer, beside the store (the oracle)."""
-        with self.mStore.mKeeper.cursor() as sCursor:
+        if getattr(self, 'mOracle', None) is None:
+            # a connection of its own that finds the user's tables by their names alone
+            self.mOracle = pgstore.psycopg.connect(gDsn, options='-c search_path=vel_user,vel_rules,pg_catalog',
+                                                   autocommit=True)
+            self.addCleanup(self.mOracle.close)
+        with self.mOracle.cursor() as sCursor:
             sCursor.execute(aSql, aArgs)
             return sCursor.fetchall() if sCursor.description else []
 
@@ -144,7 +151,7 @@ class NamesTest(_Case):
         sReply = self.run_('select "ID""B" from qq')
         self.assertEqual(([c.mName for c in sReply.mColumns], [r.mValues for r in sReply.mRows]), (['B'], [[1]]))
         self.assertEqual(self.refusal('create table "a""b" (x integer)')[0], SYNTAX)
-        self.assertEqual(self.pg("SELECT count(*) FROM pg_class WHERE relnamespace = 'public'::regnamespace "
+        self.assertEqual(self.pg("SELECT count(*) FROM pg_class WHERE relnamespace = 'vel_user'::regnamespace "
                                  "AND relname LIKE '%%\"%%'"), [(0,)])
 
     def test_the_public_qualifier_is_the_stores_schema(self):
@@ -166,7 +173,7 @@ class NamesTest(_Case):
                      'foreign key (code, lot) references crate (code, lot), constraint bin_fk_9 foreign key (lot) '
                      'references crate (lot), "Lid" varchar(3) constraint lid_ck check ("Lid" <> \'x\'))', 'commit'])
         sNames = self.pg("SELECT t.relname, c.conname FROM pg_constraint c JOIN pg_class t ON t.oid = c.conrelid "
-                         "WHERE t.relnamespace = 'public'::regnamespace AND t.relname IN ('crate', 'bin') "
+                         "WHERE t.relnamespace = 'vel_user'::regnamespace AND t.relname IN ('crate', 'bin') "
                          "ORDER BY 1, 2")
         # the n of an unnamed one is its place among the table's constraints of its kind, named ones counted
         self.assertEqual(sorted((pgstore.pgnames.systemName(t), pgstore.pgnames.systemName(c)) for t, c in sNames),
@@ -183,7 +190,7 @@ class NamesTest(_Case):
         self.run_('commit')
         # the views are there, and reading them says the table is gone; the others are untouched
         self.assertEqual(sorted(r[0] for r in self.pg("SELECT relname FROM pg_class WHERE relkind = 'v' AND "
-                                                      "relnamespace = 'public'::regnamespace")), ['kv', 'v', 'w'])
+                                                      "relnamespace = 'vel_user'::regnamespace")), ['kv', 'v', 'w'])
         for sView in ('v', 'w'):
             with self.subTest(sView):
                 self.assertEqual(self.refusal('select * from %s' % sView), (NO_TABLE, 'table or view does not exist: T'))
@@ -426,7 +433,8 @@ class TypesTest(_Case):
             for sValue in ("timestamp '%s'" % sWhen.isoformat(' '), "'%s'" % sWhen.replace(tzinfo=None).isoformat(' ')):
                 with self.subTest(sValue, type=sType):
                     sGot = self.rows('select cast(%s as %s) from dual' % (sValue, sType))[0][0]
-                    sWanted = halfUp(sWhen, sDigits)
+                    # a DATE keeps the whole seconds, its fraction cut off
+                    sWanted = sWhen.replace(microsecond=0) if sType == 'date' else halfUp(sWhen, sDigits)
                     self.assertEqual(datetime.datetime.fromisoformat(sGot), sWanted)
 
     def test_a_written_value_rounds_half_up_before_2000_too(self):
@@ -434,7 +442,8 @@ class TypesTest(_Case):
         sHundredth = datetime.datetime(1850, 6, 30, 12, 0, 0, 125000)
         sLiteral, sText = "timestamp '%s'" % sWhen, "'%s'" % sWhen
         self.script(['create table src (t6 timestamp(6))', "insert into src values (%s)" % sLiteral])
-        # (statement, bound row or None): each writes sWhen into ts0, tz0 and dt, sHundredth into ts2
+        # (statement, bound row or None): each writes sWhen into ts0, tz0 and dt (a DATE, which cuts the fraction
+        # off), sHundredth into ts2
         for sSql, sRow in (
                 ("insert into tw (k, ts0, tz0, dt, ts2) values (1, %s, %s, %s, timestamp '%s')"
                  % (sLiteral, sLiteral, sText, sHundredth), None),
@@ -453,7 +462,7 @@ class TypesTest(_Case):
                     self.run_(sSql, aRows=[sRow] if sRow else None)
                     sGot = self.rows('select ts0, tz0, dt, ts2 from tw where k = 1')[0]
                     self.assertEqual([datetime.datetime.fromisoformat(v).replace(tzinfo=None) for v in sGot],
-                                     [halfUp(sWhen, 0)] * 3 + [halfUp(sHundredth, 2)])
+                                     [halfUp(sWhen, 0)] * 2 + [sWhen.replace(microsecond=0), halfUp(sHundredth, 2)])
                 finally:
                     self.run_('rollback')
                     self.run_('drop table tw')
@@ -636,6 +645,41 @@ class LibraryTest(_Case):
         # PostgreSQL's own DECODE (text and a format) is none of the system's
         self.assertEqual(self.refusal("select decode('41', 'hex') from dual")[0], SYNTAX)
 
+    def test_decode_keeps_each_marker_with_its_pair(self):
+        self.script(['create table dk (k integer, a integer, b integer)', 'insert into dk values (1, 1, 0)',
+                     'insert into dk values (2, null, 0)', 'insert into dk values (3, 2, 0)'])
+        # (statement, its parameters, the rows of the query after it)
+        for sSql, sParams, sQuery, sRows in (
+                ('update dk set b = decode(a, 1, ?, null, ?, b)', [111, 333], 'select k, b from dk order by k',
+                 [[1, 111], [2, 333], [3, 0]]),
+                ('update dk set b = decode(a, null, ?, 1, ?, null, ?, ?)', [5, 6, 7, 8],
+                 'select k, b from dk order by k', [[1, 6], [2, 5], [3, 8]]),
+                ('select k from dk where decode(a, null, ?, null, ?) = ?', [10, 20, 10], None, [[2]]),
+                ('select 1 from dual where decode(1, null, ?, null, ?) is null', ['x"; select 1 as "y', 'z'], None,
+                 [[1]])):
+            with self.subTest(sSql):
+                sReply = self.run_(sSql, aRows=[sParams])
+                sGot = self.rows(sQuery) if sQuery else [r.mValues for r in sReply.mRows]
+                self.assertEqual(sGot, sRows)
+
+    def test_select_into_markers_and_host_variables(self):
+        self.script(['create table si (k integer, v varchar(8))', "insert into si values (1, 'one')",
+                     "insert into si values (2, 'two')"])
+        # (statement, its parameters, the output values)
+        for sSql, sParams, sOut in (('select v into ? from si where k = ?', [None, 2], {1: 'two'}),
+                                    ('select k, v into :a, :b from si where k = :c', [None, None, 1],
+                                     {1: 1, 2: 'one'}),
+                                    ('select v into ? from si where k = 9', [None], {1: None})):
+            with self.subTest(sSql):
+                sReply = self.run_(sSql, aRows=[sParams])
+                self.assertEqual({i: v.mValue for i, (_, v) in sReply.mOutValues.items()}, sOut)
+
+    def test_a_minus_before_a_line_comment_stays_a_minus(self):
+        self.script(['create table mc (a integer)'] + ['insert into mc values (%d)' % i for i in range(1, 6)])
+        # 3 - -1 is 4; read as "3 ---", it would be 3
+        self.assertEqual(self.run_('delete from mc where a = 3 -// c\n-1').mRowCount, 1)
+        self.assertEqual(self.rows('select a from mc order by a'), [[1], [2], [3], [5]])
+
 
 class DatetimeArithmeticTest(_Case):
     """DATE and TIMESTAMP plus or minus a number of days (its fraction in microseconds, the rest cut off) or an
@@ -787,6 +831,44 @@ class RefusalsTest(_Case):
         self.assertEqual(self.rows('select n from t order by n'), [[1], [2]])
         self.assertFalse(os.path.exists('/tmp/velpgstore-copied'))
 
+    # PostgreSQL's own forms that the system's grammar has no rule for
+    POSTGRESQL_ONLY = (
+        "select date('now') from dual", "insert into t values (date('infinity'))", 'truncate table parent cascade',
+        'select n from t for update skip locked', 'select n from t tablesample system (50)',
+        'create table pr (n integer) partition by range (n)',
+        'create global temporary table tt (n integer) on commit drop',
+        'create table nd (n integer, unique nulls not distinct (n))', 'alter table t set schema vel_rules',
+        'alter table t disable trigger all', 'select version() from dual', "select int4('5') from dual",
+        'commit and chain', 'commit work and no chain', 'select n from t limit all', 'select n from t for share',
+        'select n from t where n is distinct from 1', 'create index i on t (abs(n))',
+        'create table u (n integer) tablespace pg_default', 'select count(*) over () from t',
+    )
+
+    def test_postgresql_forms_are_refused_by_the_grammar_and_change_nothing(self):
+        self.script(['create table t (n integer)', 'insert into t values (1)',
+                     'create table parent (k integer primary key)', 'insert into parent values (1)',
+                     'create table child (k integer references parent)', 'insert into child values (1)', 'commit'])
+        for sSql in self.POSTGRESQL_ONLY:
+            with self.subTest(sSql):
+                self.assertEqual(self.refusal(sSql), (SYNTAX, 'syntax error'))
+                self.assertTrue(self.mDetail.startswith('near "'), self.mDetail)
+        self.run_('rollback')
+        self.assertEqual(self.rows('select n from t'), [[1]])
+        self.assertEqual(self.rows('select count(*) from child'), [[1]])
+        self.run_('insert into t values (2)')
+        self.assertEqual(self.rows('select count(*) from t'), [[2]])
+
+    def test_an_unclosed_hint_is_refused_not_dropped(self):
+        self.script(['create table h (a integer, b varchar(4))', "insert into h values (1, '10')",
+                     "insert into h values (2, '20')", 'commit'])
+        for sSql in ("delete from h /*+ it's fast */ where b = '10'", "delete from h /*+ full(h) where b = '10'",
+                     "update h /*+ x set b = '0'", 'select a from h /*+ first'):
+            with self.subTest(sSql):
+                sState, sMessage = self.refusal(sSql)
+                self.assertEqual((sState, sMessage, self.mDetail), (SYNTAX, 'syntax error', 'near "/*+", line 1'))
+        self.run_('commit')
+        self.assertEqual(self.rows('select a, b from h order by a'), [[1, '10'], [2, '20']])
+
     # statements naming a type the system has not, wherever a type stands
     FOREIGN_TYPES = (
         'create table s1 (id serial)', 'create table s2 (a text, b jsonb, c int4, e timestamptz, f money, g uuid)',
@@ -812,7 +894,7 @@ class RefusalsTest(_Case):
                 self.assertTrue(self.mDetail.startswith('near "'), self.mDetail)
         self.assertEqual(self.pg("SELECT c.relname, a.attname, format_type(a.atttypid, a.atttypmod) FROM pg_class c "
                                  "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 "
-                                 "WHERE c.relnamespace = 'public'::regnamespace AND c.relname NOT IN ('dual') "
+                                 "WHERE c.relnamespace = 'vel_user'::regnamespace AND c.relname NOT IN ('dual') "
                                  "AND c.relkind = 'r'"), [('t', 'n', 'integer')])
         self.assertEqual(self.rows('select n from t'), [[1]])
         # each spelling of the system's types (an interval with its qualifier) stands in each place
@@ -841,7 +923,7 @@ class RefusalsTest(_Case):
                 self.assertEqual((sRecord.mSqlState, sRecord.mMessage), (SYNTAX, 'parameters are not allowed in views'))
         # nothing changed: no new view, and the one there reads what it read
         self.assertEqual(self.pg("SELECT relname FROM pg_class WHERE relkind = 'v' AND "
-                                 "relnamespace = 'public'::regnamespace"), [('kept',)])
+                                 "relnamespace = 'vel_user'::regnamespace"), [('kept',)])
         self.assertEqual(self.rows('select k from kept order by k'), [[1], [2]])
 
     def test_a_parameter_kept_in_a_definition_is_refused(self):
@@ -855,9 +937,9 @@ class RefusalsTest(_Case):
                 self.assertEqual((sRecord.mSqlState, sRecord.mMessage),
                                  (SYNTAX, 'parameters are not allowed in data definition'))
         self.assertEqual(self.pg("SELECT relname FROM pg_class WHERE relkind = 'r' AND "
-                                 "relnamespace = 'public'::regnamespace AND relname LIKE 'p%%' ORDER BY 1"),
+                                 "relnamespace = 'vel_user'::regnamespace AND relname LIKE 'p%%' ORDER BY 1"),
                          [('pd',)])
-        self.assertEqual(self.pg("SELECT count(*) FROM pg_attribute WHERE attrelid = 'public.pd'::regclass "
+        self.assertEqual(self.pg("SELECT count(*) FROM pg_attribute WHERE attrelid = 'vel_user.pd'::regclass "
                                  "AND attnum > 0 AND NOT attisdropped"), [(2,)])
         # a CREATE TABLE ... AS runs its query once: a parameter there is a value like any other
         self.run_('create table pf as select k, ? as c from pd', aRows=[[5]])
@@ -938,6 +1020,183 @@ class RefusalsTest(_Case):
                 self.assertEqual(self.refusal('select%s1 from dual' % sByte)[0], SYNTAX)
 
 
+class SchemasTest(_Case):
+    """The user's names stand for the user's objects alone: none of them hides a type, a function or DUAL."""
+
+    def test_tables_named_like_postgresqls_types_change_nothing(self):
+        self.script(['create table %s (a integer)' % n for n in ('float8', 'int4', 'bytea', 'numeric', 'vel_date',
+                                                                  'vel_varchar_77', 'vel_text_literal', '"text"')] +
+                    ['commit'])
+        self.script(['create table w (n integer, v varchar(77), b varbinary(4), d date, m number)',
+                     "insert into w values (1, 'x', X'0A', date '2026-03-01', 2.5)", 'commit'])
+        self.assertEqual(self.rows("select n, v, b, 1.5e0, m * 2, d, 'y' || v from w"),
+                         [[1, 'x', b'\n', 1.5, Decimal(5), '2026-03-01 00:00:00', 'yx']])
+        self.assertEqual(self.rows('select count(*) from float8'), [[0]])
+
+    def test_a_store_made_before_keeps_its_tables(self):
+        # its tables, views and their rows in public, as a store made before kept them
+        self.pg('CREATE TABLE public."old" ("k" int4 PRIMARY KEY, "v" varchar(4)); '
+                'INSERT INTO public."old" VALUES (1, \'one\'); '
+                'CREATE VIEW public."old_v" AS SELECT "k" FROM public."old"')
+        self.mStore.install()
+        self.assertEqual(self.rows('select k, v from old'), [[1, 'one']])
+        self.assertEqual(self.rows('select k from old_v'), [[1]])
+        self.assertEqual(self.pg("SELECT count(*) FROM pg_class WHERE relnamespace = 'public'::regnamespace "
+                                 "AND relname LIKE 'old%%'"), [(0,)])
+
+    def test_dual_is_no_user_table(self):
+        for sSql in ("insert into dual values ('Z')", "update dual set dummy = 'Y'", 'delete from dual',
+                     'lock table dual in exclusive mode', 'truncate table dual'):
+            with self.subTest(sSql):
+                self.refusal(sSql)
+        self.run_('commit')
+        self.assertEqual(self.rows('select * from dual'), [['X']])
+        # a table of the user's named DUAL is the user's, beside the store's
+        self.script(['create table public.dual (dummy integer)', 'insert into public.dual values (7)', 'commit'])
+        self.assertEqual(self.rows('select * from dual'), [['X']])
+        self.assertEqual(self.rows('select * from public.dual'), [[7]])
+
+
+class _Statement:
+    """A statement built piece by piece, with what the system's reader reads in it: its markers' values,
+    the value of each item of its select list and each item's name."""
+
+    def __init__(self):
+        self.mText = []
+        self.mParams = []
+        self.mValues = []
+        self.mNames = []
+        self.mRefused = None          # why the server refuses it, when it does
+
+    def add(self, aText):
+        self.mText.append(aText)
+
+    def text(self):
+        return ''.join(self.mText)
+
+
+class StatementRoadTest(_Case):
+    """Statements built from every kind of token: what PostgreSQL ran is what the system's reader read (the
+    markers it counts, the literals' and markers' values, the names), or the statement is refused. A few
+    seeds by default; VEL_FULL_SWEEPS=1 runs many, VEL_ROAD_SEEDS=a-b the ones named."""
+
+    # pieces of text a literal, a name or a comment may hold
+    TRICKY = ('%', '%s', '%S', '%%', '$', '$1', '$$', "'", '"', '*/', '/*', '/*+', '--', '//', '-//', ';', '?',
+              ':a', ':1', '\\', ' ', 'x', 'É', '\t', '(', ')', ',', 'e0', '::')
+
+    def seeds(self):
+        sNamed = os.environ.get('VEL_ROAD_SEEDS')
+        if sNamed:
+            sFrom, sTo = sNamed.split('-')
+            return range(int(sFrom), int(sTo) + 1)
+        return range(1, 301) if os.environ.get('VEL_FULL_SWEEPS') else range(1, 13)
+
+    def tricky(self, aRandom, aWithout='', aNoCommentEnd=False):
+        sText = ''.join(aRandom.choice(self.TRICKY) for _ in range(aRandom.randint(1, 5)))
+        for c in aWithout:
+            sText = sText.replace(c, '')
+        while aNoCommentEnd and '*/' in sText:
+            sText = sText.replace('*/', '')
+        return sText or 'k'
+
+    def between(self, aRandom, aStatement):
+        """A blank, a comment or a hint between two tokens."""
+        sKind = aRandom.randrange(8)
+        if sKind == 0:
+            aStatement.add(' /*%s*/ ' % self.tricky(aRandom, '\n', True))
+        elif sKind == 1:
+            aStatement.add(' --%s\n' % self.tricky(aRandom, '\n'))
+        elif sKind == 2:
+            aStatement.add(' //%s\n' % self.tricky(aRandom, '\n'))
+        elif sKind == 3:
+            # a hint's words, closed
+            aStatement.add(' /*+ %s */ ' % aRandom.choice(('FULL(DUAL)', 'INDEX(T I)', 'x', '"a*/b"')))
+        elif sKind == 5 and aRandom.randrange(6) == 0:
+            # no nesting: the first "*/" closes the comment, the rest is code no rule takes
+            aStatement.add(' /* a /* b */ c */ ')
+            aStatement.mRefused = aStatement.mRefused or 'code after a comment'
+        else:
+            aStatement.add(' ')
+
+    def item(self, aRandom, aStatement, n):
+        sKind = aRandom.randrange(4)
+        if sKind == 0:
+            sValue = 'v' + self.tricky(aRandom)
+            aStatement.add("'%s'" % sValue.replace("'", "''"))
+        elif sKind == 1:
+            sValue = 'p' + self.tricky(aRandom)
+            aStatement.add('?')
+            aStatement.mParams.append(sValue)
+        elif sKind == 2:
+            # a minus before a "//" comment: 3 - -1
+            aStatement.add('3 -//%s\n-1' % self.tricky(aRandom, '\n'))
+            sValue = Decimal(4)
+        else:
+            sLeft, sRight = 'q' + self.tricky(aRandom), 'r' + self.tricky(aRandom)
+            aStatement.add("'%s' || ?" % sLeft.replace("'", "''"))
+            aStatement.mParams.append(sRight)
+            sValue = sLeft + sRight
+        aStatement.mValues.append(sValue)
+        # the item's name: a quoted alias holding any character but a double quote
+        sName = ('c%d' % n) + self.tricky(aRandom, '"\n')
+        self.between(aRandom, aStatement)
+        aStatement.add('AS "%s"' % sName)
+        aStatement.mNames.append(sName)
+
+    def build(self, aRandom):
+        sStatement = _Statement()
+        sStatement.add('SELECT')
+        self.between(aRandom, sStatement)
+        for n in range(aRandom.randint(1, 4)):
+            if n:
+                sStatement.add(',')
+                self.between(aRandom, sStatement)
+            self.item(aRandom, sStatement, n)
+            self.between(aRandom, sStatement)
+        sStatement.add('FROM')
+        self.between(aRandom, sStatement)
+        sStatement.add('DUAL')
+        if aRandom.randrange(3) == 0:
+            self.between(aRandom, sStatement)
+            sStatement.add('WHERE ? IS NOT NULL')
+            sStatement.mParams.append('w' + self.tricky(aRandom))
+        if aRandom.randrange(8) == 0:
+            # a hint that never closes (a later "*/" would close it): the server reads no statement's end
+            sStatement.add(' /*+ FULL(DUAL) %s' % self.tricky(aRandom, '', True))
+            sStatement.mRefused = sStatement.mRefused or 'an unclosed hint'
+        return sStatement
+
+    def test_postgresql_runs_what_the_reader_read(self):
+        import random
+        sFigures = {'ran': 0, 'refused': 0, 'markers': 0}
+        for sSeed in self.seeds():
+            sRandom = random.Random(sSeed)
+            for n in range(25):
+                sStatement = self.build(sRandom)
+                sText = sStatement.text()
+                with self.subTest(seed=sSeed, statement=n, sql=sText):
+                    # the reader's count of markers is the statement's (a hint holds none)
+                    if sStatement.mRefused is None:
+                        self.assertEqual(len(sqltext.references(sText)), len(sStatement.mParams))
+                    try:
+                        sReply = self.run_(sText, aRows=[sStatement.mParams])
+                    except StoreError as sErr:
+                        sRecord = sErr.mRecords[0]
+                        self.assertIsNotNone(sStatement.mRefused, (sRecord.mSqlState, sRecord.mMessage,
+                                                                  sRecord.mDetail))
+                        self.assertEqual((sRecord.mSqlState, sRecord.mMessage), (SYNTAX, 'syntax error'))
+                        sFigures['refused'] += 1
+                        continue
+                    self.assertIsNone(sStatement.mRefused)
+                    self.assertEqual([r.mValues for r in sReply.mRows], [sStatement.mValues])
+                    self.assertEqual([c.mName for c in sReply.mColumns], sStatement.mNames)
+                    sFigures['ran'] += 1
+                    sFigures['markers'] += len(sStatement.mParams)
+        sys.stderr.write('\nstatement road: seeds %s, %d statements ran as read (%d markers), %d refused\n' % (
+            '%d-%d' % (self.seeds()[0], self.seeds()[-1]), sFigures['ran'], sFigures['markers'],
+            sFigures['refused']))
+
+
 class TransactionsTest(_Case):
     def test_a_failed_statement_undoes_only_itself(self):
         self.script(['create table k (id integer primary key)', 'commit', 'insert into k values (1)'])
@@ -1007,6 +1266,124 @@ class TransactionsTest(_Case):
         self.assertFalse(sOther.inTransaction())
         self.run_('commit')
         self.assertEqual(self.run_('update k set n = 3 where id = 1', sOther).mRowCount, 1)
+
+
+class BoundValuesTest(_Case):
+    """Values reach PostgreSQL apart from the statement's text: nothing in a name, a string, a comment or a
+    value changes what runs."""
+
+    def leaked(self):
+        return self.pg("SELECT relname FROM pg_class WHERE lower(relname) LIKE 'vleak%'")
+
+    def test_a_value_never_becomes_sql(self):
+        self.script(['create table "100%" (a integer, "b%S" varchar(80))', 'commit'])
+        sEscape = 'x"; create table vleak1 (a integer); select (1)::text as "y'
+        # (statement, its parameter rows, the rows it gives or None where any refusal will do)
+        for sSql, sRows, sWanted in (
+                ('select 1 as "%S" from dual where decode(1, null, ?, null, ?) is null', [[sEscape, 'z']], None),
+                ('select 1 as "%S", ? from dual', [[sEscape]], [[1, sEscape]]),
+                ('insert into "100%" values (?, ?)', [[1, sEscape]], None),
+                ("select a, '%s %%', \"b%S\" from \"100%\" where a = ? /* %s */", [[1]], [[1, '%s %%', sEscape]]),
+                ("select count(*) from \"100%\" where \"b%S\" = ? -- it's %(x)s", [[sEscape]], [[1]])):
+            with self.subTest(sSql):
+                try:
+                    sGot = [r.mValues for r in self.run_(sSql, aRows=sRows).mRows]
+                except StoreError:
+                    sGot = 'refused'
+                if sWanted is not None:
+                    self.assertEqual(sGot, sWanted)
+                self.assertEqual(self.leaked(), [])
+        self.run_('commit')
+        self.assertEqual(self.pg('SELECT a, "B%s" FROM "100%"'), [(1, sEscape)])
+
+
+class FailuresTest(_Case):
+    """A failure is told as what happened, and leaves the session going with what it committed."""
+
+    def test_commit_and_chain_is_refused_and_commits_nothing(self):
+        self.script(['create table k (id integer)', 'commit'])
+        for sSql in ('commit and chain', 'commit work and no chain', 'commit and no chain', 'rollback and chain'):
+            with self.subTest(sSql):
+                self.run_('insert into k values (1)')
+                self.assertEqual(self.refusal(sSql), (SYNTAX, 'syntax error'))
+                self.assertTrue(self.mSession.inTransaction())
+                self.run_('rollback')
+                self.assertEqual(self.pg('SELECT count(*) FROM "k"'), [(0,)])
+
+    def test_a_fault_of_the_peer_undoes_the_statement_and_the_session_goes_on(self):
+        self.script(['create table k (id integer)', 'commit', 'insert into k values (1)'])
+        sTrigger = pgstore.emptyIsNullTrigger
+        self.addCleanup(setattr, pgstore, 'emptyIsNullTrigger', sTrigger)
+
+        def broken(aTable):
+            raise RuntimeError('a fault')
+        pgstore.emptyIsNullTrigger = broken
+        with self.assertRaises(StoreError) as sRaised:
+            self.run_('create table half (id integer)')
+        sRecord = sRaised.exception.mRecords[0]
+        self.assertEqual(sRecord.mSqlState, 'HY000')
+        self.assertIn('internal error', sRecord.mMessage)
+        self.assertIn('undone', sRecord.mMessage)
+        pgstore.emptyIsNullTrigger = sTrigger
+        # the statement is gone, the transaction before it stays and goes on
+        self.assertEqual(self.refusal('select * from half')[0], NO_TABLE)
+        self.run_('insert into k values (2)')
+        self.run_('commit')
+        self.assertEqual(self.pg('SELECT "id" FROM "k" ORDER BY 1'), [(1,), (2,)])
+
+    def test_a_lost_postgresql_connection_is_told_and_the_next_statement_connects_again(self):
+        self.script(['create table k (id integer)', 'commit', 'insert into k values (1)'])
+        sPid = self.rows('select 1 from dual') and self.mSession.mConn.info.backend_pid
+        self.pg('SELECT pg_terminate_backend(%d)' % sPid)
+        with self.assertRaises(StoreError) as sRaised:
+            self.run_('insert into k values (2)')
+        sRecord = sRaised.exception.mRecords[0]
+        self.assertEqual(sRecord.mSqlState, 'HY000')
+        self.assertIn('lost', sRecord.mMessage)
+        self.assertIn('transaction', sRecord.mMessage)
+        self.assertFalse(self.mSession.inTransaction())
+        self.run_('insert into k values (3)')
+        self.run_('commit')
+        self.assertEqual(self.pg('SELECT "id" FROM "k" ORDER BY 1'), [(3,)])
+
+    def test_a_statement_timeout_is_told_as_one(self):
+        self.script(['create table k (id integer, n integer)', 'insert into k values (1, 0)', 'commit',
+                     'update k set n = 1 where id = 1'])
+        sOther = self.session('U2')
+        self.rows('select 1 from dual', sOther)
+        with sOther.mConn.cursor() as sCursor:
+            # the other waits for the row longer than one statement may run
+            sCursor.execute("SET lock_timeout = '30s'")
+            sCursor.execute("SET statement_timeout = '300ms'")
+        sState, sMessage = self.refusal('update k set n = 2 where id = 1', sOther)
+        self.assertNotEqual(sMessage, 'database is locked')
+        self.assertEqual(sState, 'HYT00')
+        self.run_('commit')
+
+
+class StoreRoleTest(_Case):
+    """What the store's role could change of its own is put back at every start; DUAL is read only to it."""
+
+    def test_dual_keeps_its_one_row(self):
+        for sSql in ("insert into dual values ('Z')", 'delete from dual', "update dual set dummy = 'Z'",
+                     'lock table dual in exclusive mode', 'drop table dual'):
+            with self.subTest(sSql):
+                self.assertRaises(StoreError, self.run_, sSql)
+                self.run_('commit')
+                self.assertEqual(self.rows('select dummy from dual'), [['X']])
+
+    def test_a_start_undoes_what_the_role_set_for_itself(self):
+        sParts = dict(p.split('=', 1) for p in gDsn.split())
+        # what slipped through once: settings of the role's own, and a password of its choosing
+        with pgstore.connect(gDsn) as sConn:
+            sConn.execute('ALTER ROLE %s SET transform_null_equals = on' % sParts['user'])
+            sConn.execute("ALTER ROLE %s PASSWORD 'chosen-by-the-role-9'" % sParts['user'])
+        # the next start
+        self.assertEqual(gServer.make_store(), gDsn)
+        with pgstore.connect(gDsn) as sConn:
+            self.assertEqual(sConn.execute('SHOW transform_null_equals').fetchone(), ('off',))
+        with open(sParts['passfile']) as f:
+            self.assertNotIn('chosen-by-the-role-9', f.read())
 
 
 class PlanTest(_Case):

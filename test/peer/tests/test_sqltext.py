@@ -138,6 +138,9 @@ class ScannerTest(unittest.TestCase):
                 ('SELECT A INTO : v indicator : i, :w FROM T', 'SELECT A INTO ?, ? FROM T', ['V', 'W']),
                 # a "//" comment is spelled for SQLite, and hides nothing after its line
                 ("INSERT INTO T VALUES (?, // don't\n ?)", "INSERT INTO T VALUES (?, -- don't\n ?)", [None, None]),
+                # after a "-" it is blanks: "-//" is a minus and a comment, never "---"
+                ('SELECT 3 -// c\n-1 FROM T', 'SELECT 3 -    \n-1 FROM T', []),
+                ('SELECT 3 - // c\n-1 FROM T', 'SELECT 3 - -- c\n-1 FROM T', []),
                 ("SELECT 'open ? :x", "SELECT 'open ? ?", [None, 'X']),
                 ('SELECT : ? FROM DUAL', 'SELECT : ? FROM DUAL', [None]),
                 ("SELECT '12:30' FROM DUAL WHERE C := 1", "SELECT '12:30' FROM DUAL WHERE C := 1", [])):
@@ -186,6 +189,26 @@ class ScannerTest(unittest.TestCase):
             self.assertEqual(sReply.mRowCount, 1)
             self.assertEqual([r.mValues for r in sSession.execute('SELECT A FROM HT ORDER BY A', []).mRows],
                              [[1], [3], [4]])
+        finally:
+            sSession.close()
+            sStore.close()
+
+    def test_a_minus_before_a_line_comment_stays_a_minus(self):
+        sStore = SqliteStore(':memory:')
+        sSession = SqliteSession(sStore)
+        try:
+            sSession.execute('CREATE TABLE MT (A INTEGER)', [])
+            for i in (1, 2, 3, 4, 5):
+                sSession.execute('INSERT INTO MT VALUES (?)', [[i]])
+            # the statement, the rows it leaves (3 - -1 is 4, where 3 -- -1 would be 3)
+            for sSql, sLeft in (
+                    ('DELETE FROM MT WHERE A = 3 -// c\n-1', [1, 2, 3, 5]),
+                    ('DELETE FROM MT WHERE A = 3-//\n-2', [1, 2, 3]),
+                    ('DELETE FROM MT WHERE A = 2 * 1 -//x\n - :v', [1, 2])):
+                with self.subTest(sql=sSql):
+                    sSession.execute(sSql, [[1]] if ':v' in sSql else [])
+                    self.assertEqual([r.mValues[0] for r in sSession.execute('SELECT A FROM MT ORDER BY A', []).mRows],
+                                     sLeft)
         finally:
             sSession.close()
             sStore.close()

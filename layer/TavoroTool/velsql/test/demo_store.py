@@ -193,10 +193,12 @@ class DemoStore(unittest.TestCase):
 
     def test_a_kill_during_writes_loses_nothing_committed(self):
         # whom a kill -9 ends while the demo commits one row at a time; what the next run says of the cluster
+        # (PostgreSQL killed under a running demo is started again by the demo's keeper: the inserts that met
+        # the loss are refused, the later ones run)
         cases = (
             ('the demo', None),
             ('the peer', None),
-            ('PostgreSQL', 'restarted, with all that was committed'),
+            ('PostgreSQL', None),
         )
         for victim, said in cases:
             with self.subTest(victim=victim):
@@ -220,8 +222,10 @@ class DemoStore(unittest.TestCase):
                         os.kill(self.postmaster(), signal.SIGKILL)
                     self.closeQuietly(proc.stdin)
                     # what was said as the kill struck was committed too
+                    refused = 0
                     for line in proc.stdout:
                         committed += counter(line)
+                        refused += line.startswith('ERR-')
                     proc.wait(WAIT)
                 finally:
                     if proc.poll() is None:
@@ -232,7 +236,9 @@ class DemoStore(unittest.TestCase):
                 found = re.search(r'^\s*(\d+)\s+1\s+(\d+)\s*$', out, re.M)
                 self.assertIsNotNone(found, out)
                 count, top = int(found.group(1)), int(found.group(2))
-                self.assertEqual(count, top, 'rows lost below the last one committed')
+                # no row lost below the last one committed but those whose insert was refused
+                self.assertLessEqual(top - count, refused if victim == 'PostgreSQL' else 0,
+                                     'rows lost below the last one committed')
                 self.assertGreaterEqual(count, committed)
 
     @staticmethod
@@ -307,6 +313,8 @@ class DemoStore(unittest.TestCase):
             self.assertEqual(owner, os.geteuid() or owner)
             self.assertNotEqual(owner, 0)
             self.assertTrue(os.path.exists(os.path.join(self.pg, '.s.PGSQL.5432')))
+            # and so does the peer, which serves the port
+            self.assertEqual(os.stat('/proc/%d' % self.processOf('peer.py', self.data)).st_uid, owner)
             probe = os.path.join(self.tmp, 'written-by-the-store')
             # (statement as the peer's role, what its output holds; None: refused)
             cases = (
@@ -342,6 +350,58 @@ class DemoStore(unittest.TestCase):
         finally:
             if proc.poll() is None:
                 os.killpg(proc.pid, signal.SIGKILL)
+
+    def test_what_the_role_set_for_itself_is_gone_at_the_next_start(self):
+        self.demo('create table t (v integer);\ninsert into t values (null);\ncommit;\n\\quit\n')
+        proc = self.demoStarted()[0]
+        try:
+            # what slipped through once, as the peer's role: its settings and a password of its choosing
+            status, out = self.asStore("alter role velstore set transform_null_equals = on;\n"
+                                       "alter role velstore password 'gate-4471';\n")
+            self.assertEqual(status, 0, out)
+            proc.stdin.write('\\quit\n')
+            proc.stdin.close()
+            proc.wait(WAIT)
+        finally:
+            if proc.poll() is None:
+                os.killpg(proc.pid, signal.SIGKILL)
+        out = self.demo('select count(*) from t where v = null;\n\\quit\n')
+        self.assertIn('test peer on', out)
+        self.assertRegex(out, r'(?m)^\s*0\s*$')
+
+    def test_a_postgresql_that_dies_is_told_and_started_again(self):
+        proc = self.demoStarted()[0]
+        try:
+            proc.stdin.write('create table t (v integer);\ninsert into t values (1);\ncommit;\n')
+            proc.stdin.flush()
+            seen = ''
+            while 'ommit' not in seen:
+                line = proc.stdout.readline()
+                self.assertTrue(line, seen)
+                seen += line
+            first = self.postmaster()
+            os.kill(first, signal.SIGKILL)
+            deadline = time.time() + WAIT
+            while time.time() < deadline:
+                try:
+                    if self.postmaster() != first:
+                        break
+                except (OSError, ValueError):
+                    pass
+                time.sleep(0.2)
+            else:
+                self.fail('PostgreSQL was not started again')
+            # the session's statement says what was lost; the next ones run on the PostgreSQL started again
+            proc.stdin.write('insert into t values (2);\ninsert into t values (3);\ncommit;\n'
+                             'select count(*) from t;\n\\quit\n')
+            proc.stdin.close()
+            out = proc.stdout.read()
+            proc.wait(WAIT)
+        finally:
+            if proc.poll() is None:
+                os.killpg(proc.pid, signal.SIGKILL)
+        self.assertIn('lost', out)
+        self.assertRegex(out, r'(?m)^\s*2\s*$')
 
     def listeningOnTcp(self, pids):
         """The TCP sockets of pids that listen."""

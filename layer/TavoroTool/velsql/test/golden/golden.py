@@ -423,9 +423,9 @@ class PgPeerBackend(PeerBackend):
             raise SkipBackend(str(e))
         # the plans \explain prints are estimated on tables no automatic ANALYZE has read
         self.server.psql('ALTER SYSTEM SET autovacuum = off;\nSELECT pg_reload_conf();\n')
-        self.python = pythonWith('psycopg2')
+        self.python = pythonWith('psycopg')
         if self.python is None:
-            raise RuntimeError('no interpreter here imports psycopg2, which the peer on PostgreSQL needs')
+            raise RuntimeError('no interpreter here imports psycopg, which the peer on PostgreSQL needs')
         super().start()
 
     def store_options(self):

@@ -1,0 +1,403 @@
+"""The demo's values on the PostgreSQL store, through the product's driver on the peer, held to the data-type
+layer (velPeerNumericOracle through valueoracle): comparisons, values read back, values refused. Every
+expected value is the layer's answer for the same typed values.
+
+Needs the driver (VEL_DRIVER) and the oracle program (VEL_PEER_NUMERIC_ORACLE), both set by the build,
+unixODBC with pyodbc, and a private PostgreSQL cluster.
+"""
+import json
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..'))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+
+import valueoracle  # noqa: E402
+from tests.test_pgdict import privateStore  # noqa: E402
+
+PEER = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'peer.py')
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'layer', 'TavoroLibrary',
+                                'ODBC', 'dev', 'test', 'manager'))
+import manager_test  # noqa: E402
+USER, PASSWORD = 'TALLYMAN', 'abacus-bead-9'
+
+_gDir = _gServer = _gDsn = _gPeer = _gViolations = _gEnv = _gPython = _gOracle = None
+
+# the driver's side: statements run in order on one connection, each answered with its rows or its SQLSTATE
+_CLIENT = r'''
+import json, sys, pyodbc
+c = pyodbc.connect('DSN=tally;UID=%s;PWD=%s', autocommit=True)
+c.setdecoding(pyodbc.SQL_CHAR, encoding='utf-8')
+c.setencoding(encoding='utf-8')
+# intervals as the image the driver hands over (pyodbc has no interval type of its own)
+for t in range(101, 114):
+    c.add_output_converter(t, lambda b: None if b is None else ['interval', b.hex()])
+k = c.cursor()
+out = []
+def plain(v):
+    if v is None or isinstance(v, (int, str, bool, list)):
+        return v
+    if isinstance(v, float):
+        return ['float', v.hex()]
+    return str(v)
+for sql, args in json.load(sys.stdin):
+    args = [float.fromhex(a[1]) if isinstance(a, list) else a for a in args]
+    try:
+        k.execute(sql, *args)
+        out.append({'rows': [[plain(v) for v in r] for r in k.fetchall()] if k.description else k.rowcount})
+    except pyodbc.Error as e:
+        out.append({'error': e.args[0]})
+print(json.dumps(out))
+''' % (USER, PASSWORD)
+
+
+def setUpModule():
+    global _gDir, _gServer, _gDsn, _gPeer, _gViolations, _gEnv, _gPython, _gOracle
+    _gPython = manager_test.findPyodbcPython()
+    if not os.environ.get('VEL_DRIVER') or _gPython is None or not shutil.which('odbcinst'):
+        raise unittest.SkipTest('the driver (VEL_DRIVER), unixODBC or pyodbc is missing')
+    _gOracle = valueoracle.Oracle.fromEnvironment()
+    if _gOracle is None:
+        raise unittest.SkipTest('VEL_PEER_NUMERIC_ORACLE names no oracle program (the build sets it)')
+    _gDir, _gServer, _gDsn = privateStore('velpeer-pgvalues-', '6193')
+    _gViolations = os.path.join(_gDir, 'violations.log')
+    _gPeer = subprocess.Popen([sys.executable, PEER, '--port', '0', '--pg', _gDsn, '--live-dictionary',
+                               '--user', '%s=%s' % (USER, PASSWORD), '--violations', _gViolations],
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
+                              env=dict(os.environ, PYTHONDONTWRITEBYTECODE='1'))
+    sPort = _gPeer.stdout.readline().strip()
+    if not sPort:
+        raise RuntimeError('the peer did not start on the PostgreSQL store')
+    sDir = os.path.join(_gDir, 'odbc')
+    os.makedirs(sDir, exist_ok=True)
+    with open(os.path.join(sDir, 'odbcinst.ini'), 'w') as f:
+        f.write('[VELLUMBASE]\nDriver = %s\n' % os.path.abspath(os.environ['VEL_DRIVER']))
+    with open(os.path.join(sDir, 'odbc.ini'), 'w') as f:
+        f.write('[tally]\nDriver = VELLUMBASE\nHOST = 127.0.0.1\nPORT = %s\n' % sPort)
+    _gEnv = {k: v for k, v in os.environ.items() if not k.startswith(('ODBC', 'VELLUMBASE_'))}
+    sPreload = manager_test.sanitizerPreload(os.environ['VEL_DRIVER'])
+    if sPreload:
+        _gEnv.update(LD_PRELOAD=' '.join(sPreload), ASAN_OPTIONS='detect_leaks=0:verify_asan_link_order=0')
+    _gEnv.update(ODBCSYSINI=sDir, ODBCINI=os.path.join(sDir, 'odbc.ini'), HOME=sDir)
+
+
+def tearDownModule():
+    sSeen = ''
+    if _gOracle is not None:
+        _gOracle.close()
+    if _gPeer is not None:
+        _gPeer.terminate()
+        _gPeer.wait(10)
+        _gPeer.stdout.close()
+        if os.path.exists(_gViolations):
+            with open(_gViolations) as f:
+                sSeen = f.read()
+    if _gServer is not None:
+        _gServer.stop()
+    shutil.rmtree(_gDir, ignore_errors=True)
+    if sSeen:
+        raise AssertionError('the test peer saw protocol violations:\n' + sSeen)
+
+
+def _wire(aArg):
+    return ['float', aArg.hex()] if isinstance(aArg, float) else aArg
+
+
+def _back(aValue):
+    if isinstance(aValue, list) and aValue[:1] == ['float']:
+        return float.fromhex(aValue[1])
+    if isinstance(aValue, list) and aValue[:1] == ['interval']:
+        # the interval's image as the wire carries it, written as the layer renders one of leading precision 6
+        # and, where its qualifier has seconds, 6 fractional digits
+        sImage = bytes.fromhex(aValue[1])
+        if len(sImage) == 8:
+            sMonths = struct.unpack_from('<i', sImage)[0]
+            return '%s%06d-%02d' % ('-' if sMonths < 0 else '+', abs(sMonths) // 12, abs(sMonths) % 12)
+        sMicros, sDays, sIndicator = struct.unpack_from('<qii', sImage)
+        sSeconds, sFraction = divmod(abs(sMicros), 1000000)
+        return '%s%06d %02d:%02d:%02d%s' % ('-' if sMicros < 0 or sDays < 0 else '+', abs(sDays), sSeconds // 3600,
+                                            sSeconds // 60 % 60, sSeconds % 60,
+                                            '.%06d' % sFraction if sIndicator in (6, 10, 12, 13) else '')
+    return aValue
+
+
+def driver(aStatements):
+    """Each statement's answer through the driver: {'rows': [...]} or {'rowcount'...} or {'error': SQLSTATE};
+    a statement is its text or (text, parameters)."""
+    sBatch = [(s, []) if isinstance(s, str) else (s[0], [_wire(a) for a in s[1]]) for s in aStatements]
+    sRun = subprocess.run([_gPython, '-c', _CLIENT], input=json.dumps(sBatch), stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE, text=True, env=_gEnv, timeout=300)
+    if sRun.returncode != 0:
+        raise AssertionError(sRun.stderr)
+    sOut = json.loads(sRun.stdout)
+    for sAnswer in sOut:
+        if isinstance(sAnswer.get('rows'), list):
+            sAnswer['rows'] = [[_back(v) for v in r] for r in sAnswer['rows']]
+    return sOut
+
+
+OPS = valueoracle.OPERATORS
+MIRROR = {'=': '=', '<>': '<>', '<': '>', '<=': '>=', '>': '<', '>=': '<='}
+
+
+class _Values(unittest.TestCase):
+    def run_ok(self, aStatements):
+        sOut = driver(aStatements)
+        for sStatement, sAnswer in zip(aStatements, sOut):
+            self.assertNotIn('error', sAnswer, sStatement)
+        return sOut
+
+    def comparisons(self, aTable, aLeft, aRight, aCases, aLeftType, aRightType):
+        """For rows (id, left, right) of aCases: the ids each operator finds, left op right and right
+        op left in WHERE, held to the layer's comparison of the typed values."""
+        sQueries = []
+        for sOp in OPS:
+            sQueries.append('select ID from %s where %s %s %s order by ID' % (aTable, aLeft, sOp, aRight))
+            sQueries.append('select ID from %s where %s %s %s order by ID' % (aTable, aRight, MIRROR[sOp], aLeft))
+        sAnswers = self.run_ok(sQueries)
+        sTruth = {i: _gOracle.compare(aLeftType, l, aRightType, r) for i, l, r in aCases}
+        for sIndex, sOp in enumerate(OPS):
+            sExpected = [[i] for i, _, _ in aCases if sTruth[i][sOp]]
+            for sAnswer in sAnswers[2 * sIndex:2 * sIndex + 2]:
+                self.assertEqual(sAnswer['rows'], sExpected, '%s %s %s over %r' % (aLeft, sOp, aRight, aCases))
+
+
+class IntegerMeetsFloatTest(_Values):
+    """An integer against a DOUBLE or REAL: the integer converted to the float's precision, compared as
+    IEEE numbers (not the NUMBER rule of 15 or 6 digits)."""
+    # (INTEGER or BIGINT, DOUBLE, REAL)
+    CASES = [
+        (1, 1.0000000000000002, 1.0000001),
+        (100, 99.99999999999999, 99.99999),
+        (16777217, 16777217.0, 16777216.0),
+        (16777216, 16777216.0, 16777218.0),
+        (-7, -7.000000000000001, -7.0000005),
+        (0, 5e-324, -0.0),
+        (2147483647, 2147483647.0000002, 2147483648.0),
+        (123456789, 123456789.00000001, 123456792.0),
+        (3, 3.0, 3.0),
+        (-2147483648, -2147483648.0, -2147483648.0),
+    ]
+    BIG = [(9007199254740993, 9007199254740992.0, 9007199254740992.0),
+           (999999999999999999, 1e18, 1e18),
+           (-9223372036854775807, -9.223372036854776e18, -9.223372036854776e18)]
+
+    @classmethod
+    def setUpClass(cls):
+        driver(['drop table FLOATMEETS'])
+        sRows = [('insert into FLOATMEETS values (?, ?, ?, ?, ?)', [i, g, None, d, r])
+                 for i, (g, d, r) in enumerate(cls.CASES)]
+        sRows += [('insert into FLOATMEETS values (?, ?, ?, ?, ?)', [100 + i, None, b, d, r])
+                  for i, (b, d, r) in enumerate(cls.BIG)]
+        sOut = driver(['create table FLOATMEETS (ID integer primary key, G integer, B bigint, D double, R real)']
+                      + sRows)
+        assert all('error' not in a for a in sOut), sOut
+
+    def test_integer_against_double(self):
+        self.comparisons('FLOATMEETS', 'G', 'D', [(i, g, d) for i, (g, d, _) in enumerate(self.CASES)],
+                         ('INTEGER',), ('DOUBLE',))
+        # an integer literal is a NUMBER, which meets a DOUBLE by its 15 digits
+        for sLiteral, sDouble in (('1', 1.0000000000000002), ('100', 99.99999999999999), ('-7', -7.000000000000001)):
+            sRows = [i for i, (_, d, _) in enumerate(self.CASES) if d == sDouble]
+            sFound = self.run_ok(['select ID from FLOATMEETS where D = %s' % sLiteral])[0]['rows']
+            sExpected = _gOracle.compare(('NUMBER', 38), sLiteral, ('DOUBLE',), sDouble)['=']
+            self.assertEqual(sFound, [[i] for i in sRows] if sExpected else [], sLiteral)
+
+    def test_integer_against_real(self):
+        self.comparisons('FLOATMEETS', 'G', 'R', [(i, g, r) for i, (g, _, r) in enumerate(self.CASES)],
+                         ('INTEGER',), ('REAL',))
+
+    def test_bigint_against_double_and_real(self):
+        self.comparisons('FLOATMEETS', 'B', 'D', [(100 + i, b, d) for i, (b, d, _) in enumerate(self.BIG)],
+                         ('BIGINT',), ('DOUBLE',))
+        self.comparisons('FLOATMEETS', 'B', 'R', [(100 + i, b, r) for i, (b, _, r) in enumerate(self.BIG)],
+                         ('BIGINT',), ('REAL',))
+
+
+class TextMeetsFloatTest(_Values):
+    """A character value against a DOUBLE or REAL: the text read as a NUMBER, then compared as a NUMBER
+    meets the float."""
+    # (text, DOUBLE, REAL)
+    CASES = [('0.3', 0.30000000000000004, 0.3), ('0.1', 0.1, 0.1), ('1', 1.0000000000000002, 1.0000001),
+             ('16777217', 16777217.0, 16777216.0), (' 2.5 ', 2.5, 2.5), ('1e-10', 1e-10, 1e-10),
+             ('123456789012345.67', 123456789012345.67, 1.2345679e14), ('-0.30000000000000004', -0.3, -0.3)]
+
+    @classmethod
+    def setUpClass(cls):
+        driver(['drop table TEXTMEETS'])
+        sOut = driver(['create table TEXTMEETS (ID integer primary key, V varchar(40), D double, R real)'] +
+                      [('insert into TEXTMEETS values (?, ?, ?, ?)', [i, v, d, r])
+                       for i, (v, d, r) in enumerate(cls.CASES)])
+        assert all('error' not in a for a in sOut), sOut
+
+    def test_varchar_column_against_double_and_real(self):
+        self.comparisons('TEXTMEETS', 'V', 'D', [(i, v, d) for i, (v, d, _) in enumerate(self.CASES)],
+                         ('NUMBER', 38), ('DOUBLE',))
+        self.comparisons('TEXTMEETS', 'V', 'R', [(i, v, r) for i, (v, _, r) in enumerate(self.CASES)],
+                         ('NUMBER', 38), ('REAL',))
+
+    def test_character_literal_against_double(self):
+        for sIndex, (sText, sDouble, _) in enumerate(self.CASES):
+            sFound = self.run_ok(["select ID from TEXTMEETS where D = '%s' and ID = %d" % (sText, sIndex)])[0]
+            sExpected = _gOracle.compare(('NUMBER', 38), sText, ('DOUBLE',), sDouble)['=']
+            self.assertEqual(sFound['rows'], [[sIndex]] if sExpected else [], sText)
+
+
+def dayToSecond(aMicros):
+    """The system's text of a DAY TO SECOND interval of so many microseconds."""
+    sDays, sRest = divmod(abs(aMicros), 86400 * 1000000)
+    sSeconds, sFraction = divmod(sRest, 1000000)
+    return '%s%d %02d:%02d:%02d.%06d' % ('-' if aMicros < 0 else '', sDays, sSeconds // 3600, sSeconds // 60 % 60,
+                                         sSeconds % 60, sFraction)
+
+
+def _trimmed(aText):
+    """A datetime's text without the fraction's trailing zeros."""
+    return aText.rstrip('0').rstrip('.') if '.' in aText else aText
+
+
+WIDE_DS = ('IDS', 6, 6, 'DAY TO SECOND')
+HOUR, DAY = 3600 * 1000000, 86400 * 1000000
+
+
+class IntervalReadBackTest(_Values):
+    """A DAY TO SECOND interval whose day and time parts PostgreSQL holds with opposite signs reads back
+    as one value with one sign, selected, stored and selected again."""
+    # (expression, its value in microseconds)
+    CASES = [
+        ("interval '1' day - interval '1' second", DAY - 1000000),
+        ("interval '2' hour - interval '1' day", 2 * HOUR - DAY),
+        ("interval '3' day - interval '90' minute", 3 * DAY - 90 * 60 * 1000000),
+        ("interval '-1' day + interval '25' hour", HOUR),
+        ("interval '1' day - interval '0.5' second", DAY - 500000),
+        ("interval '-2' day + interval '1' hour", HOUR - 2 * DAY),
+        ("interval '5' hour * 7", 35 * HOUR),
+    ]
+
+    def test_selected_and_stored(self):
+        sStatements = ['drop table SIGNS', 'create table SIGNS (ID integer, DS interval day(6) to second(6))']
+        sStatements += ['insert into SIGNS select %d, %s from dual' % (i, e) for i, (e, _) in enumerate(self.CASES)]
+        sStatements += ['select %s from dual' % e for e, _ in self.CASES] + ['select ID, DS from SIGNS order by ID']
+        sOut = driver(sStatements)
+        sSelected, sStored = sOut[-len(self.CASES) - 1:-1], sOut[-1]
+        for (sExpression, sMicros), sAnswer, sRow in zip(self.CASES, sSelected, sStored['rows']):
+            sStatus, sWant = _gOracle.value(WIDE_DS, dayToSecond(sMicros))
+            self.assertEqual(sStatus, 'OK')
+            self.assertEqual(sAnswer['rows'], [[sWant]], sExpression)
+            self.assertEqual(sRow[1], sWant, sExpression)
+
+
+class IntervalTextTest(_Values):
+    """A character value into an interval column, or cast to an interval, read by the layer's reading for
+    the interval's qualifier."""
+    # (qualifier, text)
+    CASES = [
+        ('DAY TO SECOND', '5'), ('DAY TO SECOND', '3 04:05:06.789'), ('DAY TO SECOND', ' - 1 2:3:4 '),
+        ('DAY TO SECOND', '3 24:00:00'), ('DAY TO SECOND', '1:02:03.1234567'), ('DAY TO SECOND', '5.5'),
+        ('MINUTE TO SECOND', '75:30'), ('MINUTE TO SECOND', '04:05.5'), ('MINUTE TO SECOND', '4:60'),
+        ('HOUR TO MINUTE', '04:05'), ('HOUR TO MINUTE', '0:90'), ('HOUR TO SECOND', '100:00:01'),
+        ('DAY', '5'), ('DAY', '48:00'), ('DAY', '36:00'), ('DAY', '1 12'), ('MINUTE', '90'), ('MINUTE', '5.5'),
+        ('SECOND', '1.9999996'), ('SECOND', '7'), ('HOUR', '26'), ('DAY TO HOUR', '2 5'),
+        ('YEAR TO MONTH', '2'), ('YEAR TO MONTH', '1-2'), ('YEAR TO MONTH', '-1-2'), ('YEAR TO MONTH', '1-12'),
+        ('MONTH', '5'), ('MONTH', '1-11'), ('YEAR', '5'), ('YEAR', '1-6'), ('YEAR', '2-0'), ('DAY TO SECOND', 'x'),
+    ]
+
+    @staticmethod
+    def layerType(aQualifier):
+        return ('IYM', 6, None, aQualifier) if 'YEAR' in aQualifier or 'MONTH' in aQualifier else \
+            ('IDS', 6, 6, aQualifier)
+
+    def expect(self, aAnswer, aQualifier, aText):
+        sStatus, sWant = _gOracle.value(self.layerType(aQualifier), aText)
+        if sStatus == 'ERR':
+            self.assertEqual(aAnswer, {'error': valueoracle.sqlstate(sWant)}, (aQualifier, aText))
+        else:
+            self.assertNotIn('error', aAnswer, (aQualifier, aText))
+            if 'rows' in aAnswer and isinstance(aAnswer['rows'], list):
+                self.assertEqual(aAnswer['rows'], [[sWant]], (aQualifier, aText))
+
+    def test_assigned_and_cast(self):
+        sStatements = ['drop table SPANS']
+        sQualifiers = sorted({q for q, _ in self.CASES})
+        sColumns = ', '.join('C%d interval %s%s' % (i, q.replace('DAY', 'DAY(6)', 1) if q.startswith('DAY') else q,
+                                                     '' if q.endswith('SECOND') or 'YEAR' in q or 'MONTH' in q else '')
+                             for i, q in enumerate(sQualifiers))
+        sStatements.append('create table SPANS (ID integer, %s)' % sColumns)
+        for i, (sQualifier, sText) in enumerate(self.CASES):
+            sColumn = 'C%d' % sQualifiers.index(sQualifier)
+            sStatements.append("insert into SPANS (ID, %s) values (%d, '%s')" % (sColumn, i, sText))
+            sStatements.append('select %s from SPANS where ID = %d' % (sColumn, i))
+            sStatements.append("select cast('%s' as interval %s) from dual" % (sText, sQualifier))
+        sOut = driver(sStatements)
+        for i, (sQualifier, sText) in enumerate(self.CASES):
+            sInsert, sRead, sCast = sOut[2 + 3 * i:5 + 3 * i]
+            with self.subTest(qualifier=sQualifier, text=sText):
+                self.expect(sInsert, sQualifier, sText)
+                if 'error' not in sInsert:
+                    self.expect(sRead, sQualifier, sText)
+                self.expect(sCast, sQualifier, sText)
+
+
+class RoundedPastRangeTest(_Values):
+    """A value rounded into its column's type: as the layer casts it, refused (22008) where the rounding
+    leaves the type's range, and then not stored."""
+    # (column type, the layer's type of it, the value written, its type and text as the layer reads it)
+    CASES = [
+        ('time(3)', ('TIME', 3), "time '23:59:59.9996'", ('TIME', 6), '23:59:59.9996'),
+        ('time(0)', ('TIME', 0), "time '23:59:59.5'", ('TIME', 6), '23:59:59.5'),
+        ('time(2)', ('TIME', 2), "time '12:00:00.125'", ('TIME', 6), '12:00:00.125'),
+        ('timestamp(2)', ('TIMESTAMP', 2), "timestamp '9999-12-31 23:59:59.999'", ('TIMESTAMP', 6),
+         '9999-12-31 23:59:59.999'),
+        ('timestamp(0)', ('TIMESTAMP', 0), "timestamp '9999-12-31 23:59:59.5'", ('TIMESTAMP', 6),
+         '9999-12-31 23:59:59.5'),
+        ('timestamp(3)', ('TIMESTAMP', 3), "timestamp '9999-12-31 23:59:59.9994'", ('TIMESTAMP', 6),
+         '9999-12-31 23:59:59.9994'),
+        # a DATE keeps whole seconds, the fraction cut off
+        ('date', ('DATE',), "timestamp '2000-01-01 23:59:59.7'", ('TIMESTAMP', 6), '2000-01-01 23:59:59.7'),
+        ('date', ('DATE',), "timestamp '9999-12-31 23:59:59.9'", ('TIMESTAMP', 6), '9999-12-31 23:59:59.9'),
+    ]
+
+    def check(self, aColumn, aValues):
+        """Each (value written, the layer's cast of it) stored in a fresh column, or refused and not stored."""
+        sStatements = ['drop table KEPT', 'create table KEPT (ID integer, V %s)' % aColumn]
+        for i, (sWritten, _) in enumerate(aValues):
+            sStatements.append('insert into KEPT values (%d, %s)' % (i, sWritten))
+        sStatements.append('select ID, V from KEPT order by ID')
+        sOut = driver(sStatements)
+        sKept = []
+        for i, ((sWritten, (sStatus, sCast)), sAnswer) in enumerate(zip(aValues, sOut[2:-1])):
+            if sStatus == 'ERR':
+                self.assertEqual(sAnswer, {'error': valueoracle.sqlstate(sCast)}, sWritten)
+            else:
+                self.assertNotIn('error', sAnswer, sWritten)
+                sKept.append((i, sCast))
+        # the values read back are the layer's casts, as far as pyodbc shows them (a DATE without its time)
+        self.assertEqual([r[0] for r in sOut[-1]['rows']], [i for i, _ in sKept])
+        for (i, sCast), sRow in zip(sKept, sOut[-1]['rows']):
+            sGot = str(sRow[1])
+            self.assertEqual(_trimmed(sGot), _trimmed(sCast)[:len(sGot)], aValues[i][0])
+
+    def test_rounded_values(self):
+        for sColumn, sType, sWritten, sFrom, sText in self.CASES:
+            with self.subTest(sWritten, column=sColumn):
+                self.check(sColumn, [(sWritten, _gOracle.cast(sFrom, sText, sType))])
+
+    def test_days_added_past_the_last_day(self):
+        # DATE plus a number of days, or an interval, is still a DATE of the layer's range
+        for sWritten, sText in (("date '9999-12-31' + 1", '10000-01-01 00:00:00'),
+                                ("date '9999-12-30' + 1", '9999-12-31 00:00:00'),
+                                ("date '9999-12-31' + interval '1' day", '10000-01-01 00:00:00'),
+                                ("timestamp '9999-12-31 23:00:00' + interval '2' hour", '10000-01-01 01:00:00')):
+            with self.subTest(sWritten):
+                sCast = _gOracle.value(('TIMESTAMP', 6), sText)
+                if sCast[0] == 'ERR':
+                    sCast = ('ERR', 12126)      # the sum is beyond the type's range, which its text cannot say
+                self.check('timestamp(6)' if 'timestamp' in sWritten else 'date', [(sWritten, sCast)])
+
+
+if __name__ == '__main__':
+    unittest.main()
