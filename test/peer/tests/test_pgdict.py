@@ -6,6 +6,7 @@ store's names (pgnames); each case reads them back and compares with what the CR
 import os
 import re
 import shutil
+import subprocess
 import sys
 import tempfile
 import types
@@ -36,6 +37,52 @@ def privateStore(aPrefix, aPort):
         shutil.rmtree(sDir, ignore_errors=True)
         raise unittest.SkipTest(str(sErr))
     return sDir, sServer, sServer.make_store('shelver', 'shelves')
+
+
+PEER = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'peer.py')
+
+
+def startPeer(aDir, aDsn, aUser, aPassword):
+    """(process, port, violations file) of the peer on the PostgreSQL store aDsn with the login aUser."""
+    sViolations = os.path.join(aDir, 'violations.log')
+    sPeer = subprocess.Popen([sys.executable, PEER, '--port', '0', '--pg', aDsn, '--live-dictionary',
+                              '--user', '%s=%s' % (aUser, aPassword), '--violations', sViolations],
+                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
+                             env=dict(os.environ, PYTHONDONTWRITEBYTECODE='1'))
+    sPort = sPeer.stdout.readline().strip()
+    if not sPort:
+        raise RuntimeError('the peer did not start on the PostgreSQL store')
+    return sPeer, sPort, sViolations
+
+
+def stopPeerAndStore(aPeer, aViolations, aServer, aDir):
+    """Ends the peer and the store and removes the folder; any protocol violation the peer saw fails."""
+    sSeen = ''
+    if aPeer is not None:
+        aPeer.terminate()
+        aPeer.wait(10)
+        aPeer.stdout.close()
+        if os.path.exists(aViolations):
+            with open(aViolations) as f:
+                sSeen = f.read()
+    if aServer is not None:
+        aServer.stop()
+    shutil.rmtree(aDir, ignore_errors=True)
+    if sSeen:
+        raise AssertionError('the test peer saw protocol violations:\n' + sSeen)
+
+
+def velsqlImport(aDir, aUser, aPassword, aScript):
+    """The tool's output of a script run with --import on the data source of aDir's odbc.ini."""
+    sPath = os.path.join(aDir, 'script.sql')
+    with open(sPath, 'w') as f:
+        f.write(aScript)
+    sEnv = {k: v for k, v in os.environ.items() if not k.startswith('VELLUMBASE_')}
+    sEnv.update(ODBCINI=os.path.join(aDir, 'odbc.ini'), ODBCSYSINI=aDir)
+    sRun = subprocess.run([os.environ['VEL_VELSQL'], aUser, aPassword, '--import', sPath], stdin=subprocess.DEVNULL,
+                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, cwd=aDir, env=sEnv,
+                          timeout=120)
+    return sRun.stdout
 
 
 def setUpModule():

@@ -17,11 +17,10 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..'))
 
 from peerlib import pgnames, pgstore  # noqa: E402
-from tests.test_pgdict import privateStore  # noqa: E402
+from tests.test_pgdict import privateStore, startPeer, stopPeerAndStore, velsqlImport  # noqa: E402
 
 psycopg = pgstore.psycopg
 
-PEER = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'peer.py')
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'layer', 'TavoroLibrary',
                                 'ODBC', 'dev', 'test', 'manager'))
 import manager_test  # noqa: E402
@@ -35,45 +34,18 @@ def setUpModule():
     if not os.environ.get('VEL_VELSQL') or not os.environ.get('VEL_DRIVER'):
         raise unittest.SkipTest('VEL_VELSQL or VEL_DRIVER names nothing (the build sets them)')
     _gDir, _gServer, _gDsn = privateStore('velpeer-pgroad-', '6243')
-    _gViolations = os.path.join(_gDir, 'violations.log')
-    _gPeer = subprocess.Popen([sys.executable, PEER, '--port', '0', '--pg', _gDsn, '--live-dictionary',
-                               '--user', '%s=%s' % (USER, PASSWORD), '--violations', _gViolations],
-                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
-                              env=dict(os.environ, PYTHONDONTWRITEBYTECODE='1'))
-    _gPort = _gPeer.stdout.readline().strip()
-    if not _gPort:
-        raise RuntimeError('the peer did not start on the PostgreSQL store')
+    _gPeer, _gPort, _gViolations = startPeer(_gDir, _gDsn, USER, PASSWORD)
     with open(os.path.join(_gDir, 'odbc.ini'), 'w') as f:
         f.write('[VELLUMBASE]\nHOST=127.0.0.1\nPORT=%s\n' % _gPort)
 
 
 def tearDownModule():
-    sSeen = ''
-    if _gPeer is not None:
-        _gPeer.terminate()
-        _gPeer.wait(10)
-        _gPeer.stdout.close()
-        if os.path.exists(_gViolations):
-            with open(_gViolations) as f:
-                sSeen = f.read()
-    if _gServer is not None:
-        _gServer.stop()
-    shutil.rmtree(_gDir, ignore_errors=True)
-    if sSeen:
-        raise AssertionError('the test peer saw protocol violations:\n' + sSeen)
+    stopPeerAndStore(_gPeer, _gViolations, _gServer, _gDir)
 
 
 def velsql(aScript):
     """The tool's output of a script run with --import."""
-    sPath = os.path.join(_gDir, 'road.sql')
-    with open(sPath, 'w') as f:
-        f.write(aScript)
-    sEnv = {k: v for k, v in os.environ.items() if not k.startswith('VELLUMBASE_')}
-    sEnv.update(ODBCINI=os.path.join(_gDir, 'odbc.ini'), ODBCSYSINI=_gDir)
-    sRun = subprocess.run([os.environ['VEL_VELSQL'], USER, PASSWORD, '--import', sPath], stdin=subprocess.DEVNULL,
-                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, cwd=_gDir, env=sEnv,
-                          timeout=120)
-    return sRun.stdout
+    return velsqlImport(_gDir, USER, PASSWORD, aScript)
 
 
 def errors(aOutput):

@@ -17,9 +17,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
 
 import valueoracle  # noqa: E402
-from tests.test_pgdict import privateStore  # noqa: E402
+from tests.test_pgdict import privateStore, startPeer, stopPeerAndStore  # noqa: E402
 
-PEER = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'peer.py')
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'layer', 'TavoroLibrary',
                                 'ODBC', 'dev', 'test', 'manager'))
 import manager_test  # noqa: E402
@@ -64,14 +63,7 @@ def setUpModule():
     if _gOracle is None:
         raise unittest.SkipTest('VEL_PEER_NUMERIC_ORACLE names no oracle program (the build sets it)')
     _gDir, _gServer, _gDsn = privateStore('velpeer-pgvalues-', '6193')
-    _gViolations = os.path.join(_gDir, 'violations.log')
-    _gPeer = subprocess.Popen([sys.executable, PEER, '--port', '0', '--pg', _gDsn, '--live-dictionary',
-                               '--user', '%s=%s' % (USER, PASSWORD), '--violations', _gViolations],
-                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
-                              env=dict(os.environ, PYTHONDONTWRITEBYTECODE='1'))
-    sPort = _gPeer.stdout.readline().strip()
-    if not sPort:
-        raise RuntimeError('the peer did not start on the PostgreSQL store')
+    _gPeer, sPort, _gViolations = startPeer(_gDir, _gDsn, USER, PASSWORD)
     sDir = os.path.join(_gDir, 'odbc')
     os.makedirs(sDir, exist_ok=True)
     with open(os.path.join(sDir, 'odbcinst.ini'), 'w') as f:
@@ -86,21 +78,9 @@ def setUpModule():
 
 
 def tearDownModule():
-    sSeen = ''
     if _gOracle is not None:
         _gOracle.close()
-    if _gPeer is not None:
-        _gPeer.terminate()
-        _gPeer.wait(10)
-        _gPeer.stdout.close()
-        if os.path.exists(_gViolations):
-            with open(_gViolations) as f:
-                sSeen = f.read()
-    if _gServer is not None:
-        _gServer.stop()
-    shutil.rmtree(_gDir, ignore_errors=True)
-    if sSeen:
-        raise AssertionError('the test peer saw protocol violations:\n' + sSeen)
+    stopPeerAndStore(_gPeer, _gViolations, _gServer, _gDir)
 
 
 def _wire(aArg):
