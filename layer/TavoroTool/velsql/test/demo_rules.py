@@ -285,6 +285,36 @@ def demoEnv(aData):
     return sEnv
 
 
+def startDemo(aTest, aTmp, aData):
+    """(process, port, the line that told the port) of a demo started in aTmp on the data folder aData, for
+    the test aTest, which waits for its end."""
+    sDemo = subprocess.Popen([DEMO, '--no-prompt'], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                             stderr=subprocess.STDOUT, text=True, env=demoEnv(aData), cwd=aTmp)
+    aTest.addCleanup(sDemo.wait, WAIT)
+    aTest.addCleanup(sDemo.stdout.close)
+    sSeen = ''
+    while True:
+        sLine = sDemo.stdout.readline()
+        sSeen += sLine
+        sPort = re.search(r'127\.0\.0\.1:(\d+)', sLine)
+        if sPort or not sLine:
+            break
+    if not sPort:
+        sDemo.kill()
+        aTest.fail('the demo did not start:\n' + sSeen)
+    return sDemo, sPort.group(1), sLine
+
+
+def driverEnv(aDriver):
+    """The environment of a pyodbc worker that loads the driver aDriver."""
+    sEnv = {k: v for k, v in os.environ.items() if not k.startswith('ODBC')}
+    sPreload = sanitizerPreload(aDriver)
+    if sPreload:
+        sEnv['LD_PRELOAD'] = ' '.join(sPreload)
+        sEnv['ASAN_OPTIONS'] = 'detect_leaks=0'
+    return sEnv
+
+
 def runDemo(aData, aStatements):
     """Each statement's output as velsql shows it, one line each, through one run of the demo."""
     sScript = ''.join(s + ';\n' for s in aStatements) + '\\quit\n'
@@ -480,31 +510,14 @@ class HostFiles(unittest.TestCase):
         sTmp = tempfile.mkdtemp(prefix='velsql-rules-host-')
         self.addCleanup(shutil.rmtree, sTmp, True)
         sData = os.path.join(sTmp, 'keep')
-        sDemo = subprocess.Popen([DEMO, '--no-prompt'], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                 stderr=subprocess.STDOUT, text=True, env=demoEnv(sData), cwd=sTmp)
-        self.addCleanup(sDemo.wait, WAIT)
-        self.addCleanup(sDemo.stdout.close)
-        sSeen = ''
-        while True:
-            sLine = sDemo.stdout.readline()
-            sSeen += sLine
-            sPort = re.search(r'127\.0\.0\.1:(\d+)', sLine)
-            if sPort or not sLine:
-                break
-        if not sPort:
-            sDemo.kill()
-            self.fail('the demo did not start:\n' + sSeen)
+        sDemo, sPort, sLine = startDemo(self, sTmp, sData)
         if 'an SQLite store' in sLine:
             sDemo.stdin.close()
             raise unittest.SkipTest(SQLITE_DEMO)
         try:
-            sEnv = {k: v for k, v in os.environ.items() if not k.startswith('ODBC')}
-            sPreload = sanitizerPreload(DRIVER)
-            if sPreload:
-                sEnv['LD_PRELOAD'] = ' '.join(sPreload)
-                sEnv['ASAN_OPTIONS'] = 'detect_leaks=0'
+            sEnv = driverEnv(DRIVER)
             sWorker = subprocess.run(
-                [sPython, os.path.abspath(__file__), '--host-files', DRIVER, sPort.group(1)],
+                [sPython, os.path.abspath(__file__), '--host-files', DRIVER, sPort],
                 capture_output=True, text=True, env=sEnv, timeout=WAIT * 3)
         finally:
             sDemo.stdin.write('\\quit\n')

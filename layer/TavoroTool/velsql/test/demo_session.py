@@ -18,7 +18,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import demo_rules  # noqa: E402
-from demo_rules import DEMO, WAIT, demoEnv, findPyodbcPython, sanitizerPreload  # noqa: E402
+from demo_rules import DEMO, WAIT, demoEnv, driverEnv, findPyodbcPython, startDemo  # noqa: E402
 
 SKIP = 77
 PROMPT = 'SESSION-4c1> '
@@ -122,29 +122,11 @@ class ThroughTheDriver(unittest.TestCase):
         sTmp = tempfile.mkdtemp(prefix='velsql-session-driver-')
         self.addCleanup(shutil.rmtree, sTmp, True)
         os.chmod(sTmp, 0o755)
-        sDemo = subprocess.Popen([DEMO, '--no-prompt'], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                 stderr=subprocess.STDOUT, text=True, env=demoEnv(os.path.join(sTmp, 'keep')),
-                                 cwd=sTmp)
-        self.addCleanup(sDemo.wait, WAIT)
-        self.addCleanup(sDemo.stdout.close)
-        sSeen = ''
-        while True:
-            sLine = sDemo.stdout.readline()
-            sSeen += sLine
-            sPort = re.search(r'127\.0\.0\.1:(\d+)', sLine)
-            if sPort or not sLine:
-                break
-        if not sPort:
-            sDemo.kill()
-            self.fail('the demo did not start:\n' + sSeen)
+        sDemo, sPort, _ = startDemo(self, sTmp, os.path.join(sTmp, 'keep'))
         try:
-            sEnv = {k: v for k, v in os.environ.items() if not k.startswith('ODBC')}
-            sPreload = sanitizerPreload(demo_rules.DRIVER)
-            if sPreload:
-                sEnv['LD_PRELOAD'] = ' '.join(sPreload)
-                sEnv['ASAN_OPTIONS'] = 'detect_leaks=0'
+            sEnv = driverEnv(demo_rules.DRIVER)
             sWorker = subprocess.run(
-                [sPython, os.path.abspath(__file__), '--worker', demo_rules.DRIVER, sPort.group(1)],
+                [sPython, os.path.abspath(__file__), '--worker', demo_rules.DRIVER, sPort],
                 capture_output=True, text=True, env=sEnv, timeout=WAIT * 3)
         finally:
             sDemo.stdin.write('\\quit\n')
