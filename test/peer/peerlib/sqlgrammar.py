@@ -61,7 +61,7 @@ class _Feed(Lexer):
     def lex(self, aTyped):
         for i, (sType, t) in enumerate(aTyped):
             # its index among the reader's tokens rides as the line
-            yield lark.Token(sType, t.mText, t.mStart, i, None, None, None, t.mEnd)
+            yield lark.Token(sType, t.mText, t.mStart, i, None, i, None, t.mEnd)
 
 
 _PARSER = None
@@ -82,7 +82,8 @@ def _plain(aValue):
 def _cachePath(aGrammar):
     """Where this grammar's tables are kept between runs: the user's cache, by the grammar's digest and
     the versions that read them."""
-    sKey = hashlib.sha256(('%s\0%s\0%s' % (aGrammar, lark.__version__, sys.version)).encode('utf-8')).hexdigest()
+    sKey = '%s\0%s\0%s\0positions' % (aGrammar, lark.__version__, sys.version)
+    sKey = hashlib.sha256(sKey.encode('utf-8')).hexdigest()
     sBase = os.environ.get('XDG_CACHE_HOME') or os.path.join(os.path.expanduser('~'), '.cache')
     return os.path.join(sBase, 'velsql-peer', 'sqlgrammar-%s.marshal' % sKey[:24])
 
@@ -124,7 +125,7 @@ def _parser():
             sPath = _cachePath(sGrammar)
             _PARSER = _loaded(sPath)
             if _PARSER is None:
-                _PARSER = lark.Lark(sGrammar, parser='lalr', lexer=_Feed, propagate_positions=False,
+                _PARSER = lark.Lark(sGrammar, parser='lalr', lexer=_Feed, propagate_positions=True,
                                     maybe_placeholders=False)
                 _keep(_PARSER, sPath)
         return _PARSER
@@ -207,3 +208,222 @@ def _tableNames(aTree):
             else:
                 sOut.append((sParts[0], sParts[1]))
     return sOut, sLocal
+
+
+def _first(aNode):
+    """The index of a node's first token, parentheses around it included."""
+    return getattr(aNode.meta, 'container_line', aNode.meta.line)
+
+
+def _last(aNode):
+    """The index of a node's last token, parentheses around it included."""
+    return getattr(aNode.meta, 'container_end_line', aNode.meta.end_line)
+
+
+def _bare(aNode, aData):
+    """Whether a child is a node of the kind aData standing without parentheses of its own."""
+    return isinstance(aNode, lark.Tree) and aNode.data == aData and _first(aNode) == aNode.meta.line
+
+
+def _leaf(aNode):
+    """The token index of a literal's or a marker's one token."""
+    return aNode.meta.line
+
+
+class Roles:
+    """What each token of a statement is, read from its tree: the writer of PostgreSQL's text decides by
+    these alone. Indices are those of the reader's tokens; a span is (first, index after its last)."""
+
+    def __init__(self):
+        self.mNames = set()          # a name (of a table, column, alias, constraint, savepoint ...)
+        self.mColumns = set()        # a column named by one name alone
+        self.mCalls = {}             # a function of the system's named: (its "(", its commas, its ")")
+        self.mPgCalls = set()        # COUNT, LEFT, RIGHT: PostgreSQL's functions called by their names
+        self.mTypes = {}             # a type as written: first -> after
+        self.mCasts = {}             # CAST's type's first token -> the first token of its value
+        self.mTyped = {}             # a DATE, TIME, TIMESTAMP or INTERVAL literal: first -> after
+        self.mPlain = set()          # an integer PostgreSQL takes as its integer (a count, a position)
+        self.mCompared = set()       # an integer or a character literal compared with a value
+        self.mCommentText = set()    # the text COMMENT ON gives
+        self.mInLists = {}           # IN (a, b, ...): ")" -> (first of the left, NOT or IN, "(", commas)
+        self.mValueWords = set()     # USER, CURRENT_DATE, SYSDATE ...
+        self.mItems = None           # the top query's select items: (first, last, the naming token or None)
+        self.mAliased = False        # the select items are to name their columns themselves (a view's)
+        self.mConstraints = []       # (kind, its first token, whether it is named) in order
+        self.mTable = None           # the table CREATE/ALTER/DROP TABLE, INSERT or UPDATE names: (first, last)
+        self.mMarksAllowed = None    # where markers may stand in a definition: (first, last), or None
+        self.mDefinition = None      # 'view', 'definition' or None: a statement defining an object
+        self.mAddSkipped = set()     # the parentheses of ALTER TABLE's ADD (...)
+        self.mAddCommas = set()      # and its commas
+        self.mLocks = False          # FOR UPDATE
+        self.mInsertNames = None     # INSERT's list of columns: the tokens of its names, or None
+        self.mRows = None            # INSERT ... VALUES: per row, its items as (first, after, DEFAULT)
+        self.mAssigned = []          # UPDATE's SET: (the column's token, first, after, DEFAULT)
+        self.mNumbers = set()        # a number that is a value (not a length, a count of a sequence's ...)
+
+
+def roles(aTree):
+    """Roles of a tree, worked out once for its shape."""
+    sKept = getattr(aTree, 'mRoles', None)
+    if sKept is None:
+        sKept = aTree.mRoles = _roles(aTree)
+    return sKept
+
+
+def _args(aNode):
+    return [c for c in aNode.children if isinstance(c, lark.Tree) and c.data != 'set_quantifier']
+
+
+def _selectItems(aQuery, aRoles):
+    """The select items of a query's first SELECT (None when it has a WITH or opens with no SELECT, or
+    selects *)."""
+    if any(isinstance(c, lark.Tree) and c.data == 'with_clause' for c in aQuery.children):
+        return None
+    sBody = aQuery.children[-1]
+    sCore = sBody.children[0]
+    if not _bare(sCore, 'select_core'):
+        return None
+    sList = next(c for c in sCore.children if isinstance(c, lark.Tree) and c.data == 'select_list')
+    sItems = []
+    for sItem in sList.children:
+        if sItem.data != 'expr_item':
+            return None
+        sExpr = sItem.children[0]
+        if len(sItem.children) > 1:
+            sNaming = sItem.children[1].meta.line
+        elif _bare(sExpr, 'column_ref'):
+            sNaming = sExpr.meta.end_line
+        else:
+            sNaming = None
+        sItems.append((_first(sExpr), _last(sExpr), sNaming))
+    return sItems
+
+
+_CONSTRAINTS = {'primary_key': 'PK', 'unique': 'UK', 'foreign_key': 'FK', 'references': 'FK', 'check': 'CK'}
+_DEFINITIONS = {'create_table', 'create_view', 'create_index', 'create_sequence', 'alter_table', 'alter_view',
+                'alter_index', 'alter_sequence', 'create_table_as'}
+# the calls whose operands after the first stand after FROM or FOR: a position or a length
+_FROM_FOR = {'substring_from': 1, 'overlay': 2, 'extract': 1}
+
+
+def _roles(aTree):
+    r = Roles()
+    sStatement = aTree.children[0]
+    sKind = sStatement.data
+    if sKind == 'create_view':
+        r.mDefinition = 'view'
+    elif sKind in _DEFINITIONS:
+        r.mDefinition = 'definition'
+    for sNode in aTree.iter_subtrees_topdown():
+        d = sNode.data
+        sKids = sNode.children
+        if d == 'name':
+            r.mNames.add(sNode.meta.line)
+        elif d == 'column_ref' and len(sKids) == 1:
+            r.mColumns.add(sNode.meta.line)
+        elif d == 'function':
+            sArgs = _args(sNode)
+            r.mCalls[sNode.meta.line] = (sNode.meta.line + 1, [_last(a) + 1 for a in sArgs[:-1]], sNode.meta.end_line)
+            r.mPlain.update(_leaf(a) for a in sArgs[1:] if _bare(a, 'integer'))
+        elif d in ('function_substring', 'function_trim'):
+            r.mPlain.update(_leaf(a) for a in _args(sNode)[1:] if _bare(a, 'integer'))
+        elif d in ('count', 'count_rows', 'function_left', 'function_right'):
+            r.mPgCalls.add(sNode.meta.line)
+        elif d in _FROM_FOR:
+            sArgs = [c for c in sKids if isinstance(c, lark.Tree) and c.data != 'field']
+            r.mPlain.update(_leaf(a) for a in sArgs[_FROM_FOR[d] if d != 'extract' else 0:] if _bare(a, 'integer'))
+        elif d == 'trim_from':
+            if _bare(sKids[-1], 'integer'):
+                r.mPlain.add(_leaf(sKids[-1]))
+        elif d == 'data_type':
+            r.mTypes[sNode.meta.line] = sNode.meta.end_line + 1
+        elif d == 'cast':
+            r.mCasts[sKids[1].meta.line] = sNode.meta.line + 2
+        elif d in ('date_literal', 'time_literal', 'timestamp_literal', 'interval_literal'):
+            r.mTyped[sNode.meta.line] = sNode.meta.end_line + 1
+        elif d in ('row_limit', 'fetch_first'):
+            r.mPlain.update(_leaf(a) for a in sKids if _bare(a, 'integer'))
+        elif d == 'sort_key' or d == 'group_by':
+            r.mPlain.update(_leaf(a) for a in sKids if _bare(a, 'integer'))
+        elif d == 'value_word':
+            r.mValueWords.add(sNode.meta.line)
+            # a fractional seconds' precision
+            r.mPlain.update(t.line for t in sKids if isinstance(t, lark.Token))
+        elif d in ('integer', 'exact', 'approximate'):
+            r.mNumbers.add(sNode.meta.line)
+        elif d == 'assignment':
+            # a value assigned is met as a compared one is
+            sValue = sKids[1]
+            if _bare(sValue, 'negative') and _bare(sValue.children[0], 'integer'):
+                sValue = sValue.children[0]
+            if _bare(sValue, 'integer') or _bare(sValue, 'string'):
+                r.mCompared.add(_leaf(sValue))
+        elif d in ('compare', 'compare_quantified'):
+            sLeft = sKids[0]
+            if _bare(sLeft, 'integer') or _bare(sLeft, 'string'):
+                r.mCompared.add(_leaf(sLeft))
+            if d == 'compare':
+                sRight = sKids[2]
+                if _bare(sRight, 'negative') and _bare(sRight.children[0], 'integer'):
+                    sRight = sRight.children[0]
+                if _bare(sRight, 'integer') or _bare(sRight, 'string'):
+                    r.mCompared.add(_leaf(sRight))
+        elif d == 'in_list':
+            sLeft, sItems = sKids[0], [c for c in sKids[1:] if isinstance(c, lark.Tree)]
+            r.mCompared.update(_leaf(a) for a in sItems if _bare(a, 'integer') or _bare(a, 'string'))
+            if len(sItems) > 1:
+                r.mInLists[sNode.meta.end_line] = (_first(sLeft), _last(sLeft) + 1, _first(sItems[0]) - 1,
+                                                   [_last(a) + 1 for a in sItems[:-1]])
+        elif d == 'comment':
+            r.mCommentText.update(t.line for t in sKids if isinstance(t, lark.Token))
+        elif d in _CONSTRAINTS:
+            pass
+        elif d == 'column_option' or d == 'table_constraint':
+            sBody = next(c for c in sKids if isinstance(c, lark.Tree) and c.data in _CONSTRAINTS)
+            sNamed = any(isinstance(c, lark.Tree) and c.data == 'constraint_name' for c in sKids)
+            r.mConstraints.append((_CONSTRAINTS[sBody.data], sBody.meta.line, sNamed))
+        elif d == 'for_update':
+            r.mLocks = True
+        elif d == 'add_columns':
+            r.mAddSkipped.update((sNode.meta.line + 1, sNode.meta.end_line))
+            r.mAddCommas.update(_last(c) + 1 for c in sKids[:-1])
+    if sKind in ('create_table', 'create_table_as', 'alter_table', 'drop', 'insert', 'update'):
+        sTable = sStatement.children[0]
+        if sKind == 'drop':
+            sTable = next(c for c in sStatement.children if isinstance(c, lark.Tree) and c.data == 'table_name')
+        r.mTable = (sTable.meta.line, sTable.meta.end_line)
+    if sKind == 'create_table_as':
+        sQuery = sStatement.children[-1]
+        r.mMarksAllowed = (_first(sQuery), _last(sQuery))
+        if not any(isinstance(c, lark.Tree) and c.data == 'name_list' for c in sStatement.children):
+            r.mItems = _selectItems(sQuery, r)
+            r.mAliased = True
+    elif sKind == 'create_view':
+        r.mItems = _selectItems(sStatement.children[-1], r)
+        r.mAliased = True
+    elif sKind == 'query_statement':
+        r.mItems = _selectItems(sStatement.children[0], r)
+    if sKind == 'create_table':
+        # constraints named from the table, in their order
+        r.mConstraints.sort(key=lambda c: c[1])
+    elif sKind == 'alter_table' and sStatement.children[1].data in ('add_column', 'add_columns', 'add_constraint'):
+        r.mConstraints.sort(key=lambda c: c[1])
+    else:
+        r.mConstraints = []
+    if sKind == 'insert':
+        sNames = next((c for c in sStatement.children if isinstance(c, lark.Tree) and c.data == 'name_list'), None)
+        if sNames is not None:
+            r.mInsertNames = [n.meta.line for n in sNames.children]
+        sQuery = sStatement.children[-1]
+        if sQuery.data == 'query' and len(sQuery.children) == 1:
+            sBody = sQuery.children[0]
+            if len(sBody.children) == 1 and _bare(sBody.children[0], 'values_rows'):
+                r.mRows = [[(_first(i), _last(i) + 1, _bare(i, 'default')) for i in sRow.children]
+                           for sRow in sBody.children[0].children]
+    elif sKind == 'update':
+        for sSet in sStatement.children:
+            if isinstance(sSet, lark.Tree) and sSet.data == 'assignment' and len(sSet.children[0].children) == 1:
+                sValue = sSet.children[1]
+                r.mAssigned.append((sSet.children[0].meta.line, _first(sValue), _last(sValue) + 1,
+                                    _bare(sValue, 'default')))
+    return r
