@@ -453,8 +453,8 @@ class _Writer:
                 return quotedString(self.mUser)
             if u == 'CURRENT_CATALOG':
                 return quotedString(dictionary.CATALOG)
-            if u in _SPELLED:
-                return _SPELLED[u]
+        if u in _SPELLED:
+            return _SPELLED[u]
         return t.mText.lower() if t.mText.isascii() else sqltext.asciiUpper(t.mText).lower()
 
     # ------------------------------------------------------------ the pass

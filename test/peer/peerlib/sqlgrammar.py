@@ -24,7 +24,7 @@ from . import sqltext
 _GRAMMAR = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'sqlgrammar.lark')
 # the words of the system's functions: its category of function and type names less its types' words
 # (a type is no function: INT4(x) is PostgreSQL's) and VERSION, which names no function of the system
-_FUNCTIONS = pgsql.FUNCTIONS - {w for k in sqltext.TYPES for w in k.split()} - {
+FUNCTION_WORDS = pgsql.FUNCTIONS - {w for k in sqltext.TYPES for w in k.split()} - {
     'FLOAT4', 'FLOAT8', 'INT2', 'INT4', 'INT8', 'VERSION'}
 _NUMBER_KINDS = (('APPROXNUM', set('eE')), ('EXACTNUM', {'.'}))
 
@@ -38,7 +38,7 @@ def _terminals(aTokens, aByText):
         if t.mKind == 'word':
             sType = aByText.get(t.mUpper)
             if sType is None:
-                sType = 'FUNC' if t.mUpper in _FUNCTIONS else 'IDENT'
+                sType = 'FUNC' if t.mUpper in FUNCTION_WORDS else 'IDENT'
         elif t.mKind == 'num':
             sType = next((k for k, c in _NUMBER_KINDS if c & set(t.mText)), 'INTNUM')
         elif t.mKind in _KINDS:
