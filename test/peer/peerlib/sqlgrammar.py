@@ -82,8 +82,7 @@ def _plain(aValue):
 def _cachePath(aGrammar):
     """Where this grammar's tables are kept between runs: the user's cache, by the grammar's digest and
     the versions that read them."""
-    sKey = '%s\0%s\0%s\0positions' % (aGrammar, lark.__version__, sys.version)
-    sKey = hashlib.sha256(sKey.encode('utf-8')).hexdigest()
+    sKey = hashlib.sha256(('%s\0%s\0%s' % (aGrammar, lark.__version__, sys.version)).encode('utf-8')).hexdigest()
     sBase = os.environ.get('XDG_CACHE_HOME') or os.path.join(os.path.expanduser('~'), '.cache')
     return os.path.join(sBase, 'velsql-peer', 'sqlgrammar-%s.marshal' % sKey[:24])
 
@@ -125,10 +124,47 @@ def _parser():
             sPath = _cachePath(sGrammar)
             _PARSER = _loaded(sPath)
             if _PARSER is None:
-                _PARSER = lark.Lark(sGrammar, parser='lalr', lexer=_Feed, propagate_positions=True,
+                _PARSER = lark.Lark(sGrammar, parser='lalr', lexer=_Feed, propagate_positions=False,
                                     maybe_placeholders=False)
                 _keep(_PARSER, sPath)
+            sCallbacks = _PARSER.parser.parser.parser.callbacks
+            for sRule, sBuild in list(sCallbacks.items()):
+                sCallbacks[sRule] = _positioned(sBuild)
         return _PARSER
+
+
+def _positioned(aBuild):
+    """A rule's builder that gives the node it builds the token indices it spans: mLine and mEnd its own
+    first and last, mFirst and mLast those of the tokens it was read from, the parentheses around an
+    expression it stands for included (lark's own positions, for less)."""
+    Tree, Token = lark.Tree, lark.Token
+
+    def build(aChildren):
+        sNode = aBuild(aChildren)
+        if type(sNode) is not Tree:
+            return sNode
+        sFirst = sLast = None
+        if aChildren:
+            c = aChildren[0]
+            sFirst = c.line if type(c) is Token else c.mFirst
+            c = aChildren[-1]
+            sLast = c.end_line if type(c) is Token else c.mLast
+            if sFirst is None or sLast is None:
+                # a child of no token (an empty rule's) at an end
+                sAt = [c.line if type(c) is Token else c.mFirst for c in aChildren]
+                sAt = [i for i in sAt if i is not None]
+                sFirst, sLast = (sAt[0], max(sAt)) if sAt else (None, None)
+                sEnds = [c.end_line if type(c) is Token else c.mLast for c in aChildren]
+                sEnds = [i for i in sEnds if i is not None]
+                sLast = sEnds[-1] if sEnds else sLast
+        d = sNode.__dict__
+        if 'mLine' not in d:
+            d['mLine'] = sFirst
+            d['mEnd'] = sLast
+        d['mFirst'] = sFirst
+        d['mLast'] = sLast
+        return sNode
+    return build
 
 
 # The trees of the statements read last, by their terminals: two statements whose terminals are the same
@@ -168,66 +204,33 @@ def parse(aSql, aTokens):
         raise pgsql.syntaxError(None, aSql) from None
 
 
-def _nameIndices(aNode):
-    """The token indices of a table_name's (or any node's) names, in order."""
-    return [t.line for t in aNode.scan_values(lambda v: isinstance(v, lark.Token) and isinstance(v.line, int))]
-
-
 def tableNames(aTree):
-    """tableNames of a tree, worked out once for its shape."""
-    sKept = getattr(aTree, 'mTableNames', None)
-    if sKept is None:
-        sKept = aTree.mTableNames = _tableNames(aTree)
-    return sKept
-
-
-def _tableNames(aTree):
     """The token indices of each name of a table, view, index or sequence the statement names where
     PostgreSQL looks it up by schema: [(first, last)] (last > first for a name with its schema), the name
-    CREATE INDEX gives and the names of the statement's WITH clause left out (no schema holds them)."""
-    sOut = []
-    sLocal = set()
-    for sNode in aTree.iter_subtrees():
-        if sNode.data == 'cte':
-            sLocal.add(_nameIndices(sNode.children[0])[0])
-    for sNode in aTree.iter_subtrees_topdown():
-        sTables = [c for c in sNode.children if isinstance(c, lark.Tree) and c.data == 'table_name']
-        if sNode.data == 'create_index':
-            sTables = sTables[1:]
-        for sTable in sTables:
-            sParts = _nameIndices(sTable)
-            sOut.append((sParts[0], sParts[-1]))
-        if sNode.data == 'column_ref' and len(sNode.children) == 3:
-            # schema.table.column
-            sParts = _nameIndices(sNode)
-            sOut.append((sParts[0], sParts[1]))
-        if sNode.data == 'column_target':
-            sParts = _nameIndices(sNode)
-            if len(sParts) == 2:
-                sOut.append((sParts[0], sParts[0]))
-            else:
-                sOut.append((sParts[0], sParts[1]))
-    return sOut, sLocal
+    CREATE INDEX gives and the names of the statement's WITH clause left out (no schema holds them); and the
+    token indices of those names of the WITH clause."""
+    sRoles = roles(aTree)
+    return sRoles.mTables, sRoles.mLocal
 
 
 def _first(aNode):
     """The index of a node's first token, parentheses around it included."""
-    return getattr(aNode.meta, 'container_line', aNode.meta.line)
+    return aNode.mFirst
 
 
 def _last(aNode):
     """The index of a node's last token, parentheses around it included."""
-    return getattr(aNode.meta, 'container_end_line', aNode.meta.end_line)
+    return aNode.mLast
 
 
 def _bare(aNode, aData):
     """Whether a child is a node of the kind aData standing without parentheses of its own."""
-    return isinstance(aNode, lark.Tree) and aNode.data == aData and _first(aNode) == aNode.meta.line
+    return isinstance(aNode, lark.Tree) and aNode.data == aData and _first(aNode) == aNode.mLine
 
 
 def _leaf(aNode):
     """The token index of a literal's or a marker's one token."""
-    return aNode.meta.line
+    return aNode.mLine
 
 
 class Roles:
@@ -260,6 +263,8 @@ class Roles:
         self.mRows = None            # INSERT ... VALUES: per row, its items as (first, after, DEFAULT)
         self.mAssigned = []          # UPDATE's SET: (the column's token, first, after, DEFAULT)
         self.mNumbers = set()        # a number that is a value (not a length, a count of a sequence's ...)
+        self.mTables = []            # tableNames
+        self.mLocal = set()
 
 
 def roles(aTree):
@@ -290,9 +295,9 @@ def _selectItems(aQuery, aRoles):
             return None
         sExpr = sItem.children[0]
         if len(sItem.children) > 1:
-            sNaming = sItem.children[1].meta.line
+            sNaming = sItem.children[1].mLine
         elif _bare(sExpr, 'column_ref'):
-            sNaming = sExpr.meta.end_line
+            sNaming = sExpr.mEnd
         else:
             sNaming = None
         sItems.append((_first(sExpr), _last(sExpr), sNaming))
@@ -314,21 +319,36 @@ def _roles(aTree):
         r.mDefinition = 'view'
     elif sKind in _DEFINITIONS:
         r.mDefinition = 'definition'
+    sIndexName = None
     for sNode in aTree.iter_subtrees_topdown():
         d = sNode.data
         sKids = sNode.children
+        if d == 'table_name':
+            if sNode.mLine != sIndexName:
+                r.mTables.append((sNode.mLine, sNode.mEnd))
+        elif d == 'create_index':
+            sIndexName = sKids[0].mLine
+        elif d == 'cte':
+            r.mLocal.add(sKids[0].mLine)
+        elif d == 'column_target':
+            # COLUMN [schema.]table.column
+            r.mTables.append((sKids[0].mLine, sKids[-2].mLine))
         if d == 'name':
-            r.mNames.add(sNode.meta.line)
-        elif d == 'column_ref' and len(sKids) == 1:
-            r.mColumns.add(sNode.meta.line)
+            r.mNames.add(sNode.mLine)
+        elif d == 'column_ref':
+            if len(sKids) == 1:
+                r.mColumns.add(sNode.mLine)
+            elif len(sKids) == 3:
+                # schema.table.column
+                r.mTables.append((sKids[0].mLine, sKids[1].mLine))
         elif d == 'function':
             sArgs = _args(sNode)
-            r.mCalls[sNode.meta.line] = (sNode.meta.line + 1, [_last(a) + 1 for a in sArgs[:-1]], sNode.meta.end_line)
+            r.mCalls[sNode.mLine] = (sNode.mLine + 1, [_last(a) + 1 for a in sArgs[:-1]], sNode.mEnd)
             r.mPlain.update(_leaf(a) for a in sArgs[1:] if _bare(a, 'integer'))
         elif d in ('function_substring', 'function_trim'):
             r.mPlain.update(_leaf(a) for a in _args(sNode)[1:] if _bare(a, 'integer'))
         elif d in ('count', 'count_rows', 'function_left', 'function_right'):
-            r.mPgCalls.add(sNode.meta.line)
+            r.mPgCalls.add(sNode.mLine)
         elif d in _FROM_FOR:
             sArgs = [c for c in sKids if isinstance(c, lark.Tree) and c.data != 'field']
             r.mPlain.update(_leaf(a) for a in sArgs[_FROM_FOR[d] if d != 'extract' else 0:] if _bare(a, 'integer'))
@@ -336,21 +356,21 @@ def _roles(aTree):
             if _bare(sKids[-1], 'integer'):
                 r.mPlain.add(_leaf(sKids[-1]))
         elif d == 'data_type':
-            r.mTypes[sNode.meta.line] = sNode.meta.end_line + 1
+            r.mTypes[sNode.mLine] = sNode.mEnd + 1
         elif d == 'cast':
-            r.mCasts[sKids[1].meta.line] = sNode.meta.line + 2
+            r.mCasts[sKids[1].mLine] = sNode.mLine + 2
         elif d in ('date_literal', 'time_literal', 'timestamp_literal', 'interval_literal'):
-            r.mTyped[sNode.meta.line] = sNode.meta.end_line + 1
+            r.mTyped[sNode.mLine] = sNode.mEnd + 1
         elif d in ('row_limit', 'fetch_first'):
             r.mPlain.update(_leaf(a) for a in sKids if _bare(a, 'integer'))
         elif d == 'sort_key' or d == 'group_by':
             r.mPlain.update(_leaf(a) for a in sKids if _bare(a, 'integer'))
         elif d == 'value_word':
-            r.mValueWords.add(sNode.meta.line)
+            r.mValueWords.add(sNode.mLine)
             # a fractional seconds' precision
             r.mPlain.update(t.line for t in sKids if isinstance(t, lark.Token))
         elif d in ('integer', 'exact', 'approximate'):
-            r.mNumbers.add(sNode.meta.line)
+            r.mNumbers.add(sNode.mLine)
         elif d == 'assignment':
             # a value assigned is met as a compared one is
             sValue = sKids[1]
@@ -372,7 +392,7 @@ def _roles(aTree):
             sLeft, sItems = sKids[0], [c for c in sKids[1:] if isinstance(c, lark.Tree)]
             r.mCompared.update(_leaf(a) for a in sItems if _bare(a, 'integer') or _bare(a, 'string'))
             if len(sItems) > 1:
-                r.mInLists[sNode.meta.end_line] = (_first(sLeft), _last(sLeft) + 1, _first(sItems[0]) - 1,
+                r.mInLists[sNode.mEnd] = (_first(sLeft), _last(sLeft) + 1, _first(sItems[0]) - 1,
                                                    [_last(a) + 1 for a in sItems[:-1]])
         elif d == 'comment':
             r.mCommentText.update(t.line for t in sKids if isinstance(t, lark.Token))
@@ -381,17 +401,17 @@ def _roles(aTree):
         elif d == 'column_option' or d == 'table_constraint':
             sBody = next(c for c in sKids if isinstance(c, lark.Tree) and c.data in _CONSTRAINTS)
             sNamed = any(isinstance(c, lark.Tree) and c.data == 'constraint_name' for c in sKids)
-            r.mConstraints.append((_CONSTRAINTS[sBody.data], sBody.meta.line, sNamed))
+            r.mConstraints.append((_CONSTRAINTS[sBody.data], sBody.mLine, sNamed))
         elif d == 'for_update':
             r.mLocks = True
         elif d == 'add_columns':
-            r.mAddSkipped.update((sNode.meta.line + 1, sNode.meta.end_line))
+            r.mAddSkipped.update((sNode.mLine + 1, sNode.mEnd))
             r.mAddCommas.update(_last(c) + 1 for c in sKids[:-1])
     if sKind in ('create_table', 'create_table_as', 'alter_table', 'drop', 'insert', 'update'):
         sTable = sStatement.children[0]
         if sKind == 'drop':
             sTable = next(c for c in sStatement.children if isinstance(c, lark.Tree) and c.data == 'table_name')
-        r.mTable = (sTable.meta.line, sTable.meta.end_line)
+        r.mTable = (sTable.mLine, sTable.mEnd)
     if sKind == 'create_table_as':
         sQuery = sStatement.children[-1]
         r.mMarksAllowed = (_first(sQuery), _last(sQuery))
@@ -413,7 +433,7 @@ def _roles(aTree):
     if sKind == 'insert':
         sNames = next((c for c in sStatement.children if isinstance(c, lark.Tree) and c.data == 'name_list'), None)
         if sNames is not None:
-            r.mInsertNames = [n.meta.line for n in sNames.children]
+            r.mInsertNames = [n.mLine for n in sNames.children]
         sQuery = sStatement.children[-1]
         if sQuery.data == 'query' and len(sQuery.children) == 1:
             sBody = sQuery.children[0]
@@ -424,6 +444,6 @@ def _roles(aTree):
         for sSet in sStatement.children:
             if isinstance(sSet, lark.Tree) and sSet.data == 'assignment' and len(sSet.children[0].children) == 1:
                 sValue = sSet.children[1]
-                r.mAssigned.append((sSet.children[0].meta.line, _first(sValue), _last(sValue) + 1,
+                r.mAssigned.append((sSet.children[0].mLine, _first(sValue), _last(sValue) + 1,
                                     _bare(sValue, 'default')))
     return r
