@@ -274,6 +274,17 @@ class NamesTest(_Case):
         self.assertEqual(([c.mName for c in sReply.mColumns], [r.mValues for r in sReply.mRows]),
                          (['B', 'C'], [['x', Decimal(2)]]))
 
+    def test_an_expression_ending_in_a_name_is_named_by_its_text(self):
+        # an alias follows its expression with no operator between; a name an operator comes before ends the
+        # expression, which the server names by its text (a view's columns too)
+        self.script(['create table ex (a integer, n integer, k integer)', 'insert into ex values (1, 2, 3)',
+                     'create view exv as select a + n, a - k, n from ex'])
+        for sSql, sNames in (('select a + n from ex', ['A + N']),
+                             ('select a - k, a * n x, (a) + n, a n from ex', ['A - K', 'X', '(A) + N', 'N']),
+                             ('select * from exv', ['A + N', 'A - K', 'N'])):
+            with self.subTest(sSql):
+                self.assertEqual([c.mName for c in self.run_(sSql).mColumns], sNames)
+
     def test_result_names_map_back(self):
         self.script(['create table note ("id" integer, "Mixed" integer, plain integer)'])
         sReply = self.run_('select "id", "Mixed", plain, plain + 1, count(*) as "n" from note group by "id", '
@@ -1245,9 +1256,14 @@ class QualifiedNamesTest(_Case):
     SCHEMAS = ('pg_catalog', pgsql.RULES_SCHEMA, 'vel_user')
 
     def corpus(self):
-        """The statements above, the road test's generator's, the differential test's."""
+        """The statements above, the README's recipes', the road test's generator's, the differential
+        test's."""
         import random
         yield from self.STATEMENTS
+        with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'README.md'),
+                  encoding='utf-8') as f:
+            for sCall in re.findall(r'execute(?:many)?\(((?:\s*"[^"\n]*")+)', f.read()):
+                yield ''.join(re.findall(r'"([^"\n]*)"', sCall))
         sRoad = StatementRoadTest()
         for sSeed in range(1, 13):
             sRandom = random.Random(sSeed)
