@@ -123,7 +123,8 @@ FUNCTIONS = frozenset(_CATEGORY_2.split())
 
 # Keywords the system reads one way and PostgreSQL another, written as PostgreSQL's
 _SPELLED = {'MINUS': 'except', 'SYSDATE': 'localtimestamp(0)', 'SYSTIMESTAMP': 'current_timestamp',
-            'SYSTIME': 'current_time'}
+            'SYSTIME': 'current_time', 'NOMAXVALUE': 'no maxvalue', 'NOMINVALUE': 'no minvalue',
+            'NOCYCLE': 'no cycle', 'NOCACHE': 'cache 1'}
 # forms the system's grammar has and the product does not serve
 _NOT_SUPPORTED = {'CURRENT_ROLE', 'SYSTEM_USER', 'CURRENT_PATH', 'COLLATE', 'CORRESPONDING', 'NCHAR', 'NATIONAL',
                   'ROWNUM', 'RETURNING', 'CONNECT', 'PRIOR'}

@@ -922,6 +922,19 @@ class RefusalsTest(_Case):
         self.assertEqual(self.pg("SELECT format_type(seqtypid, NULL) FROM pg_sequence s JOIN pg_class c "
                                  "ON c.oid = s.seqrelid WHERE c.relname = 's6'"), [('bigint',)])
 
+    def test_a_sequences_numbers_are_its_own(self):
+        # (statement, the sequence's name, its start, increment, least and greatest values as PostgreSQL keeps them)
+        for sSql, sName, sWant in (
+                ('create sequence s8 start with 5 increment by 2', 's8', (5, 2, 1, 2 ** 63 - 1)),
+                ('create sequence s9 start with -3 increment by -1 minvalue -10 maxvalue 0 cache 4', 's9',
+                 (-3, -1, -10, 0)),
+                ('create sequence s10 as integer start with +7 nomaxvalue nominvalue nocycle nocache', 's10',
+                 (7, 1, 1, 2 ** 31 - 1))):
+            with self.subTest(sSql):
+                self.script([sSql, 'commit'])
+                self.assertEqual(self.pg('SELECT seqstart, seqincrement, seqmin, seqmax FROM pg_sequence s JOIN '
+                                         'pg_class c ON c.oid = s.seqrelid WHERE c.relname = %s', [sName]), [sWant])
+
     def test_a_parameter_in_a_views_query_is_refused(self):
         self.script(['create table pv (k integer, n integer)', 'insert into pv values (1, 5)',
                      'insert into pv values (2, 6)', 'create view kept as select k from pv', 'commit'])
