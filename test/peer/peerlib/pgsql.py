@@ -456,6 +456,10 @@ class _Writer:
                 return quotedString(dictionary.CATALOG)
         if u in _SPELLED:
             return _SPELLED[u]
+        if u == 'NO' and self.up(i + 1) == 'CACHE':
+            return ''                 # NO CACHE is PostgreSQL's CACHE 1
+        if u == 'CACHE' and self.up(i - 1) == 'NO':
+            return 'cache 1'
         return t.mText.lower() if t.mText.isascii() else sqltext.asciiUpper(t.mText).lower()
 
     # ------------------------------------------------------------ the pass
@@ -518,7 +522,13 @@ class _Writer:
                 continue
             if k == 'word' and t.mUpper in _NOT_SUPPORTED:
                 self.notSupported(i)
-            if i in r.mNames:
+            if r.mDropPrimaryKey is not None and i == r.mDropPrimaryKey[0]:
+                sOut.append(self._droppedPrimaryKey())
+                i = r.mDropPrimaryKey[1] + 1
+                continue
+            if i in r.mSpelled and k == 'word':
+                sOut.append(r.mSpelled[i])
+            elif i in r.mNames:
                 sName = quotedName(t.mText) if k == 'qname' else t.mUpper
                 if i in r.mColumns and k == 'word' and sName == 'LOGON_USER':
                     sOut.append(quotedString(self.mUser))
@@ -538,10 +548,10 @@ class _Writer:
                 self.mResult.mParams.append(self.mResult.mMarks)
                 self.mResult.mMarks += 1
                 sOut.append('$%d' % self.mResult.mMarks)
-            elif i in r.mAddSkipped:
-                pass                       # the parentheses of ALTER TABLE's ADD (...)
-            elif i in r.mAddCommas:
-                sOut.append(', add')       # PostgreSQL adds one column a clause
+            elif i in r.mSkipped:
+                pass                       # the parentheses of ALTER TABLE's ADD (...) and DROP (...)
+            elif i in r.mSpelled:
+                sOut.append(r.mSpelled[i])
             elif t.mText == '||':
                 sOut.append('OPERATOR(pg_catalog.||)')
             elif t.mText in _PUNCTUATION or t.mText in _PAIRS:
@@ -576,6 +586,17 @@ class _Writer:
             self.mResult.mReplaced = ('DROP VIEW IF EXISTS %s; %s' % (
                 ' '.join(sName), ' '.join(sOut[:1] + sOut[3:])))
         return self.mResult
+
+    def _droppedPrimaryKey(self):
+        """ALTER TABLE's DROP PRIMARY KEY as PostgreSQL's DROP CONSTRAINT of the table's primary key, by its
+        name the store keeps."""
+        sFirst, sLast = self.mRoles.mTable
+        sKeys = {}
+        if self.mConstraints is not None:
+            sKeys = self.mConstraints(' '.join(self._quotedPart(k) for k in range(sFirst, sLast + 1)))
+        # none known: the name the store gives one, which PostgreSQL then finds on no constraint
+        sName = sKeys['PK'][0] if sKeys.get('PK') else '%s_PK' % self._systemName(sLast)
+        return 'drop constraint %s' % pgnames.pgQuoted(sName)
 
     def _marker(self, i):
         """A marker where the statement defines an object is refused: its value would be written into the

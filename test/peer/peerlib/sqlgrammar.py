@@ -256,8 +256,9 @@ class Roles:
         self.mTable = None           # the table CREATE/ALTER/DROP TABLE, INSERT or UPDATE names: (first, last)
         self.mMarksAllowed = None    # where markers may stand in a definition: (first, last), or None
         self.mDefinition = None      # 'view', 'definition' or None: a statement defining an object
-        self.mAddSkipped = set()     # the parentheses of ALTER TABLE's ADD (...)
-        self.mAddCommas = set()      # and its commas
+        self.mSkipped = set()        # the parentheses of ALTER TABLE's ADD (...) and DROP (...)
+        self.mSpelled = {}           # a token PostgreSQL spells otherwise: its index -> its text
+        self.mDropPrimaryKey = None  # ALTER TABLE's DROP PRIMARY KEY: (first, last)
         self.mLocks = False          # FOR UPDATE
         self.mInsertNames = None     # INSERT's list of columns: the tokens of its names, or None
         self.mRows = None            # INSERT ... VALUES: per row, its items as (first, after, DEFAULT)
@@ -405,8 +406,20 @@ def _roles(aTree):
         elif d == 'for_update':
             r.mLocks = True
         elif d == 'add_columns':
-            r.mAddSkipped.update((sNode.mLine + 1, sNode.mEnd))
-            r.mAddCommas.update(_last(c) + 1 for c in sKids[:-1])
+            # PostgreSQL adds one column a clause
+            r.mSkipped.update((sNode.mLine + 1, sNode.mEnd))
+            r.mSpelled.update((_last(c) + 1, ', add') for c in sKids[:-1])
+        elif d == 'drop_columns':
+            # and drops one a clause
+            sNames = sKids[0].children
+            r.mSkipped.update((sNode.mLine + 1, sNode.mEnd))
+            r.mSpelled[sNode.mLine] = 'drop column'
+            r.mSpelled.update((_last(c) + 1, ', drop column') for c in sNames[:-1])
+        elif d == 'drop_primary_key':
+            r.mDropPrimaryKey = (sNode.mLine, sNode.mEnd)
+        elif d == 'delete' and sKids[0].mLine == sNode.mLine + 1:
+            # DELETE t: PostgreSQL's FROM is not left out
+            r.mSpelled[sNode.mLine] = 'delete from'
     if sKind in ('create_table', 'create_table_as', 'alter_table', 'drop', 'insert', 'update'):
         sTable = sStatement.children[0]
         if sKind == 'drop':

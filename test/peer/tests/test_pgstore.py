@@ -935,6 +935,25 @@ class RefusalsTest(_Case):
                 self.assertEqual(self.pg('SELECT seqstart, seqincrement, seqmin, seqmax FROM pg_sequence s JOIN '
                                          'pg_class c ON c.oid = s.seqrelid WHERE c.relname = %s', [sName]), [sWant])
 
+    def test_the_systems_forms_postgresql_spells_otherwise(self):
+        # (statements, PostgreSQL's account of what they did, what it says)
+        sColumns = "SELECT string_agg(attname, ',' ORDER BY attnum) FROM pg_attribute WHERE attrelid = " \
+                   "'vel_user.dq'::regclass AND attnum > 0 AND NOT attisdropped"
+        sKeys = "SELECT count(*) FROM pg_constraint WHERE conrelid = 'vel_user.dq'::regclass AND contype = 'p'"
+        for sStatements, sAccount, sWant in (
+                (['alter table dq drop (b, c)'], sColumns, [('a,d',)]),
+                (['alter table dq drop primary key'], sKeys, [(0,)]),
+                (['delete dq where a = 1'], 'SELECT count(*) FROM vel_user.dq', [(1,)]),
+                (['create sequence dn no cache'], "SELECT seqcache FROM pg_sequence WHERE seqrelid = "
+                                                  "'vel_user.dn'::regclass", [(1,)])):
+            with self.subTest(sStatements):
+                self.script(['create table dq (a integer primary key, b integer, c integer, d integer)',
+                             'insert into dq values (1, 2, 3, 4)', 'insert into dq values (2, 2, 3, 4)'] +
+                            sStatements + ['commit'])
+                self.assertEqual(self.pg(sAccount), sWant)
+                for sDrop in ('drop table dq', 'drop sequence dn', 'commit'):
+                    self.outcome(sDrop)
+
     def test_a_parameter_in_a_views_query_is_refused(self):
         self.script(['create table pv (k integer, n integer)', 'insert into pv values (1, 5)',
                      'insert into pv values (2, 6)', 'create view kept as select k from pv', 'commit'])
