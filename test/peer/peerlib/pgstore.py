@@ -466,42 +466,13 @@ class PostgresStore:
         return _knowLiterals(sConn)
 
     def install(self):
-        """The store's own SQL objects, made once (running it again changes nothing): its domains, DUAL
-        and the rules' operators and functions."""
-        sConn = self.mKeeper
-        sConn.autocommit = False
-        try:
-            with sConn.cursor() as sCursor:
-                sCursor.execute('CREATE SCHEMA IF NOT EXISTS %s' % RULES_SCHEMA)
-                sCursor.execute('CREATE SCHEMA IF NOT EXISTS %s' % pgnames.USER_SCHEMA)
-                # a store made before the user's objects had a schema of their own kept them in public
-                sCursor.execute(_OLD_USER_OBJECTS)
-                for sKind, sName in sCursor.fetchall():
-                    sCursor.execute('ALTER %s public.%s SET SCHEMA %s' % (
-                        {'r': 'TABLE', 'v': 'VIEW', 'S': 'SEQUENCE'}[sKind], sName, pgnames.USER_SCHEMA))
-                for sName, sBase, sCheck in pgtypes.fixedDomains():
-                    pgtypes.createDomain(sCursor, sName, sBase, sCheck)
-                sCursor.execute(_EMPTY_IS_NULL)
-                sCursor.execute('CREATE TABLE IF NOT EXISTS "dual" ("dummy" varchar(1))')
-                sCursor.execute('SELECT count(*) FROM "dual"')
-                if sCursor.fetchone()[0] == 0:
-                    sCursor.execute("""INSERT INTO "dual" VALUES ('X')""")
-                # DUAL is read, never written or locked against others, by the store's sessions
-                sCursor.execute('REVOKE INSERT, UPDATE, DELETE, TRUNCATE, REFERENCES, TRIGGER ON "dual" '
-                                'FROM CURRENT_USER')
-                try:
-                    from . import pgrules
-                except ImportError:
-                    pgrules = None
-                if pgrules is not None:
-                    pgrules.install(sCursor)
-            sConn.commit()
-        except BaseException:
-            sConn.rollback()
-            raise
-        finally:
-            sConn.autocommit = True
-        with sConn.cursor() as sCursor:
+        """Reads what the store's own objects need from PostgreSQL: they are made by its set-up role
+        (installObjects), never by the store's role, which cannot."""
+        with self.mKeeper.cursor() as sCursor:
+            sCursor.execute('SELECT to_regprocedure($1) IS NOT NULL', [_DOMAIN_MAKER + '(int4,int4)'])
+            if not sCursor.fetchone()[0]:
+                raise OSError('the store\'s own objects are not installed: its set-up role installs them '
+                              '(pgcluster.py, at every start of the store)')
             sCursor.execute("SELECT relname FROM pg_class WHERE relnamespace = 'pg_catalog'::regnamespace")
             self.mCatalog = frozenset(r[0] for r in sCursor.fetchall())
 
@@ -509,18 +480,20 @@ class PostgresStore:
         return PostgresSession(self, aUser)
 
     def ensureDomains(self, aDomains):
-        """The domains a statement's types need (name, base, check), made at once for every session: a
-        transaction rolled back keeps them, and two sessions never make one twice."""
+        """The domains a statement's types need (name, base, check), made at once for every session by the
+        set-up role's domain maker, from their kind and length alone: a transaction rolled back keeps them,
+        and two sessions never make one twice."""
         sMissing = [d for d in aDomains if d[0] not in self.mDomains]
         if not sMissing:
             return
         with self.mDomainLock:
             with self.keeper().cursor() as sCursor:
-                for sName, sBase, sCheck in sMissing:
+                for sName, _, _ in sMissing:
+                    sKind = pgtypes.lengthDomainOf(sName)
+                    if sKind is None:
+                        raise fail(ERR_INTERNAL, 'the store makes no domain %s' % sName)
                     try:
-                        pgtypes.createDomain(sCursor, sName, sBase, sCheck)
-                    except psycopg.errors.DuplicateObject:
-                        pass               # another peer's
+                        sCursor.execute('SELECT %s($1, $2)' % _DOMAIN_MAKER, list(sKind))
                     except Error as sErr:
                         raise pgError(sErr) from sErr
                     self.mDomains.add(sName)
@@ -607,6 +580,106 @@ def emptyIsNullTrigger(aTable):
     """The statement that keeps a table's empty character values NULL (aTable: PostgreSQL's quoted name)."""
     return 'CREATE TRIGGER %s BEFORE INSERT OR UPDATE ON %s FOR EACH ROW EXECUTE FUNCTION %s()' % (
         EMPTY_IS_NULL, aTable, EMPTY_IS_NULL)
+
+
+# ------------------------------------------------------------------ the store's objects
+
+# the set-up role's maker of the domains a length needs (pgtypes.LENGTH_DOMAINS), which the store's role
+# calls: it makes nothing else, and nothing of the caller's text reaches it
+_DOMAIN_MAKER = '%s.made_domain' % RULES_SCHEMA
+# one maker at a time per database (an arbitrary, fixed key)
+_DOMAIN_LOCK_KEY = 0x76656c64
+
+
+def _domainMakerSql():
+    sCases = ''.join(
+        "    when %d then\n        if n between 1 and %d then\n"
+        "            sName := pg_catalog.format('%s', n);\n"
+        "            sBase := pg_catalog.format('%s', n);\n"
+        "            sCheck := pg_catalog.format('%s', n);\n        end if;\n"
+        % (sKind, sLongest, sPattern.replace('%d', '%s'), sBase.replace('%d', '%s'), sCheck.replace('%d', '%s'))
+        for sKind, sPattern, sBase, sCheck, sLongest in pgtypes.LENGTH_DOMAINS)
+    return ('create or replace function %s(kind int4, n int4) returns text\n'
+            'language plpgsql volatile strict security definer set search_path = pg_catalog as $$\n'
+            'declare\n    sName text;\n    sBase text;\n    sCheck text;\nbegin\n'
+            '    case kind\n%s    else\n        null;\n    end case;\n'
+            '    if sName is null then\n'
+            "        raise exception 'the store makes no domain of kind %% and length %%', kind, n "
+            "using errcode = '22023';\n    end if;\n"
+            '    perform pg_catalog.pg_advisory_xact_lock(%d);\n'
+            "    if pg_catalog.to_regtype('%s.' || pg_catalog.quote_ident(sName)) is null then\n"
+            "        execute pg_catalog.format('create domain %s.%%I as %%s check (%%s)', sName, sBase, sCheck);\n"
+            '    end if;\n    return sName;\nend $$' % (_DOMAIN_MAKER, sCases, _DOMAIN_LOCK_KEY, RULES_SCHEMA,
+                                                   RULES_SCHEMA))
+
+
+# What a store made by an earlier version left of the store's role's own in the store's schema: its
+# routines, operators, domains and types, and tables, made the set-up role's (routines of the invoker's
+# rights, with no setting of their own, before that); the install then writes each of its own again.
+_TAKE_OVER = r'''
+do $$
+declare
+    sRow record;
+begin
+    for sRow in select p.oid::regprocedure as f from pg_catalog.pg_proc p
+                 where p.pronamespace = '%(schema)s'::regnamespace and p.proowner = %(role)s::regrole loop
+        if (select prokind from pg_catalog.pg_proc where oid = sRow.f) <> 'a' then
+            execute pg_catalog.format('alter routine %%s security invoker reset all', sRow.f);
+        end if;
+        execute pg_catalog.format('alter routine %%s owner to current_user', sRow.f);
+    end loop;
+    for sRow in select o.oid::regoperator as o from pg_catalog.pg_operator o
+                 where o.oprnamespace = '%(schema)s'::regnamespace and o.oprowner = %(role)s::regrole loop
+        execute pg_catalog.format('alter operator %%s owner to current_user', sRow.o);
+    end loop;
+    for sRow in select t.oid::regtype as t, t.typtype from pg_catalog.pg_type t
+                 where t.typnamespace = '%(schema)s'::regnamespace and t.typowner = %(role)s::regrole
+                   and t.typrelid = 0 and t.typelem = 0 loop
+        execute pg_catalog.format('alter %%s %%s owner to current_user',
+                                  case when sRow.typtype = 'd' then 'domain' else 'type' end, sRow.t);
+    end loop;
+    for sRow in select c.oid::regclass as c, c.relkind from pg_catalog.pg_class c
+                 where c.relnamespace = '%(schema)s'::regnamespace and c.relowner = %(role)s::regrole
+                   and c.relkind in ('r', 'p', 'v', 'm', 'S', 'f') loop
+        execute pg_catalog.format('alter %%s %%s owner to current_user',
+                                  case sRow.relkind when 'v' then 'view' when 'm' then 'materialized view'
+                                  when 'S' then 'sequence' when 'f' then 'foreign table' else 'table' end, sRow.c);
+    end loop;
+end $$'''
+
+
+def installObjects(aConn, aRole):
+    """Makes or updates the store's own objects as the set-up role of aConn (which owns the store's schema
+    and DUAL), idempotently, for the store's role aRole (its name as PostgreSQL keeps it), which may then
+    read and call them and make none: the rules' operators and functions, the fixed domains, the trigger
+    that keeps empty values NULL, the domain maker; a store made by an earlier version is taken over."""
+    from . import pgrules
+    sQuoted = '"%s"' % aRole.replace('"', '""')
+    sRole = pgsql.quotedString(sQuoted)
+    sWasAuto = aConn.autocommit
+    aConn.autocommit = False
+    try:
+        with aConn.cursor() as sCursor:
+            sCursor.execute('SET LOCAL search_path = %s' % SEARCH_PATH)
+            sCursor.execute('SET LOCAL client_min_messages = warning')
+            sCursor.execute(_TAKE_OVER % {'schema': RULES_SCHEMA, 'role': sRole})
+            # a store made before the user's objects had a schema of their own kept them in public
+            sCursor.execute(_OLD_USER_OBJECTS)
+            for sKind, sName in sCursor.fetchall():
+                sCursor.execute('ALTER %s public.%s SET SCHEMA %s' % (
+                    {'r': 'TABLE', 'v': 'VIEW', 'S': 'SEQUENCE'}[sKind], sName, pgnames.USER_SCHEMA))
+            pgrules.install(sCursor)
+            sCursor.execute(_EMPTY_IS_NULL)
+            sCursor.execute(_domainMakerSql())
+            sCursor.execute('GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA %s TO %s' % (RULES_SCHEMA, sQuoted))
+            sCursor.execute('REVOKE ALL ON FUNCTION %s(int4, int4) FROM PUBLIC' % _DOMAIN_MAKER)
+            sCursor.execute('GRANT EXECUTE ON FUNCTION %s(int4, int4) TO %s' % (_DOMAIN_MAKER, sQuoted))
+        aConn.commit()
+    except BaseException:
+        aConn.rollback()
+        raise
+    finally:
+        aConn.autocommit = sWasAuto
 
 
 class PostgresSession:
