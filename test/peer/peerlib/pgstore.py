@@ -9,6 +9,7 @@ the server. XA branches are PostgreSQL's prepared transactions.
 import base64
 import ctypes
 import ctypes.util
+import itertools
 import math
 import re
 import struct
@@ -206,6 +207,80 @@ if psycopg is not None:
                 self._results = sResults
                 self._select_current_result(min(aSkip, len(sResults) - 1))
 
+        def runPiped(self, aHead, aText, aValues, aTail, aPrepared=False):
+            """Runs aText with aValues (bound by the server) between the store's own statements aHead and
+            aTail in one round trip (libpq's pipeline): as run() with the head and tail each run on its own,
+            a failed statement running nothing after it. The cursor stands on aText's result. aPrepared:
+            the text is kept prepared on the connection for its next run with values of the same types."""
+            if self.closed:
+                raise psycopg.InterfaceError('the cursor is closed')
+            with self._conn.lock:
+                self._reset()
+                self._tx = psycopg.adapt.Transformer(self)
+                sConn = self._pgconn
+                sQuery = _RawQuery(self._tx)
+                sQuery.convert(aText, aValues)
+                self._query = sQuery
+                sKept = _preparedOf(self._conn)
+                sKey = (sQuery.query, tuple(sQuery.types or ()))
+                sName = sKept.get(sKey) if aPrepared and PREPARED else None
+                sNew = None
+                if aPrepared and PREPARED and sName is None:
+                    if len(sKept) >= _KEPT_PREPARED:
+                        _command(self._conn, 'DEALLOCATE ALL')
+                        sKept.clear()
+                    sNew = 'vel_kept_%d' % next(_PREPARED_NAMES)
+                sConn.enter_pipeline_mode()
+                try:
+                    for sOwn in aHead:
+                        sConn.send_query_params(sOwn.encode('utf-8'), None)
+                    if sNew is not None:
+                        sConn.send_prepare(sNew.encode('ascii'), sQuery.query, sQuery.types)
+                        sName = sNew
+                    if sName is not None:
+                        sConn.send_query_prepared(sName.encode('ascii'), sQuery.params, sQuery.formats)
+                    else:
+                        sConn.send_query_params(sQuery.query, sQuery.params, sQuery.types, sQuery.formats)
+                    for sOwn in aTail:
+                        sConn.send_query_params(sOwn.encode('utf-8'), None)
+                    sConn.pipeline_sync()
+                    while sConn.flush():
+                        pass
+                    # each statement's results, then the sync's; a statement after a failed one is aborted
+                    sResults = [[] for _ in range(len(aHead) + 1 + len(aTail) + (sNew is not None))]
+                    sAt = 0
+                    sEmpty = 0
+                    while sConn.status != psycopg.pq.ConnStatus.BAD:
+                        sResult = sConn.get_result()
+                        if sResult is None:
+                            sAt += 1
+                            sEmpty += 1
+                            if sEmpty > len(sResults) + 1:
+                                break
+                            continue
+                        if sResult.status == psycopg.pq.ExecStatus.PIPELINE_SYNC:
+                            break
+                        if sAt < len(sResults):
+                            sResults[sAt].append(sResult)
+                finally:
+                    if sConn.status != psycopg.pq.ConnStatus.BAD:
+                        sConn.exit_pipeline_mode()
+                if sConn.status == psycopg.pq.ConnStatus.BAD:
+                    self._conn.close()
+                    raise psycopg.OperationalError('the connection was lost: %s'
+                                                   % sConn.error_message.decode('utf-8', 'replace').strip())
+                if sNew is not None:
+                    sMade = sResults.pop(len(aHead))
+                    if sMade and sMade[0].status == psycopg.pq.ExecStatus.COMMAND_OK:
+                        sKept[sKey] = sNew
+                    elif sMade and sMade[0].status != psycopg.pq.ExecStatus.PIPELINE_ABORTED:
+                        sResults[len(aHead)] = sMade      # PostgreSQL could not read it: the statement's failure
+                for sOwn in sResults:
+                    self._check_results([r for r in sOwn if r.status != psycopg.pq.ExecStatus.PIPELINE_ABORTED])
+                sMine = sResults[len(aHead)]
+                self._results = sMine
+                self._select_current_result(0)
+
         def column(self, aIndex):
             """(table oid, column number, type modifier) of a result column, 0, 0, -1 where none."""
             sResult = self.pgresult
@@ -214,11 +289,42 @@ if psycopg is not None:
             return sResult.ftable(aIndex), sResult.ftablecol(aIndex), sResult.fmod(aIndex)
 
 
-def _send(aCursor, aText, aRow, aHead=(), aTail=()):
+# the statements whose translation is kept for their text's next run (False: none is, the road the kept
+# ones are held to), and how many at most
+TRANSLATIONS = True
+_KEPT_VERBS = ('SELECT', 'INSERT', 'UPDATE', 'DELETE', 'WITH', 'VALUES')
+_KEPT_TRANSLATIONS = 512
+
+# a change with values is kept prepared on its connection for the next run of its text (False: none is, the
+# road the prepared one is held to), at most so many on a connection
+PREPARED = True
+_KEPT_PREPARED = 256
+_PREPARED_VERBS = ('INSERT', 'UPDATE', 'DELETE')
+_PREPARED_NAMES = itertools.count(1)
+
+
+def _preparedOf(aConn):
+    """{(a statement's text, its parameters' types): its name} of the statements kept prepared on aConn."""
+    sKept = getattr(aConn, 'mKeptPrepared', None)
+    if sKept is None:
+        sKept = aConn.mKeptPrepared = {}
+    return sKept
+
+
+# a statement with values goes with the store's own statements before and after it in one round trip
+# (False: each in a trip of its own, the road the piped one is held to)
+PIPELINE = True
+
+
+def _send(aCursor, aText, aRow, aHead=(), aTail=(), aPrepared=False):
     """Runs PostgreSQL's statement aText with its values aRow, after the statements aHead and before those
-    of aTail (texts of the store's own, without values): all in one round trip where the statement has no
-    values. The cursor stands on the statement's result; a failed statement runs nothing after it."""
-    if aRow:
+    of aTail (texts of the store's own, without values), all in one round trip. The cursor stands on the
+    statement's result; a failed statement runs nothing after it. aPrepared: a change whose text may be kept
+    prepared."""
+    if aRow and (aHead or aTail) and PIPELINE:
+        aCursor.runPiped(aHead, aText, aRow, aTail, aPrepared)
+        sTypes = aCursor._query.types
+    elif aRow:
         if aHead:
             _command(aCursor.connection, '; '.join(aHead))
         aCursor.run(aText, aRow)
@@ -449,6 +555,8 @@ class PostgresStore:
         self.mDomains = set()             # the store's domains known to exist
         self.mColumnDomains = {}          # (table oid, column number) -> its domain or None, until a DDL
         self.mColumnTypes = {}            # a table's quoted name -> its columns' names and types, likewise
+        self.mTranslations = {}           # (a statement's text, user) -> its pgsql.Translation, likewise
+        self.mCatalogAge = 0              # how many times the above were forgotten
         self.mDomainLock = threading.Lock()
         self.mKeeper = self.connect()
 
@@ -475,6 +583,13 @@ class PostgresStore:
                               '(pgcluster.py, at every start of the store)')
             sCursor.execute("SELECT relname FROM pg_class WHERE relnamespace = 'pg_catalog'::regnamespace")
             self.mCatalog = frozenset(r[0] for r in sCursor.fetchall())
+
+    def forgetTables(self):
+        """Forgets what was read of the tables' definitions, one of which changes."""
+        self.mCatalogAge += 1
+        self.mColumnDomains.clear()
+        self.mColumnTypes.clear()
+        self.mTranslations.clear()
 
     def openSession(self, aUser):
         return PostgresSession(self, aUser)
@@ -729,8 +844,7 @@ class PostgresSession:
         self.mStanding = False
         if self.mChangesTables:
             self.mChangesTables = False
-            self.mStore.mColumnDomains.clear()
-            self.mStore.mColumnTypes.clear()
+            self.mStore.forgetTables()
 
     def commit(self):
         if self.mInTransaction:
@@ -802,12 +916,27 @@ class PostgresSession:
         return sTypes
 
     def _translate(self, aSql):
+        """PostgreSQL's statement for the user's aSql: a query's or a change's kept by its text and user
+        until a table's definition changes, as the columns' types it was written from are."""
+        sStore = self.mStore
+        sKey = (aSql, self.mUser)
+        sKeeps = TRANSLATIONS and not self.mChangesTables
+        if sKeeps:
+            sKnown = sStore.mTranslations.get(sKey)
+            if sKnown is not None:
+                return sKnown
+        sAge = sStore.mCatalogAge
         try:
             pgsql.refuseUnclosedHint(aSql)
-            return pgsql.translate(params.hostMarkers(aSql), self.mUser, self.mStore.mCatalog, self._constraints,
+            sRun = pgsql.translate(params.hostMarkers(aSql), self.mUser, sStore.mCatalog, self._constraints,
                                    self._columnTypes)
         except pgsql.Refused as sRefused:
             raise _refusal(sRefused) from None
+        if sKeeps and sRun.mVerb in _KEPT_VERBS and sAge == sStore.mCatalogAge and not self.mChangesTables:
+            if len(sStore.mTranslations) >= _KEPT_TRANSLATIONS:
+                sStore.mTranslations.clear()
+            sStore.mTranslations[sKey] = sRun
+        return sRun
 
     def _own(self, aSql, aPrepare, aParamRows=None):
         """The reply of the live dictionary (pgdict) to a statement it answers or rewrites, or None; the
@@ -935,8 +1064,7 @@ class PostgresSession:
         if sRun.mVerb in ('CREATE', 'ALTER', 'DROP'):
             # a column's type may change while its table keeps its oid: forgotten now and at the end of the
             # transaction, when the others see the change
-            self.mStore.mColumnDomains.clear()
-            self.mStore.mColumnTypes.clear()
+            self.mStore.forgetTables()
             self.mChangesTables = True
         if sWord in ('SAVEPOINT', 'RELEASE', 'ROLLBACK'):
             # the application's savepoints: under no savepoint of the statement, which would take them along
@@ -990,7 +1118,8 @@ class PostgresSession:
                                 self._dropTable(sCursor, sHead, sRun, sRow)
                                 continue
                             sLast = sSimple and n == len(sRows) - 1
-                            _send(sCursor, sRun.mText, sRow, sHead if n == 0 else (), sTail if sLast else ())
+                            _send(sCursor, sRun.mText, sRow, sHead if n == 0 else (), sTail if sLast else (),
+                                  sRun.mVerb in _PREPARED_VERBS)
                             sMoved = sLast
                             sTotal += max(0, sCursor.rowcount)
                         sReply.mRowCount = sTotal
@@ -1239,6 +1368,7 @@ class PostgresSession:
                 pass
             sCursor.execute('ROLLBACK' if sIdle else 'ROLLBACK TO SAVEPOINT vel_typed; RELEASE SAVEPOINT vel_typed')
             sCursor.execute('DEALLOCATE ALL')
+            _preparedOf(self.mConn).clear()
         return sDomains
 
     def _domains(self, aColumns):
@@ -1288,6 +1418,9 @@ class PostgresSession:
     def write(self, aSql, aValues):
         """A change of a PSM block: its row count."""
         sRun = self._translate(aSql)
+        if sRun.mVerb in ('CREATE', 'ALTER', 'DROP'):
+            self.mStore.forgetTables()
+            self.mChangesTables = True
         with self.mConn.cursor() as sCursor:
             _send(sCursor, sRun.mText, [_boundValue(v) for v in aValues])
             return max(0, sCursor.rowcount)

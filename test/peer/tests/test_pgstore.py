@@ -1341,6 +1341,84 @@ class TransactionsTest(_Case):
         self.assertEqual(self.run_('update k set n = 3 where id = 1', sOther).mRowCount, 1)
 
 
+class FastRoadTest(_Case):
+    """The road that keeps translations and prepared changes and sends a change with its savepoints in one
+    round trip gives what the road of one trip per statement, translating every text anew, gives: rows,
+    row counts and errors alike, across changes of the tables' definitions."""
+
+    # (statement, its rows of values); the same texts again after the tables change under them
+    SCRIPT = [
+        ('create table road (a integer primary key, b varchar(5), c number(6,2))', [[]]),
+        ('insert into road values (?, ?, ?)', [[1, 'x', Decimal('1.5')]]),
+        ('insert into road values (?, ?, ?)', [[1, 'y', Decimal('2')]]),
+        ('insert into road values (?, ?, ?)', [[2, 'toolong', Decimal('2')]]),
+        ('insert into road values (?, ?, ?)', [[2, 'ok', Decimal('12345.678')]]),
+        ('insert into road values (?, ?, ?)', [[3, 'three', None], [4, '', Decimal('4')], [3, 'again', None]]),
+        ('insert into road values (?, ?, ?)', [[5, 'five', Decimal('5.25')], [6, 'six', None]]),
+        ('update road set b = ?, c = c + ? where a = ?', [['upd', Decimal('1'), 1]]),
+        ('update road set b = ? where a = ?', [['waytoolong', 2]]),
+        ('delete from road where a = ?', [[6]]),
+        ('select a, b, c from road where a >= ? order by a', [[0]]),
+        ('commit', [[]]),
+        ('insert into road values (?, ?, ?)', [[7, 'seven', Decimal('7')]]),
+        ('rollback', [[]]),
+        ('insert into road values (?, ?, ?)', [[8, 'eight', Decimal('8')]]),
+        ('commit', [[]]),
+        # the same texts meet other columns' types
+        ('drop table road', [[]]),
+        ('create table road (a integer primary key, b date, c timestamp(2))', [[]]),
+        ('commit', [[]]),
+        ('insert into road values (?, ?, ?)', [[1, '2026-01-02 03:04:05', '2026-01-02 03:04:05.125']]),
+        ('insert into road values (?, ?, ?)', [[2, 'not a date', '2026-01-02 03:04:05.125']]),
+        ('insert into road values (?, ?, ?)', [[3, '2026-02-03 00:00:00', '2026-01-02 03:04:05.1251']]),
+        ('update road set b = ?, c = c + ? where a = ?', [['2026-03-04 00:00:00', 1, 1]]),
+        ('update road set b = ? where a = ?', [['2027-01-01 00:00:00', 1]]),
+        ('select a, b, c from road where a >= ? order by a', [[0]]),
+        ('commit', [[]]),
+        # a definition changed inside the transaction that then uses it, and rolled back
+        ('alter table road add d integer', [[]]),
+        ('insert into road values (?, ?, ?)', [[4, '2026-01-02 00:00:00', '2026-01-02 03:04:05.145']]),
+        ('update road set d = ? where a = ?', [[9, 4]]),
+        ('rollback', [[]]),
+        ('update road set d = ? where a = ?', [[9, 1]]),
+        ('insert into road values (?, ?, ?)', [[5, '2026-01-02 00:00:00', '2026-01-02 03:04:05.165']]),
+        ('select * from road order by a', [[]]),
+        ('commit', [[]]),
+    ]
+
+    def outcomes(self):
+        sSession = self.session()
+        sGot = []
+        for sSql, sRows in self.SCRIPT:
+            for sRound in range(2):           # each text twice: the second run finds what the first kept
+                try:
+                    sReply = sSession.execute(sSql, sRows)
+                    sGot.append((sSql, sRound, sReply.mRowCount, [list(r.mValues) for r in sReply.mRows],
+                                 sSession.inTransaction()))
+                except StoreError as sErr:
+                    sGot.append((sSql, sRound, [(r.mSqlState, r.mCode, r.mMessage, r.mDetail) for r in sErr.mRecords],
+                                 sSession.inTransaction()))
+        sSession.rollback()
+        self.pg('DROP TABLE IF EXISTS vel_user."road"')
+        return sGot, sSession
+
+    def test_the_fast_road_gives_the_slow_roads_results(self):
+        sSaved = (pgstore.PIPELINE, pgstore.TRANSLATIONS, pgstore.PREPARED)
+        self.addCleanup(self.restore, sSaved)
+        pgstore.PIPELINE = pgstore.TRANSLATIONS = pgstore.PREPARED = False
+        sSlow, _ = self.outcomes()
+        pgstore.PIPELINE = pgstore.TRANSLATIONS = pgstore.PREPARED = True
+        sFast, sSession = self.outcomes()
+        self.assertEqual(sFast, sSlow)
+        # and the fast road was taken: changes kept prepared, translations kept
+        self.assertTrue(pgstore._preparedOf(sSession.mConn))
+        self.assertTrue(self.mStore.mTranslations)
+
+    @staticmethod
+    def restore(aSaved):
+        pgstore.PIPELINE, pgstore.TRANSLATIONS, pgstore.PREPARED = aSaved
+
+
 class BoundValuesTest(_Case):
     """Values reach PostgreSQL apart from the statement's text: nothing in a name, a string, a comment or a
     value changes what runs."""
