@@ -1449,12 +1449,13 @@ class QualifiedNamesTest(_Case):
                   'drop table pq'])):
             with self.subTest(sMake):
                 sWant = [self.outcome(s) for s in sStatements]
-                self.pg(sMake % {'s': pgsql.RULES_SCHEMA})
+                # made by the cluster's superuser: the store's role makes nothing in the store's schema
+                gServer.psql(sMake % {'s': pgsql.RULES_SCHEMA}, 'velstore')
                 try:
                     self.assertEqual([self.outcome(s) for s in sStatements], sWant)
                 finally:
                     self.outcome('drop table pq')
-                    self.pg(sDrop % {'s': pgsql.RULES_SCHEMA})
+                    gServer.psql(sDrop % {'s': pgsql.RULES_SCHEMA}, 'velstore')
 
 
 # PostgreSQL's tokens as far as names go: blanks, quoted names, strings, markers, numbers, words, operators
