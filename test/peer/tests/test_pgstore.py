@@ -1077,16 +1077,89 @@ class SchemasTest(_Case):
                          [[1, 'x', b'\n', 1.5, Decimal(5), '2026-03-01 00:00:00', 'yx']])
         self.assertEqual(self.rows('select count(*) from float8'), [[0]])
 
-    def test_a_store_made_before_keeps_its_tables(self):
-        # its tables, views and their rows in public, as a store made before kept them
+    def test_a_store_made_before_is_taken_over_and_keeps_its_tables(self):
+        # as an earlier version left it: the store's role making objects in public and vel_rules, owning those
+        # the store made there, and one it planted itself
+        gServer.psql('GRANT CREATE ON SCHEMA public, vel_rules TO velstore; '
+                     'GRANT CREATE ON DATABASE velstore TO velstore; '
+                     'ALTER FUNCTION vel_rules.to_number(text) OWNER TO velstore; '
+                     'ALTER DOMAIN vel_rules.vel_date OWNER TO velstore; '
+                     'ALTER OPERATOR vel_rules.= (float8, numeric) OWNER TO velstore; '
+                     'ALTER AGGREGATE vel_rules.max(vel_rules.vel_date) OWNER TO velstore;', 'velstore')
         self.pg('CREATE TABLE public."old" ("k" int4 PRIMARY KEY, "v" varchar(4)); '
                 'INSERT INTO public."old" VALUES (1, \'one\'); '
-                'CREATE VIEW public."old_v" AS SELECT "k" FROM public."old"')
-        self.mStore.install()
+                'CREATE VIEW public."old_v" AS SELECT "k" FROM public."old"; '
+                'CREATE FUNCTION vel_rules.planted() RETURNS text LANGUAGE sql SECURITY DEFINER '
+                'SET search_path = public AS $$SELECT current_user::text$$')
+        self.addCleanup(gServer.psql, 'DROP FUNCTION IF EXISTS vel_rules.planted()', 'velstore')
+        # its set-up role installs the store's objects at the next start
+        gServer.make_store()
         self.assertEqual(self.rows('select k, v from old'), [[1, 'one']])
         self.assertEqual(self.rows('select k from old_v'), [[1]])
         self.assertEqual(self.pg("SELECT count(*) FROM pg_class WHERE relnamespace = 'public'::regnamespace "
                                  "AND relname LIKE 'old%%'"), [(0,)])
+        # nothing of the store's schema is the store role's, nor runs with another's rights
+        self.assertEqual(self.pg(
+            "SELECT p.oid::regprocedure::text FROM pg_proc p WHERE p.pronamespace = 'vel_rules'::regnamespace "
+            "AND (p.proowner = 'velstore'::regrole OR p.prosecdef AND p.proname <> 'made_domain') UNION ALL "
+            "SELECT o.oid::regoperator::text FROM pg_operator o WHERE o.oprnamespace = 'vel_rules'::regnamespace "
+            "AND o.oprowner = 'velstore'::regrole UNION ALL "
+            "SELECT t.oid::regtype::text FROM pg_type t WHERE t.typnamespace = 'vel_rules'::regnamespace "
+            "AND t.typowner = 'velstore'::regrole"), [])
+        self.assertEqual(self.pg('SELECT vel_rules.planted()'), [('velstore',)])
+        self.assertEqual(self.rows("select to_number('2.5'), max(date '2026-01-02') from dual"),
+                         [[Decimal('2.5'), '2026-01-02 00:00:00']])
+
+    def test_the_store_role_makes_nothing_but_the_users_objects(self):
+        # (statement as the store's role, whether it runs)
+        cases = [
+            ('CREATE FUNCTION vel_rules.f() RETURNS int LANGUAGE sql AS $$SELECT 1$$', False),
+            ('CREATE FUNCTION public.f() RETURNS int LANGUAGE sql AS $$SELECT 1$$', False),
+            ('CREATE OPERATOR vel_rules.=== (function = pg_catalog.int4eq, leftarg = int4, rightarg = int4)', False),
+            ('CREATE OPERATOR public.=== (function = pg_catalog.int4eq, leftarg = int4, rightarg = int4)', False),
+            ('CREATE DOMAIN vel_rules.vel_varchar_12345 AS text', False),
+            ('CREATE TYPE public.t AS (a int)', False),
+            ('CREATE TABLE vel_rules.t (a int)', False),
+            ('CREATE TABLE public.t (a int)', False),
+            ('CREATE SCHEMA side', False),
+            ('ALTER FUNCTION vel_rules.to_number(text) SECURITY DEFINER', False),
+            ('CREATE OR REPLACE FUNCTION vel_rules.to_number(t text) RETURNS numeric LANGUAGE sql '
+             'AS $$SELECT 1::numeric$$', False),
+            ('DROP DOMAIN vel_rules.vel_date CASCADE', False),
+            ("SELECT vel_rules.made_domain(6, 10)", False),
+            ("SELECT vel_rules.made_domain(1, 4001)", False),
+            ("SELECT vel_rules.made_domain(1, 0)", False),
+            ('CREATE TABLE vel_user.t (a int)', True),
+            ('CREATE TEMPORARY TABLE t (a int)', True),
+            ("SELECT vel_rules.made_domain(1, 4000)", True),
+        ]
+        for sSql, sRuns in cases:
+            with self.subTest(sSql):
+                try:
+                    self.pg('BEGIN')
+                    self.pg(sSql)
+                    sRan = True
+                except pgstore.psycopg.Error:
+                    sRan = False
+                finally:
+                    self.pg('ROLLBACK')
+                self.assertEqual(sRan, sRuns)
+
+    def test_a_type_of_a_length_works_in_a_fresh_store(self):
+        # each kind of domain a length needs, new to the store: made by the set-up role's maker, checked alike
+        self.run_('create table lengths (a varchar(713), b varchar(9 octets), c char(7 octets), d binary(3), '
+                  'e varbinary(711))')
+        self.assertEqual(self.pg("SELECT count(*) FROM pg_type WHERE typname IN ('vel_varchar_713', "
+                                 "'vel_varchar_octets_9', 'vel_char_octets_7', 'vel_binary_3', 'vel_varbinary_711') "
+                                 "AND typowner = 'velsetup'::regrole"), [(5,)])
+        self.run_("insert into lengths values ('%s', 'abc', 'ab', X'010203', X'01')" % ('x' * 713))
+        self.assertEqual(self.rows('select length(a), b, c, d, e from lengths'),
+                         [[713, 'abc', 'ab     ', b'\x01\x02\x03', b'\x01']])
+        for sSql in ("insert into lengths (a) values ('%s')" % ('x' * 714), "insert into lengths (b) values ('ééééé')",
+                     "insert into lengths (d) values (X'01020304')"):
+            with self.subTest(sSql):
+                with self.assertRaises(StoreError):
+                    self.run_(sSql)
 
     def test_dual_is_no_user_table(self):
         for sSql in ("insert into dual values ('Z')", "update dual set dummy = 'Y'", 'delete from dual',
@@ -1395,12 +1468,13 @@ class QualifiedNamesTest(_Case):
                   'drop table pq'])):
             with self.subTest(sMake):
                 sWant = [self.outcome(s) for s in sStatements]
-                self.pg(sMake % {'s': pgsql.RULES_SCHEMA})
+                # made by the cluster's superuser: the store's role makes nothing in the store's schema
+                gServer.psql(sMake % {'s': pgsql.RULES_SCHEMA}, 'velstore')
                 try:
                     self.assertEqual([self.outcome(s) for s in sStatements], sWant)
                 finally:
                     self.outcome('drop table pq')
-                    self.pg(sDrop % {'s': pgsql.RULES_SCHEMA})
+                    gServer.psql(sDrop % {'s': pgsql.RULES_SCHEMA}, 'velstore')
 
 
 # PostgreSQL's tokens as far as names go: blanks, quoted names, strings, markers, numbers, words, operators
@@ -1477,6 +1551,84 @@ class TransactionsTest(_Case):
         self.assertFalse(sOther.inTransaction())
         self.run_('commit')
         self.assertEqual(self.run_('update k set n = 3 where id = 1', sOther).mRowCount, 1)
+
+
+class FastRoadTest(_Case):
+    """The road that keeps translations and prepared changes and sends a change with its savepoints in one
+    round trip gives what the road of one trip per statement, translating every text anew, gives: rows,
+    row counts and errors alike, across changes of the tables' definitions."""
+
+    # (statement, its rows of values); the same texts again after the tables change under them
+    SCRIPT = [
+        ('create table road (a integer primary key, b varchar(5), c number(6,2))', [[]]),
+        ('insert into road values (?, ?, ?)', [[1, 'x', Decimal('1.5')]]),
+        ('insert into road values (?, ?, ?)', [[1, 'y', Decimal('2')]]),
+        ('insert into road values (?, ?, ?)', [[2, 'toolong', Decimal('2')]]),
+        ('insert into road values (?, ?, ?)', [[2, 'ok', Decimal('12345.678')]]),
+        ('insert into road values (?, ?, ?)', [[3, 'three', None], [4, '', Decimal('4')], [3, 'again', None]]),
+        ('insert into road values (?, ?, ?)', [[5, 'five', Decimal('5.25')], [6, 'six', None]]),
+        ('update road set b = ?, c = c + ? where a = ?', [['upd', Decimal('1'), 1]]),
+        ('update road set b = ? where a = ?', [['waytoolong', 2]]),
+        ('delete from road where a = ?', [[6]]),
+        ('select a, b, c from road where a >= ? order by a', [[0]]),
+        ('commit', [[]]),
+        ('insert into road values (?, ?, ?)', [[7, 'seven', Decimal('7')]]),
+        ('rollback', [[]]),
+        ('insert into road values (?, ?, ?)', [[8, 'eight', Decimal('8')]]),
+        ('commit', [[]]),
+        # the same texts meet other columns' types
+        ('drop table road', [[]]),
+        ('create table road (a integer primary key, b date, c timestamp(2))', [[]]),
+        ('commit', [[]]),
+        ('insert into road values (?, ?, ?)', [[1, '2026-01-02 03:04:05', '2026-01-02 03:04:05.125']]),
+        ('insert into road values (?, ?, ?)', [[2, 'not a date', '2026-01-02 03:04:05.125']]),
+        ('insert into road values (?, ?, ?)', [[3, '2026-02-03 00:00:00', '2026-01-02 03:04:05.1251']]),
+        ('update road set b = ?, c = c + ? where a = ?', [['2026-03-04 00:00:00', 1, 1]]),
+        ('update road set b = ? where a = ?', [['2027-01-01 00:00:00', 1]]),
+        ('select a, b, c from road where a >= ? order by a', [[0]]),
+        ('commit', [[]]),
+        # a definition changed inside the transaction that then uses it, and rolled back
+        ('alter table road add d integer', [[]]),
+        ('insert into road values (?, ?, ?)', [[4, '2026-01-02 00:00:00', '2026-01-02 03:04:05.145']]),
+        ('update road set d = ? where a = ?', [[9, 4]]),
+        ('rollback', [[]]),
+        ('update road set d = ? where a = ?', [[9, 1]]),
+        ('insert into road values (?, ?, ?)', [[5, '2026-01-02 00:00:00', '2026-01-02 03:04:05.165']]),
+        ('select * from road order by a', [[]]),
+        ('commit', [[]]),
+    ]
+
+    def outcomes(self):
+        sSession = self.session()
+        sGot = []
+        for sSql, sRows in self.SCRIPT:
+            for sRound in range(2):           # each text twice: the second run finds what the first kept
+                try:
+                    sReply = sSession.execute(sSql, sRows)
+                    sGot.append((sSql, sRound, sReply.mRowCount, [list(r.mValues) for r in sReply.mRows],
+                                 sSession.inTransaction()))
+                except StoreError as sErr:
+                    sGot.append((sSql, sRound, [(r.mSqlState, r.mCode, r.mMessage, r.mDetail) for r in sErr.mRecords],
+                                 sSession.inTransaction()))
+        sSession.rollback()
+        self.pg('DROP TABLE IF EXISTS vel_user."road"')
+        return sGot, sSession
+
+    def test_the_fast_road_gives_the_slow_roads_results(self):
+        sSaved = (pgstore.PIPELINE, pgstore.TRANSLATIONS, pgstore.PREPARED)
+        self.addCleanup(self.restore, sSaved)
+        pgstore.PIPELINE = pgstore.TRANSLATIONS = pgstore.PREPARED = False
+        sSlow, _ = self.outcomes()
+        pgstore.PIPELINE = pgstore.TRANSLATIONS = pgstore.PREPARED = True
+        sFast, sSession = self.outcomes()
+        self.assertEqual(sFast, sSlow)
+        # and the fast road was taken: changes kept prepared, translations kept
+        self.assertTrue(pgstore._preparedOf(sSession.mConn))
+        self.assertTrue(self.mStore.mTranslations)
+
+    @staticmethod
+    def restore(aSaved):
+        pgstore.PIPELINE, pgstore.TRANSLATIONS, pgstore.PREPARED = aSaved
 
 
 class BoundValuesTest(_Case):
