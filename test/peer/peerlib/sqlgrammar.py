@@ -308,6 +308,11 @@ def _selectItems(aQuery, aRoles):
 _CONSTRAINTS = {'primary_key': 'PK', 'unique': 'UK', 'foreign_key': 'FK', 'references': 'FK', 'check': 'CK'}
 _DEFINITIONS = {'create_table', 'create_view', 'create_index', 'create_sequence', 'alter_table', 'alter_view',
                 'alter_index', 'alter_sequence', 'create_table_as'}
+# the nodes that give their tokens no role of their own (most of a tree)
+_NO_ROLE = frozenset(('start', 'query_statement', 'query', 'query_body', 'select_core', 'select_list', 'expr_item',
+                      'from_clause', 'where_clause', 'table_use', 'string', 'marker', 'add', 'subtract', 'multiply',
+                      'divide', 'concat', 'negative', 'positive', 'null', 'and_', 'or_', 'not_', 'row', 'values_rows',
+                      'insert', 'update', 'alias', 'name_list', 'join', 'join_condition', 'subquery'))
 # the calls whose operands after the first stand after FROM or FOR: a position or a length
 _FROM_FOR = {'substring_from': 1, 'overlay': 2, 'extract': 1}
 
@@ -323,6 +328,8 @@ def _roles(aTree):
     sIndexName = None
     for sNode in aTree.iter_subtrees_topdown():
         d = sNode.data
+        if d in _NO_ROLE:
+            continue
         sKids = sNode.children
         if d == 'table_name':
             if sNode.mLine != sIndexName:
