@@ -18,7 +18,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
 
 import pgserver  # noqa: E402
-from peerlib import pgrules, pgstore, pgtypes  # noqa: E402
+from peerlib import pgtypes  # noqa: E402
 
 # the store's client library, found as the store finds it
 try:
