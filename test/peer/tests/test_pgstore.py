@@ -3,6 +3,7 @@ against a private cluster, PostgreSQL itself and Python's decimal and datetime a
 import calendar
 import datetime
 import os
+import re
 import shutil
 import struct
 import sys
@@ -18,7 +19,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'
 
 import pgserver  # noqa: E402
 from peerlib import images as im  # noqa: E402
-from peerlib import pgdict, pgstore, sqltext  # noqa: E402
+from peerlib import pgdict, pgsql, pgstore, sqlgrammar, sqltext  # noqa: E402
 from peerlib.codec import DEFAULT_PACKET_SIZE, LITTLE  # noqa: E402
 from peerlib.faults import Faults  # noqa: E402
 from peerlib.session import (TMENDRSCAN, TMSTARTRSCAN, CommandLog, PeerConfig, ServerState,  # noqa: E402
@@ -272,6 +273,17 @@ class NamesTest(_Case):
         sReply = self.run_('select * from v')
         self.assertEqual(([c.mName for c in sReply.mColumns], [r.mValues for r in sReply.mRows]),
                          (['B', 'C'], [['x', Decimal(2)]]))
+
+    def test_an_expression_ending_in_a_name_is_named_by_its_text(self):
+        # an alias follows its expression with no operator between; a name an operator comes before ends the
+        # expression, which the server names by its text (a view's columns too)
+        self.script(['create table ex (a integer, n integer, k integer)', 'insert into ex values (1, 2, 3)',
+                     'create view exv as select a + n, a - k, n from ex'])
+        for sSql, sNames in (('select a + n from ex', ['A + N']),
+                             ('select a - k, a * n x, (a) + n, a n from ex', ['A - K', 'X', '(A) + N', 'N']),
+                             ('select * from exv', ['A + N', 'A - K', 'N'])):
+            with self.subTest(sSql):
+                self.assertEqual([c.mName for c in self.run_(sSql).mColumns], sNames)
 
     def test_result_names_map_back(self):
         self.script(['create table note ("id" integer, "Mixed" integer, plain integer)'])
@@ -910,6 +922,19 @@ class RefusalsTest(_Case):
         self.assertEqual(self.pg("SELECT format_type(seqtypid, NULL) FROM pg_sequence s JOIN pg_class c "
                                  "ON c.oid = s.seqrelid WHERE c.relname = 's6'"), [('bigint',)])
 
+    def test_a_sequences_numbers_are_its_own(self):
+        # (statement, the sequence's name, its start, increment, least and greatest values as PostgreSQL keeps them)
+        for sSql, sName, sWant in (
+                ('create sequence s8 start with 5 increment by 2', 's8', (5, 2, 1, 2 ** 63 - 1)),
+                ('create sequence s9 start with -3 increment by -1 minvalue -10 maxvalue 0 cache 4', 's9',
+                 (-3, -1, -10, 0)),
+                ('create sequence s10 as integer start with +7 nomaxvalue nominvalue nocycle nocache', 's10',
+                 (7, 1, 1, 2 ** 31 - 1))):
+            with self.subTest(sSql):
+                self.script([sSql, 'commit'])
+                self.assertEqual(self.pg('SELECT seqstart, seqincrement, seqmin, seqmax FROM pg_sequence s JOIN '
+                                         'pg_class c ON c.oid = s.seqrelid WHERE c.relname = %s', [sName]), [sWant])
+
     def test_a_parameter_in_a_views_query_is_refused(self):
         self.script(['create table pv (k integer, n integer)', 'insert into pv values (1, 5)',
                      'insert into pv values (2, 6)', 'create view kept as select k from pv', 'commit'])
@@ -1268,6 +1293,174 @@ class StatementRoadTest(_Case):
         sys.stderr.write('\nstatement road: seeds %s, %d statements ran as read (%d markers), %d refused\n' % (
             '%d-%d' % (self.seeds()[0], self.seeds()[-1]), sFigures['ran'], sFigures['markers'],
             sFigures['refused']))
+
+
+class QualifiedNamesTest(_Case):
+    """Every name in the text PostgreSQL receives is found by its schema: the user's quoted with theirs, the
+    store's and PostgreSQL's named by theirs, or a keyword; none is looked up along the search path, where
+    an object of the same name (made by a later install, or slipped in) would stand for PostgreSQL's own."""
+
+    # statements giving their tokens every role the writer knows
+    STATEMENTS = (
+        "select upper(b), length(b), substr(b, 2), lpad(b, 3, 'x'), count(*), max(a), min(d), sum(a) from t "
+        "where a in (1, 2) and b not in ('x', ?) group by b having count(*) > 1 order by 1",
+        "select nvl(a, 1.5), nvl2(a, 1, 2), coalesce(a, 2), nullif(a, 1), greatest(a, 2), least(a, 3), "
+        "decode(a, 1, 'one', null, ?, 'other'), instr(b, 'x'), hex(b), add_months(d, 2) from t",
+        "select to_char(d), to_date('2024-01-02', 'YYYY-MM-DD'), to_number('5'), to_timestamp('2024', 'YYYY'), "
+        "left(b, 2), right(b, 1), trim(b), ltrim(b), round(a, 1), trunc(a), abs(a), mod(a, 2) from t",
+        "select cast(a as double), cast(b as varchar(9)), cast(b as char(3)), cast(a as smallint), "
+        "cast(a as bigint), cast(a as real), cast(b as varbinary(4)), cast(a as number(9, 2)), "
+        "cast(d as timestamp(0) with time zone), cast(b as time), cast(b as date), cast(b as boolean) from t",
+        "select 1.5e0, X'0A0B', date '2024-01-02', time '10:11:12', timestamp '2024-01-02 10:11:12', "
+        "interval '1' day, interval '1-2' year to month, b || 'x' || ?, -a * 2 / 3 + 1 - 4, sysdate, "
+        "systimestamp, localtimestamp(3), current_date, user, current_catalog from dual",
+        "select extract(year from d), substring(b from 2 for 3), position('x' in b), "
+        "overlay(b placing 'y' from 1 for 1), trim(leading 'x' from b), case when a = 1 then 'a' else 'b' end "
+        "from t a1 join u a2 on a1.a = a2.a left join v on v.a = a1.a where exists (select 1 from w) "
+        "and a1.b like 'x%' escape '!' and a1.a between 1 and ? union all select 1, 2, 3, 4, 5, 6 from dual",
+        "create table k1 (a integer primary key, b varchar(20) not null unique, c number(9, 2) default 0 "
+        "check (c >= 0), d date default sysdate, e timestamp(3), f interval day to second(2), g char(2), "
+        "h binary(4), i native_double, j boolean, k long varchar, constraint k1_u unique (b, c), "
+        "foreign key (a) references k0 (a) on delete cascade)",
+        "alter table k1 add (l varchar(3) unique, m integer references k0)",
+        "alter table k1 alter column l set default 'x'",
+        "alter table k1 alter column l set data type varchar(7)",
+        "create view kv (x, y) as select a + 1, upper(b) from k1",
+        "create or replace view kv as select a, b || 'x' from k1",
+        "create table k2 as select a, cast(b as varchar(5)) from k1",
+        "create sequence ks as integer start with 5 increment by 2 maxvalue 99 cycle",
+        "create unique index ki on k1 (b desc)",
+        "insert into k1 (a, b, e) values (1, 'x', timestamp '2024-01-02 10:11:12.1234'), (?, ?, ?)",
+        "update k1 set b = 'y', c = c * 1.5, e = ? where a in (select a from k0) and d < sysdate",
+        "delete from k1 where b = '5' or a = -1 or c = 2",
+        "select a from k1 where a = (select max(a) from k1) for update",
+        "with x (n) as (select a from k1) select n from x order by n desc nulls last fetch first 3 rows only",
+        "comment on column k1.b is 'a comment'",
+        "lock table k1 in exclusive mode",
+        "drop table k2",
+    )
+    SCHEMAS = ('pg_catalog', pgsql.RULES_SCHEMA, 'vel_user')
+
+    def corpus(self):
+        """The statements above, the README's recipes', the road test's generator's, the differential
+        test's."""
+        import random
+        yield from self.STATEMENTS
+        with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'README.md'),
+                  encoding='utf-8') as f:
+            for sCall in re.findall(r'execute(?:many)?\(((?:\s*"[^"\n]*")+)', f.read()):
+                yield ''.join(re.findall(r'"([^"\n]*)"', sCall))
+        sRoad = StatementRoadTest()
+        for sSeed in range(1, 13):
+            sRandom = random.Random(sSeed)
+            for _ in range(25):
+                yield sRoad.build(sRandom).text()
+        sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+        import pgdiff
+        for sSeed in range(1, 7):
+            sGen = pgdiff.Generator(sSeed)
+            yield sGen.createTable().mOurs
+            yield sGen.createTable(sGen.mTables[0]).mOurs
+            for _ in range(60):
+                yield sGen.step().mOurs
+
+    def overloads(self):
+        """The functions both the store's schema and PostgreSQL's hold, by name: PostgreSQL picks among them
+        by the arguments' types, along the search path."""
+        return {n for (n,) in self.pg(
+            "SELECT proname FROM pg_proc WHERE pronamespace = %s::regnamespace INTERSECT "
+            "SELECT proname FROM pg_proc WHERE pronamespace = 'pg_catalog'::regnamespace", [pgsql.RULES_SCHEMA])}
+
+    def test_every_name_postgresql_reads_is_found_by_its_schema(self):
+        sKeywords = dict(self.pg('SELECT word, catcode FROM pg_get_keywords()'))
+        sShared = self.overloads()
+        # words PostgreSQL does not reserve that go before a "(" as syntax, not as a function's name:
+        # PRIMARY KEY (...), an interval's SECOND(p), OPERATOR(schema.op)
+        sSyntax = {'key', 'second', 'operator'}
+        sWrong = []
+        sWritten = 0
+        for sSql in self.corpus():
+            try:
+                sText = pgsql.translate(sSql, 'U1').mText
+            except (pgsql.Refused, StoreError):
+                continue              # refused, or a literal the system refuses
+            sWritten += 1
+            sTokens = [m.group(0) for m in _PG_TOKEN_RE.finditer(sText) if not m.group(0).isspace()]
+            for i, sToken in enumerate(sTokens):
+                sPrev = sTokens[i - 1] if i else ''
+                sNext = sTokens[i + 1] if i + 1 < len(sTokens) else ''
+                if sToken == '||' and sPrev != '.':
+                    sWrong.append((sToken, sText))
+                elif sToken.startswith('"') and (sNext == '(' and sPrev not in ('.', 'with', ',') or sPrev == '::'):
+                    sWrong.append((sToken, sText))      # a function or a type by a quoted name alone
+                elif not sToken[0].isalpha() and sToken[0] != '_' or sPrev == '.':
+                    continue
+                elif sNext == '.':
+                    if sToken not in self.SCHEMAS:
+                        sWrong.append((sToken, sText))
+                elif sToken.lower() in sShared and sNext == '(':
+                    continue
+                elif sToken.lower() not in sKeywords or sNext == '(' and sKeywords[sToken.lower()] in 'UT' and \
+                        sToken.lower() not in sSyntax:
+                    sWrong.append((sToken, sText))
+        self.assertGreater(sWritten, 400)
+        self.assertEqual(sWrong[:5], [])
+
+    def test_each_function_is_called_by_the_schema_holding_it(self):
+        sKeywords = dict(self.pg('SELECT word, catcode FROM pg_get_keywords()'))
+        sShared = self.overloads()
+        sStore = {n for (n,) in self.pg('SELECT proname FROM pg_proc WHERE pronamespace = %s::regnamespace',
+                                        [pgsql.RULES_SCHEMA])}
+        for sWord in sorted(sqlgrammar.FUNCTION_WORDS):
+            sName = sWord.lower()
+            sSql = 'select %s(1) from dual' % sWord
+            try:
+                pgsql.translate(sSql, 'U1')
+                sCalled = sqlgrammar.roles(sqlgrammar.parse(sSql, pgsql.tokens(sSql))).mCalls
+            except (pgsql.Refused, StoreError):
+                sCalled = None
+            if not sCalled:
+                continue                  # a word of the grammar's own (TRIM, EXTRACT ...) or refused
+            with self.subTest(sWord):
+                if sName in sShared or sKeywords.get(sName) == 'C' and sName not in sStore:
+                    sWant = sName             # overloads, or SQL's own syntax (COALESCE, NULLIF ...)
+                elif sName in sStore:
+                    sWant = '%s.%s' % (pgsql.RULES_SCHEMA, sName)
+                else:
+                    sWant = 'pg_catalog.' + sName
+                self.assertEqual(pgsql.functionName(sWord), sWant)
+
+    def test_objects_named_like_postgresqls_in_the_search_path_change_nothing(self):
+        # (objects named like PostgreSQL's made in the store's schema, what drops them, statements): each
+        # statement gives what it gave before they were made
+        for sMake, sDrop, sStatements in (
+                ("CREATE FUNCTION %(s)s.upper(text) RETURNS text LANGUAGE sql AS $$SELECT 'made'$$; "
+                 "CREATE FUNCTION %(s)s.length(text) RETURNS int4 LANGUAGE sql AS $$SELECT 42$$",
+                 'DROP FUNCTION %(s)s.upper(text); DROP FUNCTION %(s)s.length(text)',
+                 ["select upper('a'), length('abc') from dual"]),
+                ('CREATE DOMAIN %(s)s.float8 AS numeric', 'DROP DOMAIN %(s)s.float8', ['select 1e0 / 3e0 from dual']),
+                ('CREATE DOMAIN %(s)s.bytea AS text', 'DROP DOMAIN %(s)s.bytea', ["select X'0A0B' from dual"]),
+                ("CREATE FUNCTION %(s)s.made_concat(text, text) RETURNS text LANGUAGE sql AS $$SELECT 'made'$$; "
+                 "CREATE OPERATOR %(s)s.|| (leftarg = text, rightarg = text, function = %(s)s.made_concat)",
+                 'DROP OPERATOR %(s)s.|| (text, text); DROP FUNCTION %(s)s.made_concat(text, text)',
+                 ["select 'a' || 'b' from dual"]),
+                ('CREATE DOMAIN %(s)s.int4 AS text', 'DROP DOMAIN %(s)s.int4 CASCADE',
+                 ['create table pq (n integer)', "insert into pq values ('x')", 'select n from pq',
+                  'drop table pq'])):
+            with self.subTest(sMake):
+                sWant = [self.outcome(s) for s in sStatements]
+                # made by the cluster's superuser: the store's role makes nothing in the store's schema
+                gServer.psql(sMake % {'s': pgsql.RULES_SCHEMA}, 'velstore')
+                try:
+                    self.assertEqual([self.outcome(s) for s in sStatements], sWant)
+                finally:
+                    self.outcome('drop table pq')
+                    gServer.psql(sDrop % {'s': pgsql.RULES_SCHEMA}, 'velstore')
+
+
+# PostgreSQL's tokens as far as names go: blanks, quoted names, strings, markers, numbers, words, operators
+_PG_TOKEN_RE = re.compile(r"""\s+|"(?:[^"]|"")*"|'(?:[^']|'')*'|\$\d+|[0-9]+(?:\.[0-9]*)?(?:[eE][+-]?[0-9]+)?|"""
+                          r"""[A-Za-z_][A-Za-z_0-9$]*|::|<>|!=|<=|>=|\|\||.""", re.S)
 
 
 class TransactionsTest(_Case):
