@@ -330,50 +330,66 @@ class Cluster:
         schemas, DUAL): it makes the user's objects in vel_user, reads DUAL and calls the store's objects,
         which the set-up role installs (install=False: a database without them)."""
         passfile = self.passfile(role)
-        found = self.psql("SELECT 'role' FROM pg_roles WHERE rolname = %s UNION ALL "
-                          "SELECT 'db' FROM pg_database WHERE datname = %s;\n"
-                          % (sql_text(role), sql_text(database)), superuser, setup_passfile).split()
-        password = secrets.token_hex(24)
-        # whatever the role set for itself (its settings, its password) is gone at every start
-        self.psql('%s ROLE %s LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS NOINHERIT '
-                  'CONNECTION LIMIT -1 VALID UNTIL \'infinity\' PASSWORD %s;\nALTER ROLE %s RESET ALL;\n'
-                  % ('ALTER' if 'role' in found else 'CREATE', sql_name(role), sql_text(scram_verifier(password)),
-                     sql_name(role)), superuser, setup_passfile)
-        self.write_passfile(role, role, password)
-        server_owns(passfile)
-        if 'db' not in found:
-            self.psql('CREATE DATABASE %s OWNER %s TEMPLATE template0 ENCODING \'UTF8\' LOCALE \'C\';\n'
-                      'REVOKE ALL ON DATABASE %s FROM PUBLIC;\n' % (sql_name(database), sql_name(role),
-                                                                      sql_name(database)),
-                      superuser, setup_passfile)
-        self.psql(_STORE_LAYOUT.format(role=sql_name(role), setup=sql_name(superuser), database=sql_name(database)),
-                  superuser, setup_passfile, database)
-        if install:
-            self.install_store(superuser, setup_passfile, role, database)
+        pgstore = _store_library()
+        try:
+            with self._setup_connection(pgstore, superuser, setup_passfile, 'postgres') as conn:
+                found = [r[0] for r in conn.execute(
+                    "SELECT 'role' FROM pg_roles WHERE rolname = $1 UNION ALL "
+                    "SELECT 'db' FROM pg_database WHERE datname = $2", [role, database]).fetchall()]
+                password = secrets.token_hex(24)
+                # whatever the role set for itself (its settings, its password) is gone at every start
+                conn.execute('%s ROLE %s LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS '
+                             'NOINHERIT CONNECTION LIMIT -1 VALID UNTIL \'infinity\' PASSWORD %s'
+                             % ('ALTER' if 'role' in found else 'CREATE', sql_name(role),
+                                sql_text(scram_verifier(password))))
+                conn.execute('ALTER ROLE %s RESET ALL' % sql_name(role))
+                self.write_passfile(role, role, password)
+                server_owns(passfile)
+                if 'db' not in found:
+                    conn.execute('CREATE DATABASE %s OWNER %s TEMPLATE template0 ENCODING \'UTF8\' LOCALE \'C\''
+                                 % (sql_name(database), sql_name(role)))
+                    conn.execute('REVOKE ALL ON DATABASE %s FROM PUBLIC' % sql_name(database))
+            with self._setup_connection(pgstore, superuser, setup_passfile, database) as conn:
+                # one round trip, one transaction
+                conn.execute(_STORE_LAYOUT.format(role=sql_name(role), setup=sql_name(superuser),
+                                                  database=sql_name(database)))
+                if install:
+                    pgstore.installObjects(conn, role)
+        except pgstore.Error as e:
+            raise RuntimeError('the store was not set up: %s' % str(e).strip()) from e
         return 'host=%s port=%s dbname=%s user=%s passfile=%s' % (
             dsn_value(self.dir), self.port, dsn_value(database), dsn_value(role), dsn_value(passfile))
 
+    def _setup_connection(self, pgstore, superuser, setup_passfile, database):
+        """An autocommit connection of the set-up role to database."""
+        return pgstore.connect('host=%s port=%s dbname=%s user=%s passfile=%s' % (
+            dsn_value(self.dir), self.port, dsn_value(database), dsn_value(superuser), dsn_value(setup_passfile)))
+
     def install_store(self, superuser, setup_passfile, role, database):
         """The store's own objects made or updated by the set-up role (the store's role makes none)."""
-        sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-        from peerlib import pgstore
-        if not pgstore.available():
-            raise Absent('the PostgreSQL client library (python3-psycopg) is not installed')
-        conn = pgstore.connect('host=%s port=%s dbname=%s user=%s passfile=%s' % (
-            dsn_value(self.dir), self.port, dsn_value(database), dsn_value(superuser), dsn_value(setup_passfile)))
+        pgstore = _store_library()
         try:
-            pgstore.installObjects(conn, role)
+            with self._setup_connection(pgstore, superuser, setup_passfile, database) as conn:
+                pgstore.installObjects(conn, role)
         except pgstore.Error as e:
             raise RuntimeError('the store\'s objects were not installed: %s' % str(e).strip()) from e
-        finally:
-            conn.close()
+
+
+def _store_library():
+    """The peer's store module (the client library and the store's objects), or Absent."""
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    from peerlib import pgstore
+    if not pgstore.available():
+        raise Absent('the PostgreSQL client library (python3-psycopg) is not installed')
+    return pgstore
 
 
 # What the set-up role keeps of the store's database, put back at every start: no setting of the database's
 # or of the role's in it; the schemas the store's objects and the user's live in, the set-up role's (their
 # owner could drop whatever is in them), the store role making the user's objects in vel_user and nothing
 # anywhere else (a temporary table is the store's own way to learn a query's types); DUAL, one row, read
-# only. The store's own objects in vel_rules follow (peerlib.pgstore.installObjects).
+# only. The store's own objects in vel_rules follow (peerlib.pgstore.installObjects). Sent as one text: one
+# transaction.
 _STORE_LAYOUT = """
 ALTER DATABASE {database} RESET ALL;
 ALTER ROLE {role} IN DATABASE {database} RESET ALL;
@@ -396,12 +412,10 @@ ALTER TABLE public.dual OWNER TO {setup};
 ALTER TABLE vel_rules.dual OWNER TO {setup};
 REVOKE ALL ON public.dual, vel_rules.dual FROM PUBLIC, {role};
 GRANT SELECT ON public.dual, vel_rules.dual TO {role};
-BEGIN;
 DELETE FROM public.dual;
 INSERT INTO public.dual VALUES ('X');
 DELETE FROM vel_rules.dual;
 INSERT INTO vel_rules.dual VALUES ('X');
-COMMIT;
 """
 
 

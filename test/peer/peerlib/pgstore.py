@@ -763,6 +763,40 @@ begin
 end $$'''
 
 
+_LEADING_COMMENTS = re.compile(r'\A(?:\s+|--[^\n]*\n)*')
+
+
+class _Batch:
+    """A cursor for an install whose definitions (statements of no rows and no values) go to PostgreSQL
+    together, in one round trip, before the next statement that has values or whose rows are read."""
+
+    _DEFINES = ('create ', 'alter ', 'comment ', 'grant ', 'revoke ', 'drop ', 'do ')
+
+    def __init__(self, aCursor):
+        self.mCursor = aCursor
+        self.mWaiting = []
+
+    def execute(self, aSql, aArgs=None):
+        if aArgs is None and _LEADING_COMMENTS.sub('', aSql).lower().startswith(self._DEFINES):
+            self.mWaiting.append(aSql)
+            return
+        self.flush()
+        self.mCursor.execute(aSql, aArgs)
+
+    def flush(self):
+        if self.mWaiting:
+            _command(self.mCursor.connection, ';\n'.join(self.mWaiting))
+            self.mWaiting = []
+
+    def fetchone(self):
+        self.flush()
+        return self.mCursor.fetchone()
+
+    def fetchall(self):
+        self.flush()
+        return self.mCursor.fetchall()
+
+
 def installObjects(aConn, aRole):
     """Makes or updates the store's own objects as the set-up role of aConn (which owns the store's schema
     and DUAL), idempotently, for the store's role aRole (its name as PostgreSQL keeps it), which may then
@@ -783,12 +817,14 @@ def installObjects(aConn, aRole):
             for sKind, sName in sCursor.fetchall():
                 sCursor.execute('ALTER %s public.%s SET SCHEMA %s' % (
                     {'r': 'TABLE', 'v': 'VIEW', 'S': 'SEQUENCE'}[sKind], sName, pgnames.USER_SCHEMA))
-            pgrules.install(sCursor)
-            sCursor.execute(_EMPTY_IS_NULL)
-            sCursor.execute(_domainMakerSql())
-            sCursor.execute('GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA %s TO %s' % (RULES_SCHEMA, sQuoted))
-            sCursor.execute('REVOKE ALL ON FUNCTION %s(int4, int4) FROM PUBLIC' % _DOMAIN_MAKER)
-            sCursor.execute('GRANT EXECUTE ON FUNCTION %s(int4, int4) TO %s' % (_DOMAIN_MAKER, sQuoted))
+            sBatch = _Batch(sCursor)
+            pgrules.install(sBatch)
+            sBatch.execute(_EMPTY_IS_NULL)
+            sBatch.execute(_domainMakerSql())
+            sBatch.execute('GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA %s TO %s' % (RULES_SCHEMA, sQuoted))
+            sBatch.execute('REVOKE ALL ON FUNCTION %s(int4, int4) FROM PUBLIC' % _DOMAIN_MAKER)
+            sBatch.execute('GRANT EXECUTE ON FUNCTION %s(int4, int4) TO %s' % (_DOMAIN_MAKER, sQuoted))
+            sBatch.flush()
         aConn.commit()
     except BaseException:
         aConn.rollback()

@@ -1,7 +1,8 @@
 """The server's value rules inside PostgreSQL (peerlib/pgrules.py), held to Python's decimal and float.
 
-A private cluster; the objects are installed by an unprivileged role owning the store's schema, and
-every session names that schema first and pg_catalog after it, as the store's sessions do. Each rule is
+A private cluster; the objects are installed by the set-up role as the demo's are, the store's role
+reading them, and every session names the store's schema first and pg_catalog after it, as the store's
+sessions do. Each rule is
 checked in every place values meet: the select list, WHERE, JOIN ... ON, BETWEEN, IN, CASE, HAVING and
 CHECK, with the operands either way round.
 """
@@ -18,7 +19,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
 
 import pgserver  # noqa: E402
-from peerlib import pgrules, pgstore, pgtypes  # noqa: E402
+from peerlib import pgstore, pgtypes  # noqa: E402,F401  (pgstore: finds the client libraries)
 
 # the store's client library, found as the store finds it
 try:

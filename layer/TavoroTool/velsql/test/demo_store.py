@@ -380,6 +380,19 @@ class DemoStore(unittest.TestCase):
         self.assertEqual(out.count('1 row created.'), 1, out)
         self.assertEqual(out.count('ERR-'), 2, out)
         self.assertRegex(out, r'(?m)^\s*613 abc +ab +01\s*$')
+        proc = self.demoStarted()[0]
+        try:
+            # made by the set-up role's maker, not by the peer's role
+            status, out = self.asStore("select count(*) from pg_type where typname in ('vel_varchar_613', "
+                                       "'vel_varchar_octets_9', 'vel_char_octets_6', 'vel_binary_2', "
+                                       "'vel_varbinary_611') and typowner = 'velsetup'::regrole;")
+            self.assertEqual((status, out.strip()), (0, '5'))
+            proc.stdin.write('\\quit\n')
+            proc.stdin.close()
+            proc.wait(WAIT)
+        finally:
+            if proc.poll() is None:
+                os.killpg(proc.pid, signal.SIGKILL)
 
     def test_a_demo_made_by_the_previous_version_still_starts(self):
         # the demo of a version whose store's role made the store's objects itself, from git
