@@ -31,6 +31,7 @@ from . import pgnames
 from . import pgtypes
 from . import sqltext
 from . import sqltypes
+from . import pgrules
 from .pgrules import RULES_SCHEMA
 
 # ------------------------------------------------------------------ keywords
@@ -965,8 +966,10 @@ class _Writer:
             return
         sDigits, sBase = sRounded
         sValue = ' '.join(self.mOut[aStart:-1])
-        if sBase == 'interval':
+        if sBase in ('interval', 'text'):
             self.mOut[aStart:-1] = [_roundedValue(sValue, sDigits, sBase)]
+        elif sBase == 'numeric':
+            self.mOut[aStart:-1] = [_roundedValue('CAST(%s AS numeric)' % sValue, sDigits, sBase)]
         elif sBase == 'date':
             self.mOut[aStart:-1] = [_roundedValue('CAST(%s AS timestamp)' % sValue, sDigits, sBase)]
         else:
@@ -1001,6 +1004,8 @@ class _Writer:
                 sNames = [quotedName(t.mText) if t.mKind == 'qname' else t.mUpper
                           for t in self.mTokens[j + 1:sClose] if t.mText != ',']
                 j = sClose + 1
+            if self.up(j) == 'SELECT':
+                return self._selectedValues(j, sNames, sByName)
             if self.up(j) != 'VALUES':
                 return []
             j += 1
@@ -1033,6 +1038,31 @@ class _Writer:
             if self.up(k) != ',':
                 break
             j = k + 1
+        return sOut
+
+    def _selectedValues(self, aAt, aNames, aTypes):
+        """The values of INSERT ... SELECT (the SELECT at token aAt) written into the columns aNames (of types
+        aTypes by name) that convert them by the system's rule (roundedDigits), as _writtenValues gives them: the
+        select list's items, each without its alias; none where the query is a set operation, whose items
+        PostgreSQL would type from each branch."""
+        sItems = _selectItems(self.mSql, self.mTokens, aAt)
+        if sItems is None or any(t.mKind == 'word' and t.mUpper in ('UNION', 'INTERSECT', 'EXCEPT', 'MINUS')
+                                 for t in self.mTokens[aAt:]):
+            return []
+        sOut = []
+        sFrom = aAt + 1 + (self.up(aAt + 1) in ('DISTINCT', 'ALL'))
+        for sName, (_, sLast, _) in zip(aNames, sItems):
+            sTo = sLast + 1
+            if sTo - sFrom >= 2 and self.tok(sTo - 1).mKind in ('word', 'qname') and self.up(sTo - 2) == 'AS':
+                sTo -= 2                                  # the alias
+            elif sTo - sFrom >= 2 and self.tok(sTo - 1).mKind in ('word', 'qname') and \
+                    self.tok(sTo - 1).mUpper not in _RESERVED and (self.up(sTo - 2) == ')' or self.tok(
+                        sTo - 2).mKind in ('word', 'qname', 'num', 'str') and self.up(sTo - 2) not in _RESERVED):
+                sTo -= 1                                  # an alias without AS
+            sRounded = roundedDigits(aTypes.get(sName, ''))
+            if sRounded and sTo > sFrom:
+                sOut.append((sFrom, sTo) + sRounded)
+            sFrom = sLast + 2
         return sOut
 
     def _writeBranches(self, aOutAt, aAt, aOpen, aCommas):
@@ -1335,12 +1365,22 @@ def _roundedValue(aValue, aDigits, aBase):
         return 'vel_rules.interval_value(%s, %d)' % (aValue, aDigits)
     if aBase == 'date':
         return 'vel_rules.date_truncated(%s)' % aValue
+    if aBase == 'numeric':
+        return pgrules.keptValue(aValue, aDigits)
+    if aBase == 'text':
+        return pgrules.renderedText(aValue, aDigits)
     return 'vel_rules.timestamp_rounded(%s, %d)' % (aValue, aDigits)
 
 
 def roundedDigits(aType):
     """(fractional digits, PostgreSQL's type to round in) of a column type (PostgreSQL's text of it) whose
-    values the system rounds half up where PostgreSQL would not (before 2000), or None."""
+    values the system rounds half up where PostgreSQL would not (before 2000), or None. A NUMBER of no precision or
+    a FLOAT(p) keeps its significant digits (pgrules.keptDigits); a value made text for a character type takes
+    the system's rendering (pgrules.renderedText, the type standing for the digits)."""
+    if pgrules.keptDigits(aType) is not None:
+        return pgrules.keptDigits(aType), 'numeric'
+    if pgrules.textRoom(aType) is not None:
+        return aType, 'text'
     if aType == pgtypes.DATE_DOMAIN:
         return 0, 'date'                # whole seconds, the fraction cut off
     sMatch = re.fullmatch(r'timestamp\((\d)\)( with time zone| without time zone)?', aType)
