@@ -998,8 +998,9 @@ begin
         if s + n + 1 + e <= a then
             return vel_rules.number_exponent(v, a);
         end if;
-        if a > s + 1 + z then
-            t := trim_scale(round(w, a - s - 1));
+        -- the zeros and the digits the room leaves, rounded half up, unless that leaves nothing
+        t := trim_scale(round(w, greatest(a - s - 1, 0)));
+        if a >= s + 1 + z and t::numeric <> 0 then
             if t::numeric >= 1 then
                 return case when s = 1 then '-1' else '1' end;
             end if;
@@ -1017,6 +1018,10 @@ declare
     k int;
     m float8;
     q int;
+    b int8;
+    e2 int;
+    n numeric;
+    w numeric;
 begin
     if p = 6 then
         k := trunc(log(a)::float4)::int;
@@ -1029,14 +1034,32 @@ begin
         k := k + 1;
     end if;
     q := k - p;
-    if q > 308 then
-        m := trunc(a / '1e308'::float8 / ('1e' || (q - 308))::float8 + 0.5);
-    elsif q < -308 then
-        m := trunc(a / '1e-308'::float8 / ('1e' || (q + 308))::float8 + 0.5);
-    else
+    if p = 6 then
         m := trunc(a / ('1e' || q)::float8 + 0.5);
+        digits := m::numeric::text;
+    else
+        -- the double's exact value (its bits: mantissa times a power of two) scaled and rounded, as the layer's
+        -- wider arithmetic does; a division in double precision rounds some halves the other way
+        b := ('x' || encode(float8send(a), 'hex'))::bit(64)::int8;
+        e2 := (b >> 52)::int - 1075;
+        n := (b & 4503599627370495)::numeric + case when e2 = -1075 then 0 else 4503599627370496 end;
+        if e2 = -1075 then
+            e2 := -1074;
+        end if;
+        if e2 >= 0 then
+            n := n * power(2::numeric, e2);
+            w := 1;
+        else
+            n := n * power(5::numeric, -e2);
+            w := power(10::numeric, -e2);
+        end if;
+        if q >= 0 then
+            w := w * power(10::numeric, q);
+        else
+            n := n * power(10::numeric, -q);
+        end if;
+        digits := div(2 * n + w, 2 * w)::text;
     end if;
-    digits := m::numeric::text;
     -- the mantissa is brought to p digits, then its trailing zeros removed
     exponent := q + length(digits) - 1;
     digits := rtrim(digits, '0');
@@ -1163,7 +1186,9 @@ def _renderingOperators():
              % (_CONCAT_ROOM, _CONCAT_ROOM))
     for sLeft in _RENDERED + ('text',):
         for sRight in _RENDERED + ('text',):
-            if sLeft != 'text' or sRight != 'text':
+            # none of two values of one type: PostgreSQL takes a literal beside a value for the value's type,
+            # and would read '' as a number
+            if sLeft != sRight:
                 sOut.append(_Operator('||', sLeft, sRight, 'concat', sBody, 'text'))
     return sOut
 
