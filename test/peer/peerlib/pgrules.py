@@ -887,8 +887,8 @@ def _branchTypes():
 # A value made text (CAST to a character type, an operand of ||, a value written to a character column) is
 # the system's rendering of it, not PostgreSQL's: NUMBER in its plain form without a "0" before the point and
 # without trailing zeros (2.5, -.5), cut and rounded to the room the target leaves; DOUBLE and REAL in the
-# exponent form of their 15 or 6 significant digits (3E-1, 1E+20); BOOLEAN TRUE or FALSE; datetimes and
-# intervals in the system's default forms. vel_text(value, room, fixed) takes the room the target leaves (its
+# exponent form of their 15 or 6 significant digits (3E-1, 1E+20); BOOLEAN TRUE or FALSE; DATE, TIME and TIMESTAMP in
+# the system's default forms. vel_text(value, room, fixed) takes the room the target leaves (its
 # length) and whether it is a CHAR, where a number that does not fit whole is refused; a text is itself. A
 # NUMBER of no precision keeps 38 significant digits, a FLOAT(p) the decimal digits of its binary precision
 # (number_digits), rounded half away from zero as the system's setter rounds.
@@ -1146,30 +1146,14 @@ create or replace function vel_rules.vel_text(v %s, a int, fixed boolean) return
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select to_char(v, 'YYYY-MM-DD HH24:MI:SS')
 $$''' % DATE_DOMAIN, r'''
--- an interval as the system writes one of the widest leading precision: a year-month one (months and nothing
--- else) +YYYYYY-MM, a day-second one +DDDDDD HH:MI:SS.FFFFFF, one sign for every field
-create or replace function vel_rules.vel_text(v interval, a int, fixed boolean) returns text
-language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
-declare
-    m int8 := extract(year from v)::int8 * 12 + extract(month from v)::int8;
-    u int8 := (extract(epoch from v - make_interval(months => m::int)) * 1000000)::int8;
-    n int8;
-begin
-    if m <> 0 and u = 0 then
-        return case when m < 0 then '-' else '+' end || lpad((abs(m) / 12)::text, 6, '0') || '-'
-               || lpad((abs(m) % 12)::text, 2, '0');
-    end if;
-    n := abs(u);
-    return case when u < 0 then '-' else '+' end || lpad((n / 86400000000)::text, 6, '0') || ' '
-           || lpad((n % 86400000000 / 3600000000)::text, 2, '0') || ':'
-           || lpad((n % 3600000000 / 60000000)::text, 2, '0') || ':'
-           || lpad((n % 60000000 / 1000000)::text, 2, '0') || '.'
-           || lpad((n % 1000000)::text, 6, '0');
-end $$''']
+-- any other value (a TIMESTAMP WITH TIME ZONE, an interval) as PostgreSQL writes it
+create or replace function vel_rules.vel_text(v anyelement, a int, fixed boolean) returns text
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select v::text
+$$''']
 
 # the non-text types a || makes text of (a DATE by its domain), and the room it gives each: the longest VARCHAR
-_RENDERED = ('numeric', 'float8', 'float4', 'boolean', 'int2', 'int4', 'int8', 'timestamp', 'time', DATE_DOMAIN,
-             'interval')
+_RENDERED = ('numeric', 'float8', 'float4', 'boolean', 'int2', 'int4', 'int8', 'timestamp', 'time', DATE_DOMAIN)
 _CONCAT_ROOM = 4000
 # the character types (PostgreSQL's text of them, a domain's name) and the room a value made text has in them
 _TEXT_TYPES = [(r'vel_varchar_(?:octets_)?(\d+)', False), (r'vel_char_octets_(\d+)', True),

@@ -1368,7 +1368,8 @@ def _roundedValue(aValue, aDigits, aBase):
     if aBase == 'numeric':
         return pgrules.keptValue(aValue, aDigits)
     if aBase == 'text':
-        return pgrules.renderedText(aValue, aDigits)
+        # a bound value alone arrives as the client converted it for the column
+        return aValue if re.fullmatch(r'\$\d+', aValue) else pgrules.renderedText(aValue, aDigits)
     return 'vel_rules.timestamp_rounded(%s, %d)' % (aValue, aDigits)
 
 
