@@ -81,7 +81,7 @@ class ThroughVelsql(unittest.TestCase):
 MADE_TEXT = [
     ("select cast(cast(2.5 as number(10,2)) as varchar(20)) as T from dual", ('NUMBER', 10, 2), '2.5',
      ('VARCHAR', 20)),
-    ("select '<' || cast(-0.5 as number(10,2)) as T from dual", ('NUMBER', 10, 2), '-0.5', ('VARCHAR', 4000)),
+    ("select cast(-0.5 as number(10,2)) || '' as T from dual", ('NUMBER', 10, 2), '-0.5', ('VARCHAR', 4000)),
     ("select cast(0.30000000000000004 as double) || '' as T from dual", ('DOUBLE',), '0.30000000000000004',
      ('VARCHAR', 4000)),
     ("select cast(1e20 as varchar(30)) as T from dual", ('DOUBLE',), '1e20', ('VARCHAR', 30)),
