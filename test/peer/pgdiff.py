@@ -1082,7 +1082,7 @@ class Generator:
                 sChild.key().mName, sChild.mName, sChild.mColumns[-1].mName, sParent.key().mName,
                 sParent.mName)) + self.condition(sParent) + ')'
         sTexts = [c for c in sTable.mColumns if c.mType.mKind in RENDERED_KINDS]
-        if sTexts and ORACLE is not None and fresh(r, 0.12):
+        if sTexts and ORACLE is not None and fresh(r, 0.25):
             # values made text by a CAST or ||: PostgreSQL gives the values, the data-type layer their texts
             c = r.choice(sTexts)
             sRoom = r.choice([8, 10, 12, 16, 22, 40])
@@ -1090,8 +1090,11 @@ class Generator:
                 sText, sRoom = '%s || \'\'' % c.mName, CONCAT_ROOM
             else:
                 sText = 'CAST(%s AS VARCHAR(%d))' % (c.mName, sRoom)
-            sSql = Sql('SELECT %s, %s FROM %s ORDER BY %s' % (sKey.mName, sText, sTable.mName, sKey.mName),
-                       'SELECT %s, %s FROM %s ORDER BY %s' % (sKey.mName, c.mName, sTable.mName, sKey.mName))
+            sAlias = self.mNamer.make('s')
+            sSql = Sql('SELECT %s, %s AS %s FROM %s ORDER BY %s' % (sKey.mName, sText, sAlias, sTable.mName,
+                                                                   sKey.mName),
+                       'SELECT %s, %s AS %s FROM %s ORDER BY %s' % (sKey.mName, c.mName, sAlias, sTable.mName,
+                                                                   sKey.mName))
             sSql.mOrdered = (0, False, False, [(0, False)])
             sSql.mRendered = {1: (renderedType(c.mType), sRoom)}
             return sSql.shaped('values made text')
