@@ -1335,7 +1335,8 @@ CONCAT_ROOM = 4000
 def renderedType(aType):
     """The layer's type of a column whose values are made text."""
     if aType.mKind == 'number':
-        return ('NUMBER',) + tuple(aType.mArgs)
+        # a view's arithmetic is a NUMBER of no precision and scale
+        return ('NUMBER',) + (tuple(aType.mArgs) if aType.mOurs else (38,))
     return {'double': ('DOUBLE',), 'real': ('REAL',), 'boolean': ('BOOLEAN',)}[aType.mKind]
 
 

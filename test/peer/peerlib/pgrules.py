@@ -1177,6 +1177,18 @@ def _renderingOperators():
     return sOut
 
 
+# the system's functions of one character value, which take any other value made text first (PostgreSQL has
+# them for text alone): (name, PostgreSQL's result type)
+_TEXT_FUNCTIONS = (('length', 'int4'), ('char_length', 'int4'), ('octet_length', 'int4'), ('upper', 'text'),
+                   ('lower', 'text'), ('initcap', 'text'), ('ltrim', 'text'), ('rtrim', 'text'))
+
+
+def _textFunctions():
+    return ['create or replace function %s(v %s) returns %s language sql immutable strict parallel safe as '
+            '$$select pg_catalog.%s(vel_rules.vel_text(v, %d, false))$$' % (sName, sType, sResult, sName, _CONCAT_ROOM)
+            for sName, sResult in _TEXT_FUNCTIONS for sType in _RENDERED]
+
+
 def textRoom(aType):
     """(room, fixed) of a character type (PostgreSQL's text of it, or a domain's name): the characters a
     value made text may take and whether it is a CHAR; None for any other type."""
@@ -1219,7 +1231,7 @@ def install(aCursor):
     for sDomain in fixedDomains():
         createDomain(aCursor, *sDomain)
     for sSql in [_failSql()] + _CAST_TEXT + _INTERVALS + _ROUNDED + _FUNCTIONS + _RENDERINGS + _LIBRARY + \
-            _branchTypes():
+            _textFunctions() + _branchTypes():
         aCursor.execute(sSql)
     sOperators = _operators()
     sOids = _typeOids(aCursor, {o.mLeft for o in sOperators} | {o.mRight for o in sOperators})

@@ -406,6 +406,8 @@ class RenderingTest(_Values):
 
     def expect(self, aAnswer, aType, aValue, aTarget, aWhat):
         sStatus, sWant = _gOracle.cast(aType, aValue, aTarget)
+        if aWhat == 'LENGTH, LOWER' and sStatus == 'OK':
+            sWant = '%d:%s' % (len(sWant), sWant.lower())
         if sStatus == 'ERR':
             self.assertEqual(aAnswer, {'error': valueoracle.sqlstate(sWant)}, aWhat)
         else:
@@ -423,6 +425,8 @@ class RenderingTest(_Values):
                 sStatements.append('select cast(X as %s) from %s' % (sTarget, sTable))
             sAsked.append((len(sStatements), sType, sValue, VARCHAR_ROOM, '|| on the left'))
             sStatements.append('select X || \'\' from %s' % sTable)
+            sAsked.append((len(sStatements), sType, sValue, VARCHAR_ROOM, 'LENGTH, LOWER'))
+            sStatements.append('select length(X) || \':\' || lower(X) from %s' % sTable)
             sStatements += ['insert into MADETEXT (ID, V, C) select ID, X, X from %s' % sTable,
                             'update MADETEXT set V = (select X from %s), C = null where ID = %d' % (sTable, i)]
             sAsked.append((len(sStatements), sType, sValue, ('VARCHAR', 40), 'insert ... select, update'))
