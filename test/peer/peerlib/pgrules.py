@@ -603,7 +603,8 @@ $$''']
 
 
 # the data-type layer's errors the rules raise
-_ERRORS = (12006, 12007, 12013, 12015, 12018, 12019, 12059, 12060, 12072, 12075, 12078, 12122, 12123, 12126)
+_ERRORS = (12003, 12006, 12007, 12013, 12015, 12018, 12019, 12059, 12060, 12072, 12075, 12078, 12122, 12123,
+           12126)
 
 
 def _failSql():
@@ -893,6 +894,15 @@ def _branchTypes():
 # NUMBER of no precision keeps 38 significant digits, a FLOAT(p) the decimal digits of its binary precision
 # (number_digits), rounded half away from zero as the system's setter rounds.
 _RENDERINGS = [r'''
+-- a text the target cannot hold whole is refused, not cut (PostgreSQL's CAST to CHAR(n) would cut it)
+create or replace function vel_rules.text_fits(t text, a int) returns text
+language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
+begin
+    if char_length(t) > a then
+        perform vel_rules.fail(12003);
+    end if;
+    return t;
+end $$''', r'''
 -- a number's exponent suffix: E, the sign and the exponent without leading zeros
 create or replace function vel_rules.exponent_suffix(x int) returns text
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
@@ -1125,26 +1135,26 @@ select vel_rules.native_text(v::float8, 6, a, fixed)
 $$''', r'''
 create or replace function vel_rules.vel_text(v boolean, a int, fixed boolean) returns text
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select case when v then 'TRUE' else 'FALSE' end
+select vel_rules.text_fits(case when v then 'TRUE' else 'FALSE' end, a)
 $$'''] + [r'''
 create or replace function vel_rules.vel_text(v %s, a int, fixed boolean) returns text
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select v::text
-$$''' % t for t in ('int2', 'int4', 'int8', 'text')] + [r'''
+select %s
+$$''' % (t, 'v::text' if t == 'text' else 'vel_rules.text_fits(v::text, a)') for t in ('int2', 'int4', 'int8', 'text')] + [r'''
 -- a TIMESTAMP in the system's default form, SYYYY-MM-DD HH24:MI:SS.FF6 (a year before 1 with its minus)
 create or replace function vel_rules.vel_text(v timestamp, a int, fixed boolean) returns text
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select to_char(v, 'YYYY-MM-DD HH24:MI:SS.US')
+select vel_rules.text_fits(to_char(v, 'YYYY-MM-DD HH24:MI:SS.US'), a)
 $$''', r'''
 -- a TIME in the system's default form, HH24:MI:SS.FF6
 create or replace function vel_rules.vel_text(v time, a int, fixed boolean) returns text
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select to_char(v, 'HH24:MI:SS.US')
+select vel_rules.text_fits(to_char(v, 'HH24:MI:SS.US'), a)
 $$''', r'''
 -- a DATE (whole seconds) in the system's default form, SYYYY-MM-DD HH24:MI:SS
 create or replace function vel_rules.vel_text(v %s, a int, fixed boolean) returns text
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select to_char(v, 'YYYY-MM-DD HH24:MI:SS')
+select vel_rules.text_fits(to_char(v, 'YYYY-MM-DD HH24:MI:SS'), a)
 $$''' % DATE_DOMAIN, r'''
 -- any other value (a TIMESTAMP WITH TIME ZONE, an interval) as PostgreSQL writes it
 create or replace function vel_rules.vel_text(v anyelement, a int, fixed boolean) returns text

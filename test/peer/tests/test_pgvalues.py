@@ -399,6 +399,9 @@ class RenderingTest(_Values):
         ('real', ('REAL',), 'cast(0.1 as real)', struct.unpack('f', struct.pack('f', 0.1))[0]),
         ('boolean', ('BOOLEAN',), 'TRUE', 'TRUE'),
         ('boolean', ('BOOLEAN',), 'FALSE', 'FALSE'),
+        ('timestamp(6)', ('TIMESTAMP', 6), "timestamp '2020-01-02 03:04:05.5'", '2020-01-02 03:04:05.5'),
+        ('time(3)', ('TIME', 3), "time '03:04:05.25'", '03:04:05.25'),
+        ('date', ('DATE',), "date '0999-01-02'", '0999-01-02 00:00:00'),
     ]
     # the character types a value is cast to, and the layer's type of each
     TARGETS = [('varchar(40)', ('VARCHAR', 40)), ('varchar(5)', ('VARCHAR', 5)), ('char(12)', ('CHAR', 12)),
@@ -423,20 +426,24 @@ class RenderingTest(_Values):
             for sTarget, sLayer in self.TARGETS:
                 sAsked.append((len(sStatements), sType, sValue, sLayer, 'cast as %s' % sTarget))
                 sStatements.append('select cast(X as %s) from %s' % (sTarget, sTable))
-            sAsked.append((len(sStatements), sType, sValue, VARCHAR_ROOM, '|| on the left'))
-            sStatements.append('select X || \'\' from %s' % sTable)
+            if sType[0] != 'DATE':
+                sAsked.append((len(sStatements), sType, sValue, VARCHAR_ROOM, '|| on the left'))
+                sStatements.append('select X || \'\' from %s' % sTable)
             sAsked.append((len(sStatements), sType, sValue, VARCHAR_ROOM, 'LENGTH, LOWER'))
             sStatements.append('select length(X) || \':\' || lower(X) from %s' % sTable)
-            sStatements += ['insert into MADETEXT (ID, V, C) select ID, X, X from %s' % sTable,
+            sStatements += ['insert into MADETEXT (ID, V) select ID, X from %s' % sTable,
                             'update MADETEXT set V = (select X from %s), C = null where ID = %d' % (sTable, i)]
             sAsked.append((len(sStatements), sType, sValue, ('VARCHAR', 40), 'insert ... select, update'))
             sStatements.append('select V from MADETEXT where ID = %d' % i)
-            sStatements.append('update MADETEXT set V = null, C = (select X from %s) where ID = %d' % (sTable, i))
+            # refused by the UPDATE, or read back by the SELECT after it
             sAsked.append((len(sStatements), sType, sValue, ('CHAR', 12), 'update a CHAR'))
+            sStatements.append('update MADETEXT set V = null, C = (select X from %s) where ID = %d' % (sTable, i))
             sStatements.append('select C from MADETEXT where ID = %d' % i)
         sOut = driver(sStatements)
         for sAt, sType, sValue, sTarget, sWhat in sAsked:
             with self.subTest(sWhat, type=sType, value=sValue):
+                if sWhat == 'update a CHAR' and 'error' not in sOut[sAt]:
+                    sAt += 1
                 self.expect(sOut[sAt], sType, sValue, sTarget, sWhat)
 
     def test_literals_written(self):
