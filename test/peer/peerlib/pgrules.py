@@ -1172,10 +1172,18 @@ _TEXT_TYPES = [(r'vel_varchar_(?:octets_)?(\d+)', False), (r'vel_char_octets_(\d
 _LONGEST_TEXT = 104857600
 
 
+# the writer's || (pgsql): the store's own, whose operand pairs follow
+CONCATENATION = 'OPERATOR(%s.||)' % RULES_SCHEMA
+
+
 def _renderingOperators():
     """|| of a value and text, or of two values, each made text by vel_text (the system converts each
-    operand to a character value); PostgreSQL would write its own text of a number or a BOOLEAN."""
-    sOut = []
+    operand to a character value); PostgreSQL would write its own text of a number or a BOOLEAN. Two texts,
+    two binary values, and a text with a value of any other type are joined as PostgreSQL joins them."""
+    sOut = [_Operator('||', 'text', 'text', 'concat', '$1 operator(pg_catalog.||) $2', 'text'),
+            _Operator('||', 'bytea', 'bytea', 'concat', '$1 operator(pg_catalog.||) $2', 'bytea'),
+            _Operator('||', 'text', 'anynonarray', 'concat', '$1 operator(pg_catalog.||) $2', 'text'),
+            _Operator('||', 'anynonarray', 'text', 'concat', '$1 operator(pg_catalog.||) $2', 'text')]
     sBody = ('vel_rules.vel_text($1, %d, false) operator(pg_catalog.||) vel_rules.vel_text($2, %d, false)'
              % (_CONCAT_ROOM, _CONCAT_ROOM))
     for sLeft in _RENDERED + ('text',):
@@ -1191,6 +1199,10 @@ def _renderingOperators():
 # them for text alone): (name, PostgreSQL's result type)
 _TEXT_FUNCTIONS = (('length', 'int4'), ('char_length', 'int4'), ('octet_length', 'int4'), ('upper', 'text'),
                    ('lower', 'text'), ('initcap', 'text'), ('ltrim', 'text'), ('rtrim', 'text'))
+
+
+# their names as the system's (the writer leaves them to the search path, beside PostgreSQL's)
+TEXT_FUNCTIONS = tuple(n.upper() for n, _ in _TEXT_FUNCTIONS)
 
 
 def _textFunctions():
