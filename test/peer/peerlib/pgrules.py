@@ -1172,18 +1172,18 @@ _TEXT_TYPES = [(r'vel_varchar_(?:octets_)?(\d+)', False), (r'vel_char_octets_(\d
 _LONGEST_TEXT = 104857600
 
 
-# the writer's || (pgsql): the store's own, whose operand pairs follow
-CONCATENATION = 'OPERATOR(%s.||)' % RULES_SCHEMA
+# the writer's || (pgsql): the store's own, of a name PostgreSQL has not, whose operand pairs follow
+CONCATENATION = 'OPERATOR(%s.|||)' % RULES_SCHEMA
 
 
 def _renderingOperators():
     """|| of a value and text, or of two values, each made text by vel_text (the system converts each
     operand to a character value); PostgreSQL would write its own text of a number or a BOOLEAN. Two texts,
     two binary values, and a text with a value of any other type are joined as PostgreSQL joins them."""
-    sOut = [_Operator('||', 'text', 'text', 'concat', '$1 operator(pg_catalog.||) $2', 'text'),
-            _Operator('||', 'bytea', 'bytea', 'concat', '$1 operator(pg_catalog.||) $2', 'bytea'),
-            _Operator('||', 'text', 'anynonarray', 'concat', '$1 operator(pg_catalog.||) $2', 'text'),
-            _Operator('||', 'anynonarray', 'text', 'concat', '$1 operator(pg_catalog.||) $2', 'text')]
+    sOut = [_Operator('|||', 'text', 'text', 'concat', '$1 operator(pg_catalog.||) $2', 'text'),
+            _Operator('|||', 'bytea', 'bytea', 'concat', '$1 operator(pg_catalog.||) $2', 'bytea'),
+            _Operator('|||', 'text', 'anynonarray', 'concat', '$1 operator(pg_catalog.||) $2', 'text'),
+            _Operator('|||', 'anynonarray', 'text', 'concat', '$1 operator(pg_catalog.||) $2', 'text')]
     sBody = ('vel_rules.vel_text($1, %d, false) operator(pg_catalog.||) vel_rules.vel_text($2, %d, false)'
              % (_CONCAT_ROOM, _CONCAT_ROOM))
     for sLeft in _RENDERED + ('text',):
@@ -1191,24 +1191,36 @@ def _renderingOperators():
             # none of two values of one type: PostgreSQL takes a literal beside a value for the value's type,
             # and would read '' as a number
             if sLeft != sRight:
-                sOut.append(_Operator('||', sLeft, sRight, 'concat', sBody, 'text'))
+                sOut.append(_Operator('|||', sLeft, sRight, 'concat', sBody, 'text'))
     return sOut
 
 
 # the system's functions of one character value, which take any other value made text first (PostgreSQL has
 # them for text alone): (name, PostgreSQL's result type)
 _TEXT_FUNCTIONS = (('length', 'int4'), ('char_length', 'int4'), ('octet_length', 'int4'), ('upper', 'text'),
-                   ('lower', 'text'), ('initcap', 'text'), ('ltrim', 'text'), ('rtrim', 'text'))
+                   ('lower', 'text'), ('initcap', 'text'))
 
 
-# their names as the system's (the writer leaves them to the search path, beside PostgreSQL's)
+# their names as the system's; the writer calls each as the store's own (textFunction), of a name PostgreSQL has not
 TEXT_FUNCTIONS = tuple(n.upper() for n, _ in _TEXT_FUNCTIONS)
 
 
+def textFunction(aWord):
+    """The store's function of a system's function of one character value (TEXT_FUNCTIONS)."""
+    return '%s.text_%s' % (RULES_SCHEMA, aWord.lower())
+
+
 def _textFunctions():
-    return ['create or replace function %s(v %s) returns %s language sql immutable strict parallel safe as '
-            '$$select pg_catalog.%s(vel_rules.vel_text(v, %d, false))$$' % (sName, sType, sResult, sName, _CONCAT_ROOM)
+    sOut = ['create or replace function %s(v %s) returns %s language sql immutable strict parallel safe as '
+            '$$select pg_catalog.%s(vel_rules.vel_text(v, %d, false))$$' % (
+                textFunction(sName), sType, sResult, sName, _CONCAT_ROOM)
             for sName, sResult in _TEXT_FUNCTIONS for sType in _RENDERED]
+    # a text as PostgreSQL takes it, and the lengths of a binary value
+    sOut += ['create or replace function %s(v %s) returns %s language sql immutable strict parallel safe as '
+             '$$select pg_catalog.%s(v)$$' % (textFunction(sName), sType, sResult, sName)
+             for sName, sResult in _TEXT_FUNCTIONS for sType in ('text', 'bytea')
+             if sType == 'text' or sName in ('length', 'octet_length')]
+    return sOut
 
 
 def textRoom(aType):
