@@ -518,6 +518,7 @@ class Sql:
         self.mShapes = set(aShapes)
         self.mRefused = aRefused
         self.mApproximate = False           # a DOUBLE operand: a literal with an exponent on the store in PostgreSQL
+        self.mRendered = {}                 # position of a value made text: (the layer's type, the room it has)
 
     def __add__(self, aOther):
         if isinstance(aOther, str):
@@ -1080,6 +1081,23 @@ class Generator:
             return Sql('SELECT %s FROM %s WHERE %s IN (SELECT %s FROM %s WHERE ' % (
                 sChild.key().mName, sChild.mName, sChild.mColumns[-1].mName, sParent.key().mName,
                 sParent.mName)) + self.condition(sParent) + ')'
+        sTexts = [c for c in sTable.mColumns if c.mType.mKind in RENDERED_KINDS]
+        if sTexts and ORACLE is not None and fresh(r, 0.25):
+            # values made text by a CAST or ||: PostgreSQL gives the values, the data-type layer their texts
+            c = r.choice(sTexts)
+            sRoom = r.choice([8, 10, 12, 16, 22, 40])
+            if r.random() < 0.5:
+                sText, sRoom = '%s || \'\'' % c.mName, CONCAT_ROOM
+            else:
+                sText = 'CAST(%s AS VARCHAR(%d))' % (c.mName, sRoom)
+            sAlias = self.mNamer.make('s')
+            sSql = Sql('SELECT %s, %s AS %s FROM %s ORDER BY %s' % (sKey.mName, sText, sAlias, sTable.mName,
+                                                                   sKey.mName),
+                       'SELECT %s, %s AS %s FROM %s ORDER BY %s' % (sKey.mName, c.mName, sAlias, sTable.mName,
+                                                                   sKey.mName))
+            sSql.mOrdered = (0, False, False, [(0, False)])
+            sSql.mRendered = {1: (renderedType(c.mType), sRoom)}
+            return sSql.shaped('values made text')
         # a plain query, ordered by a column or by arithmetic
         sItems = r.sample(sTable.mColumns, r.randint(1, len(sTable.mColumns)))
         sOrder = r.choice(sTable.mColumns)
@@ -1309,6 +1327,49 @@ def layerType(aType):
     return LAYER_TYPES.get(aType.mKind)
 
 
+# the kinds of column a value made text is generated from, and the room || gives each operand (the longest VARCHAR)
+RENDERED_KINDS = ('number', 'double', 'real', 'boolean')
+CONCAT_ROOM = 4000
+
+
+def renderedType(aType):
+    """The layer's type of a column whose values are made text."""
+    if aType.mKind == 'number':
+        # a view's arithmetic is a NUMBER of no precision and scale
+        return ('NUMBER',) + (tuple(aType.mArgs) if aType.mOurs else (38,))
+    return {'double': ('DOUBLE',), 'real': ('REAL',), 'boolean': ('BOOLEAN',)}[aType.mKind]
+
+
+def layerValue(aType, aValue):
+    """A value as PostgreSQL's side read it, for the layer: a REAL at single precision, a BOOLEAN's word."""
+    import struct
+    if aType[0] == 'REAL':
+        return struct.unpack('f', struct.pack('f', aValue))[0]
+    if aType[0] == 'BOOLEAN':
+        return 'TRUE' if aValue else 'FALSE'
+    return aValue if isinstance(aValue, float) else str(aValue)
+
+
+def rendered(aSql, aTheirs, aFigures):
+    """PostgreSQL's outcome of a statement whose values the store makes text, each value given the layer's text
+    of it (its cast to a VARCHAR of the room); refused where the layer refuses a value."""
+    if not aSql.mRendered or aTheirs[0] != 'ok' or aTheirs[3] is None:
+        return aTheirs
+    sRows = []
+    for sRow in aTheirs[3]:
+        sRow = list(sRow)
+        for sAt, (sType, sRoom) in aSql.mRendered.items():
+            if sRow[sAt] is None:
+                continue
+            sStatus, sText = ORACLE.cast(sType, layerValue(sType, sRow[sAt]), ('VARCHAR', sRoom))
+            aFigures['layer renderings'] += 1
+            if sStatus == 'ERR':
+                return ('error', 'the data-type layer refuses the value (%d)' % sText)
+            sRow[sAt] = sText
+        sRows.append(tuple(sRow))
+    return aTheirs[:3] + (sRows,)
+
+
 def layerCheck(aCursor, aTable, aFigures):
     """Every pair of number columns of different types in the table compared by the store in PostgreSQL, row
     by row, in each operator, held to the data-type layer's comparison of the values read back: the first
@@ -1357,6 +1418,7 @@ def runSeed(aSeed, aSteps, aOurs, aTheirs, aFigures, aOut):
         sMine = run(sOurs, sSql, True)
         # what the system refuses and PostgreSQL would run is not given to PostgreSQL
         sYours = ('error', 'not run: the system refuses it') if sSql.mRefused else run(sTheirs, sSql, False)
+        sYours = rendered(sSql, sYours, aFigures)
         if VERBOSE:
             aOut.write('%d.%d %s %r\n    %r\n    %r\n' % (aSeed, i, sSql.mOurs, sSql.mParams, sMine, sYours))
         aFigures['statements'] += 1
@@ -1508,7 +1570,7 @@ def work(aArgs, aSeeds):
     sOurs = connect(pyodbc, aArgs.worker[0], True)
     sTheirs = connect(pyodbc, aArgs.worker[1], False)
     sFigures = {'statements': 0, 'refused': 0, 'tables compared': 0, 'shapes': {}, 'differing': [], 'pairs': set(),
-                'layer checks': 0}
+                'layer checks': 0, 'layer renderings': 0}
     sDifferences = []
     for sSeed in range(aArgs.first_seed, aArgs.first_seed + aSeeds):
         try:
@@ -1520,6 +1582,7 @@ def work(aArgs, aSeeds):
         aSeeds, sFigures['statements'], sFigures['refused'], sFigures['tables compared'], len(sDifferences)))
     print('comparisons held to the data-type layer: %s' % (
         sFigures['layer checks'] if ORACLE else 'none (VEL_PEER_NUMERIC_ORACLE names no oracle program)'))
+    print('values made text held to the data-type layer: %d' % sFigures['layer renderings'])
     print('statements by shape: %s' % ', '.join('%s %d' % i for i in sorted(sFigures['shapes'].items())))
     print('pairs of types compared (%d): %s' % (len(sFigures['pairs']), ', '.join(
         '%s/%s' % p for p in sorted(sFigures['pairs']))))

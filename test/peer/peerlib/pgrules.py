@@ -36,8 +36,10 @@ An error the rules raise carries the server's SQLSTATE, the data-type layer's me
 as DETAIL, for the store to report as the server would.
 """
 
-from .pgtypes import (DATE_DOMAIN, INTEGER_LITERAL_DOMAIN, LITERAL_DOMAIN, NUMBER_TEXT_DOMAIN, createDomain,
-                      fixedDomains)
+import re
+
+from .pgtypes import (DATE_DOMAIN, FLOAT_DOMAIN, INTEGER_LITERAL_DOMAIN, LITERAL_DOMAIN, NUMBER_TEXT_DOMAIN,
+                      createDomain, fixedDomains)
 from .sqltypes import DATA_ERRORS
 
 RULES_SCHEMA = 'vel_rules'
@@ -459,6 +461,7 @@ def _operators():
                               sWhen))
         sOut.append(_Operator('-', sWhen, 'interval', 'subtract',
                               'vel_rules.in_range($1 operator(pg_catalog.-) $2)', sWhen))
+    sOut += _renderingOperators()
     return sOut
 
 
@@ -600,7 +603,8 @@ $$''']
 
 
 # the data-type layer's errors the rules raise
-_ERRORS = (12006, 12007, 12013, 12015, 12018, 12019, 12059, 12060, 12075, 12122, 12123, 12126)
+_ERRORS = (12003, 12006, 12007, 12013, 12015, 12018, 12019, 12059, 12060, 12072, 12075, 12078, 12122, 12123,
+           12126)
 
 
 def _failSql():
@@ -879,6 +883,380 @@ def _branchTypes():
         'language sql immutable parallel safe as $$select case when false then a end$$' % RULES_SCHEMA]
 
 
+
+# ------------------------------------------------------------------ renderings and digits
+# A value made text (CAST to a character type, an operand of ||, a value written to a character column) is
+# the system's rendering of it, not PostgreSQL's: NUMBER in its plain form without a "0" before the point and
+# without trailing zeros (2.5, -.5), cut and rounded to the room the target leaves; DOUBLE and REAL in the
+# exponent form of their 15 or 6 significant digits (3E-1, 1E+20); BOOLEAN TRUE or FALSE; DATE, TIME and TIMESTAMP in
+# the system's default forms. vel_text(value, room, fixed) takes the room the target leaves (its
+# length) and whether it is a CHAR, where a number that does not fit whole is refused; a text is itself. A
+# NUMBER of no precision keeps 38 significant digits, a FLOAT(p) the decimal digits of its binary precision
+# (number_digits), rounded half away from zero as the system's setter rounds.
+_RENDERINGS = [r'''
+-- a text the target cannot hold whole is refused, not cut (PostgreSQL's CAST to CHAR(n) would cut it)
+create or replace function vel_rules.text_fits(t text, a int) returns text
+language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
+begin
+    if char_length(t) > a then
+        perform vel_rules.fail(12003);
+    end if;
+    return t;
+end $$''', r'''
+-- a number's exponent suffix: E, the sign and the exponent without leading zeros
+create or replace function vel_rules.exponent_suffix(x int) returns text
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select 'E' || case when x < 0 then '-' else '+' end || abs(x)::text
+$$''', r'''
+-- the digits d (no sign, no point, the first significant) rounded half up to at most m of them and their
+-- trailing zeros removed, with the decimal exponent x of the first; a carry out of the first digit gives 1
+-- and x + 1: (digits, x)
+create or replace function vel_rules.rounded_digits(d text, m int, x int, out digits text, out exponent int)
+language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
+declare
+    n numeric;
+begin
+    exponent := x;
+    if length(d) > m then
+        n := substr(d, 1, m)::numeric + case when substr(d, m + 1, 1) >= '5' then 1 else 0 end;
+        digits := n::text;
+        if length(digits) > m then
+            exponent := x + 1;
+        end if;
+    else
+        digits := d;
+    end if;
+    digits := rtrim(digits, '0');
+    if digits = '' then
+        digits := '0';
+    end if;
+end $$''', r'''
+-- the exponent form of significant digits d with the decimal exponent x of the first, s the sign's text:
+-- d, or d.ddd, and the suffix
+create or replace function vel_rules.exponent_text(s text, d text, x int) returns text
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select s || substr(d, 1, 1) || case when length(d) > 1 then '.' || substr(d, 2) else '' end
+       || vel_rules.exponent_suffix(x)
+$$''', r'''
+-- a NUMBER's plain form: no "0" before the point of a value below 1, no trailing zero of the fraction
+create or replace function vel_rules.number_plain(v numeric) returns text
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select case when v = 0 then '0'
+            else case when v < 0 then '-' else '' end
+                 || regexp_replace(trim_scale(abs(v))::text, '^0\.', '.') end
+$$''', r'''
+-- a NUMBER's exponent form in a room of a characters (its ToString): as many digits as the room leaves,
+-- rounded half up; 12078 where not even one digit fits
+create or replace function vel_rules.number_exponent(v numeric, a int) returns text
+language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
+declare
+    s text := case when v < 0 then '-' else '' end;
+    r int := a - length(s);
+    x int := vel_rules.decimal_exponent(v);
+    d text := rtrim(replace(ltrim(replace(trim_scale(abs(v))::text, '.', ''), '0'), '.', ''), '0');
+    m int;
+    t record;
+begin
+    if r < 4 or r <= length(vel_rules.exponent_suffix(x)) then
+        perform vel_rules.fail(12078);
+    end if;
+    m := r - length(vel_rules.exponent_suffix(x));
+    if m > 1 then
+        m := m - 1;
+    end if;
+    t := vel_rules.rounded_digits(d, m, x);
+    if length(vel_rules.exponent_text(s, t.digits, t.exponent)) > a then
+        perform vel_rules.fail(12078);
+    end if;
+    return vel_rules.exponent_text(s, t.digits, t.exponent);
+end $$''', r'''
+-- a NUMBER made text in a room of a characters, as the cast to a character type renders it; fixed: the whole
+-- plain form or 12078 (a CHAR)
+create or replace function vel_rules.number_text(v numeric, a int, fixed boolean) returns text
+language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
+declare
+    p text := vel_rules.number_plain(v);
+    s int := case when v < 0 then 1 else 0 end;
+    w numeric := abs(v);
+    x int;
+    z int;
+    n int;
+    e int;
+    t text;
+begin
+    if length(p) <= a then
+        return p;
+    elsif fixed then
+        perform vel_rules.fail(12078);
+    end if;
+    x := vel_rules.decimal_exponent(w);
+    if w >= 1 and w <> trunc(w) and s + x + 1 <= a then
+        -- integer and fraction digits: the fraction cut to the room, rounded half up
+        t := vel_rules.number_plain(round(w, greatest(a - s - x - 2, 0)));
+        if length(t) + s <= a then
+            return case when s = 1 then '-' else '' end || t;
+        end if;
+        return vel_rules.number_exponent(v, a);
+    end if;
+    if w < 1 then
+        z := -x - 1;                                  -- zeros after the point before the first digit
+        n := length(rtrim(replace(trim_scale(w)::text, '.', ''), '0')) - z - 1;   -- significant digits
+        e := floor(x / 2.0)::int;                     -- the base-100 exponent
+        -- the suffix's length as the cast counts it: the last base-100 digit ending in a zero takes one off
+        e := 2 * (-e) - case when mod(x - n + 1, 2) <> 0 then 1 else 0 end;
+        e := case when e <= 10 then 2 when e <= 100 then 3 else 4 end;
+        if s + n + 1 + e <= a then
+            return vel_rules.number_exponent(v, a);
+        end if;
+        -- the zeros and the digits the room leaves, rounded half up, unless that leaves nothing
+        t := trim_scale(round(w, greatest(a - s - 1, 0)));
+        if a >= s + 1 + z and t::numeric <> 0 then
+            if t::numeric >= 1 then
+                return case when s = 1 then '-1' else '1' end;
+            end if;
+            return case when s = 1 then '-' else '' end || vel_rules.number_plain(t::numeric);
+        end if;
+    end if;
+    return vel_rules.number_exponent(v, a);
+end $$''', r'''
+-- a DOUBLE (p 15) or REAL (p 6) reduced to p significant digits: (digits without trailing zeros, decimal
+-- exponent of the first); x finite and not zero
+create or replace function vel_rules.native_digits(x float8, p int, out digits text, out exponent int)
+language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
+declare
+    a float8 := abs(x);
+    k int;
+    m float8;
+    q int;
+    b int8;
+    e2 int;
+    n numeric;
+    w numeric;
+begin
+    if p = 6 then
+        k := trunc(log(a)::float4)::int;
+    else
+        k := trunc(log(a))::int;
+    end if;
+    if a >= 1 then
+        k := k + 1;
+    elsif a = ('1e' || k)::float8 then
+        k := k + 1;
+    end if;
+    q := k - p;
+    if p = 6 then
+        m := trunc(a / ('1e' || q)::float8 + 0.5);
+        digits := m::numeric::text;
+    else
+        -- the double's exact value (its bits: mantissa times a power of two) scaled and rounded, as the layer's
+        -- wider arithmetic does; a division in double precision rounds some halves the other way
+        b := ('x' || encode(float8send(a), 'hex'))::bit(64)::int8;
+        e2 := (b >> 52)::int - 1075;
+        n := (b & 4503599627370495)::numeric + case when e2 = -1075 then 0 else 4503599627370496 end;
+        if e2 = -1075 then
+            e2 := -1074;
+        end if;
+        if e2 >= 0 then
+            n := n * power(2::numeric, e2);
+            w := 1;
+        else
+            n := n * power(5::numeric, -e2);
+            w := power(10::numeric, -e2);
+        end if;
+        if q >= 0 then
+            w := w * power(10::numeric, q);
+        else
+            n := n * power(10::numeric, -q);
+        end if;
+        digits := div(2 * n + w, 2 * w)::text;
+    end if;
+    -- the mantissa is brought to p digits, then its trailing zeros removed
+    exponent := q + length(digits) - 1;
+    digits := rtrim(digits, '0');
+end $$''', r'''
+-- a DOUBLE or REAL made text in a room of a characters (p 15 or 6 significant digits): its exponent form,
+-- rounded to the digits the room leaves unless fixed (a CHAR, whose value must fit whole; 12072)
+create or replace function vel_rules.native_text(x float8, p int, a int, fixed boolean) returns text
+language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
+declare
+    s text := case when x < 0 then '-' else '' end;
+    t record;
+    u record;
+    r int;
+    m int;
+    w text;
+begin
+    a := least(a, case when p = 6 then 13 else 23 end);
+    if x = 'NaN'::float8 or abs(x) = 'Infinity'::float8 then
+        if a < 8 then
+            perform vel_rules.fail(12072);
+        end if;
+        return 'INFINITY';
+    elsif x = 0 then
+        return '0';
+    end if;
+    t := vel_rules.native_digits(x, p);
+    w := vel_rules.exponent_text(s, t.digits, t.exponent);
+    if length(w) <= a then
+        return w;
+    elsif fixed then
+        perform vel_rules.fail(12072);
+    end if;
+    -- the shortest form: the sign, one digit, E, the exponent's sign and digits
+    r := a - (length(s) + 2 + length(vel_rules.exponent_suffix(t.exponent)) - 1);
+    if r < 0 then
+        perform vel_rules.fail(12072);
+    end if;
+    m := case when r >= 2 then r else 1 end;
+    u := vel_rules.rounded_digits(t.digits, m, t.exponent);
+    w := vel_rules.exponent_text(s, u.digits, u.exponent);
+    if length(w) > a then
+        perform vel_rules.fail(12072);
+    end if;
+    return w;
+end $$''', r'''
+-- a NUMBER of d significant digits at most (NUMBER of no precision 38, FLOAT(p) its decimal digits), the
+-- next digit rounding half away from zero
+create or replace function vel_rules.number_digits(v numeric, d int) returns numeric
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select case when v = 0 then v else trim_scale(round(v, d - 1 - vel_rules.decimal_exponent(v))) end
+$$''', r'''
+create or replace function vel_rules.vel_text(v numeric, a int, fixed boolean) returns text
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.number_text(v, a, fixed)
+$$''', r'''
+create or replace function vel_rules.vel_text(v float8, a int, fixed boolean) returns text
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.native_text(v, 15, a, fixed)
+$$''', r'''
+create or replace function vel_rules.vel_text(v float4, a int, fixed boolean) returns text
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.native_text(v::float8, 6, a, fixed)
+$$''', r'''
+create or replace function vel_rules.vel_text(v boolean, a int, fixed boolean) returns text
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.text_fits(case when v then 'TRUE' else 'FALSE' end, a)
+$$'''] + [r'''
+create or replace function vel_rules.vel_text(v %s, a int, fixed boolean) returns text
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select %s
+$$''' % (t, 'v::text' if t == 'text' else 'vel_rules.text_fits(v::text, a)') for t in ('int2', 'int4', 'int8', 'text')] + [r'''
+-- a TIMESTAMP in the system's default form, SYYYY-MM-DD HH24:MI:SS.FF6 (a year before 1 with its minus)
+create or replace function vel_rules.vel_text(v timestamp, a int, fixed boolean) returns text
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.text_fits(to_char(v, 'YYYY-MM-DD HH24:MI:SS.US'), a)
+$$''', r'''
+-- a TIME in the system's default form, HH24:MI:SS.FF6
+create or replace function vel_rules.vel_text(v time, a int, fixed boolean) returns text
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.text_fits(to_char(v, 'HH24:MI:SS.US'), a)
+$$''', r'''
+-- a DATE (whole seconds) in the system's default form, SYYYY-MM-DD HH24:MI:SS
+create or replace function vel_rules.vel_text(v %s, a int, fixed boolean) returns text
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.text_fits(to_char(v, 'YYYY-MM-DD HH24:MI:SS'), a)
+$$''' % DATE_DOMAIN, r'''
+-- any other value (a TIMESTAMP WITH TIME ZONE, an interval) as PostgreSQL writes it
+create or replace function vel_rules.vel_text(v anyelement, a int, fixed boolean) returns text
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select v::text
+$$''']
+
+# the non-text types a || makes text of (a DATE by its domain), and the room it gives each: the longest VARCHAR
+_RENDERED = ('numeric', 'float8', 'float4', 'boolean', 'int2', 'int4', 'int8', 'timestamp', 'time', DATE_DOMAIN)
+_CONCAT_ROOM = 4000
+# the character types (PostgreSQL's text of them, a domain's name) and the room a value made text has in them
+_TEXT_TYPES = [(r'vel_varchar_(?:octets_)?(\d+)', False), (r'vel_char_octets_(\d+)', True),
+               (r'(?:character|char|bpchar)\((\d+)\)', True), (r'(?:character varying|varchar)\((\d+)\)', False),
+               (r'(?:character varying|varchar)()', False), (r'text()', False)]
+_LONGEST_TEXT = 104857600
+
+
+# the writer's || (pgsql): the store's own, of a name PostgreSQL has not, whose operand pairs follow
+CONCATENATION = 'OPERATOR(%s.|||)' % RULES_SCHEMA
+
+
+def _renderingOperators():
+    """|| of a value and text, or of two values, each made text by vel_text (the system converts each
+    operand to a character value); PostgreSQL would write its own text of a number or a BOOLEAN. Two texts,
+    two binary values, and a text with a value of any other type are joined as PostgreSQL joins them."""
+    sOut = [_Operator('|||', 'text', 'text', 'concat', '$1 operator(pg_catalog.||) $2', 'text'),
+            _Operator('|||', 'bytea', 'bytea', 'concat', '$1 operator(pg_catalog.||) $2', 'bytea'),
+            _Operator('|||', 'text', 'anynonarray', 'concat', '$1 operator(pg_catalog.||) $2', 'text'),
+            _Operator('|||', 'anynonarray', 'text', 'concat', '$1 operator(pg_catalog.||) $2', 'text')]
+    sBody = ('vel_rules.vel_text($1, %d, false) operator(pg_catalog.||) vel_rules.vel_text($2, %d, false)'
+             % (_CONCAT_ROOM, _CONCAT_ROOM))
+    for sLeft in _RENDERED + ('text',):
+        for sRight in _RENDERED + ('text',):
+            # none of two values of one type: PostgreSQL takes a literal beside a value for the value's type,
+            # and would read '' as a number
+            if sLeft != sRight:
+                sOut.append(_Operator('|||', sLeft, sRight, 'concat', sBody, 'text'))
+    return sOut
+
+
+# the system's functions of one character value, which take any other value made text first (PostgreSQL has
+# them for text alone): (name, PostgreSQL's result type)
+_TEXT_FUNCTIONS = (('length', 'int4'), ('char_length', 'int4'), ('octet_length', 'int4'), ('upper', 'text'),
+                   ('lower', 'text'), ('initcap', 'text'))
+
+
+# their names as the system's; the writer calls each as the store's own (textFunction), of a name PostgreSQL has not
+TEXT_FUNCTIONS = tuple(n.upper() for n, _ in _TEXT_FUNCTIONS)
+
+
+def textFunction(aWord):
+    """The store's function of a system's function of one character value (TEXT_FUNCTIONS)."""
+    return '%s.text_%s' % (RULES_SCHEMA, aWord.lower())
+
+
+def _textFunctions():
+    sOut = ['create or replace function %s(v %s) returns %s language sql immutable strict parallel safe as '
+            '$$select pg_catalog.%s(vel_rules.vel_text(v, %d, false))$$' % (
+                textFunction(sName), sType, sResult, sName, _CONCAT_ROOM)
+            for sName, sResult in _TEXT_FUNCTIONS for sType in _RENDERED]
+    # a text as PostgreSQL takes it, and the lengths of a binary value
+    sOut += ['create or replace function %s(v %s) returns %s language sql immutable strict parallel safe as '
+             '$$select pg_catalog.%s(v)$$' % (textFunction(sName), sType, sResult, sName)
+             for sName, sResult in _TEXT_FUNCTIONS for sType in ('text', 'bytea')
+             if sType == 'text' or sName in ('length', 'octet_length')]
+    return sOut
+
+
+def textRoom(aType):
+    """(room, fixed) of a character type (PostgreSQL's text of it, or a domain's name): the characters a
+    value made text may take and whether it is a CHAR; None for any other type."""
+    sType = aType.strip().split('.')[-1].strip('"')
+    for sPattern, sFixed in _TEXT_TYPES:
+        sMatch = re.fullmatch(sPattern, sType)
+        if sMatch:
+            return (int(sMatch.group(1)) if sMatch.group(1) else _LONGEST_TEXT), sFixed
+    return None
+
+
+def renderedText(aValue, aType):
+    """The SQL of a value (SQL text) made text for a character type (PostgreSQL's text of it): the system's
+    rendering of whatever type the value has (vel_text, overloaded); None where aType is no character type."""
+    sRoom = textRoom(aType)
+    if sRoom is None:
+        return None
+    return 'vel_rules.vel_text(%s, %d, %s)' % (aValue, sRoom[0], 'true' if sRoom[1] else 'false')
+
+
+def keptDigits(aType):
+    """The significant digits a NUMBER of no precision (numeric) or a FLOAT(p) (its domain) keeps, or None."""
+    sType = aType.strip().split('.')[-1].strip('"')
+    if sType == 'numeric':
+        return 38
+    sMatch = re.fullmatch(FLOAT_DOMAIN.replace('%d', r'(\d+)'), sType)
+    return int(sMatch.group(1)) if sMatch else None
+
+
+def keptValue(aValue, aDigits):
+    """The SQL of a value rounded to a NUMBER's significant digits (keptDigits)."""
+    return 'vel_rules.number_digits(%s, %d)' % (aValue, aDigits)
+
+
 def install(aCursor):
     """Creates or updates the rules' objects in the cursor's transaction, which the caller commits; the
     cursor's search_path names the store's schema first."""
@@ -886,7 +1264,8 @@ def install(aCursor):
     aCursor.execute('create schema if not exists %s' % RULES_SCHEMA)
     for sDomain in fixedDomains():
         createDomain(aCursor, *sDomain)
-    for sSql in [_failSql()] + _CAST_TEXT + _INTERVALS + _ROUNDED + _FUNCTIONS + _LIBRARY + _branchTypes():
+    for sSql in [_failSql()] + _CAST_TEXT + _INTERVALS + _ROUNDED + _FUNCTIONS + _RENDERINGS + _LIBRARY + \
+            _textFunctions() + _branchTypes():
         aCursor.execute(sSql)
     sOperators = _operators()
     sOids = _typeOids(aCursor, {o.mLeft for o in sOperators} | {o.mRight for o in sOperators})

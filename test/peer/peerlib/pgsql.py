@@ -34,6 +34,7 @@ from . import pgnames
 from . import pgtypes
 from . import sqltext
 from . import sqltypes
+from . import pgrules
 from .pgrules import RULES_SCHEMA
 
 # ------------------------------------------------------------------ keywords
@@ -161,6 +162,8 @@ def functionName(aWord):
         return sLower
     if aWord in _STORE_FUNCTIONS:
         return '%s.%s' % (RULES_SCHEMA, sLower)
+    if aWord in pgrules.TEXT_FUNCTIONS:
+        return pgrules.textFunction(aWord)      # a value of any type made text first
     return 'pg_catalog.' + sLower
 
 
@@ -553,7 +556,7 @@ class _Writer:
             elif i in r.mSpelled:
                 sOut.append(r.mSpelled[i])
             elif t.mText == '||':
-                sOut.append('OPERATOR(pg_catalog.||)')
+                sOut.append(pgrules.CONCATENATION)
             elif t.mText in _PUNCTUATION or t.mText in _PAIRS:
                 sOut.append(t.mText)
             else:
@@ -740,8 +743,10 @@ class _Writer:
             return
         sDigits, sBase = sRounded
         sValue = ' '.join(self.mOut[aStart:-1])
-        if sBase == 'interval':
+        if sBase in ('interval', 'text'):
             self.mOut[aStart:-1] = [_roundedValue(sValue, sDigits, sBase)]
+        elif sBase == 'numeric':
+            self.mOut[aStart:-1] = [_roundedValue('CAST(%s AS pg_catalog.numeric)' % sValue, sDigits, sBase)]
         elif sBase == 'date':
             self.mOut[aStart:-1] = [_roundedValue('CAST(%s AS timestamp)' % sValue, sDigits, sBase)]
         else:
@@ -753,18 +758,19 @@ class _Writer:
         writes into a column the system rounds half up where PostgreSQL would not (pgrules' timestamp_rounded, before
         PostgreSQL's own rounding to the column, which then keeps it); DEFAULT aside."""
         r = self.mRoles
-        if self.mColumns is None or (r.mRows is None and not r.mAssigned):
+        if self.mColumns is None or (r.mRows is None and not r.mAssigned and not r.mSelected):
             return []
         sTypes = self.mColumns(' '.join(self._quotedPart(k) for k in range(r.mTable[0], r.mTable[1] + 1)))
         if not sTypes:
             return []
         sByName = dict(sTypes)
         sOut = []
-        if r.mRows is not None:
+        if r.mRows is not None or r.mSelected:
             sNames = [n for n, _ in sTypes]
             if r.mInsertNames is not None:
                 sNames = [self._systemName(k) for k in r.mInsertNames]
-            for sRow in r.mRows:
+            # INSERT ... SELECT: the select list's values are the one row's
+            for sRow in r.mRows or [[(f, t, False) for f, t in r.mSelected]]:
                 for sName, (sFrom, sTo, sDefault) in zip(sNames, sRow):
                     sRounded = roundedDigits(sByName.get(sName, ''))
                     if sRounded and not sDefault:
@@ -912,12 +918,23 @@ def _roundedValue(aValue, aDigits, aBase):
         return 'vel_rules.interval_value(%s, %d)' % (aValue, aDigits)
     if aBase == 'date':
         return 'vel_rules.date_truncated(%s)' % aValue
+    if aBase == 'numeric':
+        return pgrules.keptValue(aValue, aDigits)
+    if aBase == 'text':
+        # a bound value alone arrives as the client converted it for the column
+        return aValue if re.fullmatch(r'\$\d+', aValue) else pgrules.renderedText(aValue, aDigits)
     return 'vel_rules.timestamp_rounded(%s, %d)' % (aValue, aDigits)
 
 
 def roundedDigits(aType):
     """(fractional digits, PostgreSQL's type to round in) of a column type (PostgreSQL's text of it) whose
-    values the system rounds half up where PostgreSQL would not (before 2000), or None."""
+    values the system rounds half up where PostgreSQL would not (before 2000), or None. A NUMBER of no precision or
+    a FLOAT(p) keeps its significant digits (pgrules.keptDigits); a value made text for a character type takes
+    the system's rendering (pgrules.renderedText, the type standing for the digits)."""
+    if pgrules.keptDigits(aType) is not None:
+        return pgrules.keptDigits(aType), 'numeric'
+    if pgrules.textRoom(aType) is not None:
+        return aType, 'text'
     if aType == pgtypes.DATE_DOMAIN:
         return 0, 'date'                # whole seconds, the fraction cut off
     sMatch = re.fullmatch(r'timestamp\((\d)\)( with time zone| without time zone)?', aType)

@@ -24,6 +24,12 @@ VARCHAR_DOMAIN = 'vel_varchar_%d'
 OCTET_VARCHAR_DOMAIN = 'vel_varchar_octets_%d'
 OCTET_CHAR_DOMAIN = 'vel_char_octets_%d'
 BINARY_DOMAIN = 'vel_binary_%d'
+# a FLOAT(p): a NUMBER of the decimal digits its binary precision keeps ("_<d>"), rounded to them on write
+FLOAT_DOMAIN = 'vel_float_%d'
+# the binary precision each count of decimal digits (0..38) reaches; a FLOAT(p) keeps the fewest digits
+# reaching p
+_DECIMAL_TO_BINARY = (0, 3, 6, 9, 13, 16, 19, 23, 26, 29, 33, 36, 39, 43, 46, 49, 53, 56, 59, 63, 66, 69, 73, 76, 79,
+                      83, 86, 89, 93, 96, 99, 103, 106, 109, 113, 116, 119, 123, 126)
 VARBINARY_DOMAIN = 'vel_varbinary_%d'
 # a character literal or bound text: text everywhere, but blank-padded against a CHAR, as PostgreSQL's
 # untyped literal is (pgrules' operators), and no datetime or number PostgreSQL could read into it
@@ -87,7 +93,10 @@ def pgType(aType):
             raise TypeError_('precision %d out of range' % aType.mArgs[0])
         return 'numeric(%d,%d)' % (aType.mArgs[0], sScale), []
     if sName == 'FLOAT':
-        return 'numeric', []
+        sBinary = aType.mArgs[0] if aType.mArgs else 126
+        if not 1 <= sBinary <= 126:
+            raise TypeError_('precision %d out of range' % sBinary)
+        return _lengthDomain(FLOAT_DOMAIN, decimalDigits(sBinary))
     sSimple = dict([(n, t) for n, _, t, _ in _SIMPLE] + [('LONG VARCHAR', 'text'), ('CLOB', 'text'),
                                                            ('LONG VARBINARY', 'bytea'), ('BLOB', 'bytea')])
     if sName in sSimple:
@@ -115,6 +124,11 @@ def pgType(aType):
     raise TypeError_('type %s is not kept by the store' % sName)
 
 
+def decimalDigits(aBinary):
+    """The decimal digits a FLOAT of binary precision aBinary (1..126) keeps."""
+    return next(d for d, b in enumerate(_DECIMAL_TO_BINARY) if b >= aBinary)
+
+
 # The domains made as tables need them, by a length: (kind, name pattern, base type, check, longest length).
 # The kind is the number the store's domain maker (pgstore) takes; base and check are written by its
 # owner inside PostgreSQL from these texts and the length alone.
@@ -124,6 +138,8 @@ LENGTH_DOMAINS = (
     (3, OCTET_CHAR_DOMAIN, 'pg_catalog.bpchar(%d)', 'pg_catalog.octet_length(VALUE) <= %d', 2000),
     (4, BINARY_DOMAIN, 'pg_catalog.bytea', 'pg_catalog.length(VALUE) <= %d', 2000),
     (5, VARBINARY_DOMAIN, 'pg_catalog.bytea', 'pg_catalog.length(VALUE) <= %d', 4000),
+    # a FLOAT(p) by its decimal digits, which the writer's rounding keeps (the check holds always)
+    (6, FLOAT_DOMAIN, 'pg_catalog.numeric', '%d > 0', 38),
 )
 
 

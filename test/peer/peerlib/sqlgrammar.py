@@ -262,6 +262,7 @@ class Roles:
         self.mLocks = False          # FOR UPDATE
         self.mInsertNames = None     # INSERT's list of columns: the tokens of its names, or None
         self.mRows = None            # INSERT ... VALUES: per row, its items as (first, after, DEFAULT)
+        self.mSelected = None        # INSERT ... SELECT of one SELECT: its items' values as (first, after)
         self.mAssigned = []          # UPDATE's SET: (the column's token, first, after, DEFAULT)
         self.mNumbers = set()        # a number that is a value (not a length, a count of a sequence's ...)
         self.mTables = []            # tableNames
@@ -460,6 +461,10 @@ def _roles(aTree):
             if len(sBody.children) == 1 and _bare(sBody.children[0], 'values_rows'):
                 r.mRows = [[(_first(i), _last(i) + 1, _bare(i, 'default')) for i in sRow.children]
                            for sRow in sBody.children[0].children]
+            elif len(sBody.children) == 1:
+                # the values one SELECT writes, each converted to its column (pgsql's _writtenValues)
+                sItems = _selectItems(sQuery, r)
+                r.mSelected = sItems and [(f, l + 1) for f, l, _ in sItems]
     elif sKind == 'update':
         for sSet in sStatement.children:
             if isinstance(sSet, lark.Tree) and sSet.data == 'assignment' and len(sSet.children[0].children) == 1:

@@ -43,6 +43,8 @@ DATA_ERRORS = {
     12040: ('22008', 'data value is not a valid timestamp'),
     12059: ('22018', 'data is not numeric literal'),
     12075: ('22003', 'data is outside the range of the data type to which the number is being converted'),
+    12072: ('22003', 'number of whole digits is greater than buffer length'),
+    12078: ('22003', 'byte length of data is greater than buffer length'),
     12069: ('22015', 'data value is a valid interval; leading field significant precision is lost'),
     12122: ('22012', 'divisor is equal to zero'),
     12123: ('22018', 'data is not boolean literal'),

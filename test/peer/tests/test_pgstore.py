@@ -1126,7 +1126,7 @@ class SchemasTest(_Case):
             ('CREATE OR REPLACE FUNCTION vel_rules.to_number(t text) RETURNS numeric LANGUAGE sql '
              'AS $$SELECT 1::numeric$$', False),
             ('DROP DOMAIN vel_rules.vel_date CASCADE', False),
-            ("SELECT vel_rules.made_domain(6, 10)", False),
+            ("SELECT vel_rules.made_domain(99, 10)", False),
             ("SELECT vel_rules.made_domain(1, 4001)", False),
             ("SELECT vel_rules.made_domain(1, 0)", False),
             ('CREATE TABLE vel_user.t (a int)', True),

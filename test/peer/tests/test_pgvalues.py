@@ -7,6 +7,7 @@ unixODBC with pyodbc, and a private PostgreSQL cluster.
 """
 import json
 import os
+import random
 import shutil
 import struct
 import subprocess
@@ -378,6 +379,156 @@ class RoundedPastRangeTest(_Values):
                     sCast = ('ERR', 12126)      # the sum is beyond the type's range, which its text cannot say
                 self.check('timestamp(6)' if 'timestamp' in sWritten else 'date', [(sWritten, sCast)])
 
+
+
+VARCHAR_ROOM = ('VARCHAR', 4000)
+
+
+class RenderingTest(_Values):
+    """A value made text (CAST to a character type, an operand of ||, a character column written by INSERT ...
+    VALUES, INSERT ... SELECT or UPDATE) is the layer's cast of it to the character type."""
+    # (column type, the layer's type, a literal of the value as the column keeps it, the value for the layer)
+    CASES = [
+        ('number(10,2)', ('NUMBER', 10, 2), '2.5', '2.5'),
+        ('number(10,2)', ('NUMBER', 10, 2), '-0.5', '-0.5'),
+        ('number(10,2)', ('NUMBER', 10, 2), '12345678.91', '12345678.91'),
+        ('double', ('DOUBLE',), 'cast(0.30000000000000004 as double)', 0.30000000000000004),
+        ('double', ('DOUBLE',), 'cast(1e20 as double)', 1e20),
+        ('double', ('DOUBLE',), 'cast(-2.5 as double)', -2.5),
+        ('real', ('REAL',), 'cast(16777217 as real)', 16777216.0),
+        ('real', ('REAL',), 'cast(0.1 as real)', struct.unpack('f', struct.pack('f', 0.1))[0]),
+        ('boolean', ('BOOLEAN',), 'TRUE', 'TRUE'),
+        ('boolean', ('BOOLEAN',), 'FALSE', 'FALSE'),
+        ('timestamp(6)', ('TIMESTAMP', 6), "timestamp '2020-01-02 03:04:05.5'", '2020-01-02 03:04:05.5'),
+        ('time(3)', ('TIME', 3), "time '03:04:05.25'", '03:04:05.25'),
+        ('date', ('DATE',), "date '0999-01-02'", '0999-01-02 00:00:00'),
+    ]
+    # the character types a value is cast to, and the layer's type of each
+    TARGETS = [('varchar(40)', ('VARCHAR', 40)), ('varchar(5)', ('VARCHAR', 5)), ('char(12)', ('CHAR', 12)),
+               ('long varchar', ('LONGVARCHAR', 104857600))]
+
+    def expect(self, aAnswer, aType, aValue, aTarget, aWhat):
+        sStatus, sWant = _gOracle.cast(aType, aValue, aTarget)
+        if aWhat == 'LENGTH, LOWER' and sStatus == 'OK':
+            sWant = '%d:%s' % (len(sWant), sWant.lower())
+        if sStatus == 'ERR':
+            self.assertEqual(aAnswer, {'error': valueoracle.sqlstate(sWant)}, aWhat)
+        else:
+            self.assertEqual(aAnswer, {'rows': [[sWant]]}, aWhat)
+
+    def test_cast_concatenation_and_assignment(self):
+        sStatements = ['drop table MADETEXT', 'create table MADETEXT (ID integer, V varchar(40), C char(12))']
+        sAsked = []
+        for i, (sColumn, sType, sLiteral, sValue) in enumerate(self.CASES):
+            sTable = 'SRC%d' % i
+            sStatements += ['drop table %s' % sTable, 'create table %s (ID integer, X %s)' % (sTable, sColumn),
+                            'insert into %s values (%d, %s)' % (sTable, i, sLiteral)]
+            for sTarget, sLayer in self.TARGETS:
+                sAsked.append((len(sStatements), sType, sValue, sLayer, 'cast as %s' % sTarget))
+                sStatements.append('select cast(X as %s) from %s' % (sTarget, sTable))
+            if sType[0] != 'DATE':
+                sAsked.append((len(sStatements), sType, sValue, VARCHAR_ROOM, '|| on the left'))
+                sStatements.append('select X || \'\' from %s' % sTable)
+            sAsked.append((len(sStatements), sType, sValue, VARCHAR_ROOM, 'LENGTH, LOWER'))
+            sStatements.append('select length(X) || \':\' || lower(X) from %s' % sTable)
+            sStatements += ['insert into MADETEXT (ID, V) select ID, X from %s' % sTable,
+                            'update MADETEXT set V = (select X from %s), C = null where ID = %d' % (sTable, i)]
+            sAsked.append((len(sStatements), sType, sValue, ('VARCHAR', 40), 'insert ... select, update'))
+            sStatements.append('select V from MADETEXT where ID = %d' % i)
+            # refused by the UPDATE, or read back by the SELECT after it
+            sAsked.append((len(sStatements), sType, sValue, ('CHAR', 12), 'update a CHAR'))
+            sStatements.append('update MADETEXT set V = null, C = (select X from %s) where ID = %d' % (sTable, i))
+            sStatements.append('select C from MADETEXT where ID = %d' % i)
+        sOut = driver(sStatements)
+        for sAt, sType, sValue, sTarget, sWhat in sAsked:
+            with self.subTest(sWhat, type=sType, value=sValue):
+                if sWhat == 'update a CHAR' and 'error' not in sOut[sAt]:
+                    sAt += 1
+                self.expect(sOut[sAt], sType, sValue, sTarget, sWhat)
+
+    def test_literals_written(self):
+        # a number's literal is a NUMBER, one with an exponent a DOUBLE; TRUE a BOOLEAN
+        sCases = [('2.5', ('NUMBER', 38), '2.5'), ('-0.05', ('NUMBER', 38), '-0.05'), ('100', ('NUMBER', 38), '100'),
+                  ('1e20', ('DOUBLE',), 1e20), ('3e-1', ('DOUBLE',), 0.3), ('TRUE', ('BOOLEAN',), 'TRUE')]
+        sStatements = ['drop table TEXTED', 'create table TEXTED (ID integer, V varchar(40))']
+        for i, (sLiteral, _, _) in enumerate(sCases):
+            sStatements += ['insert into TEXTED values (%d, %s)' % (i, sLiteral),
+                            'select V from TEXTED where ID = %d' % i,
+                            "select '<' || %s || '>' from dual" % sLiteral]
+        sOut = driver(sStatements)
+        for i, (sLiteral, sType, sValue) in enumerate(sCases):
+            sStatus, sWant = _gOracle.cast(sType, sValue, ('VARCHAR', 40))
+            self.assertEqual(sStatus, 'OK', sLiteral)
+            self.assertEqual(sOut[3 + 3 * i], {'rows': [[sWant]]}, sLiteral)
+            self.assertEqual(sOut[4 + 3 * i], {'rows': [['<%s>' % sWant]]}, sLiteral)
+
+    def test_random_values(self):
+        """Many random values of each type, each cast to VARCHARs of several lengths and made text by ||, as the
+        layer renders them."""
+        sRandom = random.Random(int(os.environ.get('VEL_SWEEP_SEED', '93')))
+        sCount = 300
+        sNumbers = []
+        for _ in range(sCount):
+            sDigits = ''.join(sRandom.choice('0123456789') for _ in range(sRandom.randint(1, 38))).lstrip('0') or '7'
+            sNumbers.append('%s%se%d' % (sRandom.choice(['', '-']), sDigits, sRandom.randint(-60, 40)))
+        sDoubles = [sRandom.choice([-1, 1]) * sRandom.random() * 10.0 ** sRandom.randint(-300, 300)
+                    for _ in range(sCount)]
+        sDoubles += [float(repr(round(sRandom.random() * 1000, sRandom.randint(0, 6)))) for _ in range(50)]
+        sReals = [struct.unpack('f', struct.pack('f', sRandom.choice([-1, 1]) * sRandom.random()
+                                                 * 10.0 ** sRandom.randint(-37, 37)))[0] for _ in range(sCount)]
+        sRooms = [7, 8, 9, 10, 12, 16, 22, 40]
+        for sColumn, sType, sValues in (('number', ('NUMBER', 38), sNumbers), ('double', ('DOUBLE',), sDoubles),
+                                        ('real', ('REAL',), sReals)):
+            driver(['drop table RANDOMTEXT'])
+            sStatements = ['create table RANDOMTEXT (ID integer, X %s)' % sColumn]
+            sStatements += [('insert into RANDOMTEXT values (?, ?)', [i, v]) for i, v in enumerate(sValues)]
+            sStatements += ['select ID, cast(X as varchar(%d)) from RANDOMTEXT order by ID' % n for n in sRooms]
+            sStatements.append("select ID, X || '' from RANDOMTEXT order by ID")
+            sOut = self.run_ok(sStatements)[-len(sRooms) - 1:]
+            for sRoom, sAnswer in zip(sRooms + [4000], sOut):
+                sWant = [[i, _gOracle.cast(sType, v, ('VARCHAR', sRoom))[1]] for i, v in enumerate(sValues)]
+                self.assertEqual(sAnswer['rows'], sWant, '%s in %d characters' % (sColumn, sRoom))
+
+
+class DigitsTest(_Values):
+    """A FLOAT(p) keeps the decimal digits of its binary precision, a NUMBER of no precision 38, however the
+    value is written; the value shown finds its row."""
+    # (column type, the layer's type, the value's text)
+    CASES = [
+        ('float(10)', ('FLOAT', 10), '123.456789'), ('float(10)', ('FLOAT', 10), '12345'),
+        ('float(1)', ('FLOAT', 1), '-0.0456'), ('float(53)', ('FLOAT', 53), '3.14159265358979323846'),
+        ('float', ('FLOAT', 126), '1.234567890123456789012345678901234567890123'),
+        ('number', ('NUMBER', 38), '12345678901234567890123456789012345678901'),
+        ('number', ('NUMBER', 38), '0.99999999999999999999999999999999999999999'),
+        ('number', ('NUMBER', 38), '-0.0000000000123456789012345678901234567890123456789'),
+    ]
+
+    def test_written_and_found(self):
+        driver(['drop table KEPT%d%s' % (i, b) for i in range(len(self.CASES)) for b in ('', 'B')])
+        sStatements = []
+        for i, (sColumn, _, sText) in enumerate(self.CASES):
+            sTable = 'KEPT%d' % i
+            sStatements += ['create table %s (ID integer, X %s)' % (sTable, sColumn),
+                            'create table %sB (ID integer, X %s)' % (sTable, sColumn),
+                            'insert into %s values (1, %s)' % (sTable, sText),
+                            'insert into %s values (2, 0)' % sTable,
+                            'update %s set X = %s where ID = 2' % (sTable, sText),
+                            'insert into %sB select ID, X * 1 from %s' % (sTable, sTable),
+                            'select cast(X as varchar(60)) from %s order by ID' % sTable,
+                            'select cast(X as varchar(60)) from %sB order by ID' % sTable,
+                            'select cast(cast(%s as %s) as varchar(60)) from dual' % (sText, sColumn)]
+        sOut = self.run_ok(sStatements)
+        sFinds = []
+        for i, (sColumn, sType, sText) in enumerate(self.CASES):
+            sStatus, sWant = _gOracle.cast(('NUMBER', 38), sText, sType)
+            self.assertEqual(sStatus, 'OK')
+            sRead, sCopied, sCast = sOut[9 * i + 6:9 * i + 9]
+            self.assertEqual(sRead['rows'], [[sWant], [sWant]], (sColumn, sText))
+            self.assertEqual(sCopied['rows'], [[sWant], [sWant]], (sColumn, sText))
+            self.assertEqual(sCast['rows'], [[sWant]], (sColumn, sText))
+            sFinds.append('select ID from KEPT%d where X = %s order by ID' % (i, sWant))
+        for sCase, sAnswer in zip(self.CASES, self.run_ok(sFinds)):
+            self.assertEqual(sAnswer['rows'], [[1], [2]], sCase)
 
 if __name__ == '__main__':
     unittest.main()

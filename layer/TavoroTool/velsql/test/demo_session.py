@@ -75,6 +75,41 @@ class ThroughVelsql(unittest.TestCase):
         self.assertEqual(sFailed, [])
 
 
+
+# values made text through velsql: (a statement making one value text, the layer's type and text of the value, the
+# character type it becomes); the expected text is the data-type layer's cast (VEL_PEER_NUMERIC_ORACLE)
+MADE_TEXT = [
+    ("select cast(cast(2.5 as number(10,2)) as varchar(20)) as T from dual", ('NUMBER', 10, 2), '2.5',
+     ('VARCHAR', 20)),
+    ("select cast(-0.5 as number(10,2)) || '' as T from dual", ('NUMBER', 10, 2), '-0.5', ('VARCHAR', 4000)),
+    ("select cast(0.30000000000000004 as double) || '' as T from dual", ('DOUBLE',), '0.30000000000000004',
+     ('VARCHAR', 4000)),
+    ("select cast(1e20 as varchar(30)) as T from dual", ('DOUBLE',), '1e20', ('VARCHAR', 30)),
+    ("select cast(cast(16777217 as real) as varchar(30)) as T from dual", ('REAL',), '16777217', ('VARCHAR', 30)),
+    ("select (1 = 1) || '' as T from dual", ('BOOLEAN',), 'TRUE', ('VARCHAR', 4000)),
+    ("select cast(cast(123.456789 as float(10)) as varchar(30)) as T from dual", ('FLOAT', 10), '123.456789',
+     ('VARCHAR', 30)),
+]
+
+
+class MadeTextThroughVelsql(unittest.TestCase):
+    def test_values_made_text(self):
+        sys.path.insert(0, os.path.join(demo_rules.REPO, 'test', 'peer'))
+        import valueoracle
+        sOracle = valueoracle.Oracle.fromEnvironment()
+        if sOracle is None:
+            self.skipTest('VEL_PEER_NUMERIC_ORACLE names no oracle program (the build sets it)')
+        self.addCleanup(sOracle.close)
+        sTmp = tempfile.mkdtemp(prefix='velsql-session-text-')
+        self.addCleanup(shutil.rmtree, sTmp, True)
+        os.chmod(sTmp, 0o755)
+        sOutputs = runLines(os.path.join(sTmp, 'keep'), [l for l, _, _, _ in MADE_TEXT])
+        for (sLine, sType, sText, sTarget), sGot in zip(MADE_TEXT, sOutputs):
+            sStatus, sWant = sOracle.cast(sType, sText, sTarget)
+            self.assertEqual(sStatus, 'OK', sLine)
+            sLines = [l.strip() for l in sGot.splitlines()]
+            self.assertIn(sWant.strip(), sLines, '%s\n    gave %s' % (sLine, sGot))
+
 # (statement, its parameters, the rows it gives, the row count it gives, or REFUSED; None: anything)
 THROUGH_THE_DRIVER = [
     ('create table "50%" (a integer, "b%S" varchar(80))', (), None),
