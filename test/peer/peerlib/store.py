@@ -966,13 +966,12 @@ class SqliteSession:
         for expressions), then the rows are copied."""
         sReply = Reply()
         sReply.mFunctionCode = FUNCTION_CODES[('CREATE', 'TABLE')]
-        sQuery = aQuery
         if aPrepare:
-            params.compiles(self.mConn, sQuery)
+            params.compiles(self.mConn, aQuery)
             return sReply
-        sCursor = self.mConn.execute(storeText(sQuery))
-        sColumns = self._columns(sQuery, sCursor, sCursor.fetchall(), aQuery)
-        sDecls = self._declTypes(sQuery, len(sColumns))
+        sCursor = self.mConn.execute(storeText(aQuery))
+        sColumns = self._columns(aQuery, sCursor, sCursor.fetchall())
+        sDecls = self._declTypes(aQuery, len(sColumns))
         sDefinitions = []
         for sColumn, sDecl in zip(sColumns, sDecls):
             sType = sqltext.declaredType(sDecl) if sDecl else None
