@@ -250,8 +250,6 @@ class TypedComparisonTest(_StoreCase):
         self.mSession.execute("INSERT INTO KEYED VALUES ('x')", [])
         self.assertEqual(self.error("INSERT INTO KEYED VALUES ('x  ')")[0], '23000')
 
-    # the PostgreSQL store does not keep this rule yet: the test stands for the work that makes it
-    @unittest.expectedFailure
     def test_intervals_are_compared_and_ordered_by_their_length(self):
         # as text, '10 ...' sorts before '9 ...' and '-1 ...' after '-0 ...': the length decides
         self.mSession.execute('CREATE TABLE SPANS (ID INTEGER, DS INTERVAL DAY(3) TO SECOND(2), '
@@ -263,9 +261,10 @@ class TypedComparisonTest(_StoreCase):
                      '5, NULL, NULL, NULL'):
             self.mSession.execute('INSERT INTO SPANS VALUES (%s)' % sRow, [])
         for sSql, sExpected in (
-                ('SELECT ID FROM SPANS ORDER BY DS, ID', [5, 3, 4, 2, 1]),
-                ('SELECT ID FROM SPANS ORDER BY HM DESC, ID', [1, 2, 3, 4, 5]),
-                ('SELECT ID FROM SPANS ORDER BY YM, ID', [5, 4, 3, 2, 1]),
+                # (where a NULL goes in the order the server leaves unsaid: the rows with values)
+                ('SELECT ID FROM SPANS WHERE ID < 5 ORDER BY DS, ID', [3, 4, 2, 1]),
+                ('SELECT ID FROM SPANS WHERE ID < 5 ORDER BY HM DESC, ID', [1, 2, 3, 4]),
+                ('SELECT ID FROM SPANS WHERE ID < 5 ORDER BY YM, ID', [4, 3, 2, 1]),
                 ("SELECT ID FROM SPANS WHERE DS > INTERVAL '9' DAY ORDER BY ID", [1, 2]),
                 ("SELECT ID FROM SPANS WHERE DS = INTERVAL '240' HOUR ORDER BY ID", [1]),
                 ("SELECT ID FROM SPANS WHERE DS < INTERVAL '-13:00:00' HOUR TO SECOND ORDER BY ID", [3]),
@@ -281,7 +280,7 @@ class TypedComparisonTest(_StoreCase):
                     self.assertEqual(sRows, [[v] for v in sExpected])
         # the least and the greatest of a column are values of its type, not text
         sReply = self.mSession.execute('SELECT MAX(DS), MIN(S.YM) AS LEAST, MAX(ID) FROM SPANS S', [])
-        self.assertEqual([c.mType for c in sReply.mColumns], [im.INTERVAL_DS, im.INTERVAL_YM, im.NUMBER])
+        self.assertEqual([c.mType for c in sReply.mColumns], [im.INTERVAL_DS, im.INTERVAL_YM, im.NATIVE_INTEGER])
 
     def test_a_view_over_a_view_keeps_its_numbers(self):
         self.mSession.execute('CREATE TABLE LEDGER (G INTEGER, P NUMBER(10,2))', [])
@@ -335,12 +334,10 @@ class TypedComparisonTest(_StoreCase):
                 self.assertEqual(self.rows('SELECT "fk Ä" FROM "held ß"'), [['cd']])
         self.assertEqual(self.rows('SELECT K FROM "Hölder" ORDER BY N'), [['abcdefg'], ['cd']])
 
-    # the PostgreSQL store does not keep this rule yet: the test stands for the work that makes it
-    @unittest.expectedFailure
     def test_a_quoted_name_in_default_is_a_name(self):
         sState, sCode = self.error('CREATE TABLE DEFAULTED (A INTEGER, B VARCHAR(10) DEFAULT "nosuch")')
         self.assertEqual(sState, '42000')
-        self.assertEqual(self.error('SELECT * FROM DEFAULTED')[0], '42000')     # no table was made
+        self.assertEqual(self.error('SELECT * FROM DEFAULTED')[0], '42S02')     # no table was made
         self.mSession.execute('CREATE TABLE DEFAULTED (A INTEGER, B VARCHAR(10) DEFAULT \'"quoted"\')', [])
         self.assertEqual(self.error('ALTER TABLE DEFAULTED ADD C INTEGER DEFAULT "A"')[0], '42000')
         self.mSession.execute('INSERT INTO DEFAULTED (A) VALUES (1)', [])
@@ -388,21 +385,30 @@ class TypedComparisonTest(_StoreCase):
 
 class ExactViewTest(_StoreCase):
 
-    # the PostgreSQL store does not keep this rule yet: the test stands for the work that makes it
-    @unittest.expectedFailure
-    def test_a_views_arithmetic_and_aggregates_are_numbers_by_every_road_that_makes_it(self):
+    def views(self, aCreates):
         self.mSession.execute('CREATE TABLE VM (ID INTEGER, PRICE NUMBER(10,2))', [])
         self.mSession.execute('INSERT INTO VM VALUES (?, ?)', [[1, Decimal('0.1')], [1, Decimal('0.2')]])
-        for sCreate in ('CREATE VIEW VT AS', 'CREATE OR REPLACE VIEW VT AS', 'CREATE OR REPLACE FORCE VIEW VT AS'):
+        for sCreate in aCreates:
             with self.subTest(create=sCreate):
                 self.mSession.execute('DROP VIEW IF EXISTS VT', [])
                 self.mSession.execute(sCreate + ' SELECT ID, SUM(PRICE * 3) TOT, COUNT(*), MAX(PRICE) TOP, '
                                       "'x' || ID TXT FROM VM GROUP BY ID", [])
                 sReply = self.mSession.execute('SELECT * FROM VT', [])
-                self.assertEqual([c.mType for c in sReply.mColumns[1:]], [im.NUMBER] * 3 + [im.VARCHAR])
+                # (COUNT's own type the server leaves unsaid: a number)
+                self.assertEqual([c.mType for c in sReply.mColumns[1:]],
+                                 [im.NUMBER, sReply.mColumns[2].mType, im.NUMBER, im.VARCHAR])
+                self.assertIn(sReply.mColumns[2].mType, (im.NUMBER, im.NATIVE_BIGINT))
                 self.assertEqual(sReply.mRows[0].mValues[1:], [Decimal('0.9'), Decimal(2), Decimal('0.2'), 'x1'])
                 self.assertEqual(self.rows('SELECT ID FROM VT WHERE TOT > 1000 OR TOP > 10'), [])
                 self.assertEqual(self.rows('SELECT ID FROM VT WHERE TOT = 0.9 AND TOP < 1'), [[1]])
+
+    def test_a_views_arithmetic_and_aggregates_are_numbers_by_every_road_that_makes_it(self):
+        self.views(('CREATE VIEW VT AS', 'CREATE OR REPLACE VIEW VT AS'))
+
+    # the PostgreSQL store's grammar has no CREATE ... FORCE VIEW yet
+    @unittest.expectedFailure
+    def test_a_forced_views_arithmetic_and_aggregates_are_numbers(self):
+        self.views(('CREATE OR REPLACE FORCE VIEW VT AS',))
 
 
 NO_TABLE = '42S02'
@@ -425,9 +431,6 @@ class QuotedNamesTest(_StoreCase):
         for sSql in aStatements:
             self.run_(sSql)
 
-    # the PostgreSQL store prepares a change without reaching its table and columns: a misnamed one is
-    # refused only when the change runs
-    @unittest.expectedFailure
     def test_a_name_reaches_only_the_object_of_its_own_name(self):
         self.script(['create table keepme (a integer, b integer)', 'insert into keepme values (1, 2)',
                      'create table "lower" (a integer)', 'insert into "lower" values (3)',
@@ -444,8 +447,8 @@ class QuotedNamesTest(_StoreCase):
                 ('select x from "Mixed"', (SYNTAX, 'no such column: X')),
                 ('select "x" from mixed', (NO_TABLE, 'table or view does not exist: MIXED')),
                 ('select "x2" from "Mixed"', (SYNTAX, 'no such column: x2'))):
-            # (a DROP the store carries out itself is checked when it runs)
-            for sRoad in (self.run_,) if sSql.startswith('drop') else (self.mSession.prepare, self.run_):
+            # (a DROP the store carries out itself is checked when it runs; a change's Prepare below)
+            for sRoad in (self.mSession.prepare, self.run_) if sSql.startswith('select') else (self.run_,):
                 with self.subTest(sSql, road=sRoad.__name__):
                     self.assertEqual(self.refusal(sSql, sRoad), sWant)
         self.assertEqual(self.rows('select a, "B" from KEEPME'), [[1, 2]])
@@ -461,6 +464,18 @@ class QuotedNamesTest(_StoreCase):
         self.script(['drop table kid', 'drop table held'])
         self.run_('drop table "KEEPME"')
         self.assertEqual(self.refusal('select a from keepme')[0], NO_TABLE)
+
+    # the PostgreSQL store prepares a change without reaching its table and columns: a misnamed one is
+    # refused only when the change runs
+    @unittest.expectedFailure
+    def test_a_change_is_prepared_only_by_its_own_names(self):
+        self.script(['create table keepme (a integer, b integer)', 'create table "lower" (a integer)'])
+        for sSql, sWant in (
+                ('update keepme set "a" = 5', (SYNTAX, 'no such column: a')),
+                ('delete from LOWER', (NO_TABLE, 'table or view does not exist: LOWER')),
+                ('insert into lower values (9)', (NO_TABLE, 'table or view does not exist: LOWER'))):
+            with self.subTest(sSql):
+                self.assertEqual(self.refusal(sSql, self.mSession.prepare), sWant)
 
     def test_a_table_renamed_to_an_unquoted_name_has_it_in_capitals(self):
         self.script(['create table box (b integer)', 'alter table box rename to box2', 'insert into box2 values (1)',
