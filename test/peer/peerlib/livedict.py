@@ -275,12 +275,6 @@ def readStore(aConn):
             sObject['type'] = 'VIEW'
             sBody = re.search(r'\bAS\b\s*(.*)$', sSql or '', re.I | re.S)
             sObject['definition'] = sBody.group(1).strip() if sBody else ''
-            sNote = st.viewNote(sSql)
-            if sNote is not None:
-                sObject['definition'] = sNote['query']
-                for i in sNote['exact']:
-                    if i < len(sObject['columns']):
-                        sObject['columns'][i][1] = 'NUMBER'
             for sColumn in sObject['columns']:
                 sColumn[2] = True
             sObjects.append(sObject)
@@ -628,7 +622,7 @@ def _replaceView(aConn, aSql, aMatch):
         raise st.fail(st.ERR_SQL, 'a view needs a name')
     if aMatch.group(0).upper().split()[1:2] == ['OR']:
         aConn.execute('DROP VIEW IF EXISTS %s' % sName.group(1))
-    aConn.execute(st.exactView(aConn, 'CREATE VIEW ' + sRest.strip().rstrip(';')))
+    aConn.execute('CREATE VIEW ' + sRest.strip().rstrip(';'))
 
 
 def ownStatement(aSession, aSql, aPrepare):

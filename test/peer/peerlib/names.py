@@ -1,16 +1,12 @@
-"""Names as the server resolves them, over a store that resolves them as SQLite does.
+"""Names of what the SQLite store holds, and SQLite's own SQL it refuses.
 
 The server takes a quoted name as exactly its text and folds an unquoted one to
-capitals, ASCII letters only. SQLite finds a table or column by a name of any case
-(ASCII letters folded), and has names and statements of its own that the server
-does not know. Here:
+capitals, ASCII letters only; SQLite finds a table or column by a name of any
+case. The store resolves names as SQLite does (the server's resolution is the
+PostgreSQL store's). Here:
 
 - the true name of what the store holds (serverName): an object whose definition
   wrote its name quoted is named as written, any other in capitals;
-- Resolver, SQLite's authorizer of a session's connection: while a statement of the
-  session runs, it refuses to let SQLite reach a table, view or column that the
-  statement names only by a name SQLite folds to it but the server does not (the
-  quoted "keepme" for KEEPME, the unquoted lower for "lower");
 - refuseForeignWays: SQLite's own SQL that would pass by the store's checks
   (REPLACE INTO, INSERT OR ..., triggers, names qualified by SQLite's databases);
 - rowidName: a name under which SQLite still gives a table's own row number when a
@@ -37,120 +33,6 @@ def serverName(aName, aSql):
     if aSql and quote(aName) in aSql:
         return aName
     return sqltext.asciiUpper(aName)
-
-
-def _textNames(aSql):
-    """The names a statement writes, by their folded form: {FOLDED: {true names}}. A word is a name in
-    capitals, a quoted name its text; literals, comments and hints name nothing. Worked out once a text."""
-    sReading = sqltext.read(aSql)
-    sNames = sReading.mKept.get('names')
-    if sNames is not None:
-        return sNames
-    sNames = sReading.mKept['names'] = {}
-    for sKind, sStart, sEnd in sReading.spans():
-        if sKind == 'word':
-            sName = sqltext.asciiUpper(aSql[sStart:sEnd])
-        elif sKind == 'qname':
-            sName = aSql[sStart + 1:sEnd - 1]
-        else:
-            continue
-        sNames.setdefault(sqltext.asciiUpper(sName), set()).add(sName)
-    return sNames
-
-
-# what each authorized action names: the index of its table among the arguments, and whether a column follows
-_TABLE_ARGUMENT = {
-    sqlite3.SQLITE_READ: (0, True), sqlite3.SQLITE_UPDATE: (0, True), sqlite3.SQLITE_INSERT: (0, False),
-    sqlite3.SQLITE_DELETE: (0, False), sqlite3.SQLITE_DROP_TABLE: (0, False), sqlite3.SQLITE_DROP_VIEW: (0, False),
-    sqlite3.SQLITE_CREATE_INDEX: (1, False), sqlite3.SQLITE_DROP_INDEX: (1, False),
-    sqlite3.SQLITE_ALTER_TABLE: (1, False),
-}
-
-
-class Resolver:
-    """The authorizer of one session's connection. Between begin and end (one statement of the session,
-    the peer's own statements for it included) SQLite may reach a table, view or column of the store only
-    when the statement names it by its true name, or does not name it at all (SELECT *, a view's own
-    reads): a name that SQLite folds to the object's but that is another name to the server is denied,
-    and the statement fails with the server's error for that name."""
-
-    def __init__(self, aConn):
-        self.mConn = aConn
-        self.mVersion = None          # the schema version the true names below are of
-        self.mTables = {}             # stored name -> true name, of the tables and views of main
-        self.mColumns = {}            # (stored table, stored column) -> true name
-        self.mFolds = {}              # folded name -> the true names of the tables, views and columns of that fold
-        self.mNames = None            # the running statement's names (_textNames), None between statements
-        self.mDenied = None           # (kind, name) of the first name denied in the running statement
-
-    def begin(self, aSql):
-        """Checks what the statement reaches until end(), when one of its names may be taken for an object
-        of another true name (the authorizer costs each statement SQLite compiles: it is set only then)."""
-        self.mDenied = None
-        sVersion = self.mConn.execute('PRAGMA main.schema_version').fetchone()[0]
-        if sVersion != self.mVersion:
-            self._read()
-            self.mVersion = sVersion
-        sNames = _textNames(aSql)
-        sKept = sqltext.read(aSql).mKept
-        sAsked = sKept.get('names asked')         # (the store's names it was asked of, whether to check)
-        if sAsked is None or sAsked[0] is not self.mFolds:
-            sAsked = sKept['names asked'] = (self.mFolds, any(
-                not sTrue <= sWritten for sTrue, sWritten in ((self.mFolds.get(f), n) for f, n in sNames.items())
-                if sTrue is not None))
-        if sAsked[1]:
-            self.mNames = sNames
-            self.mConn.set_authorizer(self)
-
-    def end(self):
-        if self.mNames is not None:
-            self.mNames = None
-            self.mConn.set_authorizer(None)
-
-    def _read(self):
-        self.mTables, self.mColumns, self.mFolds = {}, {}, {}
-        for sName, sSql in self.mConn.execute(
-                "SELECT name, sql FROM main.sqlite_master WHERE type IN ('table', 'view')").fetchall():
-            self.mTables[sName] = serverName(sName, sSql)
-            try:
-                sInfo = self.mConn.execute('PRAGMA main.table_info(%s)' % quote(sName)).fetchall()
-            except sqlite3.Error:
-                sInfo = []          # a view of a table that is gone has no columns to name
-            for sRow in sInfo:
-                self.mColumns[(sName, sRow[1])] = serverName(sRow[1], sSql)
-        for sTrue in list(self.mTables.values()) + list(self.mColumns.values()):
-            self.mFolds.setdefault(sqltext.asciiUpper(sTrue), set()).add(sTrue)
-
-    def _misnamed(self, aTrue):
-        """The statement's name that SQLite takes for aTrue and the server does not, or None."""
-        sNames = self.mNames.get(sqltext.asciiUpper(aTrue))
-        if sNames is None or aTrue in sNames:
-            return None
-        return min(sNames)
-
-    def __call__(self, aAction, aArg1, aArg2, aDatabase, aInner):
-        if self.mNames is None or aInner is not None:
-            return sqlite3.SQLITE_OK
-        sWhere = _TABLE_ARGUMENT.get(aAction)
-        if sWhere is None:
-            return sqlite3.SQLITE_OK
-        if (aArg1 if aAction == sqlite3.SQLITE_ALTER_TABLE else aDatabase) != 'main':
-            return sqlite3.SQLITE_OK
-        sTable = (aArg1, aArg2)[sWhere[0]]
-        sTrue = self.mTables.get(sTable)
-        if sTrue is None:
-            return sqlite3.SQLITE_OK
-        sName = self._misnamed(sTrue)
-        if sName is not None:
-            self.mDenied = self.mDenied or ('table', sName)
-            return sqlite3.SQLITE_DENY
-        if sWhere[1] and aArg2:
-            sColumn = self.mColumns.get((sTable, aArg2))
-            sName = self._misnamed(sColumn) if sColumn is not None else None
-            if sName is not None:
-                self.mDenied = self.mDenied or ('column', sName)
-                return sqlite3.SQLITE_DENY
-        return sqlite3.SQLITE_OK
 
 
 # ------------------------------------------------------------ SQLite's own ways

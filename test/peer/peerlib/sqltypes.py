@@ -23,7 +23,6 @@ from fractions import Fraction
 from . import images as im
 from . import numeric
 from . import sqltext
-from . import typedrules
 from .codec import NOT_APPLICABLE
 
 # code -> (SQLSTATE, message) of the data-type layer's errors the peer gives
@@ -461,9 +460,9 @@ AS_GIVEN_TYPES = (im.NATIVE_REAL, im.NATIVE_DOUBLE, im.BINARY, im.VARBINARY, im.
 
 
 def acceptColumn(aItem):
-    """A column definition as SQLite takes it: a type it cannot parse is kept, as written, in quotes; an
-    exact number's type is marked so that its values stay exact text, compared as numbers; DOUBLE, REAL
-    and the binary types are marked so that SQLite converts none of their values."""
+    """A column definition as SQLite takes it: a type it cannot parse is kept, as written, in quotes; the
+    numbers' and the binary types are marked so that SQLite converts none of their values (an exact
+    number SQLite cannot hold stays its text)."""
     if TABLE_CONSTRAINT_RE.match(aItem):
         return aItem
     sName = columnName(aItem)
@@ -479,13 +478,8 @@ def acceptColumn(aItem):
         return aItem
     sDeclared = sqltext.declaredType(sType)
     if sDeclared is not None and (sDeclared.isExact() or sDeclared.mWire in AS_GIVEN_TYPES):
-        sWritten = ' '.join(sType.strip('"').split()) if _SQLITE_TYPE_RE.match(sType.strip('"')) else sDeclared.text()
-        if not sDeclared.isExact():
-            if _SQLITE_WORDS_RE.match(sType.strip('"')):
-                sWritten = ' '.join(sType.strip('"').split())
-            return '%s %s %s %s' % (aItem[:sStart], sqltext.AS_GIVEN_MARK, sWritten, sRest[sTypeEnd:].lstrip())
-        return '%s %s %s COLLATE VELPEER_NUMBER %s' % (aItem[:sStart], sqltext.EXACT_MARK, sWritten,
-                                                      sRest[sTypeEnd:].lstrip())
+        sWritten = ' '.join(sType.strip('"').split()) if _SQLITE_WORDS_RE.match(sType.strip('"')) else sDeclared.text()
+        return '%s %s %s %s' % (aItem[:sStart], sqltext.AS_GIVEN_MARK, sWritten, sRest[sTypeEnd:].lstrip())
     if _SQLITE_TYPE_RE.match(sType) or (sType.startswith('"') and sType.endswith('"')):
         return aItem
     return aItem[:sStart] + ' "%s" ' % ' '.join(sType.split()).replace('"', '""') + sRest[sTypeEnd:].lstrip()
@@ -502,39 +496,13 @@ def acceptColumns(aSql):
         if sClose < 0:
             return aSql
         sItems = sqltext.splitTopLevel(aSql[sOpen + 1:sClose])
-        typedrules.refuseQuotedDefaults(sItems)
-        sKeys = typedrules.keyColumns(sItems, columnName)
-        sItems = [_charCollation(acceptColumn(typedrules.exactDefault(typedrules.keyNotNull(i, sKeys, columnName))))
-                  for i in sItems]
+        sItems = [acceptColumn(i) for i in sItems]
         return '%s(%s)%s' % (aSql[:sOpen], ','.join(sItems), aSql[sClose + 1:])
     sAdd = _ADD_COLUMN_RE.match(aSql or '')
     if sAdd:
         sItem = aSql[sAdd.end():].rstrip().rstrip(';')
-        typedrules.refuseQuotedDefaults([sItem])
-        return aSql[:sAdd.end()] + _charCollation(acceptColumn(typedrules.exactDefault(sItem)))
+        return aSql[:sAdd.end()] + acceptColumn(sItem)
     return aSql
-
-
-def _charCollation(aItem):
-    """A CHAR column compares blank-padded, an INTERVAL column by its length: its definition names the
-    collation that does, unless it names one of its own."""
-    if TABLE_CONSTRAINT_RE.match(aItem):
-        return aItem
-    sName = columnName(aItem)
-    if sName is None:
-        return aItem
-    sRest = aItem[aItem.index(sName) + len(sName):]
-    sCode = ''.join(t if k == sqltext.CODE else ' ' * len(t) for k, t in sqltext.pieces(sRest))
-    sWord = _COLUMN_WORDS_RE.search(sCode)
-    sType = sqltext.declaredType(sRest[:sWord.start() if sWord else len(sRest)].strip())
-    if sType is None or re.search(r'\bCOLLATE\b', sCode, re.I):
-        return aItem
-    if sType.mWire in (im.INTERVAL_YM, im.INTERVAL_DS):
-        return aItem.rstrip() + ' COLLATE VELPEER_INTERVAL'
-    if sType.mWire != im.CHARACTER:
-        return aItem
-    return aItem.rstrip() + ' COLLATE VELPEER_CHAR'
-
 
 
 _WRITE_RE = re.compile(r'\s*(?:INSERT\s+(?:OR\s+\w+\s+)?INTO|UPDATE(?:\s+OR\s+\w+)?)\s+'

@@ -19,7 +19,6 @@ from . import plan
 from . import psm
 from . import sqltext
 from . import sqltypes
-from . import typedrules
 from .codec import NOT_APPLICABLE, packSqlState
 from .xaforce import XaForcing
 
@@ -486,10 +485,6 @@ _STORE_WORDS = (
 
 
 def sqliteError(aErr):
-    # a failure inside one of the peer's SQL functions is the server's data error it raised
-    sRaised = numeric.takeError()
-    if sRaised is not None:
-        return sRaised
     sMessage = str(aErr)
     if sMessage == 'datatype mismatch':
         # a value that is no whole number for an INTEGER PRIMARY KEY, the row's own number
@@ -525,29 +520,14 @@ def lockErrors(aMethod):
     return method
 
 
-def resolvingNames(aMethod):
-    """A statement's names resolved as the server resolves them (names.py): SQLite's own SQL is refused
-    before anything runs, and a table, view or column that the statement names only by a name SQLite folds
-    to it fails the statement with the server's error for that name."""
+def refusingForeignWays(aMethod):
+    """SQLite's own SQL, which would pass by the store's checks, refused before anything runs (names.py)."""
     @functools.wraps(aMethod)
     def method(self, aSql, *aArgs):
         sForeign = names.refuseForeignWays(aSql)
         if sForeign is not None:
             raise fail(ERR_NO_RELATION if sForeign[1] else ERR_SQL, sForeign[0])
-        try:
-            self.mNames.begin(aSql)
-            return aMethod(self, aSql, *aArgs)
-        except (StoreError, sqlite3.Error) as sErr:
-            if self.mNames.mDenied is None:
-                if isinstance(sErr, sqlite3.OperationalError) and isLockError(sErr):
-                    raise sqliteError(sErr) from sErr     # the schema's version read beside a commit
-                raise
-            sKind, sName = self.mNames.mDenied
-            if sKind == 'table':
-                raise fail(ERR_NO_RELATION, 'table or view does not exist: %s' % sName) from sErr
-            raise fail(ERR_SQL, 'no such column: %s' % sName) from sErr
-        finally:
-            self.mNames.end()
+        return aMethod(self, aSql, *aArgs)
     return method
 
 
@@ -622,8 +602,6 @@ class SqliteStore:
         # session committed) has freed, and a Prepare runs EXPLAIN. Each statement is compiled anew.
         sConn = sqlite3.connect(self.mUri, uri=True, isolation_level=None,
                                 check_same_thread=False, timeout=self.mLockWait, cached_statements=0)
-        numeric.register(sConn)
-        typedrules.register(sConn)
         sConn.execute('PRAGMA foreign_keys = ON')     # SQLite leaves every REFERENCES unchecked otherwise
         return sConn
 
@@ -667,9 +645,7 @@ class SqliteSession:
         self.mDictionary = aStore.mDictionary
         if self.mDictionary:
             self.mDictionary.attach(self.mConn, aUser)
-        self.mNames = names.Resolver(self.mConn)
         self.mServerOutput = None     # DBMS_OUTPUT's lines; None while it is disabled
-        self.mKinds = typedrules.SchemaKinds()
 
     def _text(self, aSql):
         if self.mDictionary:
@@ -708,21 +684,12 @@ class SqliteSession:
 
     def plan(self, aSql):
         """The plan text of the statement for autotrace, or None."""
-        self.mKinds.done()
-        return plan.queryPlan(self.mConn, storeText(self._arithmetic(params.hostMarkers(self._sql(aSql)))))
+        return plan.queryPlan(self.mConn, storeText(params.hostMarkers(self._sql(aSql))))
 
     def _sql(self, aSql):
         """The statement as SQLite reads it: typed literals, the session's view of the dictionary and
         the store's column definitions."""
         return names.renamedAsTheServerNamesIt(sqltypes.acceptColumns(self._text(sqltypes.rewrite(aSql))))
-
-    def _arithmetic(self, aSql):
-        """A query's or a change's arithmetic, comparisons and orderings as the server's; other statements
-        as they are."""
-        if firstWords(aSql, 1)[:1] not in (['SELECT'], ['WITH'], ['VALUES'], ['INSERT'], ['UPDATE'], ['DELETE'],
-                                           ['REPLACE']) or dictionary.readsDictionary(aSql):
-            return aSql
-        return typedrules.rewrite(self.mConn, numeric.rewrite(aSql), self.mKinds)
 
     def _declTypes(self, aSql, aCount):
         """Declared types of a query's columns, through a temporary view."""
@@ -760,23 +727,12 @@ class SqliteSession:
                 if sLiteral is not None:
                     sDecls[i] = sLiteral[0]
                     sNames[i] = sLiteral[1] or sNames[i]
-        # the server's arithmetic and numeric literals are NUMBER values, and so is what keeps the text of
-        # an exact column's values (MAX, COALESCE ...)
+        # MIN and MAX of a datetime or interval column, which SQLite keeps as text, are values of its type
         sItems = dictionary.selectListItems(aSql)
-        sExact = None
         for i in range(len(sNames)):
-            if sDecls[i]:
-                continue
-            # without the select list's items (SELECT *), a column by its name
             sItem = sItems[i] if len(sItems) == len(sNames) else None
-            if sItem is not None and (numeric.isNumericItem(sItem) or _isExactAggregate(sItem)):
-                sDecls[i] = 'NUMBER'
-            elif sItem is not None and _keptTextDecl(self.mConn, aSql, _leastOrGreatestOf(sItem)):
+            if not sDecls[i] and sItem is not None:
                 sDecls[i] = _keptTextDecl(self.mConn, aSql, _leastOrGreatestOf(sItem))
-            elif _numericTexts([r[i] for r in aRows]):
-                sExact = self._exactNames(aSql) if sExact is None else sExact
-                if (_names(sItem) if sItem is not None else {sNames[i].upper()}) & sExact:
-                    sDecls[i] = 'NUMBER'
         sColumns = []
         sQuoted = self._quotedNames(aOriginal or aSql)
         for i, (sName, sDecl) in enumerate(zip(sNames, sDecls)):
@@ -794,9 +750,6 @@ class SqliteSession:
             if sTable.upper() in sWords and sDefinition:
                 sTexts.append(sDefinition)
         return {t[1:-1] for sText in sTexts for k, t in sqltext.pieces(sText) if k == sqltext.NAME}
-
-    def _exactNames(self, aSql):
-        return _exactNamesOf(self.mConn, aSql)
 
     def _describeRelation(self, aSql):
         """In dictionary mode, the columns of SELECT * on a table of the dictionary, or None."""
@@ -901,13 +854,11 @@ class SqliteSession:
                     continue        # what SQLite made of hex text in a table of an older store: past mending
                 sValid = sqltypes.outValue(c.mType, sValue, c.mPrecision, c.mScale, c.mUnit, c.mIndicator)
                 if c.mType in (im.NUMBER, im.FLOAT):
-                    sValid = numeric.plainText(sValid)
+                    sValid = numeric.toSqlite(sValid)
                 elif c.mType in (im.NATIVE_REAL, im.NATIVE_DOUBLE):
                     sValid = toSqlite(sValid)
                 elif c.mType in _TEXT_TYPES:
                     sValid = sValid or None
-                    if c.mType == im.CHARACTER and sValid is not None and c.mPrecision != NOT_APPLICABLE:
-                        sValid = typedrules.padChar(sValid, c.mPrecision, c.mUnit == 2)
                 elif c.mType in sqltypes.DATETIME_TYPES:
                     sValid = sqltypes.storedDatetime(c.mType, sValid, c.mPrecision)
                 elif c.mType == im.INTERVAL_DS and c.mIndicator in SECOND_INDICATORS:
@@ -921,46 +872,8 @@ class SqliteSession:
         for sName, sValue, sRowid in sKept:
             self.mConn.execute('UPDATE %s SET %s = ? WHERE %s = ?' % (aTable, _quoted(sName), aRowid), (sValue, sRowid))
 
-    def _checkCascaded(self, aTable, aRowids, aSeen, aRowid='rowid'):
-        """The child rows an ON UPDATE CASCADE of the rows written gave new keys: their keys are values of
-        the child's columns, converted as a written value is (SQLite copies the parent's value as it is),
-        so a key the child's type cannot hold is refused and one it rounds no longer matches its parent."""
-        sParent = unquoted(aTable).upper()
-        if sParent in aSeen or not aRowids:
-            return
-        aSeen.add(sParent)
-        for sChild, sPairs in self.mKinds.cascades(self.mConn).get(sParent, ()):
-            sTo = [t for _, t in sPairs]
-            if any(t is None for t in sTo):
-                sTo = [r[1] for r in sorted((r for r in self.mConn.execute(
-                    'PRAGMA main.table_info(%s)' % aTable).fetchall() if r[5]), key=lambda r: r[5])]
-            sNew = set()
-            for sRow in self._writtenRows(aTable, [(t, None) for t in sTo], aRowids, aRowid):
-                sNew.add(tuple(sRow[1:]))
-            sMatch = ' AND '.join('%s IS ?' % _quoted(f) for f, _ in sPairs)
-            sInfo = self.mConn.execute('PRAGMA main.table_info(%s)' % _quoted(sChild)).fetchall()
-            sChildRowid = names.rowidName(r[1] for r in sInfo)
-            if sChildRowid is None:
-                raise fail(ERR_SQL, 'the peer cannot check the rows of %s: its columns take every name of '
-                           "SQLite's row number (rowid, _rowid_, oid)" % sChild)
-            sChildRowids = set()
-            for sKey in sNew:
-                if any(v is None for v in sKey):
-                    continue
-                sChildRowids.update(r[0] for r in self.mConn.execute(
-                    'SELECT %s FROM %s WHERE %s' % (sChildRowid, _quoted(sChild), sMatch), sKey))
-            sColumns = [(r[1], columnFromDecl(r[1], r[2])) for r in sInfo]
-            sColumns = [(n, c) for n, c in sColumns if c is not None and n in [f for f, _ in sPairs]]
-            if sColumns and sChildRowids:
-                self._checkWritten(_quoted(sChild), sColumns, sChildRowids, sChildRowid)
-                self._checkCascaded(_quoted(sChild), sChildRowids, aSeen, sChildRowid)
-
     def write(self, aSql, aValues):
         """Runs an INSERT, UPDATE or DELETE of a PSM block with the checks of one at the top level; its row count."""
-        self.mKinds.done()
-        aSql = self._arithmetic(aSql)
-        if functionCode(aSql) == FUNCTION_CODES[('INSERT',)]:
-            typedrules.refuseNullRowids(self.mConn, aSql, [aValues], self.mKinds)
         sRun = storeText(aSql)
         sCheck = self._writeCheck(aSql, sRun)
         sRowids = set()
@@ -974,8 +887,6 @@ class SqliteSession:
             raise
         if sCheck is not None:
             self._checkWritten(sCheck[0], sCheck[1], sRowids, sCheck[3])
-            if functionCode(aSql) == FUNCTION_CODES[('UPDATE',)]:
-                self._checkCascaded(sCheck[0], sRowids, set(), sCheck[3])
         return sCount
 
     def _checkViewNames(self, aSql):
@@ -986,8 +897,7 @@ class SqliteSession:
         sQuery = queryAfterAs(aSql)
         if sQuery is not None and sqltext.sqliteNames(sQuery) != sQuery:
             try:
-                params.compiles(self.mConn, sqltext.sqliteNames(
-                    self._arithmetic(params.hostMarkers(sQuery.strip().rstrip(';')))))
+                params.compiles(self.mConn, sqltext.sqliteNames(params.hostMarkers(sQuery.strip().rstrip(';'))))
             except sqlite3.Error as sErr:
                 raise sqliteError(sErr) from sErr
 
@@ -1008,8 +918,6 @@ class SqliteSession:
             for sRow in aRows:
                 sTotal += self._runWriting(aCheck, aSql, sRow, sRowids)
             self._checkWritten(aCheck[0], aCheck[1], sRowids, aCheck[3])
-            if functionCode(aSql) == FUNCTION_CODES[('UPDATE',)]:
-                self._checkCascaded(aCheck[0], sRowids, set(), aCheck[3])
             if not self.mConn.execute('PRAGMA main.foreign_key_check').fetchall():
                 sCount = sTotal
         except sqlite3.Error:
@@ -1023,12 +931,12 @@ class SqliteSession:
 
     def evaluate(self, aExpression, aValues):
         """The value of an expression of a PSM block, computed as the server computes."""
-        sRow = self.mConn.execute(sqltext.sqliteNames(numeric.rewrite('SELECT ' + aExpression)), aValues).fetchone()
+        sRow = self.mConn.execute(sqltext.sqliteNames('SELECT ' + aExpression), aValues).fetchone()
         return sRow[0] if sRow else None
 
     def selectRows(self, aSql, aValues, aCount):
         """The first aCount rows of a query of a PSM block."""
-        return self.mConn.execute(sqltext.sqliteNames(numeric.rewrite(aSql)), aValues).fetchmany(aCount)
+        return self.mConn.execute(sqltext.sqliteNames(aSql), aValues).fetchmany(aCount)
 
     def control(self, aSql):
         """A transaction-control statement of a PSM block's run (BEGIN, SAVEPOINT, ROLLBACK TO ...)."""
@@ -1058,13 +966,12 @@ class SqliteSession:
         for expressions), then the rows are copied."""
         sReply = Reply()
         sReply.mFunctionCode = FUNCTION_CODES[('CREATE', 'TABLE')]
-        sQuery = self._arithmetic(aQuery)
         if aPrepare:
-            params.compiles(self.mConn, sQuery)
+            params.compiles(self.mConn, aQuery)
             return sReply
-        sCursor = self.mConn.execute(storeText(sQuery))
-        sColumns = self._columns(sQuery, sCursor, sCursor.fetchall(), aQuery)
-        sDecls = self._declTypes(sQuery, len(sColumns))
+        sCursor = self.mConn.execute(storeText(aQuery))
+        sColumns = self._columns(aQuery, sCursor, sCursor.fetchall())
+        sDecls = self._declTypes(aQuery, len(sColumns))
         sDefinitions = []
         for sColumn, sDecl in zip(sColumns, sDecls):
             sType = sqltext.declaredType(sDecl) if sDecl else None
@@ -1084,12 +991,10 @@ class SqliteSession:
         self.mConn.execute('RELEASE velpeer_copy')
         return sReply
 
-    @resolvingNames
+    @refusingForeignWays
     @lockErrors
     def prepare(self, aSql):
         """Checks the statement and describes it without running a change."""
-        self.mKinds.done()
-        numeric.takeError()
         refuseUnclosedHint(aSql)
         refuseQuotedNameJoins(aSql)
         sOriginal, aSql = aSql, self._sql(aSql)
@@ -1107,7 +1012,7 @@ class SqliteSession:
             return sReply
         if psm.isBlock(aSql):
             return psm.describe(aSql, Reply())
-        aSql = self._arithmetic(params.hostMarkers(aSql))
+        aSql = params.hostMarkers(aSql)
         sRun = storeText(aSql)
         sReply = Reply()
         sReply.mFunctionCode = functionCode(aSql)
@@ -1128,11 +1033,9 @@ class SqliteSession:
             raise sqliteError(sErr) from sErr
         return sReply
 
-    @resolvingNames
+    @refusingForeignWays
     @lockErrors
     def execute(self, aSql, aParamRows):
-        self.mKinds.done()            # the schema's version is read again for this statement
-        numeric.takeError()
         refuseUnclosedHint(aSql)
         refuseQuotedNameJoins(aSql)
         sOriginal, aSql = aSql, self._sql(aSql)
@@ -1145,17 +1048,13 @@ class SqliteSession:
         sCopy = self._createAs(aSql, False)
         if sCopy is not None:
             return sCopy
-        aSql = exactView(self.mConn, self._arithmetic(params.hostMarkers(aSql)))
+        aSql = params.hostMarkers(aSql)
         sRun = storeText(aSql)
         sReply = Reply()
         sReply.mFunctionCode = functionCode(aSql)
         sReply.mParamCount = len(scanSql(aSql))
         sWords = firstWords(aSql)
         sRows = [[toSqlite(v) for v in sRow] for sRow in (aParamRows or [[]])]
-        if typedrules.COMPARE_MARK in sRun:
-            # a NUMBER parameter stays exact where it is compared (a float in SQLite would be a DOUBLE's)
-            sRows = [[numeric.plainText(v) if isinstance(v, Decimal) and v.is_finite() else s
-                      for v, s in zip(sRow, sConverted)] for sRow, sConverted in zip(aParamRows or [[]], sRows)]
         if sReply.mParamCount == 0:
             sRows = [[]]
         try:
@@ -1188,8 +1087,6 @@ class SqliteSession:
                 return sReply
             _refuseDropReferenced(self.mConn, aSql)
             sChangesBefore = self.mConn.total_changes
-            if sReply.mFunctionCode == FUNCTION_CODES[('INSERT',)]:
-                typedrules.refuseNullRowids(self.mConn, aSql, sRows, self.mKinds)
             if not self.mConn.in_transaction:
                 beginWriting(self.mConn)
                 sReply.mTxnStarted = 1
@@ -1208,8 +1105,6 @@ class SqliteSession:
                     sTotal += self._runWriting(sCheck, sRun, sRow, sRowids)
                 if sCheck is not None:
                     self._checkWritten(sCheck[0], sCheck[1], sRowids, sCheck[3])
-                    if sReply.mFunctionCode == FUNCTION_CODES[('UPDATE',)]:
-                        self._checkCascaded(sCheck[0], sRowids, set(), sCheck[3])
                 if sCreated is not None:
                     checkForeignKeys(self.mConn, sCreated.group(1))
             except (sqlite3.Error, StoreError) as sErr:
@@ -1242,7 +1137,6 @@ _CREATE_AS_RE = re.compile(r'^\s*CREATE\s+TABLE\s+(%s(?:\s*\.\s*%s)?)\s+AS\s*(?=
                            % (_NAME, _NAME), re.I)
 
 
-_CREATE_VIEW_RE = re.compile(r'\s*CREATE\s+(?:OR\s+REPLACE\s+)?(?:(?:NO)?FORCE\s+)?VIEW\b', re.I)
 _CREATE_TABLE_RE = re.compile(r'^\s*CREATE\s+(?:GLOBAL\s+TEMPORARY\s+|TEMP(?:ORARY)?\s+)?TABLE\s+(?:IF\s+NOT\s+EXISTS\s+)?'
                               r'(%s(?:\s*\.\s*%s)?)\s*\(' % (_NAME, _NAME), re.I)
 
@@ -1281,170 +1175,7 @@ def _returningRowids(aSql, aRun, aRowid='rowid'):
     return storeText(aSql[:sTokens[-1].mEnd] + ' RETURNING ' + aRowid + sTail)
 
 
-# The note a view of the store keeps after its AS: the query as written (what the dictionary shows) and
-# the positions of the columns that are exact numbers.
-VIEW_NOTE = 'VELPEER_VIEW'
-_VIEW_NOTE_RE = re.compile(r'/\*%s (\{.*?\})\*/' % VIEW_NOTE, re.S)
-# calls whose value is a number of the same kind as their arguments'
-_EXACT_CALLS = frozenset(('MIN', 'MAX', 'COALESCE', 'NVL', 'IFNULL', 'ABS', 'ROUND', 'TRUNC'))
-_SELECT_LIST_ENDS = frozenset(('FROM', 'WHERE', 'GROUP', 'HAVING', 'ORDER', 'LIMIT', 'UNION', 'EXCEPT',
-                               'INTERSECT', 'WINDOW'))
-
-
 _CREATE_VIEW_RE = re.compile(r'\s*CREATE\s+(?:OR\s+REPLACE\s+)?(?:(?:NO\s+)?FORCE\s+)?(?:TEMP(?:ORARY)?\s+)?VIEW\b', re.I)
-
-
-def viewNote(aSql):
-    """The note of a view's CREATE text: {'query': text as written, 'exact': [positions]}, or None."""
-    sMatch = _VIEW_NOTE_RE.search(aSql or '')
-    try:
-        return json.loads(sMatch.group(1)) if sMatch else None
-    except ValueError:
-        return None
-
-
-def _selectList(aTokens):
-    """(first, last) token index of each select-list item of the outermost SELECT."""
-    sDepth, i = 0, 0
-    while i < len(aTokens) and not (sDepth == 0 and aTokens[i].mKind == 'word' and aTokens[i].mUpper == 'SELECT'):
-        sDepth += {'(': 1, ')': -1}.get(aTokens[i].mText, 0) if aTokens[i].mKind == 'op' else 0
-        i += 1
-    i += 1
-    while i < len(aTokens) and aTokens[i].mKind == 'word' and aTokens[i].mUpper in ('DISTINCT', 'ALL'):
-        i += 1
-    sItems, sFirst, sDepth = [], i, 0
-    while i < len(aTokens):
-        t = aTokens[i]
-        if t.mKind == 'op' and t.mText in '()':
-            sDepth += 1 if t.mText == '(' else -1
-        elif sDepth == 0 and (t.mKind == 'op' and t.mText in (',', ';') or
-                              t.mKind == 'word' and t.mUpper in _SELECT_LIST_ENDS):
-            sItems.append((sFirst, i - 1))
-            if t.mText != ',':
-                return sItems
-            sFirst = i + 1
-        i += 1
-    sItems.append((sFirst, i - 1))
-    return sItems
-
-
-def exactView(aConn, aSql):
-    """CREATE VIEW with its query's arithmetic the server's, and each select-list item that is an exact
-    number (arithmetic, a numeric literal, SUM, AVG, COUNT, or MIN, MAX and kin of an exact column) kept as
-    a NUMBER column keeps it: as text of the number, compared as a number. The query as written and those
-    columns go in a note after AS. Other statements as they are."""
-    if not _CREATE_VIEW_RE.match(aSql):
-        return aSql
-    try:
-        sTokens = sqltext.tokenize(aSql)
-    except sqltext.ScanError:
-        return aSql
-    sWords = [t.mUpper if t.mKind == 'word' else None for t in sTokens[:8]]
-    if sWords[:1] != ['CREATE'] or 'VIEW' not in sWords:
-        return aSql
-    sDepth = 0
-    for sAs in range(sWords.index('VIEW'), len(sTokens)):
-        t = sTokens[sAs]
-        if t.mKind == 'op' and t.mText in '()':
-            sDepth += 1 if t.mText == '(' else -1
-        elif sDepth == 0 and t.mKind == 'word' and t.mUpper == 'AS':
-            break
-    else:
-        return aSql
-    sQuery = aSql[sTokens[sAs].mEnd:]
-    sRewritten = typedrules.rewrite(aConn, numeric.rewrite(sQuery))
-    try:
-        sQueryTokens = sqltext.tokenize(sRewritten)
-    except sqltext.ScanError:
-        return aSql
-    sExactNames = _exactNamesOf(aConn, sRewritten)
-    sNotedNames = _exactNamesOf(aConn, sRewritten, aNotedOnly=True)
-    if sNotedNames:
-        sExpanded = _starExpanded(aConn, sRewritten, sQueryTokens)
-        if sExpanded is not None:
-            sRewritten, sQueryTokens = sExpanded, sqltext.tokenize(sExpanded)
-    sOut, sAt, sExact = [], 0, []
-    for sPosition, (sFirst, sLast) in enumerate(_selectList(sQueryTokens)):
-        if sLast < sFirst:
-            continue
-        sEnd = sLast
-        if sLast > sFirst and sQueryTokens[sLast].mKind in ('word', 'qname') and \
-                (sQueryTokens[sLast - 1].mKind in ('word', 'qname', 'num', 'str') or
-                 sQueryTokens[sLast - 1].mText == ')'):
-            sEnd = sLast - 1
-            if sQueryTokens[sEnd].mKind == 'word' and sQueryTokens[sEnd].mUpper == 'AS' and sEnd > sFirst:
-                sEnd -= 1
-        sItem = sQueryTokens[sFirst:sEnd + 1]
-        sHead = sItem[0].mUpper if sItem[0].mKind == 'word' else None
-        sCall = len(sItem) > 1 and sItem[1].mText == '('
-        sText = sRewritten[sItem[0].mStart:sItem[-1].mEnd]
-        # a column of a view that is a NUMBER only by the view's note stays one
-        sNoted = not sCall and sItem[-1].mKind in ('word', 'qname') and _names(sItem[-1].mText) & sNotedNames
-        if not (numeric.isNumericItem(sText) or sCall and sHead in ('SUM', 'AVG', 'COUNT') or
-                sCall and sHead in _EXACT_CALLS and _names(sText) & sExactNames or sNoted):
-            continue
-        sExact.append(sPosition)
-        sOut.append(sRewritten[sAt:sItem[0].mStart])
-        sOut.append('CAST(%s AS %s NUMBER) COLLATE VELPEER_NUMBER' % (sText, sqltext.EXACT_MARK))
-        if sEnd == sLast and sNoted:        # named by the column it names, an unquoted name in capitals
-            sLastName = sItem[-1]
-            sOut.append(' AS %s' % (sLastName.mText if sLastName.mKind == 'qname' else _quoted(sLastName.mUpper)))
-        elif sEnd == sLast:                 # named by its text, as SQLite names an expression
-            sOut.append(' AS %s' % _quoted(sText))
-        sAt = sItem[-1].mEnd
-    if not sExact and sRewritten == sQuery:
-        return aSql
-    sNote = json.dumps({'query': sQuery.strip().rstrip(';').strip(), 'exact': sExact}).replace('*/', '*\\/')
-    return '%s /*%s %s*/ %s' % (aSql[:sTokens[sAs].mEnd], VIEW_NOTE, sNote, ''.join(sOut) + sRewritten[sAt:])
-
-
-_FROM_ENDS = frozenset(('WHERE', 'GROUP', 'HAVING', 'ORDER', 'LIMIT', 'UNION', 'EXCEPT', 'INTERSECT', 'WINDOW'))
-
-
-def _starExpanded(aConn, aQuery, aTokens):
-    """A query whose select list is * over one table or view, with the * written out as that relation's
-    columns (so that each can keep its type), or None."""
-    sItems = _selectList(aTokens)
-    if len(sItems) != 1 or sItems[0][0] != sItems[0][1] or aTokens[sItems[0][0]].mText != '*':
-        return None
-    sFrom = sItems[0][1] + 1
-    if sFrom >= len(aTokens) or aTokens[sFrom].mUpper != 'FROM' or sFrom + 1 >= len(aTokens):
-        return None
-    sRelation = aTokens[sFrom + 1]
-    sRest = aTokens[sFrom + 2:]
-    if sRelation.mKind not in ('word', 'qname'):
-        return None
-    if sRest and sRest[0].mKind == 'word' and sRest[0].mUpper == 'AS':
-        sRest = sRest[1:]
-    if sRest and sRest[0].mKind in ('word', 'qname') and sRest[0].mUpper not in _FROM_ENDS:
-        sRest = sRest[1:]
-    if sRest and not (sRest[0].mKind == 'word' and sRest[0].mUpper in _FROM_ENDS or sRest[0].mText == ';'):
-        return None
-    try:
-        sColumns = [r[1] for r in aConn.execute('PRAGMA main.table_info(%s)' % sRelation.mText)]
-    except sqlite3.Error:
-        return None
-    if not sColumns:
-        return None
-    sStar = aTokens[sItems[0][0]]
-    return aQuery[:sStar.mStart] + ', '.join(_quoted(c) for c in sColumns) + aQuery[sStar.mEnd:]
-
-
-def _exactNamesOf(aConn, aSql, aNotedOnly=False):
-    """The names of the exact number columns of the store's tables and views the text names (aNotedOnly:
-    of the views' columns that are exact by the view's note, which a view over them does not inherit)."""
-    sWords = _names(aSql)
-    sExact = set()
-    for sTable, sSql in aConn.execute("SELECT name, sql FROM main.sqlite_master WHERE type IN ('table', 'view')"):
-        if sTable.upper() in sWords:
-            sNote = viewNote(sSql) or {}
-            if aNotedOnly and not sNote.get('exact'):
-                continue
-            for r in aConn.execute('PRAGMA main.table_info(%s)' % _quoted(sTable)):
-                sType = sqltext.declaredType(r[2]) if not aNotedOnly else None
-                if sType is not None and sType.isExact() or r[0] in sNote.get('exact', ()):
-                    sExact.add(r[1].upper())
-    return sExact
 
 
 def checkForeignKeys(aConn, aTable):
@@ -1489,10 +1220,6 @@ def _names(aSql):
         return set()
 
 
-_EXACT_AGGREGATE_RE = re.compile(r'\s*(?:SUM|AVG)\s*\((?:[^()]|\([^()]*\))*\)\s*(?:(?:AS\s+)?(?:"(?:[^"]|"")*"|[^\W\d]\w*)\s*)?\Z',
-                                 re.I)
-
-
 def _leastOrGreatestOf(aItem):
     """The column name (in capitals) of a select-list item MIN(column) or MAX(column), maybe named, or None."""
     try:
@@ -1533,27 +1260,6 @@ def _keptTextDecl(aConn, aSql, aName):
     sDecl = sDecls.pop()
     sType = sqltext.declaredType(sDecl)
     return sDecl if sType is not None and sType.mWire in _KEPT_TEXT_TYPES else ''
-
-
-def _isExactAggregate(aItem):
-    """Whether a select-list item is SUM or AVG added exactly (not the DOUBLE sum of a DOUBLE column):
-    a NUMBER, whatever form each of its values takes in SQLite."""
-    return _EXACT_AGGREGATE_RE.match(sqltext.withoutComments(aItem)) is not None
-
-
-def _numericTexts(aValues):
-    """Whether every value given is text, and numeric text."""
-    sSeen = [v for v in aValues if v is not None]
-    if not sSeen or not all(isinstance(v, str) for v in sSeen):
-        return False
-    try:
-        for sValue in sSeen:
-            # the store's own text of a number needs no full reading
-            if not numeric.isPlainText(sValue):
-                numeric.parseText(sValue)
-    except StoreError:
-        return False
-    return True
 
 
 def declarationOf(aColumn):

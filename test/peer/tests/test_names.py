@@ -36,42 +36,8 @@ class _NamesCase(unittest.TestCase):
             self.run_(sSql)
 
 
-class QuotedNamesTest(_NamesCase):
-    """A quoted name is exactly its text, an unquoted one is folded to capitals (ASCII letters only)."""
-
-    def test_a_name_reaches_only_the_object_of_its_own_name(self):
-        self.script(['create table keepme (a integer, b integer)', 'insert into keepme values (1, 2)',
-                     'create table "lower" (a integer)', 'insert into "lower" values (3)',
-                     'create table "Mixed" ("x" integer, "X2" integer)', 'insert into "Mixed" values (4, 5)'])
-        for sSql, sWant in (
-                ('drop table "keepme"', (NO_TABLE, 'table or view does not exist: keepme')),
-                ('select a from "keepme"', (NO_TABLE, 'table or view does not exist: keepme')),
-                ('update keepme set "a" = 5', (SYNTAX, 'no such column: a')),
-                ('select "b" from keepme', (SYNTAX, 'no such column: b')),
-                ('select a from lower', (NO_TABLE, 'table or view does not exist: LOWER')),
-                ('delete from LOWER', (NO_TABLE, 'table or view does not exist: LOWER')),
-                ('insert into lower values (9)', (NO_TABLE, 'table or view does not exist: LOWER')),
-                ('drop table lower', (NO_TABLE, 'table or view does not exist: LOWER')),
-                ('select x from "Mixed"', (SYNTAX, 'no such column: X')),
-                ('select "x" from mixed', (NO_TABLE, 'table or view does not exist: MIXED')),
-                ('select "x2" from "Mixed"', (SYNTAX, 'no such column: x2'))):
-            # (a DROP the store carries out itself is checked when it runs)
-            for sRoad in (self.run_,) if sSql.startswith('drop') else (self.mSession.prepare, self.run_):
-                with self.subTest(sSql, road=sRoad.__name__):
-                    self.assertEqual(self.refusal(sSql, sRoad), sWant)
-        self.assertEqual(self.rows('select a, "B" from KEEPME'), [[1, 2]])
-        self.assertEqual(self.refusal('select "a" from "lower"'), (SYNTAX, 'no such column: a'))
-        self.assertEqual(self.rows('select a from "lower"'), [[3]])
-        self.assertEqual(self.rows('select "x", x2 from "Mixed"'), [[4, 5]])
-        # the unquoted name of a table made quoted in capitals, and the other way round
-        self.script(['create table "CAPS" (n integer)', 'insert into caps values (6)'])
-        self.assertEqual(self.rows('select N from "CAPS"'), [[6]])
-        # a table another's key refers to is not there under a name of the wrong case either
-        self.script(['create table held (id integer primary key)', 'create table kid (k integer references held (id))'])
-        self.assertEqual(self.refusal('drop table "held"'), (NO_TABLE, 'table or view does not exist: held'))
-        self.script(['drop table kid', 'drop table held'])
-        self.run_('drop table "KEEPME"')
-        self.assertEqual(self.refusal('select a from keepme')[0], SYNTAX)
+class StoreNamesTest(_NamesCase):
+    """The statements the store carries out itself (its dictionary's) resolve names as the server does."""
 
     def test_the_statements_the_store_carries_out_itself_resolve_names_alike(self):
         self.script(['create table keepme (a integer, b integer)'])
@@ -85,19 +51,6 @@ class QuotedNamesTest(_NamesCase):
                 self.assertEqual(self.refusal(sSql), sWant)
         self.script(["comment on column keepme.a is 'y'", 'alter table keepme alter column b set not null'])
         self.assertEqual(self.refusal('insert into keepme values (1, null)')[0], '23000')
-
-    def test_a_table_renamed_to_an_unquoted_name_has_it_in_capitals(self):
-        self.script(['create table box (b integer)', 'alter table box rename to box2', 'insert into box2 values (1)',
-                     'alter table box2 rename to "Box3"'])
-        self.assertEqual(self.rows('select b from "Box3"'), [[1]])
-        self.assertEqual(self.refusal('select b from box3'), (NO_TABLE, 'table or view does not exist: BOX3'))
-
-    def test_names_beyond_ascii_fold_only_their_ascii_letters(self):
-        self.script(['create table übersicht (wert integer)', 'insert into übersicht values (1)'])
-        self.assertEqual(self.rows('select WERT from üBERSICHT'), [[1]])
-        self.assertEqual(self.rows('select wert from "üBERSICHT"'), [[1]])
-        self.assertEqual(self.refusal('select wert from "übersicht"'),
-                         (NO_TABLE, 'table or view does not exist: übersicht'))
 
 
 class ChecksOnEveryNameTest(_NamesCase):

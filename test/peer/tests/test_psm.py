@@ -75,25 +75,6 @@ class BlocksRun(PsmTest):
                 self.assertEqual(self.rows(sSession), sRows)
                 sSession.rollback()
 
-    def test_numbers_stay_exact(self):
-        sReply = self.mSession.execute(
-            "DECLARE n NUMBER := 12345678901234567890123; m NUMBER(5,2) := 9.999; BEGIN :a := n + 1; "
-            ":b := 1/3; :c := m; IF m > 9.5 THEN :d := 'over'; END IF; :e := 99999999999999999999; END;",
-            [[None] * 5])
-        self.assertEqual(self.outs(sReply), {1: '12345678901234567890124', 2: '0.' + '3' * 40, 3: 10, 4: 'over',
-                                             5: '99999999999999999999'})
-
-    def test_wide_numbers_keep_every_digit(self):
-        # (declared type, value assigned, value returned): 29 to 38 digits of either sign
-        for sType, sValue, sWant in (
-                ('NUMBER(38,2)', '123456789012345678901234567890.125', '123456789012345678901234567890.13'),
-                ('NUMBER(38,2)', '-123456789012345678901234567890.125', '-123456789012345678901234567890.13'),
-                ('NUMBER(38)', '-99999999999999999999999999999999999999', '-99999999999999999999999999999999999999'),
-                ('NUMBER(38,0)', '-1234567890123456789012345678901.5', '-1234567890123456789012345678902')):
-            with self.subTest(type=sType, value=sValue):
-                sReply = self.mSession.execute('DECLARE m %s := %s; BEGIN :a := m; END;' % (sType, sValue), [[None]])
-                self.assertEqual(self.outs(sReply), {1: sWant})
-
     def test_prepare_describes_the_markers_without_running_the_block(self):
         # (block, parameter count, markers the block writes)
         for sBlock, sCount, sWritten in (
@@ -192,9 +173,7 @@ class BlocksRefused(PsmTest):
                 # a block's writes are checked as the same statements at the top level
                 ("BEGIN INSERT INTO LEDGER (ID) VALUES ('abc'); END;", '22018', 12006, 'not a numeric literal'),
                 ("BEGIN INSERT INTO LEDGER VALUES (1, 'a'); UPDATE LEDGER SET NOTE = 'twenty-one characters';"
-                 " END;", '22001', 12003, 'character length'),
-                ("BEGIN INSERT INTO LEDGER VALUES (1, 'a'); UPDATE LEDGER SET ID = ID / 0; END;",
-                 '22012', 12122, 'divisor is equal to zero')):
+                 " END;", '22001', 12003, 'character length')):
             with self.subTest(block=sBlock):
                 sSession = self.session()
                 with self.assertRaises(StoreError) as sCaught:

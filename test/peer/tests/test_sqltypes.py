@@ -17,7 +17,7 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 from miniclient import Commands, Failure, readExecDirect, sid  # noqa: E402
 from test_session import PeerTest                               # noqa: E402
-from peerlib import dictionary, images as im, numeric, sqltext, sqltypes  # noqa: E402
+from peerlib import dictionary, images as im, sqltext, sqltypes  # noqa: E402
 from peerlib.codec import DEFAULT_PACKET_SIZE, LITTLE, NOT_APPLICABLE  # noqa: E402
 from peerlib.faults import Faults                               # noqa: E402
 from peerlib.session import CommandLog, PeerConfig, ServerState, Session, Statement  # noqa: E402
@@ -199,12 +199,11 @@ class StoreColumns(unittest.TestCase):
                     ('CL', 'CLOB', im.LONGVARCHAR, 104857600, NOT_APPLICABLE),
                     ('BL', 'BLOB', im.LONGVARBINARY, 104857600, NOT_APPLICABLE)]
         self.mSession.execute('CREATE TABLE KITE (%s)' % ', '.join('%s %s' % c[:2] for c in sColumns), [])
-        # the declared text stays readable in the schema, as written; exact numbers' behind the mark
-        # that keeps their values as text, DOUBLE's, REAL's and binary ones' behind the one that keeps
-        # them as given
+        # the declared text stays readable in the schema, as written; numbers' and binary ones' behind
+        # the mark that keeps their values as given
         sDecls = [r[2] for r in self.mSession.mConn.execute('PRAGMA table_info(KITE)')]
-        self.assertEqual(sDecls, [(sqltext.EXACT_MARK + ' ' + c[1]) if c[2] in (im.NUMBER, im.FLOAT) else
-                                  (sqltext.AS_GIVEN_MARK + ' ' + c[1]) if c[2] in sqltypes.AS_GIVEN_TYPES else c[1]
+        self.assertEqual(sDecls, [(sqltext.AS_GIVEN_MARK + ' ' + c[1])
+                                  if c[2] in (im.NUMBER, im.FLOAT) + sqltypes.AS_GIVEN_TYPES else c[1]
                                   for c in sColumns])
         sReply = self.mSession.execute('SELECT * FROM KITE', [])
         for sColumn, (sName, sDecl, sType, sPrecision, sScale) in zip(sReply.mColumns, sColumns):
@@ -272,12 +271,12 @@ class ColumnDefinitions(unittest.TestCase):
     # the statement, as rewritten, and the columns of T that SQLite then declares (name, type, NOT NULL,
     # default); None where the statement is not SQLite's to run here
     CASES = [
-        # exact numbers are marked and compare as numbers; what SQLite cannot parse is quoted
+        # exact numbers are marked to keep their values as given; what SQLite cannot parse is quoted
         ('CREATE TABLE T (A NUMBER(10,2) NOT NULL, B "NUMBER(5)", C DEC, D VARCHAR(4))',
-         'CREATE TABLE T (A VELPEER_TEXT NUMBER(10,2) COLLATE VELPEER_NUMBER NOT NULL, '
-         'B VELPEER_TEXT NUMBER(5) COLLATE VELPEER_NUMBER, C VELPEER_TEXT DEC COLLATE VELPEER_NUMBER, D VARCHAR(4))',
-         [('A', 'VELPEER_TEXT NUMBER(10,2)', 1, None), ('B', 'VELPEER_TEXT NUMBER(5)', 0, None),
-          ('C', 'VELPEER_TEXT DEC', 0, None), ('D', 'VARCHAR(4)', 0, None)]),
+         'CREATE TABLE T (A VELPEER_BLOB NUMBER(10,2) NOT NULL, '
+         'B VELPEER_BLOB NUMBER(5), C VELPEER_BLOB DEC, D VARCHAR(4))',
+         [('A', 'VELPEER_BLOB NUMBER(10,2)', 1, None), ('B', 'VELPEER_BLOB NUMBER(5)', 0, None),
+          ('C', 'VELPEER_BLOB DEC', 0, None), ('D', 'VARCHAR(4)', 0, None)]),
         # DOUBLE, REAL and the binary types are marked to keep their values as given
         ('CREATE TABLE T (A DOUBLE PRECISION DEFAULT 1, CONSTRAINT K CHECK (A > 0))',
          'CREATE TABLE T (A VELPEER_BLOB DOUBLE PRECISION DEFAULT 1, CONSTRAINT K CHECK (A > 0))',
@@ -289,13 +288,10 @@ class ColumnDefinitions(unittest.TestCase):
           ('C', 'VELPEER_BLOB BINARY VARYING(2)', 0, None), ('D', 'VELPEER_BLOB LONG VARBINARY', 0, None)]),
         # added to a table T (A)
         ('ALTER TABLE T ADD COLUMN Z FLOAT(53)',
-         'ALTER TABLE T ADD COLUMN Z VELPEER_TEXT FLOAT(53) COLLATE VELPEER_NUMBER',
-         [('A', '', 0, None), ('Z', 'VELPEER_TEXT FLOAT(53)', 0, None)]),
+         'ALTER TABLE T ADD COLUMN Z VELPEER_BLOB FLOAT(53)',
+         [('A', '', 0, None), ('Z', 'VELPEER_BLOB FLOAT(53)', 0, None)]),
         ('ALTER TABLE T ADD CONSTRAINT K UNIQUE (Z)', 'ALTER TABLE T ADD CONSTRAINT K UNIQUE (Z)', None),
         # already taken, and what is no definition of columns
-        ('CREATE TABLE T (A VELPEER_TEXT NUMBER(10,2) COLLATE VELPEER_NUMBER)',
-         'CREATE TABLE T (A VELPEER_TEXT NUMBER(10,2) COLLATE VELPEER_NUMBER)',
-         [('A', 'VELPEER_TEXT NUMBER(10,2)', 0, None)]),
         ('CREATE TABLE T (A VELPEER_BLOB VARBINARY(4))', 'CREATE TABLE T (A VELPEER_BLOB VARBINARY(4))',
          [('A', 'VELPEER_BLOB VARBINARY(4)', 0, None)]),
         ('CREATE TABLE T AS SELECT N FROM S', 'CREATE TABLE T AS SELECT N FROM S', None),
@@ -311,8 +307,6 @@ class ColumnDefinitions(unittest.TestCase):
                     continue
                 sConn = sqlite3.connect(':memory:')
                 try:
-                    # the store's connections know the collation the rewrite names
-                    numeric.register(sConn)
                     if sGot.startswith('ALTER'):
                         sConn.execute('CREATE TABLE T (A)')
                     sConn.execute(sGot)

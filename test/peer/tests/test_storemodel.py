@@ -357,9 +357,14 @@ class Model:
 # ------------------------------------------------------------ the run
 
 class Run:
-    def __init__(self, aSeed, aSteps, aTest):
+    def __init__(self, aSeed, aSteps, aTest, aValueRules=True, aLeftOut=()):
         self.mRandom = random.Random(aSeed)
+        self.mLeftOut = frozenset(aLeftOut)         # the names of the kinds of column not made
         self.mSeed = aSeed
+        # whether the store compares and sums by the server's rules: the SQLite store compares as SQLite
+        # does, so there a stored value is looked up only by a parameter of itself and a view's sum,
+        # which SQLite adds in floats, is not compared
+        self.mValueRules = aValueRules
         self.mSteps = aSteps
         self.mTest = aTest
         self.mModel = Model()
@@ -422,7 +427,7 @@ class Run:
             if sGot != sWant:
                 self.fail('%stable %s differs:\n  store %s\n  model %s' % (aWhen, t.mName, _diff(sGot, sWant),
                                                                           _diff(sWant, sGot)))
-        for v in self.mModel.mViews.values():
+        for v in self.mModel.mViews.values() if self.mValueRules else ():
             sReply = aSession.execute('SELECT S, C, M FROM %s' % v.mName, [])
             sGot = tuple(_number(x) for x in sReply.mRows[0].mValues)
             sWant = self.mModel.viewRow(v)
@@ -450,7 +455,8 @@ class Run:
             return
         sWant = sum(1 for r in t.mRows.values() if r[sName] == v)
         sForms = [('%s' % sKind.literal(v), []), ('?', [[sKind.param(v)]])]
-        if sKind.mDecl == 'DOUBLE' and len(Decimal(repr(v)).normalize().as_tuple().digits) > 15:
+        if sKind.mDecl == 'DOUBLE' and len(Decimal(repr(v)).normalize().as_tuple().digits) > 15 or \
+                not self.mValueRules:
             del sForms[0]       # a literal of more digits is a NUMBER compared as text (the README says so)
         for sText, sParams in sForms:
             sSql = 'SELECT COUNT(*) FROM %s WHERE %s = %s' % (t.mName, sName, sText)
@@ -462,21 +468,23 @@ class Run:
 
     def kinds(self):
         r = self.mRandom
-        return r.choice([
-            lambda: numberKind(r.randint(1, 38), 0) if r.random() < 0.2 else numberKind(*sorted((r.randint(1, 38), r.randint(0, 10)), reverse=True)),
-            lambda: numberKind(),
-            lambda: varcharKind(r.randint(1, 12)),
-            lambda: timestampKind(r.randint(0, 6)),
-            lambda: timeKind(r.randint(0, 6)),
-            lambda: dateKind(),
-            lambda: doubleKind(),
-            lambda: zonedKind(r.randint(0, 6)),
-            lambda: daySecondKind(r.randint(0, 6)),
-            lambda: yearMonthKind(),
-            lambda: booleanKind(),
-            lambda: secondsKind(r.randint(0, 6)),
-            lambda: integerKind('INTEGER'),
-        ])()
+        sKinds = [
+            ('number', lambda: numberKind(r.randint(1, 38), 0) if r.random() < 0.2 else
+             numberKind(*sorted((r.randint(1, 38), r.randint(0, 10)), reverse=True))),
+            ('number', lambda: numberKind()),
+            ('varchar', lambda: varcharKind(r.randint(1, 12))),
+            ('timestamp', lambda: timestampKind(r.randint(0, 6))),
+            ('time', lambda: timeKind(r.randint(0, 6))),
+            ('date', lambda: dateKind()),
+            ('double', lambda: doubleKind()),
+            ('zoned', lambda: zonedKind(r.randint(0, 6))),
+            ('day to second', lambda: daySecondKind(r.randint(0, 6))),
+            ('year to month', lambda: yearMonthKind()),
+            ('boolean', lambda: booleanKind()),
+            ('seconds', lambda: secondsKind(r.randint(0, 6))),
+            ('integer', lambda: integerKind('INTEGER')),
+        ]
+        return r.choice([k for n, k in sKinds if n not in self.mLeftOut])()
 
     def createTable(self, s):
         r = self.mRandom
@@ -720,7 +728,7 @@ class StoreModelTest(unittest.TestCase):
                 sStore = SqliteStore(os.path.join(sDir, 'store.db'), livedict.LiveDictionary(), aLockWait=0.5)
                 sSessions = [SqliteSession(sStore, 'U1') for _ in range(SESSIONS)]
                 try:
-                    Run(sSeed, sSteps, self).steps(sSessions)
+                    Run(sSeed, sSteps, self, aValueRules=False).steps(sSessions)
                 finally:
                     for sSession in sSessions:
                         sSession.close()

@@ -470,7 +470,8 @@ print(sorted((r[0], str(r[1])) for r in k.execute("SELECT ID, AMOUNT FROM DC")))
     def test_pyodbc_negative_wide_numbers_keep_every_digit(self):
         # 29 to 38 digits of either sign, by every road pyodbc sends a Decimal: row by row (its own
         # binding) and on the fast path with the marker's sizes; then two balances apart only past the
-        # 28th digit, of which the DELETE given one takes that one
+        # 28th digit, of which the DELETE given one takes that one (the peer's SQLite store orders and
+        # compares numbers as SQLite does: the rows are ordered here, and both balances are parameters)
         sOut = self.pyodbc(r'''
 import decimal, pyodbc
 decimal.getcontext().prec = 38
@@ -486,11 +487,11 @@ k.executemany("INSERT INTO ACCT VALUES (?, ?)", [(2, v) for v in sValues])
 k.setinputsizes(None)
 k.fast_executemany = False
 for sId in (1, 2):
-    print([str(r[0]) == str(v) for r, v in zip(k.execute("SELECT BAL FROM ACCT WHERE ID = ? ORDER BY BAL DESC", sId),
-                                               sorted(sValues, reverse=True))])
+    sRead = sorted((r[0] for r in k.execute("SELECT BAL FROM ACCT WHERE ID = ?", sId)), reverse=True)
+    print([str(r) == str(v) for r, v in zip(sRead, sorted(sValues, reverse=True))])
 k.execute("DELETE FROM ACCT")
 k.execute("INSERT INTO ACCT VALUES (3, ?)", decimal.Decimal('-12345678901234567890123456784'))
-k.execute("INSERT INTO ACCT VALUES (4, -12345678901234567890123456780)")
+k.execute("INSERT INTO ACCT VALUES (4, ?)", decimal.Decimal('-12345678901234567890123456780'))
 print(k.execute("DELETE FROM ACCT WHERE BAL = ?", decimal.Decimal('-12345678901234567890123456784')).rowcount)
 print([(r[0], str(r[1])) for r in k.execute("SELECT ID, BAL FROM ACCT")])
 ''' % DSN)
