@@ -347,6 +347,11 @@ class Cluster:
                       superuser, setup_passfile)
         self.psql(_STORE_LAYOUT.format(role=sql_name(role), setup=sql_name(superuser), database=sql_name(database)),
                   superuser, setup_passfile, database)
+        # the sample dictionary's tables, the set-up role's, read by the store's role
+        from peerlib import pgdict
+        pgdict.installFor('host=%s port=%s dbname=%s user=%s passfile=%s' % (
+            dsn_value(self.dir), self.port, dsn_value(database), dsn_value(superuser), dsn_value(setup_passfile)),
+            sql_name(role))
         return 'host=%s port=%s dbname=%s user=%s passfile=%s' % (
             dsn_value(self.dir), self.port, dsn_value(database), dsn_value(role), dsn_value(passfile))
 

@@ -24,6 +24,7 @@ import weakref
 from . import dictionary
 from . import images as im
 from . import livedict
+from . import names
 from . import pgnames
 from . import pgsql
 from . import pgstore
@@ -295,6 +296,94 @@ def keepViewText(aCursor, aPgView, aText):
     sRow = aCursor.fetchone()
     if sRow is not None:
         aCursor.execute('COMMENT ON RULE "_RETURN" ON %s.%s IS %s' % (pgnames.USER_SCHEMA, sRow[0], pgsql.quotedString(aText)))
+
+
+# ------------------------------------------------------------ the dictionary's tables in PostgreSQL
+
+# the dictionary schemas' tables, the set-up role's, filled with the fixture; the store role reads them
+SCHEMA = 'vel_dictionary'
+
+
+def relationName(aSchema, aTable):
+    """PostgreSQL's name (unquoted) of the dictionary table aSchema.aTable, the system's names: both
+    names, each as the store keeps a name (pgnames), in one name of SCHEMA's."""
+    return '%s.%s' % (pgnames.pgName(aSchema), pgnames.pgName(aTable))
+
+
+def _columnType(aDeclared):
+    """PostgreSQL's type of a dictionary column of the system's declared type: the type the store's
+    results read back as that type."""
+    sType = sqltext.declaredType(aDeclared)
+    if sType.mName == 'VARCHAR':
+        return 'varchar(%d)' % sType.mArgs[0]
+    return pgtypes.pgType(sType)[0]
+
+
+# the dictionary's own statements (dictionary.fill and its add* functions: SQLite's text with ? markers):
+# a dictionary table's name, and the table a statement writes
+_TABLE_RE = re.compile(r'\b(%s)\s*\.\s*(?:"([^"]+)"|([A-Za-z_][A-Za-z0-9_$]*))' % '|'.join(dictionary.SCHEMAS))
+_WRITES_RE = re.compile(r'\s*(?:INSERT\s+INTO|UPDATE|DELETE\s+FROM)\s+', re.I)
+
+
+class DictionaryConn:
+    """Runs the dictionary's own statements on a PostgreSQL cursor: each dictionary table's name made
+    aRead(relation) where the statement reads it and aWrite(relation) where it writes it (relationName's
+    name), its ? markers PostgreSQL's $k."""
+
+    def __init__(self, aCursor, aRead, aWrite=None):
+        self.mCursor = aCursor
+        self.mRead = aRead
+        self.mWrite = aWrite or aRead
+
+    def execute(self, aSql, aValues=()):
+        sWrites = _WRITES_RE.match(aSql)
+
+        def table(aMatch):
+            sName = aMatch.group(2) if aMatch.group(2) is not None else aMatch.group(3).upper()
+            sWrite = sWrites is not None and aMatch.start() == sWrites.end()
+            return (self.mWrite if sWrite else self.mRead)(relationName(aMatch.group(1).upper(), sName))
+        sParts = _TABLE_RE.sub(table, aSql).split('?')
+        sText = sParts[0] + ''.join('$%d%s' % (i, p) for i, p in enumerate(sParts[1:], 1))
+        self.mCursor.execute(sText, list(aValues) or None)
+        return self
+
+    def fetchone(self):
+        return self.mCursor.fetchone()
+
+    def fetchall(self):
+        return self.mCursor.fetchall()
+
+    def __iter__(self):
+        return iter(self.mCursor.fetchall())
+
+
+def tableText(aRelation):
+    """The fixture's table of a relationName, as PostgreSQL's text."""
+    return '%s.%s' % (SCHEMA, names.quote(aRelation))
+
+
+def install(aCursor, aRole, aObjects=None):
+    """The dictionary's tables made anew in SCHEMA by the role of aCursor (the set-up role), filled with
+    the fixture (and the described objects aObjects), readable by the store role aRole and by no other."""
+    aCursor.execute('DROP SCHEMA IF EXISTS %s CASCADE' % SCHEMA)
+    aCursor.execute('CREATE SCHEMA %s' % SCHEMA)
+    aCursor.execute('REVOKE ALL ON SCHEMA %s FROM PUBLIC' % SCHEMA)
+    for (sSchema, sTable), sColumns in dictionary.VIEWS.items():
+        aCursor.execute('CREATE TABLE %s (%s)' % (tableText(relationName(sSchema, sTable)), ', '.join(
+            '%s %s' % (names.quote(pgnames.pgName(c)), _columnType(t)) for c, t in sColumns)))
+    dictionary.fill(DictionaryConn(aCursor, tableText), aObjects)
+    aCursor.execute('GRANT USAGE ON SCHEMA %s TO %s' % (SCHEMA, aRole))
+    aCursor.execute('GRANT SELECT ON ALL TABLES IN SCHEMA %s TO %s' % (SCHEMA, aRole))
+
+
+def installFor(aDsn, aRole):
+    """install, through a connection of the set-up role's to the store's database (aDsn), in one
+    transaction."""
+    with pgstore.connect(aDsn, aAutocommit=False) as sConn:
+        with sConn.cursor() as sCursor:
+            sCursor.execute("SET client_min_messages = 'warning'")
+            install(sCursor, aRole)
+        sConn.commit()
 
 
 # ------------------------------------------------------------ the dictionary

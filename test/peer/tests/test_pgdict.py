@@ -179,6 +179,43 @@ class TypesTest(_Schema):
         self.assertEqual(sorted(self.catalog()), ['EVEN'])
 
 
+class InstalledFixtureTest(unittest.TestCase):
+    """The dictionary's tables the set-up role makes in the store's database at every start."""
+
+    def setUp(self):
+        self.mConn = pgstore.connect(_gDsn)
+        self.addCleanup(self.mConn.close)
+
+    def test_every_table_holds_the_fixtures_rows(self):
+        # the oracle: the fixture as the SQLite store's dictionary holds it
+        sOracle = dictionary.Dictionary()
+        self.addCleanup(sOracle.close)
+        with self.mConn.cursor() as sCursor:
+            for (sSchema, sTable), sColumns in dictionary.VIEWS.items():
+                with self.subTest(table='%s.%s' % (sSchema, sTable)):
+                    sBooleans = [t == 'BOOLEAN' for _, t in sColumns]
+                    sExpected = sorted((tuple(None if v is None else bool(v) if b else v
+                                              for v, b in zip(r, sBooleans))
+                                        for r in sOracle.mKeeper.execute('SELECT * FROM %s."%s"' % (sSchema, sTable))),
+                                       key=repr)
+                    sCursor.execute('SELECT * FROM %s' % pgdict.tableText(pgdict.relationName(sSchema, sTable)))
+                    self.assertEqual(sorted(sCursor.fetchall(), key=repr), sExpected)
+
+    def test_the_store_role_reads_them_and_changes_nothing(self):
+        sUsers = pgdict.tableText(pgdict.relationName('DEFINITION_SCHEMA', 'USERS'))
+        for sChange in ('INSERT INTO %s (auth_id) VALUES (99)' % sUsers, 'DELETE FROM %s' % sUsers,
+                        'UPDATE %s SET profile_id = 2' % sUsers, 'TRUNCATE %s' % sUsers,
+                        'ALTER TABLE %s ADD COLUMN x int' % sUsers, 'DROP TABLE %s' % sUsers,
+                        'CREATE TABLE %s.mine (a int)' % pgdict.SCHEMA, 'LOCK TABLE %s' % sUsers):
+            with self.subTest(change=sChange):
+                with self.mConn.transaction(force_rollback=True), self.mConn.cursor() as sCursor:
+                    with self.assertRaises(pgstore.psycopg.errors.InsufficientPrivilege):
+                        sCursor.execute(sChange)
+        with self.mConn.cursor() as sCursor:
+            sCursor.execute('SELECT count(*) FROM %s' % sUsers)
+            self.assertEqual(sCursor.fetchone()[0], 5)
+
+
 class DefaultTextTest(unittest.TestCase):
     # PostgreSQL's text of a default -> the system's
     CASES = [
