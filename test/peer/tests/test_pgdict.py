@@ -16,7 +16,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'
 
 import pgserver  # noqa: E402
 
-from peerlib import dictionary, images as im, pgdict, pgnames, pgstore, pgtypes, sqltext  # noqa: E402
+from peerlib import dictionary, images as im, pgdict, pgnames, pgsql, pgstore, pgtypes, sqltext  # noqa: E402
 from peerlib.store import StoreError  # noqa: E402
 
 # the store's client library, found as the store finds it
@@ -88,6 +88,7 @@ def velsqlImport(aDir, aUser, aPassword, aScript):
 def setUpModule():
     global _gServer, _gDir, _gDsn
     _gDir, _gServer, _gDsn = privateStore('velpeer-pgdict-', '6123')
+    pgstore.PostgresStore(_gDsn).install()
 
 
 def tearDownModule():
@@ -375,6 +376,45 @@ class ObjectsTest(_Schema):
         self.assertIn('FROM', sObjects['BARE_V']['definition'])
 
 
+class _Reader:
+    """A peer session's reading of the dictionary through the PostgreSQL connection aConn: the
+    dictionary's copy brought up to date (or a client's description answered) by the session's
+    dictionary, then the statement written by the store's writer and run on aConn."""
+
+    def __init__(self, aDictionary, aConn, aUser):
+        self.mConn = aConn
+        self.mUser = aUser
+        self.mDictionary = pgdict.DictionarySession(aDictionary, self)
+
+    def handles(self, aSql):
+        return self.mDictionary.handles(aSql)
+
+    def prepare(self, aSql):
+        return self.mDictionary.describe(aSql, True)
+
+    def schema(self):
+        return self.mDictionary.schema()
+
+    def execute(self, aSql, aParamRows):
+        if self.handles(aSql):
+            return self.mDictionary.describe(aSql, False)
+        try:
+            sRun = pgsql.translate(aSql, self.mUser)
+        except pgsql.Refused as sRefused:
+            raise pgstore._refusal(sRefused) from None
+        try:
+            with self.mConn.cursor() as sCursor:
+                sCursor.execute(sRun.mText)
+                sRows = sCursor.fetchall()
+        except pgstore.Error as sErr:
+            self.mConn.rollback()
+            raise pgstore.pgError(sErr) from sErr
+        return types.SimpleNamespace(mRows=[types.SimpleNamespace(mValues=list(r)) for r in sRows])
+
+    def close(self):
+        pass
+
+
 class _DictionaryCase(_Schema):
     USER = 'U1'
 
@@ -384,14 +424,20 @@ class _DictionaryCase(_Schema):
         self.addCleanup(self.mDictionary.close)
         self.mSession = self.open(self.mConn)
 
+    def connect(self, aSchema=None):
+        # the store's own objects (vel_rules), which the writer's text names, after the user's schema
+        sConn = pgstore.connect(_gDsn, False, options='-c search_path=%s,%s,pg_catalog' % (
+            aSchema or self.mSchema, pgstore.RULES_SCHEMA))
+        self.addCleanup(sConn.close)
+        return sConn
+
     def open(self, aConn, aUser=None):
-        sSession = self.mDictionary.openSession(aConn, aUser or self.USER)
+        sSession = _Reader(self.mDictionary, aConn, aUser or self.USER)
         self.addCleanup(sSession.close)
         return sSession
 
     def query(self, aSql, aSession=None):
         sSession = aSession or self.mSession
-        self.assertTrue(sSession.handles(aSql), aSql)
         return [[int(v) if isinstance(v, float) and v.is_integer() else v for v in r.mValues]
                 for r in sSession.execute(aSql, []).mRows]
 
@@ -520,7 +566,7 @@ class DictionaryTest(_DictionaryCase):
                                  ('42S02', 90020, 'table or view does not exist: %s' % sName))
 
     def test_a_user_the_fixture_does_not_know_has_a_schema_of_its_name(self):
-        sSession = self.open(self.mConn, 'ROAMER')
+        sSession = self.open(self.connect(), 'ROAMER')
         self.assertEqual(sSession.schema(), 'ROAMER')
         self.assertEqual(self.query("SELECT TABLE_NAME FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_SCHEMA = 'ROAMER' "
                                     'ORDER BY TABLE_NAME', sSession), [['BIN'], ['CRATE'], ['CRATE_V']])
@@ -541,14 +587,10 @@ class EngineTest(_DictionaryCase):
                      "delete from DEFINITION_SCHEMA.USERS",
                      'vacuum DEFINITION_SCHEMA'):
             with self.subTest(sSql):
-                sHandled = False
-                try:
-                    sHandled = self.mSession.handles(sSql)
-                    if sHandled:
-                        self.mSession.execute(sSql, [])
-                        self.fail('ran: %s' % sSql)
-                except StoreError as sErr:
-                    self.assertEqual(sErr.mRecords[0].mSqlState, '42000')
+                with self.assertRaises(StoreError) as sCaught:
+                    self.mSession.execute(sSql, [])
+                # refused by the grammar; a table of the engine's own is no table of the store's
+                self.assertIn(sCaught.exception.mRecords[0].mSqlState, ('42000', '42S02'))
                 self.assertFalse(os.path.exists(sSpot))
         self.assertTrue(self.query('SELECT AUTH_ID FROM DEFINITION_SCHEMA.USERS'))
 
@@ -633,8 +675,10 @@ class VisibilityTest(_DictionaryCase):
         self.mConn.commit()
 
     def test_reading_leaves_the_sessions_transaction_as_it_was(self):
-        pe = types.SimpleNamespace(TRANSACTION_STATUS_IDLE=pgdict._IDLE, TRANSACTION_STATUS_INTRANS=pgdict._INTRANS)
-        self.query('SELECT TABLE_NAME FROM INFORMATION_SCHEMA.TABLES')
+        pe = types.SimpleNamespace(TRANSACTION_STATUS_IDLE=pgstore.psycopg.pq.TransactionStatus.IDLE,
+                                   TRANSACTION_STATUS_INTRANS=pgstore.psycopg.pq.TransactionStatus.INTRANS)
+        # the copy made and read up to date outside a transaction opens none
+        self.assertFalse(self.mSession.handles('SELECT TABLE_NAME FROM INFORMATION_SCHEMA.TABLES'))
         self.assertEqual(self.mConn.info.transaction_status, pe.TRANSACTION_STATUS_IDLE)
         self.run_(['CREATE TABLE {CRATE} ({ID} integer)'], aCommit=False)
         self.query('SELECT TABLE_NAME FROM INFORMATION_SCHEMA.TABLES')
