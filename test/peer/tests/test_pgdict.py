@@ -595,6 +595,31 @@ class EngineTest(_DictionaryCase):
         self.assertTrue(self.query('SELECT AUTH_ID FROM DEFINITION_SCHEMA.USERS'))
 
 
+_gOpened = []
+
+
+def _seeOpened(aEvent, aArgs):
+    if aEvent == 'sqlite3.connect':
+        _gOpened.append(aArgs)
+
+
+class NoSecondEngineTest(_Schema):
+    """The PostgreSQL store's dictionary, its copy made, read and a table described, opens no SQLite
+    database."""
+
+    def test_no_sqlite_database_is_opened(self):
+        sys.addaudithook(_seeOpened)
+        del _gOpened[:]
+        sDictionary = pgdict.PgDictionary()
+        sReader = _Reader(sDictionary, self.connect('%s,%s,pg_catalog' % (self.mSchema, pgstore.RULES_SCHEMA)), 'U1')
+        self.run_(['CREATE TABLE {CRATE} ({ID} integer)'])
+        self.assertEqual(sReader.execute("SELECT TABLE_NAME FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_NAME = 'CRATE'",
+                                         []).mRows[0].mValues, ['CRATE'])
+        self.assertEqual([c.mName for c in sReader.prepare('SELECT * FROM "PUBLIC"."DESK"@LOCAL WHERE 1 = 0').mColumns],
+                         ['DESKNO', 'TITLE', 'SITE'])
+        self.assertEqual(_gOpened, [])
+
+
 class VisibilityTest(_DictionaryCase):
     """A session's dictionary is PostgreSQL's catalog as that session sees it."""
 
