@@ -673,6 +673,10 @@ def writeDictionaryNames(aWriter, aTables):
             aWriter.mSchemaAt[i] = '(SELECT "auth_id" FROM %s WHERE "authorization_name" = %s)' % (
                 sessionTable(relationName('DEFINITION_SCHEMA', 'AUTHORIZATIONS')), pgsql.quotedString(aWriter.mUser))
             _blank(aWriter, i + 1, i + 2)
+        elif aWriter.tok(i).mKind == 'word' and aWriter.up(i) == 'CURRENT_CATALOG' and aWriter.up(i + 1) == '(' and \
+                aWriter.up(i + 2) == ')':
+            aWriter.mSchemaAt[i] = pgsql.quotedString(dictionary.CATALOG)
+            _blank(aWriter, i + 1, i + 2)
         i += 1
 
 
