@@ -491,6 +491,7 @@ class DictionarySession:
         self.mSession = aSession
         self.mBusy = False           # running a statement in another's place
         self.mSchema = None
+        self.mOwnTransaction = False  # the copy is read in a transaction of its own (not the session's)
 
     def _read(self, aRead):
         """What aRead(cursor) reads and writes in the session's copy, leaving its transaction as it was:
@@ -498,7 +499,8 @@ class DictionarySession:
         fails alone, with the server's error; outside, in a transaction of its own."""
         sPg = self.mSession.mConn
         try:
-            if sPg.info.transaction_status != _INTRANS:
+            self.mOwnTransaction = sPg.info.transaction_status != _INTRANS
+            if self.mOwnTransaction:
                 with sPg.transaction(), sPg.cursor() as sCursor:
                     return aRead(sCursor)
             with sPg.cursor() as sCursor:
@@ -524,15 +526,20 @@ class DictionarySession:
     def _refresh(self, aCursor):
         aCursor.execute("SELECT to_regclass('%s') IS NOT NULL" % _STATE.replace("'", "''"))
         if not aCursor.fetchone()[0]:
-            # made in the session's transaction: a rollback takes them back, and the next reading makes them
-            pgstore._command(aCursor.connection, '; '.join(_sessionTables(self.mSession.mUser)))
+            # made in the session's transaction: a rollback takes them back, and the next reading makes them.
+            # In a transaction of its own, whose commit keeps nothing a crash would need, no wait for the disk
+            pgstore._command(aCursor.connection, '; '.join(
+                (['SET LOCAL synchronous_commit = off'] if self.mOwnTransaction else []) +
+                _sessionTables(self.mSession.mUser)))
         sKey = fingerprint(aCursor)
         aCursor.execute('SELECT store_key, schema_name FROM %s' % _STATE)
         sKept, self.mSchema = aCursor.fetchone()
         if sKept == sKey:
             return
-        pgstore._command(aCursor.connection, 'TRUNCATE %s' % ', '.join(
-            _liveTable(relationName(*k)) for k in dictionary.VIEWS))
+        # DELETE, not TRUNCATE: a temporary table's rows go without a change of the catalog, so the
+        # transaction writes nothing durable and its commit waits for no disk
+        pgstore._command(aCursor.connection, '; '.join(
+            'DELETE FROM %s' % _liveTable(relationName(*k)) for k in dictionary.VIEWS))
         sConn = self._conn(aCursor)
         if self.mDictionary.mObjects:
             dictionary.fill(sConn, self.mDictionary.mObjects)
