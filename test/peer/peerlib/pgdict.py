@@ -377,14 +377,21 @@ def install(aCursor, aRole, aObjects=None):
     aCursor.execute('GRANT SELECT ON ALL TABLES IN SCHEMA %s TO %s' % (SCHEMA, aRole))
 
 
-def installFor(aDsn, aRole):
-    """install, through a connection of the set-up role's to the store's database (aDsn), in one
-    transaction."""
-    with pgstore.connect(aDsn, aAutocommit=False) as sConn:
-        with sConn.cursor() as sCursor:
-            sCursor.execute("SET client_min_messages = 'warning'")
-            install(sCursor, aRole)
-        sConn.commit()
+def installOn(aConn, aRole):
+    """install, by the set-up role of aConn (a connection to the store's database), in one transaction;
+    aRole the store's role as PostgreSQL keeps its name."""
+    sWasAuto = aConn.autocommit
+    aConn.autocommit = False
+    try:
+        with aConn.cursor() as sCursor:
+            sCursor.execute("SET LOCAL client_min_messages = 'warning'")
+            install(sCursor, '"%s"' % aRole.replace('"', '""'))
+        aConn.commit()
+    except BaseException:
+        aConn.rollback()
+        raise
+    finally:
+        aConn.autocommit = sWasAuto
 
 
 # ------------------------------------------------------------ the dictionary
