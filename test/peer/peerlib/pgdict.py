@@ -647,7 +647,7 @@ def writeDictionaryNames(aWriter, aTables):
     sAliased = set()
     for sNode in aWriter.mTree.iter_subtrees():
         if sNode.data == 'table_use' and len([c for c in sNode.children if getattr(c, 'data', None) != 'member_suffix']) > 1:
-            sAliased.add(sqlgrammar._nameIndices(sNode.children[0])[0])
+            sAliased.add(sNode.children[0].mFirst)
     for sFirst, sLast in aTables:
         sSuffix = sLast + 1 if aWriter.tok(sLast + 1) is not None and aWriter.tok(sLast + 1).mText == '@' else None
         sDictionary = sFirst != sLast and aWriter._systemName(sFirst) in dictionary.SCHEMAS
