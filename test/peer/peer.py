@@ -216,7 +216,9 @@ def main(aArgv=None):
     sStop = threading.Event()
     sState = ServerState(sUsers, (sArgs.state or sServer.get('state', 'OPEN')).upper())
     sLog = CommandLog(sArgs.log, sArgs.log_messages, sArgs.violations)
-    if sArgs.live_dictionary:
+    if sArgs.live_dictionary and sArgs.pg is not None:
+        sDictionary = None           # the PostgreSQL store's is PostgreSQL's (openStore)
+    elif sArgs.live_dictionary:
         sDictionary = LiveDictionary(sRules.mDictionary)
     else:
         sDictionary = Dictionary(sRules.mDictionary) if sArgs.dictionary else None

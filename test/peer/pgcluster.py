@@ -371,6 +371,9 @@ class Cluster:
         try:
             with self._setup_connection(pgstore, superuser, setup_passfile, database) as conn:
                 pgstore.installObjects(conn, role)
+                # the sample dictionary's tables, the set-up role's, read by the store's role
+                from peerlib import pgdict
+                pgdict.installOn(conn, role)
         except pgstore.Error as e:
             raise RuntimeError('the store\'s objects were not installed: %s' % str(e).strip()) from e
 

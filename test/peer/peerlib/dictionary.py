@@ -18,7 +18,6 @@ their rows through an add* function of their own.
 import itertools
 import os
 import re
-import sqlite3
 
 from . import images as im
 from . import dictionary_grants as grants
@@ -366,12 +365,15 @@ def _insert(aConn, aView, aValues):
     unknown = set(aValues) - set(sColumns)
     if unknown:
         raise ValueError('%s has no column %s' % (aView, ', '.join(sorted(unknown))))
+    sTypes = dict(VIEWS[(sSchema, sName)])
     aConn.execute('INSERT INTO %s."%s" (%s) VALUES (%s)' % (
-        sSchema, sName, ', '.join(aValues), ', '.join('?' * len(aValues))), list(aValues.values()))
+        sSchema, sName, ', '.join(aValues), ', '.join('?' * len(aValues))),
+        [_bool(v) if sTypes[c] == _BOOL else v for c, v in aValues.items()])
 
 
 def _bool(aValue):
-    return None if aValue is None else (1 if aValue else 0)
+    # Python's truth values: SQLite keeps them as 1 and 0, PostgreSQL as its booleans
+    return None if aValue is None else bool(aValue)
 
 
 def addTable(aConn, aTable):
@@ -811,7 +813,7 @@ def describeRelation(aConn, aSchema, aTable, aUser):
             'D.NUMERIC_PRECISION, D.NUMERIC_SCALE, D.DATETIME_PRECISION, D.INTERVAL_TYPE_ID, '
             'D.INTERVAL_PRECISION, C.IS_NULLABLE FROM DEFINITION_SCHEMA.COLUMNS C '
             'JOIN DEFINITION_SCHEMA.DATA_TYPE_DESCRIPTOR D ON D.DTD_IDENTIFIER = C.DTD_IDENTIFIER '
-            'WHERE C.TABLE_ID = ? AND C.IS_UNUSED = 0 ORDER BY C.LOGICAL_ORDINAL_POSITION', (sRow[0],)):
+            'WHERE C.TABLE_ID = ? AND C.IS_UNUSED = FALSE ORDER BY C.LOGICAL_ORDINAL_POSITION', (sRow[0],)):
         sColumns.append(dict(zip(('name', 'type', 'unit', 'length', 'precision', 'scale', 'fraction', 'interval',
                                   'leading', 'nullable'), sValues), schema=sRow[1], table=aTable))
     return sColumns
@@ -1054,34 +1056,41 @@ def _rowName(aRow):
     return aRow[1] if len(aRow) > 1 else None
 
 
+def fill(aConn, aObjects=None):
+    """The fixture's rows, with the described objects aObjects (the rules' "dictionary"), through aConn:
+    an SQLite connection the schemas are attached to, or anything that runs the same statements."""
+    sObjects = aObjects if aObjects is not None else {}
+    sAdders = {'members': addMember, 'authorizations': addAuthorization, 'schemas': addSchema,
+               'tablespaces': addTablespace, 'groups': addGroup, 'cluster_members': addClusterMember,
+               'profiles': addProfile, 'users': addUser, 'public_synonyms': addPublicSynonym,
+               'catalog': addCatalog, 'schema_paths': addSchemaPath,
+               'privileges': addPrivilege, 'tables': addTable, 'routines': addRoutine,
+               'synonyms': addSynonym, 'sequences': addSequence, 'types': addType,
+               'implementation_info': addImplementationInfo, 'grants': grants.addGrant}
+    # 'replace': the keys whose sample rows the described ones replace instead of joining
+    sReplaced = set(sObjects.get('replace', []))
+    # 'leave_out': per key, the names of rows (sample or described) not to add
+    sLeftOut = sObjects.get('leave_out', {})
+    for sKey, sAdd in sAdders.items():
+        sRows = ([] if sKey in sReplaced else DEFAULT_OBJECTS.get(sKey, [])) + sObjects.get(sKey, [])
+        for sRow in sRows:
+            if _rowName(sRow) not in sLeftOut.get(sKey, []):
+                sAdd(aConn, sRow)
+
+
 class Dictionary:
     """The dictionary schemas of one peer, shared by its sessions."""
 
     _gCounter = itertools.count(1)
 
     def __init__(self, aObjects=None):
+        import sqlite3          # the SQLite store's alone: the PostgreSQL store's dictionary is PostgreSQL's
         sId = '%d-%d' % (os.getpid(), next(self._gCounter))
         self.mUris = {s: 'file:velpeer-dict-%s-%s?mode=memory&cache=shared' % (sId, s) for s in SCHEMAS}
         self.mKeeper = sqlite3.connect(':memory:', uri=True, isolation_level=None, check_same_thread=False)
         self.attach(self.mKeeper, '')
         _create(self.mKeeper)
-        sObjects = aObjects if aObjects is not None else {}
-        sAdders = {'members': addMember, 'authorizations': addAuthorization, 'schemas': addSchema,
-                   'tablespaces': addTablespace, 'groups': addGroup, 'cluster_members': addClusterMember,
-                   'profiles': addProfile, 'users': addUser, 'public_synonyms': addPublicSynonym,
-                   'catalog': addCatalog, 'schema_paths': addSchemaPath,
-                   'privileges': addPrivilege, 'tables': addTable, 'routines': addRoutine,
-                   'synonyms': addSynonym, 'sequences': addSequence, 'types': addType,
-                   'implementation_info': addImplementationInfo, 'grants': grants.addGrant}
-        # 'replace': the keys whose sample rows the described ones replace instead of joining
-        sReplaced = set(sObjects.get('replace', []))
-        # 'leave_out': per key, the names of rows (sample or described) not to add
-        sLeftOut = sObjects.get('leave_out', {})
-        for sKey, sAdd in sAdders.items():
-            sRows = ([] if sKey in sReplaced else DEFAULT_OBJECTS.get(sKey, [])) + sObjects.get(sKey, [])
-            for sRow in sRows:
-                if _rowName(sRow) not in sLeftOut.get(sKey, []):
-                    sAdd(self.mKeeper, sRow)
+        fill(self.mKeeper, aObjects)
 
     def attach(self, aConn, aUser):
         """Makes a session's connection see the dictionary as the server's sessions do."""

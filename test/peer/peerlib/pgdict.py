@@ -24,10 +24,12 @@ import weakref
 from . import dictionary
 from . import images as im
 from . import livedict
+from . import names
 from . import pgnames
 from . import pgsql
 from . import pgstore
 from . import pgtypes
+from . import sqlgrammar
 from . import sqltext
 from . import store as st
 
@@ -297,68 +299,126 @@ def keepViewText(aCursor, aPgView, aText):
         aCursor.execute('COMMENT ON RULE "_RETURN" ON %s.%s IS %s' % (pgnames.USER_SCHEMA, sRow[0], pgsql.quotedString(aText)))
 
 
+# ------------------------------------------------------------ the dictionary's tables in PostgreSQL
+
+# the dictionary schemas' tables, the set-up role's, filled with the fixture; the store role reads them
+SCHEMA = 'vel_dictionary'
+
+
+def relationName(aSchema, aTable):
+    """PostgreSQL's name (unquoted) of the dictionary table aSchema.aTable, the system's names: both
+    names, each as the store keeps a name (pgnames), in one name of SCHEMA's."""
+    return '%s.%s' % (pgnames.pgName(aSchema), pgnames.pgName(aTable))
+
+
+def _columnType(aDeclared):
+    """PostgreSQL's type of a dictionary column of the system's declared type: the type the store's
+    results read back as that type."""
+    sType = sqltext.declaredType(aDeclared)
+    if sType.mName == 'VARCHAR':
+        return 'varchar(%d)' % sType.mArgs[0]
+    return pgtypes.pgType(sType)[0]
+
+
+# the dictionary's own statements (dictionary.fill and its add* functions: SQLite's text with ? markers):
+# a dictionary table's name, and the table a statement writes
+_TABLE_RE = re.compile(r'\b(%s)\s*\.\s*(?:"([^"]+)"|([A-Za-z_][A-Za-z0-9_$]*))' % '|'.join(dictionary.SCHEMAS))
+_WRITES_RE = re.compile(r'\s*(?:INSERT\s+INTO|UPDATE|DELETE\s+FROM)\s+', re.I)
+
+
+class DictionaryConn:
+    """Runs the dictionary's own statements on a PostgreSQL cursor: each dictionary table's name made
+    aRead(relation) where the statement reads it and aWrite(relation) where it writes it (relationName's
+    name), its ? markers PostgreSQL's $k."""
+
+    def __init__(self, aCursor, aRead, aWrite=None):
+        self.mCursor = aCursor
+        self.mRead = aRead
+        self.mWrite = aWrite or aRead
+
+    def execute(self, aSql, aValues=()):
+        sWrites = _WRITES_RE.match(aSql)
+
+        def table(aMatch):
+            sName = aMatch.group(2) if aMatch.group(2) is not None else aMatch.group(3).upper()
+            sWrite = sWrites is not None and aMatch.start() == sWrites.end()
+            return (self.mWrite if sWrite else self.mRead)(relationName(aMatch.group(1).upper(), sName))
+        sParts = _TABLE_RE.sub(table, aSql).split('?')
+        sText = sParts[0] + ''.join('$%d%s' % (i, p) for i, p in enumerate(sParts[1:], 1))
+        self.mCursor.execute(sText, list(aValues) or None)
+        return self
+
+    def fetchone(self):
+        return self.mCursor.fetchone()
+
+    def fetchall(self):
+        return self.mCursor.fetchall()
+
+    def __iter__(self):
+        return iter(self.mCursor.fetchall())
+
+
+def tableText(aRelation):
+    """The fixture's table of a relationName, as PostgreSQL's text."""
+    return '%s.%s' % (SCHEMA, names.quote(aRelation))
+
+
+def install(aCursor, aRole, aObjects=None):
+    """The dictionary's tables made anew in SCHEMA by the role of aCursor (the set-up role), filled with
+    the fixture (and the described objects aObjects), readable by the store role aRole and by no other."""
+    aCursor.execute('DROP SCHEMA IF EXISTS %s CASCADE' % SCHEMA)
+    aCursor.execute('CREATE SCHEMA %s' % SCHEMA)
+    aCursor.execute('REVOKE ALL ON SCHEMA %s FROM PUBLIC' % SCHEMA)
+    for (sSchema, sTable), sColumns in dictionary.VIEWS.items():
+        aCursor.execute('CREATE TABLE %s (%s)' % (tableText(relationName(sSchema, sTable)), ', '.join(
+            '%s %s' % (names.quote(pgnames.pgName(c)), _columnType(t)) for c, t in sColumns)))
+    dictionary.fill(DictionaryConn(aCursor, tableText), aObjects)
+    aCursor.execute('GRANT USAGE ON SCHEMA %s TO %s' % (SCHEMA, aRole))
+    aCursor.execute('GRANT SELECT ON ALL TABLES IN SCHEMA %s TO %s' % (SCHEMA, aRole))
+
+
+def installOn(aConn, aRole):
+    """install, by the set-up role of aConn (a connection to the store's database), in one transaction;
+    aRole the store's role as PostgreSQL keeps its name."""
+    sWasAuto = aConn.autocommit
+    aConn.autocommit = False
+    try:
+        with aConn.cursor() as sCursor:
+            sCursor.execute("SET LOCAL client_min_messages = 'warning'")
+            install(sCursor, '"%s"' % aRole.replace('"', '""'))
+        aConn.commit()
+    except BaseException:
+        aConn.rollback()
+        raise
+    finally:
+        aConn.autocommit = sWasAuto
+
+
 # ------------------------------------------------------------ the dictionary
 
-class PgDictionary(livedict.LiveDictionary):
-    """The fixture's dictionary with the PostgreSQL store's objects added, one copy per session."""
+class PgDictionary:
+    """The dictionary of the PostgreSQL store: the fixture's tables in SCHEMA (install), and per session
+    its copy of the rows describing the store's objects, in temporary tables of the session's own
+    connection (DictionarySession)."""
 
     def __init__(self, aObjects=None):
-        super().__init__(aObjects)
-        # the copies' own database (DUAL); each session's copy of the schemas is its connection's
-        self.mStore = st.SqliteStore(':memory:')
-        self.mSources = {}           # a copy's SQLite connection -> its session's PostgreSQL connection
+        # the rules' described objects join the fixture's rows in every session's copy
+        sObjects = dict(aObjects or {})
+        sObjects.pop('leave_out', None)
+        sObjects['replace'] = list(sObjects)
+        self.mObjects = sObjects if len(sObjects) > 1 else None
         self.mSessions = weakref.WeakKeyDictionary()     # a store session -> its DictionarySession
         self.mLock = threading.Lock()
 
-    def openSession(self, aPgConn, aUser):
-        """The dictionary of one peer session whose store session talks through aPgConn."""
-        return DictionarySession(self, aPgConn, aUser)
-
-    def _read(self, aConn, aRead):
-        """What aRead reads through the session's PostgreSQL connection, leaving its transaction as it was:
-        inside one, under a savepoint, so that a reading that fails (a lock it waited for too long) fails
-        alone, with the server's error."""
-        sPg = self.mSources[aConn]
-        sStatus = sPg.info.transaction_status
-        sIdle = not sPg.autocommit and sStatus == _IDLE
-        sInside = sStatus == _INTRANS
-        try:
-            with sPg.cursor() as sCursor:
-                if sInside:
-                    sCursor.execute('SAVEPOINT vel_dictionary')
-                try:
-                    sRead = aRead(sCursor)
-                except BaseException:
-                    if sInside:
-                        sCursor.execute('ROLLBACK TO SAVEPOINT vel_dictionary')
-                        sCursor.execute('RELEASE SAVEPOINT vel_dictionary')
-                    raise
-                if sInside:
-                    sCursor.execute('RELEASE SAVEPOINT vel_dictionary')
-                return sRead
-        except pgstore.Error as sErr:
-            raise pgstore.pgError(sErr) from sErr
-        finally:
-            if sIdle:
-                sPg.rollback()       # the reading opened a transaction the session did not
-
-    def storeKey(self, aConn):
-        return self._read(aConn, fingerprint)
-
-    def readStore(self, aConn):
-        return self._read(aConn, readCatalog)
-
     def ownStatement(self, aSession, aSql, aPrepare, aParamRows=None):
-        """The reply to a statement of a store session that the dictionary answers (it reads the
-        dictionary, or describes a table the dictionary has) or that the store is to run otherwise
-        (serverText), or None. The dictionary copy's own SQLite session gets None: it runs its own."""
-        if isinstance(aSession, st.SqliteSession):
-            return None
+        """The reply to a statement of a store session that the dictionary answers (a client describing a
+        table the dictionary has) or that the store is to run otherwise (serverText), or None. A statement
+        reading the dictionary finds the session's copy up to date, and runs as any other."""
         sDictionary = self.sessionOf(aSession)
         if sDictionary.mBusy:
             return None              # the statement run in another's place
         if sDictionary.handles(aSql):
-            return sDictionary.prepare(aSql) if aPrepare else sDictionary.execute(aSql, aParamRows or [])
+            return sDictionary.describe(aSql, aPrepare)
         sText = serverText(aSql, sDictionary.schema() if _mayNameSchema(aSql) else None)
         sView = _CREATE_VIEW_RE.match(sText if sText else aSql)
         if sText is None and (sView is None or aPrepare):
@@ -385,46 +445,141 @@ class PgDictionary(livedict.LiveDictionary):
         with self.mLock:
             sDictionary = self.mSessions.get(aSession)
             if sDictionary is None:
-                sDictionary = self.mSessions[aSession] = DictionarySession(self, aSession.mConn, aSession.mUser)
-                weakref.finalize(aSession, sDictionary.close)
-            # a session that lost its PostgreSQL connection reads through the one it made again
-            self.mSources[sDictionary.mSession.mConn] = aSession.mConn
+                sDictionary = self.mSessions[aSession] = DictionarySession(self, aSession)
             return sDictionary
 
     def close(self):
-        self.mStore.close()
-        super().close()
+        pass
 
 
 # the client's transaction states
-_IDLE = 0
 _INTRANS = 2
+
+# the session's own names: its copy of a dictionary table, of the rows describing the store's objects
+# (a relationName's "live:" name), and what the copy was made from
+_LIVE = 'live:%s'
+_STATE = 'pg_temp."live:state"'
+
+
+def sessionTable(aRelation):
+    """The session's table of a relationName: the fixture's rows and the session's own."""
+    return 'pg_temp.%s' % names.quote(aRelation)
+
+
+def _liveTable(aRelation):
+    return 'pg_temp.%s' % names.quote(_LIVE % aRelation)
+
+
+def _sessionTables(aUser):
+    """The statements making a session's copy: per dictionary table, a table of the session's rows and
+    the table it reads (a view of the fixture's rows and those), and the state of the copy."""
+    sOut = ['CREATE TEMPORARY TABLE %s (store_key text, schema_name text)' % _STATE,
+            'INSERT INTO %s VALUES (NULL, NULL)' % _STATE]
+    for (sSchema, sTable), sColumns in dictionary.VIEWS.items():
+        sRelation = relationName(sSchema, sTable)
+        sOut.append('CREATE TEMPORARY TABLE %s (LIKE %s)' % (_liveTable(sRelation), tableText(sRelation)))
+        sColumns = ', '.join(names.quote(pgnames.pgName(c)) for c, _ in sColumns)
+        if (sSchema, sTable) == ('DICTIONARY_SCHEMA', 'IMPLEMENTATION_INFO'):
+            # the user name is the session's user
+            sColumns = sColumns.replace('"character_value"', 'CASE "implementation_info_id" WHEN 47 THEN %s::varchar(1024) '
+                                        'ELSE "character_value" END' % pgsql.quotedString(aUser))
+        sOut.append('CREATE TEMPORARY VIEW %s AS SELECT %s FROM %s UNION ALL SELECT %s FROM %s' % (
+            sessionTable(sRelation), sColumns, tableText(sRelation), sColumns, _liveTable(sRelation)))
+    return sOut
 
 
 class DictionarySession:
-    """The dictionary of one peer session: what it takes (handles) it answers (prepare, execute)
-    from the session's copy of the dictionary schemas, kept up with PostgreSQL's catalog."""
+    """The dictionary of one peer session: its copy of the dictionary tables kept up with PostgreSQL's
+    catalog, in its own connection (so it sees its own uncommitted DDL, and a rollback takes the
+    copy back with it), and what a client's description of a table asks (handles, describe)."""
 
-    def __init__(self, aDictionary, aPgConn, aUser):
+    def __init__(self, aDictionary, aSession):
         self.mDictionary = aDictionary
-        self.mSession = st.SqliteSession(types.SimpleNamespace(connect=aDictionary.mStore.connect,
-                                                               mDictionary=aDictionary), aUser)
-        aDictionary.mSources[self.mSession.mConn] = aPgConn
+        self.mSession = aSession
         self.mBusy = False           # running a statement in another's place
+        self.mSchema = None
+        self.mOwnTransaction = False  # the copy is read in a transaction of its own (not the session's)
+
+    def _read(self, aRead):
+        """What aRead(cursor) reads and writes in the session's copy, leaving its transaction as it was:
+        inside one, under a savepoint, so that a reading that fails (a lock it waited for too long)
+        fails alone, with the server's error; outside, in a transaction of its own."""
+        sPg = self.mSession.mConn
+        try:
+            self.mOwnTransaction = sPg.info.transaction_status != _INTRANS
+            if self.mOwnTransaction:
+                with sPg.transaction(), sPg.cursor() as sCursor:
+                    return aRead(sCursor)
+            with sPg.cursor() as sCursor:
+                sCursor.execute('SAVEPOINT vel_dictionary')
+                try:
+                    sRead = aRead(sCursor)
+                except BaseException:
+                    sCursor.execute('ROLLBACK TO SAVEPOINT vel_dictionary')
+                    sCursor.execute('RELEASE SAVEPOINT vel_dictionary')
+                    raise
+                sCursor.execute('RELEASE SAVEPOINT vel_dictionary')
+                return sRead
+        except pgstore.Error as sErr:
+            raise pgstore.pgError(sErr) from sErr
+
+    def _conn(self, aCursor):
+        return DictionaryConn(aCursor, sessionTable, _liveTable)
+
+    def refresh(self):
+        """The session's copy made anew when PostgreSQL's catalog of the store's schema changed."""
+        self._read(self._refresh)
+
+    def _refresh(self, aCursor):
+        aCursor.execute("SELECT to_regclass('%s') IS NOT NULL" % _STATE.replace("'", "''"))
+        if not aCursor.fetchone()[0]:
+            # made in the session's transaction: a rollback takes them back, and the next reading makes them.
+            # In a transaction of its own, whose commit keeps nothing a crash would need, no wait for the disk
+            pgstore._command(aCursor.connection, '; '.join(
+                (['SET LOCAL synchronous_commit = off'] if self.mOwnTransaction else []) +
+                _sessionTables(self.mSession.mUser)))
+        sKey = fingerprint(aCursor)
+        aCursor.execute('SELECT store_key, schema_name FROM %s' % _STATE)
+        sKept, self.mSchema = aCursor.fetchone()
+        if sKept == sKey:
+            return
+        # DELETE, not TRUNCATE: a temporary table's rows go without a change of the catalog, so the
+        # transaction writes nothing durable and its commit waits for no disk
+        pgstore._command(aCursor.connection, '; '.join(
+            'DELETE FROM %s' % _liveTable(relationName(*k)) for k in dictionary.VIEWS))
+        sConn = self._conn(aCursor)
+        if self.mDictionary.mObjects:
+            dictionary.fill(sConn, self.mDictionary.mObjects)
+        sUser = self.mSession.mUser
+        sSchema, sTablespace = livedict.userSchema(sConn, sUser)
+        sFixtureTables = {r[0] for r in sConn.execute(
+            'SELECT T.TABLE_NAME FROM DEFINITION_SCHEMA.TABLES T JOIN DEFINITION_SCHEMA.SCHEMATA S '
+            'ON S.SCHEMA_ID = T.SCHEMA_ID WHERE S.SCHEMA_NAME = ?', (sSchema,))}
+        for sObject in readCatalog(aCursor):
+            if sObject['name'] in sFixtureTables:
+                continue              # the fixture's own table of that name stays
+            # an object the fixture's rows cannot describe is left out, not the session
+            aCursor.execute('SAVEPOINT vel_dictionary_object')
+            try:
+                livedict.addLiveObject(sConn, dict(sObject, schema=sSchema, owner=sUser, tablespace=sTablespace))
+            except (ValueError, KeyError, pgstore.Error):
+                aCursor.execute('ROLLBACK TO SAVEPOINT vel_dictionary_object')
+            aCursor.execute('RELEASE SAVEPOINT vel_dictionary_object')
+        aCursor.execute('UPDATE %s SET store_key = $1, schema_name = $2' % _STATE, [sKey, sSchema])
+        self.mSchema = sSchema
 
     def handles(self, aSql):
-        """Whether the statement reads the dictionary, or asks for the columns of a table or view
-        the dictionary describes (SELECT * FROM "S"."T" WHERE 1 = 0); asking for those of one that
-        is neither there nor one of the peer's own is the server's error."""
-        if dictionary.readsDictionary(aSql):
-            # a schema's name in a literal or a comment reads nothing
-            sCode = ''.join(t if k in (sqltext.CODE, sqltext.NAME) else ' ' * len(t) for k, t in sqltext.pieces(aSql))
-            if dictionary.readsDictionary(sCode):
-                return True
+        """Whether the statement is a client's description of a table or view the dictionary describes
+        (SELECT * FROM "S"."T" WHERE 1 = 0), after the session's copy was brought up to date for a
+        statement reading the dictionary; asking for the columns of one that is neither there nor one of
+        the peer's own is the server's error."""
+        if readsDictionary(aSql):
+            self.refresh()
+            return False
         sRelation = self._relation(aSql)
         if sRelation is None:
             return False
-        if sRelation[2]:
+        if sRelation[2] is not None:
             return True
         if not livedict._hidden(sRelation[1]):
             # neither the dictionary nor the store has it: the server's error
@@ -432,58 +587,126 @@ class DictionarySession:
         return False
 
     def _relation(self, aSql):
-        """(schema or None, name, whether the dictionary describes it) of a SELECT * ... WHERE 1 = 0, or None."""
-        sMatch = dictionary.RELATION_RE.match(dictionary.stripMemberSuffixes(aSql))
-        if not sMatch:
+        """(schema or None, name, its columns as st.Column or None) of a SELECT * ... WHERE 1 = 0, or None."""
+        sText = dictionary.stripMemberSuffixes(aSql)
+        if not dictionary.RELATION_RE.match(sText):
             return None
-        self.mDictionary.refresh(self.mSession.mConn, self.mSession.mUser)
+        sMatch = dictionary.RELATION_RE.match(sText)
         sSchema = sMatch.group(1).replace('""', '"') if sMatch.group(1) is not None else None
         sName = sMatch.group(2).replace('""', '"')
-        return sSchema, sName, dictionary.describeRelation(self.mSession.mConn, sSchema, sName,
-                                                           self.mSession.mUser) is not None
+
+        def describe(aCursor):
+            self._refresh(aCursor)
+            # the SQLite store's description of a dictionary's table, read from the session's copy
+            sDescriber = types.SimpleNamespace(mConn=self._conn(aCursor), mUser=self.mSession.mUser,
+                                               mDictionary=types.SimpleNamespace(describesStore=lambda aName: True))
+            try:
+                return st.SqliteSession._describeRelation(sDescriber, sText)
+            except st.StoreError:
+                return None
+        return sSchema, sName, self._read(describe)
+
+    def describe(self, aSql, aPrepare):
+        """The reply to a client's description of a table: its columns, no row."""
+        sReply = st.Reply()
+        sReply.mFunctionCode = st.functionCode(aSql)
+        sReply.mColumns = self._relation(aSql)[2]
+        if not aPrepare:
+            sReply.mRowCount = -1
+        return sReply
 
     def schema(self):
         """The session's current schema, which names the store's objects (the user's, read once)."""
-        sGet = lambda: self.mSession.mConn.execute('SELECT SCHEMA_NAME FROM %s' % livedict._STATE).fetchone()[0]
-        if sGet() is None:
-            self.mDictionary.refresh(self.mSession.mConn, self.mSession.mUser)
-        return sGet()
-
-    def prepare(self, aSql):
-        _readOnly(aSql)
-        return self.mSession.prepare(aSql)
-
-    def execute(self, aSql, aParamRows):
-        _readOnly(aSql)
-        if self._relation(aSql) is not None:
-            # WHERE 1 = 0 has no row: the description is the whole result
-            sReply = self.mSession.prepare(aSql)
-            sReply.mRowCount = -1
-            return sReply
-        return self.mSession.execute(aSql, aParamRows)
-
-    def close(self):
-        self.mDictionary.mSources.pop(self.mSession.mConn, None)
-        self.mSession.close()
+        if self.mSchema is None:
+            self.refresh()
+        return self.mSchema
 
 
-def _readOnly(aSql):
-    """The dictionary is read, by a query, and nothing else: what only its copy's engine would run
-    (ATTACH, PRAGMA and the like, a change of a dictionary table) is the server's syntax error."""
-    try:
-        sWords = [t for t in sqltext.tokenize(aSql) if t.mKind in ('word', 'qname')]
-    except sqltext.ScanError:
-        sWords = []
-    sFirst = sWords[0].mText.upper() if sWords else ''
-    sEngine = [t for t in sWords if t.mKind == 'word' and (t.mText.upper() in _ENGINE_WORDS or
-                                                           t.mText.upper().startswith('PRAGMA_'))]
-    if sFirst not in ('SELECT', 'WITH') or sEngine:
-        sNear = sEngine[0].mText if sEngine else (sWords[0].mText if sWords else '')
-        raise st.fail(st.ERR_SQL, 'syntax error', 'near "%s", line 1' % sNear[:40])
+def readsDictionary(aSql):
+    """Whether a statement's code (not its literals or comments) names a dictionary schema or USER_ID."""
+    if not (dictionary.readsDictionary(aSql) or 'USER_ID' in aSql.upper()):
+        return False
+    sCode = ''.join(t if k in (sqltext.CODE, sqltext.NAME) else ' ' * len(t) for k, t in sqltext.pieces(aSql))
+    return dictionary.readsDictionary(sCode) or re.search(r'\bUSER_ID\b', sCode, re.I) is not None
 
 
-_ENGINE_WORDS = frozenset(('ATTACH', 'DETACH', 'PRAGMA', 'VACUUM', 'REINDEX', 'ANALYZE', 'INSERT', 'UPDATE',
-                           'DELETE', 'REPLACE', 'CREATE', 'DROP', 'ALTER', 'LOAD_EXTENSION'))
+# ------------------------------------------------------------ the writer's names of the dictionary
+
+_PER_MEMBER = {k for k, c in dictionary.VIEWS.items() if any(n == 'CLUSTER_MEMBER_ID' for n, _ in c)}
+_MEMBERS = sessionTable(relationName('FIXED_TABLE_SCHEMA', 'X$CLUSTER_MEMBER'))
+_READS = ('SELECT', 'WITH', 'VALUES', '(')
+
+
+def writeDictionaryNames(aWriter, aTables):
+    """The writer's text of the statement's dictionary tables (aTables: its tables' token spans,
+    sqlgrammar.tableNames), of member suffixes and of USER_ID(): a dictionary table is the session's
+    copy, which only a query reads; a member suffix (the store is a server of its own, the fixture's
+    members its cluster) reads the local member's or every active member's rows of a table that has
+    rows per member, and every active member's copy of another read @GLOBAL."""
+    sReads = aWriter.up(0) in _READS
+    sAliased = set()
+    for sNode in aWriter.mTree.iter_subtrees():
+        if sNode.data == 'table_use' and len([c for c in sNode.children if getattr(c, 'data', None) != 'member_suffix']) > 1:
+            sAliased.add(sNode.children[0].mFirst)
+    for sFirst, sLast in aTables:
+        sSuffix = sLast + 1 if aWriter.tok(sLast + 1) is not None and aWriter.tok(sLast + 1).mText == '@' else None
+        sDictionary = sFirst != sLast and aWriter._systemName(sFirst) in dictionary.SCHEMAS
+        if not sDictionary:
+            if sSuffix is not None:
+                _blank(aWriter, sSuffix, _suffixEnd(aWriter, sSuffix))
+            continue
+        if not sReads:
+            aWriter.refuse(sFirst)        # the dictionary is read only
+        sKey = (aWriter._systemName(sFirst), aWriter._systemName(sLast))
+        sTable = sessionTable(relationName(*sKey))
+        sNext = aWriter.tok(sLast + 1)
+        if sNext is not None and sNext.mText == '.':
+            # schema.table.column: the table's name in the query
+            aWriter.mSchemaAt[sFirst] = pgnames.pgQuoted(sKey[1])
+            _blank(aWriter, sFirst + 1, sLast)
+            continue
+        sEnd = sLast
+        if sSuffix is not None:
+            sEnd = _suffixEnd(aWriter, sSuffix)
+            sGlobal = aWriter.up(sSuffix + 1) == 'GLOBAL'
+            if sKey in _PER_MEMBER:
+                sTable = '(SELECT * FROM %s WHERE "cluster_member_id" IN (SELECT "member_id" FROM %s WHERE %s))' % (
+                    sTable, _MEMBERS, '"is_active"' if sGlobal else '"is_local"')
+            elif sGlobal:
+                sTable = ('(SELECT vel_m."member_id" AS "cluster_member_id", vel_d.* FROM %s vel_d, %s vel_m '
+                          'WHERE vel_m."is_active")' % (sTable, _MEMBERS))
+        # the table's own name stands for it in the query, unless it has an alias
+        if sFirst not in sAliased:
+            sTable += ' AS %s' % pgnames.pgQuoted(sKey[1])
+        aWriter.mSchemaAt[sFirst] = sTable
+        _blank(aWriter, sFirst + 1, sEnd)
+    i = 0
+    while aWriter.tok(i + 2) is not None:
+        if aWriter.tok(i).mKind == 'word' and aWriter.up(i) == 'USER_ID' and aWriter.up(i + 1) == '(' and \
+                aWriter.up(i + 2) == ')' and (i == 0 or aWriter.up(i - 1) != '.'):
+            aWriter.mSchemaAt[i] = '(SELECT "auth_id" FROM %s WHERE "authorization_name" = %s)' % (
+                sessionTable(relationName('DEFINITION_SCHEMA', 'AUTHORIZATIONS')), pgsql.quotedString(aWriter.mUser))
+            _blank(aWriter, i + 1, i + 2)
+        elif aWriter.tok(i).mKind == 'word' and aWriter.up(i) == 'CURRENT_CATALOG' and aWriter.up(i + 1) == '(' and \
+                aWriter.up(i + 2) == ')':
+            aWriter.mSchemaAt[i] = pgsql.quotedString(dictionary.CATALOG)
+            _blank(aWriter, i + 1, i + 2)
+        i += 1
+
+
+def _suffixEnd(aWriter, aAt):
+    """The last token of the member suffix starting at aAt ("@")."""
+    if aWriter.up(aAt + 2) == '[':
+        j = aAt + 2
+        while aWriter.up(j) != ']':
+            j += 1
+        return j
+    return aAt + 1
+
+
+def _blank(aWriter, aFrom, aTo):
+    for j in range(aFrom, aTo + 1):
+        aWriter.mSchemaAt[j] = ''
 
 
 # ------------------------------------------------------------ statements of the DDL commands

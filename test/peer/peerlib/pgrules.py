@@ -602,6 +602,17 @@ select upper(encode(convert_to(t, 'UTF8'), 'hex'))
 $$''']
 
 
+
+# ---------------------------------------------------------------- the dictionary's aggregates
+# MIN and MAX of BOOLEAN values (FALSE before TRUE), which the tool's DDL commands take of the
+# dictionary's flags; PostgreSQL has none of its own
+_BOOLEAN_AGGREGATES = [r'''
+create or replace aggregate min(boolean) (sfunc = pg_catalog.booland_statefunc, stype = boolean,
+    combinefunc = pg_catalog.booland_statefunc, parallel = safe)''', r'''
+create or replace aggregate max(boolean) (sfunc = pg_catalog.boolor_statefunc, stype = boolean,
+    combinefunc = pg_catalog.boolor_statefunc, parallel = safe)''']
+
+
 # the data-type layer's errors the rules raise
 _ERRORS = (12003, 12006, 12007, 12013, 12015, 12018, 12019, 12059, 12060, 12072, 12075, 12078, 12122, 12123,
            12126)
@@ -1265,7 +1276,7 @@ def install(aCursor):
     for sDomain in fixedDomains():
         createDomain(aCursor, *sDomain)
     for sSql in [_failSql()] + _CAST_TEXT + _INTERVALS + _ROUNDED + _FUNCTIONS + _RENDERINGS + _LIBRARY + \
-            _textFunctions() + _branchTypes():
+            _textFunctions() + _BOOLEAN_AGGREGATES + _branchTypes():
         aCursor.execute(sSql)
     sOperators = _operators()
     sOids = _typeOids(aCursor, {o.mLeft for o in sOperators} | {o.mRight for o in sOperators})

@@ -16,7 +16,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'
 
 import pgserver  # noqa: E402
 
-from peerlib import dictionary, images as im, pgdict, pgnames, pgstore, pgtypes, sqltext  # noqa: E402
+from peerlib import dictionary, images as im, pgdict, pgnames, pgsql, pgstore, pgtypes, sqltext  # noqa: E402
 from peerlib.store import StoreError  # noqa: E402
 
 # the store's client library, found as the store finds it
@@ -88,6 +88,7 @@ def velsqlImport(aDir, aUser, aPassword, aScript):
 def setUpModule():
     global _gServer, _gDir, _gDsn
     _gDir, _gServer, _gDsn = privateStore('velpeer-pgdict-', '6123')
+    pgstore.PostgresStore(_gDsn).install()
 
 
 def tearDownModule():
@@ -177,6 +178,43 @@ class TypesTest(_Schema):
     def test_a_column_of_a_type_the_system_has_no_name_for_leaves_its_table_out(self):
         self.run_(['CREATE TABLE {ODD} ({P} point)', 'CREATE TABLE {EVEN} ({N} integer)'])
         self.assertEqual(sorted(self.catalog()), ['EVEN'])
+
+
+class InstalledFixtureTest(unittest.TestCase):
+    """The dictionary's tables the set-up role makes in the store's database at every start."""
+
+    def setUp(self):
+        self.mConn = pgstore.connect(_gDsn)
+        self.addCleanup(self.mConn.close)
+
+    def test_every_table_holds_the_fixtures_rows(self):
+        # the oracle: the fixture as the SQLite store's dictionary holds it
+        sOracle = dictionary.Dictionary()
+        self.addCleanup(sOracle.close)
+        with self.mConn.cursor() as sCursor:
+            for (sSchema, sTable), sColumns in dictionary.VIEWS.items():
+                with self.subTest(table='%s.%s' % (sSchema, sTable)):
+                    sBooleans = [t == 'BOOLEAN' for _, t in sColumns]
+                    sExpected = sorted((tuple(None if v is None else bool(v) if b else v
+                                              for v, b in zip(r, sBooleans))
+                                        for r in sOracle.mKeeper.execute('SELECT * FROM %s."%s"' % (sSchema, sTable))),
+                                       key=repr)
+                    sCursor.execute('SELECT * FROM %s' % pgdict.tableText(pgdict.relationName(sSchema, sTable)))
+                    self.assertEqual(sorted(sCursor.fetchall(), key=repr), sExpected)
+
+    def test_the_store_role_reads_them_and_changes_nothing(self):
+        sUsers = pgdict.tableText(pgdict.relationName('DEFINITION_SCHEMA', 'USERS'))
+        for sChange in ('INSERT INTO %s (auth_id) VALUES (99)' % sUsers, 'DELETE FROM %s' % sUsers,
+                        'UPDATE %s SET profile_id = 2' % sUsers, 'TRUNCATE %s' % sUsers,
+                        'ALTER TABLE %s ADD COLUMN x int' % sUsers, 'DROP TABLE %s' % sUsers,
+                        'CREATE TABLE %s.mine (a int)' % pgdict.SCHEMA, 'LOCK TABLE %s' % sUsers):
+            with self.subTest(change=sChange):
+                with self.mConn.transaction(force_rollback=True), self.mConn.cursor() as sCursor:
+                    with self.assertRaises(pgstore.psycopg.errors.InsufficientPrivilege):
+                        sCursor.execute(sChange)
+        with self.mConn.cursor() as sCursor:
+            sCursor.execute('SELECT count(*) FROM %s' % sUsers)
+            self.assertEqual(sCursor.fetchone()[0], 5)
 
 
 class DefaultTextTest(unittest.TestCase):
@@ -338,6 +376,45 @@ class ObjectsTest(_Schema):
         self.assertIn('FROM', sObjects['BARE_V']['definition'])
 
 
+class _Reader:
+    """A peer session's reading of the dictionary through the PostgreSQL connection aConn: the
+    dictionary's copy brought up to date (or a client's description answered) by the session's
+    dictionary, then the statement written by the store's writer and run on aConn."""
+
+    def __init__(self, aDictionary, aConn, aUser):
+        self.mConn = aConn
+        self.mUser = aUser
+        self.mDictionary = pgdict.DictionarySession(aDictionary, self)
+
+    def handles(self, aSql):
+        return self.mDictionary.handles(aSql)
+
+    def prepare(self, aSql):
+        return self.mDictionary.describe(aSql, True)
+
+    def schema(self):
+        return self.mDictionary.schema()
+
+    def execute(self, aSql, aParamRows):
+        if self.handles(aSql):
+            return self.mDictionary.describe(aSql, False)
+        try:
+            sRun = pgsql.translate(aSql, self.mUser)
+        except pgsql.Refused as sRefused:
+            raise pgstore._refusal(sRefused) from None
+        try:
+            with self.mConn.cursor() as sCursor:
+                sCursor.execute(sRun.mText)
+                sRows = sCursor.fetchall()
+        except pgstore.Error as sErr:
+            self.mConn.rollback()
+            raise pgstore.pgError(sErr) from sErr
+        return types.SimpleNamespace(mRows=[types.SimpleNamespace(mValues=list(r)) for r in sRows])
+
+    def close(self):
+        pass
+
+
 class _DictionaryCase(_Schema):
     USER = 'U1'
 
@@ -347,14 +424,20 @@ class _DictionaryCase(_Schema):
         self.addCleanup(self.mDictionary.close)
         self.mSession = self.open(self.mConn)
 
+    def connect(self, aSchema=None):
+        # the store's own objects (vel_rules), which the writer's text names, after the user's schema
+        sConn = pgstore.connect(_gDsn, False, options='-c search_path=%s,%s,pg_catalog' % (
+            aSchema or self.mSchema, pgstore.RULES_SCHEMA))
+        self.addCleanup(sConn.close)
+        return sConn
+
     def open(self, aConn, aUser=None):
-        sSession = self.mDictionary.openSession(aConn, aUser or self.USER)
+        sSession = _Reader(self.mDictionary, aConn, aUser or self.USER)
         self.addCleanup(sSession.close)
         return sSession
 
     def query(self, aSql, aSession=None):
         sSession = aSession or self.mSession
-        self.assertTrue(sSession.handles(aSql), aSql)
         return [[int(v) if isinstance(v, float) and v.is_integer() else v for v in r.mValues]
                 for r in sSession.execute(aSql, []).mRows]
 
@@ -483,7 +566,7 @@ class DictionaryTest(_DictionaryCase):
                                  ('42S02', 90020, 'table or view does not exist: %s' % sName))
 
     def test_a_user_the_fixture_does_not_know_has_a_schema_of_its_name(self):
-        sSession = self.open(self.mConn, 'ROAMER')
+        sSession = self.open(self.connect(), 'ROAMER')
         self.assertEqual(sSession.schema(), 'ROAMER')
         self.assertEqual(self.query("SELECT TABLE_NAME FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_SCHEMA = 'ROAMER' "
                                     'ORDER BY TABLE_NAME', sSession), [['BIN'], ['CRATE'], ['CRATE_V']])
@@ -504,16 +587,37 @@ class EngineTest(_DictionaryCase):
                      "delete from DEFINITION_SCHEMA.USERS",
                      'vacuum DEFINITION_SCHEMA'):
             with self.subTest(sSql):
-                sHandled = False
-                try:
-                    sHandled = self.mSession.handles(sSql)
-                    if sHandled:
-                        self.mSession.execute(sSql, [])
-                        self.fail('ran: %s' % sSql)
-                except StoreError as sErr:
-                    self.assertEqual(sErr.mRecords[0].mSqlState, '42000')
+                with self.assertRaises(StoreError) as sCaught:
+                    self.mSession.execute(sSql, [])
+                # refused by the grammar; a table of the engine's own is no table of the store's
+                self.assertIn(sCaught.exception.mRecords[0].mSqlState, ('42000', '42S02'))
                 self.assertFalse(os.path.exists(sSpot))
         self.assertTrue(self.query('SELECT AUTH_ID FROM DEFINITION_SCHEMA.USERS'))
+
+
+_gOpened = []
+
+
+def _seeOpened(aEvent, aArgs):
+    if aEvent == 'sqlite3.connect':
+        _gOpened.append(aArgs)
+
+
+class NoSecondEngineTest(_Schema):
+    """The PostgreSQL store's dictionary, its copy made, read and a table described, opens no SQLite
+    database."""
+
+    def test_no_sqlite_database_is_opened(self):
+        sys.addaudithook(_seeOpened)
+        del _gOpened[:]
+        sDictionary = pgdict.PgDictionary()
+        sReader = _Reader(sDictionary, self.connect('%s,%s,pg_catalog' % (self.mSchema, pgstore.RULES_SCHEMA)), 'U1')
+        self.run_(['CREATE TABLE {CRATE} ({ID} integer)'])
+        self.assertEqual(sReader.execute("SELECT TABLE_NAME FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_NAME = 'CRATE'",
+                                         []).mRows[0].mValues, ['CRATE'])
+        self.assertEqual([c.mName for c in sReader.prepare('SELECT * FROM "PUBLIC"."DESK"@LOCAL WHERE 1 = 0').mColumns],
+                         ['DESKNO', 'TITLE', 'SITE'])
+        self.assertEqual(_gOpened, [])
 
 
 class VisibilityTest(_DictionaryCase):
@@ -596,8 +700,10 @@ class VisibilityTest(_DictionaryCase):
         self.mConn.commit()
 
     def test_reading_leaves_the_sessions_transaction_as_it_was(self):
-        pe = types.SimpleNamespace(TRANSACTION_STATUS_IDLE=pgdict._IDLE, TRANSACTION_STATUS_INTRANS=pgdict._INTRANS)
-        self.query('SELECT TABLE_NAME FROM INFORMATION_SCHEMA.TABLES')
+        pe = types.SimpleNamespace(TRANSACTION_STATUS_IDLE=pgstore.psycopg.pq.TransactionStatus.IDLE,
+                                   TRANSACTION_STATUS_INTRANS=pgstore.psycopg.pq.TransactionStatus.INTRANS)
+        # the copy made and read up to date outside a transaction opens none
+        self.assertFalse(self.mSession.handles('SELECT TABLE_NAME FROM INFORMATION_SCHEMA.TABLES'))
         self.assertEqual(self.mConn.info.transaction_status, pe.TRANSACTION_STATUS_IDLE)
         self.run_(['CREATE TABLE {CRATE} ({ID} integer)'], aCommit=False)
         self.query('SELECT TABLE_NAME FROM INFORMATION_SCHEMA.TABLES')

@@ -639,6 +639,19 @@ class LibraryTest(_Store):
         self.assertEqual(self.rows("select to_number('1e-131'), to_number('9.99e125')")[0],
                          (0, Decimal('9.99e125')))
 
+    def test_min_and_max_of_booleans(self):
+        self.mCursor.execute('create temporary table flags (g int, b boolean)')
+        sGroups = [[True, False], [False], [True, None], [None], [None, False, None], [True, True], [False, True, None]]
+        for g, sValues in enumerate(sGroups):
+            self.mCursor.executemany('insert into flags values (%s, %s)', [(g, v) for v in sValues])
+        sGot = dict((g, (lo, hi)) for g, lo, hi in self.rows('select g, min(b), max(b) from flags group by g'))
+        for g, sValues in enumerate(sGroups):
+            with self.subTest(sValues):
+                # the oracle: Python's min and max of its truth values (False before True), NULLs left out
+                sKept = [v for v in sValues if v is not None]
+                self.assertEqual(sGot[g], (min(sKept), max(sKept)) if sKept else (None, None))
+        self.assertEqual(self.rows('select min(b), max(b) from flags where g < 0'), [(None, None)])
+
 
 class IntervalTest(_Store):
     """Intervals compare by their length, a day 24 hours, as PostgreSQL already does within each family."""
