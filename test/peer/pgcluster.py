@@ -354,7 +354,7 @@ class Cluster:
                 conn.execute(_STORE_LAYOUT.format(role=sql_name(role), setup=sql_name(superuser),
                                                   database=sql_name(database)))
                 if install:
-                    pgstore.installObjects(conn, role)
+                    _install_objects(pgstore, conn, role)
         except pgstore.Error as e:
             raise RuntimeError('the store was not set up: %s' % str(e).strip()) from e
         return 'host=%s port=%s dbname=%s user=%s passfile=%s' % (
@@ -370,12 +370,17 @@ class Cluster:
         pgstore = _store_library()
         try:
             with self._setup_connection(pgstore, superuser, setup_passfile, database) as conn:
-                pgstore.installObjects(conn, role)
-                # the sample dictionary's tables, the set-up role's, read by the store's role
-                from peerlib import pgdict
-                pgdict.installOn(conn, role)
+                _install_objects(pgstore, conn, role)
         except pgstore.Error as e:
             raise RuntimeError('the store\'s objects were not installed: %s' % str(e).strip()) from e
+
+
+def _install_objects(pgstore, conn, role):
+    """The store's own objects and the sample dictionary's tables, made or updated by the set-up role of
+    conn, read and called by the store's role."""
+    pgstore.installObjects(conn, role)
+    from peerlib import pgdict
+    pgdict.installOn(conn, role)
 
 
 def _store_library():
