@@ -19,7 +19,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'
 
 import pgserver  # noqa: E402
 from peerlib import images as im  # noqa: E402
-from peerlib import pgdict, pgsql, pgstore, sqlgrammar, sqltext  # noqa: E402
+from peerlib import pgdict, pgrules, pgsql, pgstore, sqlgrammar, sqltext  # noqa: E402
 from peerlib.codec import DEFAULT_PACKET_SIZE, LITTLE  # noqa: E402
 from peerlib.faults import Faults  # noqa: E402
 from peerlib.session import (TMENDRSCAN, TMSTARTRSCAN, CommandLog, PeerConfig, ServerState,  # noqa: E402
@@ -1422,7 +1422,9 @@ class QualifiedNamesTest(_Case):
             if not sCalled:
                 continue                  # a word of the grammar's own (TRIM, EXTRACT ...) or refused
             with self.subTest(sWord):
-                if sName in sShared or sKeywords.get(sName) == 'C' and sName not in sStore:
+                if sWord in pgrules.TEXT_FUNCTIONS:
+                    sWant = pgrules.textFunction(sWord)   # the store's own, of a name PostgreSQL has not
+                elif sName in sShared or sKeywords.get(sName) == 'C' and sName not in sStore:
                     sWant = sName             # overloads, or SQL's own syntax (COALESCE, NULLIF ...)
                 elif sName in sStore:
                     sWant = '%s.%s' % (pgsql.RULES_SCHEMA, sName)
