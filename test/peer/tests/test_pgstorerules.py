@@ -118,8 +118,6 @@ class NumberTest(_StoreCase):
         self.mSession.execute('UPDATE DIAL SET N = N * 2 + 1', [])
         self.assertEqual(self.rows('SELECT N FROM DIAL'), [[Decimal('24691357802469135780247')]])
 
-    # the PostgreSQL store does not keep this rule yet: the test stands for the work that makes it
-    @unittest.expectedFailure
     def test_written_numbers_are_kept_as_their_column_keeps_them(self):
         self.mSession.execute('CREATE TABLE TRIM (S NUMBER(4,2), N NUMBER, I INTEGER)', [])
         self.mSession.execute('INSERT INTO TRIM VALUES (12.345, 1/3, 2.5)', [])
