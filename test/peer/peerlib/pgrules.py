@@ -35,6 +35,7 @@ writes such a list as the left side compared with each item (pgsql: OR, NOT IN a
 An error the rules raise carries the server's SQLSTATE, the data-type layer's message text, and its code
 as DETAIL, for the store to report as the server would.
 """
+import re
 
 from .pgtypes import (DATE_DOMAIN, INTEGER_LITERAL_DOMAIN, LITERAL_DOMAIN, NUMBER_TEXT_DOMAIN, createDomain,
                       fixedDomains)
@@ -600,7 +601,7 @@ $$''']
 
 
 # the data-type layer's errors the rules raise
-_ERRORS = (12006, 12007, 12013, 12015, 12018, 12019, 12059, 12060, 12075, 12122, 12123, 12126)
+_ERRORS = (12006, 12007, 12011, 12013, 12015, 12018, 12019, 12059, 12060, 12075, 12122, 12123, 12126)
 
 
 def _failSql():
@@ -870,6 +871,76 @@ select time '00:00:00' + floor((extract(epoch from t) * 1000000 + 10 ^ (6 - p) /
 $$''']
 
 
+# ---------------------------------------------------------------- character and binary values (TYPES)
+# A character value written to a binary column is the system's hexadecimal text of its bytes (blanks anywhere
+# skipped, an even count of digits), not PostgreSQL's escape text: '10E5' is the two bytes 10 E5 (12011 else).
+# A BINARY(n) value is zero-padded to n bytes on every road (the store's row trigger, padded()). A double
+# written to a REAL that underflows is 0 (PostgreSQL refuses it). A binary value meeting a character value
+# compares with the text read as hexadecimal, unpadded.
+_BYTES = [r'''
+create or replace function vel_rules.hex_bytes(t text) returns bytea
+language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
+declare
+    d text := translate(t, E' \t\n\v\f\r', '');
+begin
+    if d !~ '^[0-9A-Fa-f]*$' or length(d) % 2 <> 0 then
+        perform vel_rules.fail(12011);
+    end if;
+    return decode(d, 'hex');
+end $$''', r'''
+create or replace function vel_rules.binary_value(b bytea) returns bytea
+language sql immutable strict parallel safe as $$
+select b
+$$''', r'''
+create or replace function vel_rules.binary_value(t text) returns bytea
+language sql immutable strict parallel safe as $$
+select vel_rules.hex_bytes(t)
+$$''', r'''
+-- below half the least single-precision value a double is 0 as a REAL, its sign kept
+create or replace function vel_rules.real_value(x float8) returns float4
+language sql immutable strict parallel safe as $$
+select case when x operator(pg_catalog.<>) 0::float8
+                 and abs(x) operator(pg_catalog.<=) 7.006492321624085e-46::float8
+            then (case when x operator(pg_catalog.<) 0::float8 then '-0'::float4 else 0::float4 end)
+            else x::float4 end
+$$''', r'''
+create or replace function vel_rules.real_value(x numeric) returns float4
+language sql immutable strict parallel safe as $$
+select case when x operator(pg_catalog.<>) 0::numeric
+                 and abs(x) operator(pg_catalog.<=) 7.006492321624085e-46::numeric then 0::float4
+            else x::float4 end
+$$''', r'''
+create or replace function vel_rules.real_value(t text) returns float4
+language sql immutable strict parallel safe as $$
+select case when vel_rules.real_value(vel_rules.cast_text(t, 12006)::float8) operator(pg_catalog.=) 0::float4
+            then vel_rules.real_value(t::float8) else t::float4 end
+$$''', r'''
+-- a row (as jsonb) of table rel with its BINARY(n) values zero-padded to n bytes
+create or replace function vel_rules.padded(r jsonb, rel oid) returns jsonb
+language sql stable parallel safe set search_path = pg_catalog as $$
+select r || coalesce((
+    select jsonb_object_agg(a.attname, rpad(r ->> a.attname, 2 + 2 * substr(t.typname, 12)::int, '0'))
+      from pg_attribute a join pg_type t on t.oid = a.atttypid
+     where a.attrelid = rel and a.attnum > 0 and not a.attisdropped
+       and t.typname ~ '^vel_binary_[0-9]+$' and r ->> a.attname is not null), '{}'::jsonb)
+$$''']
+
+
+def _byteOperators():
+    """A binary value against a character value: the text read as hexadecimal, compared unpadded."""
+    return (_direct('bytea', 'text', '$1 {op} vel_rules.hex_bytes($2)') +
+            _direct('text', 'bytea', 'vel_rules.hex_bytes($1) {op} $2'))
+
+
+def writtenValue(aValue, aType):
+    """A value INSERT ... VALUES or UPDATE ... SET writes into a column of PostgreSQL's type aType as the
+    system converts it, or None where PostgreSQL's own conversion is the system's."""
+    if aType == 'bytea' or re.fullmatch(r'vel_(var)?binary_\d+', aType):
+        return 'vel_rules.binary_value(%s)' % aValue
+    if aType == 'real':
+        return 'vel_rules.real_value(%s)' % aValue
+    return None
+
 def _branchTypes():
     sPairs = [(x, y) for sFamily in (_NUMBERS, _DATETIMES) for x in sFamily for y in sFamily]
     return ['create or replace function %s.branch_type(a %s, b %s) returns %s language sql immutable '
@@ -886,9 +957,10 @@ def install(aCursor):
     aCursor.execute('create schema if not exists %s' % RULES_SCHEMA)
     for sDomain in fixedDomains():
         createDomain(aCursor, *sDomain)
-    for sSql in [_failSql()] + _CAST_TEXT + _INTERVALS + _ROUNDED + _FUNCTIONS + _LIBRARY + _branchTypes():
+    for sSql in [_failSql()] + _CAST_TEXT + _INTERVALS + _ROUNDED + _BYTES + _FUNCTIONS + _LIBRARY + \
+            _branchTypes():
         aCursor.execute(sSql)
-    sOperators = _operators()
+    sOperators = _operators() + _byteOperators()
     sOids = _typeOids(aCursor, {o.mLeft for o in sOperators} | {o.mRight for o in sOperators})
     sExisting = _existingOperators(aCursor)
     for sOperator in sOperators:

@@ -31,7 +31,7 @@ from . import pgnames
 from . import pgtypes
 from . import sqltext
 from . import sqltypes
-from .pgrules import RULES_SCHEMA
+from .pgrules import RULES_SCHEMA, writtenValue
 
 # ------------------------------------------------------------------ keywords
 
@@ -1009,7 +1009,7 @@ class _Writer:
                 sBounds = [j] + [k for k in range(j + 1, sClose) if self.mTokens[k].mText == ','
                                  and self._depthAt(j, k) == 1] + [sClose]
                 for sName, sFrom, sTo in zip(sNames, sBounds, sBounds[1:]):
-                    sRounded = roundedDigits(sByName.get(sName, ''))
+                    sRounded = _writtenDigits(sByName.get(sName, ''))
                     if sRounded and not (sTo == sFrom + 2 and self.up(sFrom + 1) == 'DEFAULT'):
                         sOut.append((sFrom + 1, sTo) + sRounded)
                 j = sClose + 1
@@ -1027,7 +1027,7 @@ class _Writer:
             while k < len(self.mTokens) and not (self._depthAt(j + 2, k) == 0 and (
                     self.up(k) in (',', ')') or self.tok(k).mKind == 'word' and self.up(k) == 'WHERE')):
                 k += 1
-            sRounded = roundedDigits(sByName.get(sName, ''))
+            sRounded = _writtenDigits(sByName.get(sName, ''))
             if sRounded and not (k == j + 3 and self.up(j + 2) == 'DEFAULT'):
                 sOut.append((j + 2, k) + sRounded)
             if self.up(k) != ',':
@@ -1331,11 +1331,22 @@ def _textCastCode(aType):
 
 def _roundedValue(aValue, aDigits, aBase):
     """A value written to a column (roundedDigits) as the system converts it."""
+    sWritten = writtenValue(aValue, aBase)
+    if sWritten is not None:
+        return sWritten
     if aBase == 'interval':
         return 'vel_rules.interval_value(%s, %d)' % (aValue, aDigits)
     if aBase == 'date':
         return 'vel_rules.date_truncated(%s)' % aValue
     return 'vel_rules.timestamp_rounded(%s, %d)' % (aValue, aDigits)
+
+
+def _writtenDigits(aType):
+    """roundedDigits of a column INSERT ... VALUES or UPDATE ... SET writes, and for the values the system
+    converts otherwise on their way into it (pgrules.writtenValue) (0, its type)."""
+    if writtenValue('', aType) is not None:
+        return 0, aType
+    return roundedDigits(aType)
 
 
 def roundedDigits(aType):

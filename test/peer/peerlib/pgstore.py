@@ -262,6 +262,10 @@ def pgError(aErr):
     sMessage = (sDiag.message_primary if sDiag is not None and sDiag.message_primary else str(aErr)).strip()
     if isinstance(aErr, StoreError):
         return aErr
+    # the rules' own data errors (pgrules' fail) carry the layer's code as DETAIL, their text its own
+    sCode = (sDiag.message_detail or '') if sDiag is not None else ''
+    if sCode.isdigit() and sqltypes.DATA_ERRORS.get(int(sCode), ('',))[0] == sState:
+        return sqltypes.dataError(int(sCode))
     if sState in _LOCK_STATES:
         return peerError('42000', ERR_SQL[0], 'database is locked', sMessage)
     if sState == '57014' and 'timeout' in sMessage:
@@ -579,18 +583,21 @@ def xidOf(aGid):
 
 
 # An empty character value is NULL to the server: a row written with one keeps NULL. (A CHAR column's
-# value is padded before a trigger sees it: there the empty text stays blanks.)
+# value is padded before a trigger sees it: there the empty text stays blanks.) A BINARY(n) value is
+# zero-padded to n bytes (pgrules' padded()).
 EMPTY_IS_NULL = 'vel_empty_is_null'
 _EMPTY_IS_NULL = r'''
 create or replace function %s() returns trigger language plpgsql set search_path = pg_catalog as $$
 declare
     sRow jsonb := to_jsonb(NEW);
+    sKept jsonb := vel_rules.padded(sRow, TG_RELID);
     sEmpty text[] := array(select key from jsonb_each(sRow) where value = '""'::jsonb);
 begin
-    if cardinality(sEmpty) = 0 then
+    if cardinality(sEmpty) = 0 and sKept = sRow then
         return NEW;
     end if;
-    return jsonb_populate_record(NEW, sRow || (select jsonb_object_agg(k, null) from unnest(sEmpty) k));
+    return jsonb_populate_record(NEW, sKept || coalesce((select jsonb_object_agg(k, null) from unnest(sEmpty) k),
+                                                        '{}'::jsonb));
 end $$''' % EMPTY_IS_NULL
 
 
