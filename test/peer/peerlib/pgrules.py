@@ -874,7 +874,8 @@ $$''']
 # ---------------------------------------------------------------- character and binary values (TYPES)
 # A character value written to a binary column is the system's hexadecimal text of its bytes (blanks anywhere
 # skipped, an even count of digits), not PostgreSQL's escape text: '10E5' is the two bytes 10 E5 (12011 else).
-# A BINARY(n) value is zero-padded to n bytes on every road (the store's row trigger, padded()). A double
+# A CHAR(n) value (pgtypes.CHAR_DOMAIN, text) is blank-padded to n and a BINARY(n) value zero-padded to n bytes
+# on every road (the store's row trigger, padded()), and so is one CAST to CHAR(n) (castValue). A double
 # written to a REAL that underflows is 0 (PostgreSQL refuses it). A binary value meeting a character value
 # compares with the text read as hexadecimal, unpadded.
 _BYTES = [r'''
@@ -915,14 +916,24 @@ language sql immutable strict parallel safe as $$
 select case when vel_rules.real_value(vel_rules.cast_text(t, 12006)::float8) operator(pg_catalog.=) 0::float4
             then vel_rules.real_value(t::float8) else t::float4 end
 $$''', r'''
--- a row (as jsonb) of table rel with its BINARY(n) values zero-padded to n bytes
+-- a CHAR(n) value blank-padded to n characters (or octets); a longer one is left to the column to refuse
+create or replace function vel_rules.char_padded(t text, n int, octets boolean) returns text
+language sql immutable strict parallel safe as $$
+select t operator(pg_catalog.||) pg_catalog.repeat(' ', n operator(pg_catalog.-)
+       case when octets then pg_catalog.octet_length(t) else pg_catalog.char_length(t) end)
+$$''', r'''
+-- a row (as jsonb) of table rel with its CHAR(n) values blank-padded to n and its BINARY(n) values
+-- zero-padded to n bytes (the length is the last part of the column's domain's name)
 create or replace function vel_rules.padded(r jsonb, rel oid) returns jsonb
 language sql stable parallel safe set search_path = pg_catalog as $$
 select r || coalesce((
-    select jsonb_object_agg(a.attname, rpad(r ->> a.attname, 2 + 2 * substr(t.typname, 12)::int, '0'))
-      from pg_attribute a join pg_type t on t.oid = a.atttypid
+    select jsonb_object_agg(a.attname, case
+               when t.typname like 'vel\_binary\_%' then rpad(r ->> a.attname, 2 + 2 * n, '0')
+               else vel_rules.char_padded(r ->> a.attname, n, t.typname like 'vel\_char\_bytes\_%') end)
+      from pg_attribute a join pg_type t on t.oid = a.atttypid,
+           lateral (select (regexp_match(t.typname, '[0-9]+$'))[1]::int n) l
      where a.attrelid = rel and a.attnum > 0 and not a.attisdropped
-       and t.typname ~ '^vel_binary_[0-9]+$' and r ->> a.attname is not null), '{}'::jsonb)
+       and t.typname ~ '^vel_(binary|char|char_bytes)_[0-9]+$' and r ->> a.attname is not null), '{}'::jsonb)
 $$''']
 
 
@@ -930,6 +941,18 @@ def _byteOperators():
     """A binary value against a character value: the text read as hexadecimal, compared unpadded."""
     return (_direct('bytea', 'text', '$1 {op} vel_rules.hex_bytes($2)') +
             _direct('text', 'bytea', 'vel_rules.hex_bytes($1) {op} $2'))
+
+
+def castValue(aValue, aType):
+    """A value CAST to PostgreSQL's type aType as the system casts it, or None where PostgreSQL's own cast is
+    the system's: to CHAR(n) blank-padded to n, to REAL 0 where a double underflows."""
+    sChar = re.fullmatch(r'vel_char_(bytes_)?(\d+)', aType)
+    if sChar:
+        return 'vel_rules.char_padded(CAST(%s AS text), %s, %s)' % (aValue, sChar.group(2),
+                                                                   'true' if sChar.group(1) else 'false')
+    if aType in ('real', 'float4'):
+        return 'vel_rules.real_value(%s)' % aValue
+    return None
 
 
 def writtenValue(aValue, aType):

@@ -31,7 +31,7 @@ from . import pgnames
 from . import pgtypes
 from . import sqltext
 from . import sqltypes
-from .pgrules import RULES_SCHEMA, writtenValue
+from .pgrules import RULES_SCHEMA, castValue, writtenValue
 
 # ------------------------------------------------------------------ keywords
 
@@ -960,6 +960,10 @@ class _Writer:
         """The value of a CAST just written (from aStart to its AS) rounded first by the system's rule where
         it goes to a TIMESTAMP of fewer than 6 fractional digits or to a DATE: PostgreSQL would round a time
         before 2000 half down."""
+        sCast = castValue(' '.join(self.mOut[aStart:-1]), aType)
+        if sCast is not None:
+            self.mOut[aStart:-1] = [sCast]
+            return
         sRounded = roundedDigits(aType)
         if sRounded is None:
             return

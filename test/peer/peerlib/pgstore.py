@@ -280,8 +280,8 @@ def pgError(aErr):
     sDomain = re.match(r'value for domain (?:\S+\.)?(vel_\w+) violates', sMessage)
     if sState == '23514' and sDomain:
         # the length of a type the store keeps as a domain: the server's data error of that length
-        return sqltypes.dataError(12003 if re.fullmatch(pgtypes.VARCHAR_DOMAIN.replace('%d', r'\d+'),
-                                                        sDomain.group(1)) else 12002)
+        return sqltypes.dataError(12003 if any(re.fullmatch(d.replace('%d', r'\d+'), sDomain.group(1)) for d in (
+            pgtypes.VARCHAR_DOMAIN, pgtypes.CHAR_DOMAIN)) else 12002)
     if sState in ('42804', '42883') and (' text' in sMessage or pgtypes.LITERAL_DOMAIN in sMessage
                                          or pgtypes.NUMBER_TEXT_DOMAIN in sMessage):
         # a text PostgreSQL could have read as its own value (pgsql) meeting a number, datetime or interval:
@@ -582,9 +582,10 @@ def xidOf(aGid):
     return sFormat, sPacked[9:9 + sLength], sPacked[9 + sLength:]
 
 
-# An empty character value is NULL to the server: a row written with one keeps NULL. (A CHAR column's
-# value is padded before a trigger sees it: there the empty text stays blanks.) A BINARY(n) value is
-# zero-padded to n bytes (pgrules' padded()).
+# An empty character value is NULL to the server: a row written with one keeps NULL. A CHAR(n) value is
+# blank-padded to n and a BINARY(n) one zero-padded to n bytes (pgrules' padded()). (A CHAR column of a
+# store made before, PostgreSQL's char(n), is padded before a trigger sees it: there the empty text stays
+# blanks.)
 EMPTY_IS_NULL = 'vel_empty_is_null'
 _EMPTY_IS_NULL = r'''
 create or replace function %s() returns trigger language plpgsql set search_path = pg_catalog as $$
