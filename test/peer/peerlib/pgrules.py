@@ -390,12 +390,17 @@ def _operators():
                           INTEGER_LITERAL_DOMAIN))
     # CHAR with VARCHAR or LONG VARCHAR (text; VARCHAR takes text's operators): the CHAR value with its
     # padding, byte by byte, the shorter the smaller on an equal prefix
+    # (each with varchar too, which text's operators of the store no longer serve)
     sOrders = ('<', '<=', '>', '>=')
-    sOut += [o for o in _direct('bpchar', 'text', 'vel_rules.char_text($1) {op} $2 collate "C"') if o.mOp in sOrders]
-    sOut += [o for o in _direct('text', 'bpchar', '$1 {op} vel_rules.char_text($2) collate "C"') if o.mOp in sOrders]
+    for sText in ('text', 'varchar'):
+        sOut += [o for o in _direct('bpchar', sText, 'vel_rules.char_text($1) operator(pg_catalog.{op}) $2::text '
+                                    'collate "C"') if o.mOp in sOrders]
+        sOut += [o for o in _direct(sText, 'bpchar', '$1::text operator(pg_catalog.{op}) vel_rules.char_text($2) '
+                                    'collate "C"') if o.mOp in sOrders]
     # equal: the same text without trailing blanks (PostgreSQL's CHAR equality) and the same length, so
     # that an index on the CHAR serves (not strict, to be inlined: NULL gives NULL on both sides of AND)
-    for sLeft, sRight, sChar, sText in (('bpchar', 'text', '$1', '$2'), ('text', 'bpchar', '$2', '$1')):
+    for sLeft, sRight, sChar, sText in (('bpchar', 'text', '$1', '$2'), ('text', 'bpchar', '$2', '$1'),
+                                        ('bpchar', 'varchar', '$1', '$2'), ('varchar', 'bpchar', '$2', '$1')):
         sEqual = '%s = %s::bpchar and octet_length(%s) = octet_length(%s)' % (sChar, sText, sChar, sText)
         sOut.append(_Operator('=', sLeft, sRight, 'eq', sEqual, aStrict=False))
         sOut.append(_Operator('<>', sLeft, sRight, 'ne', 'not (%s)' % sEqual, aStrict=False))
@@ -937,6 +942,43 @@ select r || coalesce((
 $$''']
 
 
+# A CHAR column is text (pgtypes.CHAR_DOMAIN) and a VARCHAR one varchar (pgtypes.VARCHAR_DOMAIN), which is
+# how PostgreSQL resolves them (a domain as its base type); a character literal or bound text is text. Text
+# meeting text is blank-padded, as CHAR meets CHAR (a tail of blanks only is equal); a VARCHAR on either side
+# is compared byte by byte, unpadded. Each is written whole, PostgreSQL's own operators named, to be inlined:
+# an equality hashes, and finds a row through an index on either side (its bounds).
+_TRIMMED = "pg_catalog.rtrim(%s, ' ')"
+_PADDED_TO = "(%s operator(pg_catalog.||) pg_catalog.repeat(' ', pg_catalog.octet_length(%s) operator(pg_catalog.-) " \
+             "pg_catalog.octet_length(%s)))"
+
+
+class _OwnOperator(_Operator):
+    """An operator whose commutator and negator are named in the store's schema: PostgreSQL's own of the same
+    types (text = text) are not to be linked to it."""
+
+    def operatorSql(self):
+        return re.sub(r'(commutator|negator) = (\S+?)([,)])', r'\1 = OPERATOR(%s.\2)\3' % RULES_SCHEMA,
+                      super().operatorSql())
+
+
+def _charOperators():
+    sOut = []
+    sEqual = ' and '.join(['%s operator(pg_catalog.=) %s' % (_TRIMMED % '$1', _TRIMMED % '$2')] + [
+        '%s operator(pg_catalog.>=) %s and %s operator(pg_catalog.<) (%s operator(pg_catalog.||) \'!\')' % (
+            a, _TRIMMED % b, a, _TRIMMED % b) for a, b in (('$1', '$2'), ('$2', '$1'))])
+    sOut.append(_Operator('=', 'text', 'text', 'eq', sEqual, aStrict=False))
+    sOut.append(_Operator('<>', 'text', 'text', 'ne', 'not (%s)' % sEqual, aStrict=False))
+    # the shorter padded with blanks to the other's length (repeat gives nothing for a count below 1)
+    sOut += [o for o in _direct('text', 'text', '%s operator(pg_catalog.{op}) %s' % (
+        _PADDED_TO % ('$1', '$2', '$1'), _PADDED_TO % ('$2', '$1', '$2')), aStrict=False)
+             if o.mOp not in ('=', '<>')]
+    for sLeft, sRight in (('varchar', 'text'), ('text', 'varchar'), ('varchar', 'varchar')):
+        sOut += _direct(sLeft, sRight, '$1::text operator(pg_catalog.{op}) $2::text', aStrict=False)
+    for o in sOut:
+        o.__class__ = _OwnOperator
+    return sOut
+
+
 def _byteOperators():
     """A binary value against a character value: the text read as hexadecimal, compared unpadded."""
     return (_direct('bytea', 'text', '$1 {op} vel_rules.hex_bytes($2)') +
@@ -983,7 +1025,7 @@ def install(aCursor):
     for sSql in [_failSql()] + _CAST_TEXT + _INTERVALS + _ROUNDED + _BYTES + _FUNCTIONS + _LIBRARY + \
             _branchTypes():
         aCursor.execute(sSql)
-    sOperators = _operators() + _byteOperators()
+    sOperators = _operators() + _byteOperators() + _charOperators()
     sOids = _typeOids(aCursor, {o.mLeft for o in sOperators} | {o.mRight for o in sOperators})
     sExisting = _existingOperators(aCursor)
     for sOperator in sOperators:

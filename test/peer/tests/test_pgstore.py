@@ -290,7 +290,7 @@ class TypesTest(_Case):
         ('NUMERIC(10)', 'numeric(10,0)', im.NUMBER), ('DOUBLE', 'double precision', im.NATIVE_DOUBLE),
         ('REAL', 'real', im.NATIVE_REAL), ('INTEGER', 'integer', im.NATIVE_INTEGER),
         ('SMALLINT', 'smallint', im.NATIVE_SMALLINT), ('BIGINT', 'bigint', im.NATIVE_BIGINT),
-        ('CHAR(5)', 'character(5)', im.CHARACTER), ('VARCHAR(7)', 'vel_varchar_7', im.VARCHAR),
+        ('CHAR(5)', 'vel_char_5', im.CHARACTER), ('VARCHAR(7)', 'vel_varchar_7', im.VARCHAR),
         ('VARCHAR(7 OCTETS)', 'vel_varchar_octets_7', im.VARCHAR),
         ('TIMESTAMP(3)', 'timestamp(3) without time zone', im.TIMESTAMP),
         ('TIME(2)', 'time(2) without time zone', im.TIME),
