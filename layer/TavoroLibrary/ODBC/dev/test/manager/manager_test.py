@@ -905,10 +905,7 @@ def substituteOnce(aPattern, aValue, aText):
 
 # The demo's faults the README's lines meet on its PostgreSQL store, each mended apart: (what the block's
 # error says, why)
-KNOWN_README_FAULTS = [
-    ("pyodbc.DataError: ('22003'", 'a REAL given 1e-50 on the fast path is refused (22003), where the README '
-     'says the store keeps 0: the demo\'s values'),
-]
+KNOWN_README_FAULTS = []
 
 
 class ReadmeRecipeTest(_PeerCase):
