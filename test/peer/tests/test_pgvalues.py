@@ -434,12 +434,14 @@ class CharPaddingTest(_Values):
         # the value with its blanks and one more character is too long for the CHAR(6)
         sTooLong = _gOracle.value(self.CHAR6, sKept + 'x')
         self.assertEqual(sOut[-1], {'error': valueoracle.sqlstate(sTooLong[1])})
+        # kept with its blanks, a CHAR still meets a CHAR of another length blank-padded, a VARCHAR unpadded
+        self.compareChars()
 
     # (CHAR(6), CHAR(3), VARCHAR(12)) of a row
     PAIRS = [('ab', 'ab', 'ab'), ('ab', 'ab', 'ab    '), ('a', 'ab', 'ab '), ('abc', 'abc', 'abc   '),
              ('b', 'a', 'b'), ('a b', 'a', 'a b'), ('ab', 'abc', 'ab     ')]
 
-    def test_comparisons_pad_a_char_with_a_char_alone(self):
+    def compareChars(self):
         sStatements = ['drop table PAIRS', 'create table PAIRS (ID integer, C char(6), C3 char(3), V varchar(12))']
         sStatements += [('insert into PAIRS values (?, ?, ?, ?)', [i, c, c3, v])
                         for i, (c, c3, v) in enumerate(self.PAIRS)]
