@@ -990,7 +990,7 @@ def castValue(aValue, aType):
     the system's: to CHAR(n) blank-padded to n, to REAL 0 where a double underflows."""
     sChar = re.fullmatch(r'vel_char_(bytes_)?(\d+)', aType)
     if sChar:
-        return 'vel_rules.char_padded(CAST(%s AS text), %s, %s)' % (aValue, sChar.group(2),
+        return 'vel_rules.char_padded(CAST(%s AS pg_catalog.text), %s, %s)' % (aValue, sChar.group(2),
                                                                    'true' if sChar.group(1) else 'false')
     if aType in ('real', 'float4'):
         return 'vel_rules.real_value(%s)' % aValue
