@@ -1107,7 +1107,7 @@ class SchemasTest(_Case):
             ('CREATE OR REPLACE FUNCTION vel_rules.to_number(t text) RETURNS numeric LANGUAGE sql '
              'AS $$SELECT 1::numeric$$', False),
             ('DROP DOMAIN vel_rules.vel_date CASCADE', False),
-            ("SELECT vel_rules.made_domain(6, 10)", False),
+            ("SELECT vel_rules.made_domain(8, 10)", False),
             ("SELECT vel_rules.made_domain(1, 4001)", False),
             ("SELECT vel_rules.made_domain(1, 0)", False),
             ('CREATE TABLE vel_user.t (a int)', True),
@@ -1131,7 +1131,7 @@ class SchemasTest(_Case):
         self.run_('create table lengths (a varchar(713), b varchar(9 octets), c char(7 octets), d binary(3), '
                   'e varbinary(711))')
         self.assertEqual(self.pg("SELECT count(*) FROM pg_type WHERE typname IN ('vel_varchar_713', "
-                                 "'vel_varchar_octets_9', 'vel_char_octets_7', 'vel_binary_3', 'vel_varbinary_711') "
+                                 "'vel_varchar_octets_9', 'vel_char_bytes_7', 'vel_binary_3', 'vel_varbinary_711') "
                                  "AND typowner = 'velsetup'::regrole"), [(5,)])
         self.run_("insert into lengths values ('%s', 'abc', 'ab', X'010203', X'01')" % ('x' * 713))
         self.assertEqual(self.rows('select length(a), b, c, d, e from lengths'),
