@@ -35,6 +35,7 @@ writes such a list as the left side compared with each item (pgsql: OR, NOT IN a
 An error the rules raise carries the server's SQLSTATE, the data-type layer's message text, and its code
 as DETAIL, for the store to report as the server would.
 """
+import re
 
 import re
 
@@ -391,12 +392,17 @@ def _operators():
                           INTEGER_LITERAL_DOMAIN))
     # CHAR with VARCHAR or LONG VARCHAR (text; VARCHAR takes text's operators): the CHAR value with its
     # padding, byte by byte, the shorter the smaller on an equal prefix
+    # (each with varchar too, which text's operators of the store no longer serve)
     sOrders = ('<', '<=', '>', '>=')
-    sOut += [o for o in _direct('bpchar', 'text', 'vel_rules.char_text($1) {op} $2 collate "C"') if o.mOp in sOrders]
-    sOut += [o for o in _direct('text', 'bpchar', '$1 {op} vel_rules.char_text($2) collate "C"') if o.mOp in sOrders]
+    for sText in ('text', 'varchar'):
+        sOut += [o for o in _direct('bpchar', sText, 'vel_rules.char_text($1) operator(pg_catalog.{op}) $2::text '
+                                    'collate "C"') if o.mOp in sOrders]
+        sOut += [o for o in _direct(sText, 'bpchar', '$1::text operator(pg_catalog.{op}) vel_rules.char_text($2) '
+                                    'collate "C"') if o.mOp in sOrders]
     # equal: the same text without trailing blanks (PostgreSQL's CHAR equality) and the same length, so
     # that an index on the CHAR serves (not strict, to be inlined: NULL gives NULL on both sides of AND)
-    for sLeft, sRight, sChar, sText in (('bpchar', 'text', '$1', '$2'), ('text', 'bpchar', '$2', '$1')):
+    for sLeft, sRight, sChar, sText in (('bpchar', 'text', '$1', '$2'), ('text', 'bpchar', '$2', '$1'),
+                                        ('bpchar', 'varchar', '$1', '$2'), ('varchar', 'bpchar', '$2', '$1')):
         sEqual = '%s = %s::bpchar and octet_length(%s) = octet_length(%s)' % (sChar, sText, sChar, sText)
         sOut.append(_Operator('=', sLeft, sRight, 'eq', sEqual, aStrict=False))
         sOut.append(_Operator('<>', sLeft, sRight, 'ne', 'not (%s)' % sEqual, aStrict=False))
@@ -614,8 +620,8 @@ create or replace aggregate max(boolean) (sfunc = pg_catalog.boolor_statefunc, s
 
 
 # the data-type layer's errors the rules raise
-_ERRORS = (12003, 12006, 12007, 12013, 12015, 12018, 12019, 12059, 12060, 12072, 12075, 12078, 12122, 12123,
-           12126)
+_ERRORS = (12003, 12006, 12007, 12011, 12013, 12015, 12018, 12019, 12059, 12060, 12072, 12075, 12078, 12122,
+           12123, 12126)
 
 
 def _failSql():
@@ -884,6 +890,137 @@ select time '00:00:00' + floor((extract(epoch from t) * 1000000 + 10 ^ (6 - p) /
        * 10 ^ (6 - p) * interval '1 microsecond'
 $$''']
 
+
+# ---------------------------------------------------------------- character and binary values (TYPES)
+# A character value written to a binary column is the system's hexadecimal text of its bytes (blanks anywhere
+# skipped, an even count of digits), not PostgreSQL's escape text: '10E5' is the two bytes 10 E5 (12011 else).
+# A CHAR(n) value (pgtypes.CHAR_DOMAIN, text) is blank-padded to n and a BINARY(n) value zero-padded to n bytes
+# on every road (the store's row trigger, padded()), and so is one CAST to CHAR(n) (castValue). A double
+# written to a REAL that underflows is 0 (PostgreSQL refuses it). A binary value meeting a character value
+# compares with the text read as hexadecimal, unpadded.
+_BYTES = [r'''
+create or replace function vel_rules.hex_bytes(t text) returns bytea
+language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
+declare
+    d text := translate(t, E' \t\n\v\f\r', '');
+begin
+    if d !~ '^[0-9A-Fa-f]*$' or length(d) % 2 <> 0 then
+        perform vel_rules.fail(12011);
+    end if;
+    return decode(d, 'hex');
+end $$''', r'''
+create or replace function vel_rules.binary_value(b bytea) returns bytea
+language sql immutable strict parallel safe as $$
+select b
+$$''', r'''
+create or replace function vel_rules.binary_value(t text) returns bytea
+language sql immutable strict parallel safe as $$
+select vel_rules.hex_bytes(t)
+$$''', r'''
+-- below half the least single-precision value a double is 0 as a REAL, its sign kept
+create or replace function vel_rules.real_value(x float8) returns float4
+language sql immutable strict parallel safe as $$
+select case when x operator(pg_catalog.<>) 0::float8
+                 and abs(x) operator(pg_catalog.<=) 7.006492321624085e-46::float8
+            then (case when x operator(pg_catalog.<) 0::float8 then '-0'::float4 else 0::float4 end)
+            else x::float4 end
+$$''', r'''
+create or replace function vel_rules.real_value(x numeric) returns float4
+language sql immutable strict parallel safe as $$
+select case when x operator(pg_catalog.<>) 0::numeric
+                 and abs(x) operator(pg_catalog.<=) 7.006492321624085e-46::numeric then 0::float4
+            else x::float4 end
+$$''', r'''
+create or replace function vel_rules.real_value(t text) returns float4
+language sql immutable strict parallel safe as $$
+select case when vel_rules.real_value(vel_rules.cast_text(t, 12006)::float8) operator(pg_catalog.=) 0::float4
+            then vel_rules.real_value(t::float8) else t::float4 end
+$$''', r'''
+-- a CHAR(n) value blank-padded to n characters (or octets); a longer one is left to the column to refuse
+create or replace function vel_rules.char_padded(t text, n int, octets boolean) returns text
+language sql immutable strict parallel safe as $$
+select t operator(pg_catalog.||) pg_catalog.repeat(' ', n operator(pg_catalog.-)
+       case when octets then pg_catalog.octet_length(t) else pg_catalog.char_length(t) end)
+$$''', r'''
+-- a row (as jsonb) of table rel with its CHAR(n) values blank-padded to n and its BINARY(n) values
+-- zero-padded to n bytes (the length is the last part of the column's domain's name)
+create or replace function vel_rules.padded(r jsonb, rel oid) returns jsonb
+language sql stable parallel safe set search_path = pg_catalog as $$
+select r || coalesce((
+    select jsonb_object_agg(a.attname, case
+               when t.typname like 'vel\_binary\_%' then rpad(r ->> a.attname, 2 + 2 * n, '0')
+               else vel_rules.char_padded(r ->> a.attname, n, t.typname like 'vel\_char\_bytes\_%') end)
+      from pg_attribute a join pg_type t on t.oid = a.atttypid,
+           lateral (select (regexp_match(t.typname, '[0-9]+$'))[1]::int n) l
+     where a.attrelid = rel and a.attnum > 0 and not a.attisdropped
+       and t.typname ~ '^vel_(binary|char|char_bytes)_[0-9]+$' and r ->> a.attname is not null), '{}'::jsonb)
+$$''']
+
+
+# A CHAR column is text (pgtypes.CHAR_DOMAIN) and a VARCHAR one varchar (pgtypes.VARCHAR_DOMAIN), which is
+# how PostgreSQL resolves them (a domain as its base type); a character literal or bound text is text. Text
+# meeting text is blank-padded, as CHAR meets CHAR (a tail of blanks only is equal); a VARCHAR on either side
+# is compared byte by byte, unpadded. Each is written whole, PostgreSQL's own operators named, to be inlined:
+# an equality hashes, and finds a row through an index on either side (its bounds).
+_TRIMMED = "pg_catalog.rtrim(%s, ' ')"
+_PADDED_TO = "(%s operator(pg_catalog.||) pg_catalog.repeat(' ', pg_catalog.octet_length(%s) operator(pg_catalog.-) " \
+             "pg_catalog.octet_length(%s)))"
+
+
+class _OwnOperator(_Operator):
+    """An operator whose commutator and negator are named in the store's schema: PostgreSQL's own of the same
+    types (text = text) are not to be linked to it."""
+
+    def operatorSql(self):
+        return re.sub(r'(commutator|negator) = (\S+?)([,)])', r'\1 = OPERATOR(%s.\2)\3' % RULES_SCHEMA,
+                      super().operatorSql())
+
+
+def _charOperators():
+    sOut = []
+    sEqual = ' and '.join(['%s operator(pg_catalog.=) %s' % (_TRIMMED % '$1', _TRIMMED % '$2')] + [
+        '%s operator(pg_catalog.>=) %s and %s operator(pg_catalog.<) (%s operator(pg_catalog.||) \'!\')' % (
+            a, _TRIMMED % b, a, _TRIMMED % b) for a, b in (('$1', '$2'), ('$2', '$1'))])
+    sOut.append(_Operator('=', 'text', 'text', 'eq', sEqual, aStrict=False))
+    sOut.append(_Operator('<>', 'text', 'text', 'ne', 'not (%s)' % sEqual, aStrict=False))
+    # the shorter padded with blanks to the other's length (repeat gives nothing for a count below 1)
+    sOut += [o for o in _direct('text', 'text', '%s operator(pg_catalog.{op}) %s' % (
+        _PADDED_TO % ('$1', '$2', '$1'), _PADDED_TO % ('$2', '$1', '$2')), aStrict=False)
+             if o.mOp not in ('=', '<>')]
+    for sLeft, sRight in (('varchar', 'text'), ('text', 'varchar'), ('varchar', 'varchar')):
+        sOut += _direct(sLeft, sRight, '$1::text operator(pg_catalog.{op}) $2::text', aStrict=False)
+    for o in sOut:
+        o.__class__ = _OwnOperator
+    return sOut
+
+
+def _byteOperators():
+    """A binary value against a character value: the text read as hexadecimal, compared unpadded."""
+    return (_direct('bytea', 'text', '$1 {op} vel_rules.hex_bytes($2)') +
+            _direct('text', 'bytea', 'vel_rules.hex_bytes($1) {op} $2'))
+
+
+def castValue(aValue, aType):
+    """A value CAST to PostgreSQL's type aType as the system casts it, or None where PostgreSQL's own cast is
+    the system's: to CHAR(n) blank-padded to n, to REAL 0 where a double underflows."""
+    sChar = re.fullmatch(r'vel_char_(bytes_)?(\d+)', aType)
+    if sChar:
+        # made text by the system's rendering of its type first (renderedText), then padded
+        return 'vel_rules.char_padded(%s, %s, %s)' % (renderedText(aValue, aType), sChar.group(2),
+                                                      'true' if sChar.group(1) else 'false')
+    if aType in ('real', 'float4'):
+        return 'vel_rules.real_value(%s)' % aValue
+    return None
+
+
+def writtenValue(aValue, aType):
+    """A value INSERT ... VALUES or UPDATE ... SET writes into a column of PostgreSQL's type aType as the
+    system converts it, or None where PostgreSQL's own conversion is the system's."""
+    if aType == 'bytea' or re.fullmatch(r'vel_(var)?binary_\d+', aType):
+        return 'vel_rules.binary_value(%s)' % aValue
+    if aType == 'real':
+        return 'vel_rules.real_value(%s)' % aValue
+    return None
 
 def _branchTypes():
     sPairs = [(x, y) for sFamily in (_NUMBERS, _DATETIMES) for x in sFamily for y in sFamily]
@@ -1177,7 +1314,7 @@ $$''']
 _RENDERED = ('numeric', 'float8', 'float4', 'boolean', 'int2', 'int4', 'int8', 'timestamp', 'time', DATE_DOMAIN)
 _CONCAT_ROOM = 4000
 # the character types (PostgreSQL's text of them, a domain's name) and the room a value made text has in them
-_TEXT_TYPES = [(r'vel_varchar_(?:octets_)?(\d+)', False), (r'vel_char_octets_(\d+)', True),
+_TEXT_TYPES = [(r'vel_varchar_(?:octets_)?(\d+)', False), (r'vel_char_(?:octets_|bytes_)?(\d+)', True),
                (r'(?:character|char|bpchar)\((\d+)\)', True), (r'(?:character varying|varchar)\((\d+)\)', False),
                (r'(?:character varying|varchar)()', False), (r'text()', False)]
 _LONGEST_TEXT = 104857600
@@ -1275,10 +1412,10 @@ def install(aCursor):
     aCursor.execute('create schema if not exists %s' % RULES_SCHEMA)
     for sDomain in fixedDomains():
         createDomain(aCursor, *sDomain)
-    for sSql in [_failSql()] + _CAST_TEXT + _INTERVALS + _ROUNDED + _FUNCTIONS + _RENDERINGS + _LIBRARY + \
+    for sSql in [_failSql()] + _CAST_TEXT + _INTERVALS + _ROUNDED + _BYTES + _FUNCTIONS + _RENDERINGS + _LIBRARY + \
             _textFunctions() + _BOOLEAN_AGGREGATES + _branchTypes():
         aCursor.execute(sSql)
-    sOperators = _operators()
+    sOperators = _operators() + _byteOperators() + _charOperators()
     sOids = _typeOids(aCursor, {o.mLeft for o in sOperators} | {o.mRight for o in sOperators})
     sExisting = _existingOperators(aCursor)
     for sOperator in sOperators:

@@ -35,7 +35,7 @@ from . import pgtypes
 from . import sqltext
 from . import sqltypes
 from . import pgrules
-from .pgrules import RULES_SCHEMA
+from .pgrules import RULES_SCHEMA, castValue, writtenValue
 
 # ------------------------------------------------------------------ keywords
 
@@ -740,6 +740,10 @@ class _Writer:
         """The value of a CAST just written (from aStart to its AS) rounded first by the system's rule where
         it goes to a TIMESTAMP of fewer than 6 fractional digits or to a DATE: PostgreSQL would round a time
         before 2000 half down."""
+        sCast = castValue(' '.join(self.mOut[aStart:-1]), aType)
+        if sCast is not None:
+            self.mOut[aStart:-1] = [sCast]
+            return
         sRounded = roundedDigits(aType)
         if sRounded is None:
             return
@@ -774,12 +778,12 @@ class _Writer:
             # INSERT ... SELECT: the select list's values are the one row's
             for sRow in r.mRows or [[(f, t, False) for f, t in r.mSelected]]:
                 for sName, (sFrom, sTo, sDefault) in zip(sNames, sRow):
-                    sRounded = roundedDigits(sByName.get(sName, ''))
+                    sRounded = _writtenDigits(sByName.get(sName, ''))
                     if sRounded and not sDefault:
                         sOut.append((sFrom, sTo) + sRounded)
             return sOut
         for sColumn, sFrom, sTo, sDefault in r.mAssigned:
-            sRounded = roundedDigits(sByName.get(self._systemName(sColumn), ''))
+            sRounded = _writtenDigits(sByName.get(self._systemName(sColumn), ''))
             if sRounded and not sDefault:
                 sOut.append((sFrom, sTo) + sRounded)
         return sOut
@@ -916,6 +920,9 @@ def _textCastCode(aType):
 
 def _roundedValue(aValue, aDigits, aBase):
     """A value written to a column (roundedDigits) as the system converts it."""
+    sWritten = writtenValue(aValue, aBase)
+    if sWritten is not None:
+        return sWritten
     if aBase == 'interval':
         return 'vel_rules.interval_value(%s, %d)' % (aValue, aDigits)
     if aBase == 'date':
@@ -926,6 +933,14 @@ def _roundedValue(aValue, aDigits, aBase):
         # a bound value alone arrives as the client converted it for the column
         return aValue if re.fullmatch(r'\$\d+', aValue) else pgrules.renderedText(aValue, aDigits)
     return 'vel_rules.timestamp_rounded(%s, %d)' % (aValue, aDigits)
+
+
+def _writtenDigits(aType):
+    """roundedDigits of a column INSERT ... VALUES or UPDATE ... SET writes, and for the values the system
+    converts otherwise on their way into it (pgrules.writtenValue) (0, its type)."""
+    if writtenValue('', aType) is not None:
+        return 0, aType
+    return roundedDigits(aType)
 
 
 def roundedDigits(aType):

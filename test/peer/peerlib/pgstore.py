@@ -368,6 +368,10 @@ def pgError(aErr):
     sMessage = (sDiag.message_primary if sDiag is not None and sDiag.message_primary else str(aErr)).strip()
     if isinstance(aErr, StoreError):
         return aErr
+    # the rules' own data errors (pgrules' fail) carry the layer's code as DETAIL, their text its own
+    sCode = (sDiag.message_detail or '') if sDiag is not None else ''
+    if sCode.isdigit() and sqltypes.DATA_ERRORS.get(int(sCode), ('',))[0] == sState:
+        return sqltypes.dataError(int(sCode))
     if sState in _LOCK_STATES:
         return peerError('42000', ERR_SQL[0], 'database is locked', sMessage)
     if sState == '57014' and 'timeout' in sMessage:
@@ -382,8 +386,8 @@ def pgError(aErr):
     sDomain = re.match(r'value for domain (?:\S+\.)?(vel_\w+) violates', sMessage)
     if sState == '23514' and sDomain:
         # the length of a type the store keeps as a domain: the server's data error of that length
-        return sqltypes.dataError(12003 if re.fullmatch(pgtypes.VARCHAR_DOMAIN.replace('%d', r'\d+'),
-                                                        sDomain.group(1)) else 12002)
+        return sqltypes.dataError(12003 if any(re.fullmatch(d.replace('%d', r'\d+'), sDomain.group(1)) for d in (
+            pgtypes.VARCHAR_DOMAIN, pgtypes.CHAR_DOMAIN)) else 12002)
     if sState in ('42804', '42883') and (' text' in sMessage or pgtypes.LITERAL_DOMAIN in sMessage
                                          or pgtypes.NUMBER_TEXT_DOMAIN in sMessage):
         # a text PostgreSQL could have read as its own value (pgsql) meeting a number, datetime or interval:
@@ -666,19 +670,23 @@ def xidOf(aGid):
     return sFormat, sPacked[9:9 + sLength], sPacked[9 + sLength:]
 
 
-# An empty character value is NULL to the server: a row written with one keeps NULL. (A CHAR column's
-# value is padded before a trigger sees it: there the empty text stays blanks.)
+# An empty character value is NULL to the server: a row written with one keeps NULL. A CHAR(n) value is
+# blank-padded to n and a BINARY(n) one zero-padded to n bytes (pgrules' padded()). (A CHAR column of a
+# store made before, PostgreSQL's char(n), is padded before a trigger sees it: there the empty text stays
+# blanks.)
 EMPTY_IS_NULL = 'vel_empty_is_null'
 _EMPTY_IS_NULL = r'''
 create or replace function %s() returns trigger language plpgsql set search_path = pg_catalog as $$
 declare
     sRow jsonb := to_jsonb(NEW);
+    sKept jsonb := vel_rules.padded(sRow, TG_RELID);
     sEmpty text[] := array(select key from jsonb_each(sRow) where value = '""'::jsonb);
 begin
-    if cardinality(sEmpty) = 0 then
+    if cardinality(sEmpty) = 0 and sKept = sRow then
         return NEW;
     end if;
-    return jsonb_populate_record(NEW, sRow || (select jsonb_object_agg(k, null) from unnest(sEmpty) k));
+    return jsonb_populate_record(NEW, sKept || coalesce((select jsonb_object_agg(k, null) from unnest(sEmpty) k),
+                                                        '{}'::jsonb));
 end $$''' % EMPTY_IS_NULL
 
 

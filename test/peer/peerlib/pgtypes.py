@@ -5,8 +5,8 @@
 - resultColumn: the wire's column for a result column of PostgreSQL, from its
   type's oid and modifier;
 - the store's own domains, which carry what PostgreSQL's types cannot say: the
-  system's DATE (a date and time of day in whole seconds), lengths in octets
-  and the fixed-length binary type.
+  system's DATE (a date and time of day in whole seconds), lengths in octets,
+  CHAR values that keep their blanks and the fixed-length binary type.
 """
 from . import images as im
 from .codec import NOT_APPLICABLE
@@ -22,7 +22,11 @@ OID_UNKNOWN = 705
 DATE_DOMAIN = 'vel_date'
 VARCHAR_DOMAIN = 'vel_varchar_%d'
 OCTET_VARCHAR_DOMAIN = 'vel_varchar_octets_%d'
-OCTET_CHAR_DOMAIN = 'vel_char_octets_%d'
+OCTET_CHAR_DOMAIN = 'vel_char_octets_%d'          # over char(n): a store made before keeps it
+# CHAR(n) over text, so that a value keeps its blanks wherever it goes (PostgreSQL's char(n) drops them when
+# made text); the store's row trigger pads it to n (pgrules' padded()), in characters or in octets
+CHAR_DOMAIN = 'vel_char_%d'
+OCTET_CHAR_TEXT_DOMAIN = 'vel_char_bytes_%d'
 BINARY_DOMAIN = 'vel_binary_%d'
 # a FLOAT(p): a NUMBER of the decimal digits its binary precision keeps ("_<d>"), rounded to them on write
 FLOAT_DOMAIN = 'vel_float_%d'
@@ -104,8 +108,8 @@ def pgType(aType):
     if sName == 'CHAR':
         sLength = _length(aType, 1, 2000)
         if aType.mUnit != 'OCTETS':
-            return 'char(%d)' % sLength, []
-        return _lengthDomain(OCTET_CHAR_DOMAIN, sLength)
+            return _lengthDomain(CHAR_DOMAIN, sLength)
+        return _lengthDomain(OCTET_CHAR_TEXT_DOMAIN, sLength)
     if sName == 'VARCHAR':
         # PostgreSQL's varchar(n) cuts the blanks beyond n off a longer value without a word; the system
         # refuses the value: a varchar of no length whose CHECK sees the whole value
@@ -138,8 +142,10 @@ LENGTH_DOMAINS = (
     (3, OCTET_CHAR_DOMAIN, 'pg_catalog.bpchar(%d)', 'pg_catalog.octet_length(VALUE) <= %d', 2000),
     (4, BINARY_DOMAIN, 'pg_catalog.bytea', 'pg_catalog.length(VALUE) <= %d', 2000),
     (5, VARBINARY_DOMAIN, 'pg_catalog.bytea', 'pg_catalog.length(VALUE) <= %d', 4000),
+    (6, CHAR_DOMAIN, 'pg_catalog.text', 'pg_catalog.char_length(VALUE) <= %d', 2000),
+    (7, OCTET_CHAR_TEXT_DOMAIN, 'pg_catalog.text', 'pg_catalog.octet_length(VALUE) <= %d', 2000),
     # a FLOAT(p) by its decimal digits, which the writer's rounding keeps (the check holds always)
-    (6, FLOAT_DOMAIN, 'pg_catalog.numeric', '%d > 0', 38),
+    (8, FLOAT_DOMAIN, 'pg_catalog.numeric', '%d > 0', 38),
 )
 
 
@@ -212,7 +218,8 @@ def resultColumn(aName, aOid, aTypmod, aDomain, aValues):
         return im.DATE, NOT_APPLICABLE, NOT_APPLICABLE, 0, 0
     if aDomain:
         for sPattern, sType, sUnit in ((OCTET_VARCHAR_DOMAIN, im.VARCHAR, 2), (OCTET_CHAR_DOMAIN, im.CHARACTER, 2),
-                                       (VARCHAR_DOMAIN, im.VARCHAR, 1),
+                                       (VARCHAR_DOMAIN, im.VARCHAR, 1), (CHAR_DOMAIN, im.CHARACTER, 1),
+                                       (OCTET_CHAR_TEXT_DOMAIN, im.CHARACTER, 2),
                                        (BINARY_DOMAIN, im.BINARY, 0), (VARBINARY_DOMAIN, im.VARBINARY, 0)):
             sPrefix = sPattern[:-2]
             if aDomain.startswith(sPrefix) and aDomain[len(sPrefix):].isdigit():

@@ -687,6 +687,8 @@ class ResolutionTest(_Store):
     def ruled(self, aLeft, aRight):
         """Whether the rules decide the pair (the others must give PostgreSQL's answer)."""
         sPair = {aLeft, aRight}
+        if sPair <= {'text', 'unknown'}:
+            return True                 # text meets text blank-padded, as CHAR meets CHAR
         if 'unknown' in sPair:
             return False
         if sPair & self.NATIVE and sPair & (self.NUMBERS - self.NATIVE):

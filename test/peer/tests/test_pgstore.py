@@ -302,7 +302,7 @@ class TypesTest(_Case):
         ('NUMERIC(10)', 'numeric(10,0)', im.NUMBER), ('DOUBLE', 'double precision', im.NATIVE_DOUBLE),
         ('REAL', 'real', im.NATIVE_REAL), ('INTEGER', 'integer', im.NATIVE_INTEGER),
         ('SMALLINT', 'smallint', im.NATIVE_SMALLINT), ('BIGINT', 'bigint', im.NATIVE_BIGINT),
-        ('CHAR(5)', 'character(5)', im.CHARACTER), ('VARCHAR(7)', 'vel_varchar_7', im.VARCHAR),
+        ('CHAR(5)', 'vel_char_5', im.CHARACTER), ('VARCHAR(7)', 'vel_varchar_7', im.VARCHAR),
         ('VARCHAR(7 OCTETS)', 'vel_varchar_octets_7', im.VARCHAR),
         ('TIMESTAMP(3)', 'timestamp(3) without time zone', im.TIMESTAMP),
         ('TIME(2)', 'time(2) without time zone', im.TIME),
@@ -1150,7 +1150,7 @@ class SchemasTest(_Case):
         self.run_('create table lengths (a varchar(713), b varchar(9 octets), c char(7 octets), d binary(3), '
                   'e varbinary(711))')
         self.assertEqual(self.pg("SELECT count(*) FROM pg_type WHERE typname IN ('vel_varchar_713', "
-                                 "'vel_varchar_octets_9', 'vel_char_octets_7', 'vel_binary_3', 'vel_varbinary_711') "
+                                 "'vel_varchar_octets_9', 'vel_char_bytes_7', 'vel_binary_3', 'vel_varbinary_711') "
                                  "AND typowner = 'velsetup'::regrole"), [(5,)])
         self.run_("insert into lengths values ('%s', 'abc', 'ab', X'010203', X'01')" % ('x' * 713))
         self.assertEqual(self.rows('select length(a), b, c, d, e from lengths'),

@@ -43,9 +43,15 @@ def plain(v):
         return v
     if isinstance(v, float):
         return ['float', v.hex()]
+    if isinstance(v, bytes):
+        return ['bytes', v.hex()]
     return str(v)
+def arg(a):
+    if not isinstance(a, list):
+        return a
+    return float.fromhex(a[1]) if a[0] == 'float' else bytes.fromhex(a[1])
 for sql, args in json.load(sys.stdin):
-    args = [float.fromhex(a[1]) if isinstance(a, list) else a for a in args]
+    args = [arg(a) for a in args]
     try:
         k.execute(sql, *args)
         out.append({'rows': [[plain(v) for v in r] for r in k.fetchall()] if k.description else k.rowcount})
@@ -85,12 +91,16 @@ def tearDownModule():
 
 
 def _wire(aArg):
+    if isinstance(aArg, bytes):
+        return ['bytes', aArg.hex()]
     return ['float', aArg.hex()] if isinstance(aArg, float) else aArg
 
 
 def _back(aValue):
     if isinstance(aValue, list) and aValue[:1] == ['float']:
         return float.fromhex(aValue[1])
+    if isinstance(aValue, list) and aValue[:1] == ['bytes']:
+        return bytes.fromhex(aValue[1])
     if isinstance(aValue, list) and aValue[:1] == ['interval']:
         # the interval's image as the wire carries it, written as the layer renders one of leading precision 6
         # and, where its qualifier has seconds, 6 fractional digits
@@ -529,6 +539,197 @@ class DigitsTest(_Values):
             sFinds.append('select ID from KEPT%d where X = %s order by ID' % (i, sWant))
         for sCase, sAnswer in zip(self.CASES, self.run_ok(sFinds)):
             self.assertEqual(sAnswer['rows'], [[1], [2]], sCase)
+
+
+class CharPaddingTest(_Values):
+    """A CHAR(n) value is blank-padded to n however it is written, and keeps its blanks wherever it goes:
+    assigned to a VARCHAR, joined with ||, passed to a function, cast; compared as the layer compares it."""
+    CHAR6, CHAR3, VARCHAR = ('CHAR', 6), ('CHAR', 3), ('VARCHAR', 12)
+    TEXTS = ['ab', 'a', 'abc', 'a b', 'abcdef', ' x']
+    # each road a value takes into the CHAR(6) column: (road, statements writing text t into row i)
+    ROADS = [
+        ('values', lambda i, t: ["insert into PADS (ID, C) values (%d, '%s')" % (i, t)]),
+        ('parameter', lambda i, t: [('insert into PADS (ID, C) values (?, ?)', [i, t])]),
+        ('select', lambda i, t: ["insert into PADS (ID, C) select %d, '%s' from dual" % (i, t)]),
+        ('update', lambda i, t: ['insert into PADS (ID) values (%d)' % i,
+                                 "update PADS set C = '%s' where ID = %d" % (t, i)]),
+        ('default', lambda i, t: ['create table PADDEF%d (ID integer, C char(6) default \'%s\')' % (i, t),
+                                  'insert into PADDEF%d (ID) values (%d)' % (i, i),
+                                  'insert into PADS select * from PADDEF%d' % i]),
+    ]
+
+    def test_every_road_pads_and_every_use_keeps_the_blanks(self):
+        sStatements = ['drop table PADS'] + ['drop table PADDEF%d' % (10 * r + t) for r in range(len(self.ROADS))
+                                             for t in range(len(self.TEXTS))] + [
+            'create table PADS (ID integer, C char(6), V varchar(12), L long varchar, N integer, K char(8))']
+        sRows = []
+        for r, (sRoad, sWrite) in enumerate(self.ROADS):
+            for t, sText in enumerate(self.TEXTS):
+                sRows.append((10 * r + t, sRoad, sText))
+                sStatements += sWrite(10 * r + t, sText)
+        sStatements += ["update PADS set V = C, L = C || 'x', N = length(C), K = cast(C as char(8))",
+                        'select ID, C, V, L, N, K from PADS order by ID',
+                        "update PADS set C = C || 'x'"]
+        sOut = driver(sStatements)
+        for sStatement, sAnswer in zip(sStatements[:-2], sOut):
+            if not (isinstance(sStatement, str) and sStatement.startswith('drop')):
+                self.assertNotIn('error', sAnswer, sStatement)
+        sRead = sOut[-2]['rows']
+        self.assertEqual([r[0] for r in sRead], [i for i, _, _ in sRows])
+        for (i, sRoad, sText), sRow in zip(sRows, sRead):
+            sStatus, sKept = _gOracle.value(self.CHAR6, sText)
+            self.assertEqual(sStatus, 'OK')
+            sAsText = _gOracle.cast(self.CHAR6, sText, self.VARCHAR)[1]
+            with self.subTest(road=sRoad, text=sText):
+                self.assertEqual(sRow[1:], [sKept, sAsText, sAsText + 'x', len(sAsText),
+                                            _gOracle.cast(self.CHAR6, sText, ('CHAR', 8))[1]])
+        # the value with its blanks and one more character is too long for the CHAR(6)
+        sTooLong = _gOracle.value(self.CHAR6, sKept + 'x')
+        self.assertEqual(sOut[-1], {'error': valueoracle.sqlstate(sTooLong[1])})
+        # kept with its blanks, a CHAR still meets a CHAR of another length blank-padded, a VARCHAR unpadded
+        self.compareChars()
+
+    # (CHAR(6), CHAR(3), VARCHAR(12)) of a row
+    PAIRS = [('ab', 'ab', 'ab'), ('ab', 'ab', 'ab    '), ('a', 'ab', 'ab '), ('abc', 'abc', 'abc   '),
+             ('b', 'a', 'b'), ('a b', 'a', 'a b'), ('ab', 'abc', 'ab     ')]
+
+    def compareChars(self):
+        sStatements = ['drop table PAIRS', 'create table PAIRS (ID integer, C char(6), C3 char(3), V varchar(12))']
+        sStatements += [('insert into PAIRS values (?, ?, ?, ?)', [i, c, c3, v])
+                        for i, (c, c3, v) in enumerate(self.PAIRS)]
+        driver(sStatements[:1])
+        self.run_ok(sStatements[1:])
+        self.comparisons('PAIRS', 'C', 'C3', [(i, c, c3) for i, (c, c3, _) in enumerate(self.PAIRS)],
+                         self.CHAR6, self.CHAR3)
+        self.comparisons('PAIRS', 'C', 'V', [(i, c, v) for i, (c, _, v) in enumerate(self.PAIRS)],
+                         self.CHAR6, self.VARCHAR)
+
+
+class BinaryPaddingTest(_Values):
+    """A BINARY(n) value is zero-padded to n bytes however it is written (a character value being the
+    hexadecimal text of its bytes); a binary value meets a character value as the text's bytes."""
+    BINARY4, VARBINARY = ('BINARY', 4), ('VARBINARY', 8)
+    HEXES = ['01', '10E5', '0A1B2C', 'FF00FF00', '00']
+    ROADS = [
+        ('literal', lambda i, h: ["insert into BINS (ID, B, V) values (%d, X'%s', X'%s')" % (i, h, h)]),
+        ('bytes', lambda i, h: [('insert into BINS (ID, B, V) values (?, ?, ?)', [i, bytes.fromhex(h), bytes.fromhex(h)])]),
+        ('text', lambda i, h: [('insert into BINS (ID, B, V) values (?, ?, ?)', [i, h.lower(), h])]),
+        ('select', lambda i, h: ["insert into BINS (ID, B, V) select %d, X'%s', X'%s' from dual" % (i, h, h)]),
+        ('update', lambda i, h: ['insert into BINS (ID) values (%d)' % i,
+                                 "update BINS set B = X'%s', V = '%s' where ID = %d" % (h, h, i)]),
+        ('default', lambda i, h: ["create table BINDEF%d (ID integer, B binary(4) default X'%s', "
+                                  "V varbinary(8) default X'%s')" % (i, h, h),
+                                  'insert into BINDEF%d (ID) values (%d)' % (i, i),
+                                  'insert into BINS select * from BINDEF%d' % i]),
+    ]
+
+    def test_every_road_pads(self):
+        sStatements = ['drop table BINS'] + ['drop table BINDEF%d' % (10 * r + h) for r in range(len(self.ROADS))
+                                             for h in range(len(self.HEXES))] + [
+            'create table BINS (ID integer, B binary(4), V varbinary(8))']
+        sRows = []
+        for r, (sRoad, sWrite) in enumerate(self.ROADS):
+            for h, sHex in enumerate(self.HEXES):
+                sRows.append((10 * r + h, sRoad, sHex))
+                sStatements += sWrite(10 * r + h, sHex)
+        sStatements.append('select ID, B, V from BINS order by ID')
+        sOut = driver(sStatements)
+        for sStatement, sAnswer in zip(sStatements[:-1], sOut):
+            if not (isinstance(sStatement, str) and sStatement.startswith('drop')):
+                self.assertNotIn('error', sAnswer, sStatement)
+        sRead = sOut[-1]['rows']
+        self.assertEqual([r[0] for r in sRead], [i for i, _, _ in sRows])
+        for (i, sRoad, sHex), sRow in zip(sRows, sRead):
+            with self.subTest(road=sRoad, value=sHex):
+                self.assertEqual(sRow[1:], [bytes.fromhex(_gOracle.value(self.BINARY4, sHex)[1]),
+                                            bytes.fromhex(_gOracle.value(self.VARBINARY, sHex)[1])])
+
+    # (VARBINARY, the text it is compared with)
+    TEXTS = [('10E5', '10E5'), ('10E5', '10e5'), ('10E5', '10 E5'), ('0A', '0B'), ('0A1B', '0A'),
+             ('FF', '1E5'), ('00', '00'), ('0A', 'zz'), ('0A', '123')]
+
+    def test_a_character_value_meets_a_binary_one_as_its_bytes(self):
+        sStatements = ['drop table BINTEXT', 'create table BINTEXT (ID integer, V varbinary(8), T varchar(12))']
+        sStatements += ["insert into BINTEXT values (%d, X'%s', '%s')" % (i, v, t) for i, (v, t) in enumerate(self.TEXTS)]
+        driver(sStatements[:1])
+        self.run_ok(sStatements[1:])
+        sQueries = []
+        for i, (sValue, sText) in enumerate(self.TEXTS):
+            for sOp in OPS:
+                sQueries.append("select ID from BINTEXT where V %s '%s' and ID = %d" % (sOp, sText, i))
+                sQueries.append('select ID from BINTEXT where T %s V and ID = %d' % (MIRROR[sOp], i))
+        sAnswers = iter(driver(sQueries))
+        for i, (sValue, sText) in enumerate(self.TEXTS):
+            # the text converted to the binary type, then the binary comparison
+            sStatus, sBytes = _gOracle.value(self.VARBINARY, sText)
+            sTruth = None if sStatus == 'ERR' else _gOracle.compare(self.VARBINARY, sValue, self.VARBINARY, sBytes)
+            for sOp in OPS:
+                for _ in range(2):
+                    sAnswer = next(sAnswers)
+                    with self.subTest(value=sValue, text=sText, op=sOp):
+                        if sTruth is None:
+                            self.assertEqual(sAnswer, {'error': valueoracle.sqlstate(sBytes)})
+                        else:
+                            self.assertEqual(sAnswer['rows'], [[i]] if sTruth[sOp] else [])
+
+
+# pyodbc's fast path (markers described as VARCHAR: bytes go as hexadecimal text) and its plain execute
+# (bytes bound as binary), each on a connection of its own
+_BYTES_CLIENT = r'''
+import json, sys, pyodbc
+rows = [(i, bytes.fromhex(h), bytes.fromhex(h)) for i, h in json.load(sys.stdin)]
+fast = pyodbc.connect('DSN=tally;UID=%s;PWD=%s', autocommit=True)
+k = fast.cursor()
+k.fast_executemany = True
+k.executemany('insert into FASTBYTES values (?, ?, ?)', rows)
+plain = pyodbc.connect('DSN=tally;UID=%s;PWD=%s', autocommit=True)
+plain.setencoding(encoding='utf-8')
+p = plain.cursor()
+for i, b, v in rows:
+    p.execute('insert into FASTBYTES values (?, ?, ?)', 100 + i, b, v)
+print(json.dumps([[r[0], r[1].hex(), r[2].hex()] for r in p.execute('select * from FASTBYTES order by ID')]))
+''' % ((USER, PASSWORD) * 2)
+
+
+class BinaryParameterTest(_Values):
+    """Bytes bound through pyodbc's fast path and its plain execute are stored as those bytes (BINARY(n)
+    zero-padded), not as the text of their hexadecimal digits."""
+    HEXES = ['10E5', '00', 'FFFF', '0A1B2C3D']
+
+    def test_fast_and_plain_parameters(self):
+        driver(['drop table FASTBYTES'])
+        self.run_ok(['create table FASTBYTES (ID integer, B binary(4), V varbinary(8))'])
+        sRun = subprocess.run([_gPython, '-c', _BYTES_CLIENT], input=json.dumps(list(enumerate(self.HEXES))),
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=_gEnv, timeout=300)
+        self.assertEqual(sRun.returncode, 0, sRun.stderr)
+        sWant = [[o + i, _gOracle.value(('BINARY', 4), h)[1].lower(), _gOracle.value(('VARBINARY', 8), h)[1].lower()]
+                 for o in (0, 100) for i, h in enumerate(self.HEXES)]
+        self.assertEqual(json.loads(sRun.stdout), sWant)
+
+
+class RealUnderflowTest(_Values):
+    """A double too small for a REAL is stored as the layer's cast of it (0, its sign kept), bound or
+    written, not refused."""
+    VALUES = [1e-50, -1e-50, 1e-46, 7.1e-46, 1.5e-45, 1e-40, 3e-39, 0.1]
+
+    def test_written_and_bound(self):
+        sStatements = ['drop table TINY', 'create table TINY (ID integer, R real)']
+        sStatements += [('insert into TINY values (?, ?)', [i, v]) for i, v in enumerate(self.VALUES)]
+        sStatements += ['insert into TINY values (%d, %r)' % (100 + i, v) for i, v in enumerate(self.VALUES)]
+        sStatements += ['select ID, R from TINY order by ID']
+        sOut = driver(sStatements)
+        for sStatement, sAnswer in zip(sStatements[1:-1], sOut[1:-1]):
+            self.assertNotIn('error', sAnswer, sStatement)
+        sWant = []
+        for o in (0, 100):
+            for i, v in enumerate(self.VALUES):
+                sStatus, sText = _gOracle.cast(('DOUBLE',), v, ('REAL',))
+                self.assertEqual(sStatus, 'OK', v)
+                sWant.append([o + i, sText])
+        # the layer renders the REAL with its 6 digits: the value read back, rendered by the layer
+        sGot = [[r[0], _gOracle.value(('REAL',), r[1])[1]] for r in sOut[-1]['rows']]
+        self.assertEqual(sGot, sWant)
+
 
 if __name__ == '__main__':
     unittest.main()

@@ -64,6 +64,9 @@ PGFORM = ['create table {t} (k integer primary key, v integer)', 'insert into {t
 EVENTS = ['create table {t} (k integer primary key, ts timestamp, dt date, tm time)',
           "insert into {t} values (1, timestamp '2020-01-01 00:00:00', date '2020-01-01', time '10:00:00')",
           "insert into {t} values (2, timestamp '2999-01-01 00:00:00', date '2999-01-01', time '23:00:00')"]
+PADS = ['create table {t} (k integer primary key, c char(6), v varchar(10), b binary(4), vb varbinary(8))',
+        "insert into {t} values (1, 'ab', null, X'01', X'10E5')"]
+TINY = ['create table {t} (k integer primary key, r real)']
 KEYS = 'select k from {t} order by k'
 ALL_GAUGE = [(1,), (2,), (3,), (4,), (5,), (6,)]
 PGROWS = 'select k, v from {t} order by k'
@@ -240,6 +243,27 @@ CASES = [
      REFUSED, PGROWS, [(1, 10)], False),
     ('postgresql forms', 'a serial column', [], 'create table {t} (id serial)', REFUSED,
      'select count(*) from {t}', REFUSED, False),
+    # a CHAR(n) value is its text and n minus its length blanks wherever it goes (Parts 2.103, 8.109), a
+    # BINARY(n) value its bytes and zero bytes up to n; a character value is a binary one's hexadecimal text
+    ('padding', 'a CHAR copied into a VARCHAR keeps its blanks', PADS, 'update {t} set v = c', 1,
+     "select length(v), v || '|' from {t}", [(6, 'ab    |')], False),
+    ('padding', 'a CHAR joined with || keeps its blanks', PADS, "select c || 'x' from {t}", [('ab    x',)], KEYS,
+     [(1,)], False),
+    ('padding', 'a CHAR and one more character are too long for it', PADS, "update {t} set c = c || 'x'",
+     REFUSED, "select c || '|' from {t}", [('ab    |',)], False),
+    ('padding', 'a CHAR passed to a function keeps its blanks', PADS, "select length(c), upper(c) || '|' from {t}",
+     [(6, 'AB    |')], KEYS, [(1,)], False),
+    ('padding', 'a CHAR written by INSERT ... SELECT is padded', PADS,
+     "insert into {t} (k, c) select 2, 'x' from dual", 1, "select k, c || '|' from {t} order by k",
+     [(1, 'ab    |'), (2, 'x     |')], False),
+    ('padding', 'a BINARY is zero-padded', PADS, 'select hex(b) from {t}', [('01000000',)], KEYS, [(1,)], False),
+    ('padding', 'a BINARY written by INSERT ... SELECT is zero-padded', PADS,
+     'insert into {t} (k, b) select 2, vb from {t}', 1, 'select k, hex(b) from {t} order by k',
+     [(1, '01000000'), (2, '10E50000')], False),
+    ('padding', "a text of a binary value's digits", PADS, "select k from {t} where vb = '10E5'", [(1,)], KEYS,
+     [(1,)], False),
+    ('padding', 'a double too small for a REAL is 0', TINY, 'insert into {t} values (1, 1e-50)', 1,
+     'select k, r from {t} where r = 0', [(1, 0)], False),
 ]
 
 # Statements through the driver that would read or write a host file: each is refused, and the file it names
@@ -459,6 +483,9 @@ class DemoRules(unittest.TestCase):
 
     def test_datetime_texts_keys_and_transactions(self):
         self.runCases('texts and transactions')
+
+    def test_char_and_binary_padding(self):
+        self.runCases('padding')
 
     def test_postgresql_forms_are_refused(self):
         self.runCases('postgresql forms')
