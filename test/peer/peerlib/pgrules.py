@@ -86,8 +86,13 @@ begin
     end if;
     s := sign(v)::int;
     a := abs(x);
-    if a = 'Infinity'::float8 or abs(v) = 'Infinity'::numeric then
-        return s * sign(a - abs(v)::float8)::int;
+    -- an infinity beyond every finite value (a NUMBER no double holds among them)
+    if a = 'Infinity'::float8 and abs(v) = 'Infinity'::numeric then
+        return 0;
+    elsif a = 'Infinity'::float8 then
+        return s;
+    elsif abs(v) = 'Infinity'::numeric then
+        return -s;
     end if;
     d := vel_rules.decimal_exponent(v);
     if d > 125 or d < -130 then
@@ -133,16 +138,17 @@ select case when x = 0 then 0::numeric
 $$''', r'''
 -- bounds of the native numbers whose key (above) can be v: more than half a unit of v's p-th digit
 -- either side, for an index on the native number to find them (in double precision, whose rounding is far
--- below that; inlined as the key is)
+-- below that; inlined as the key is). They bound the native numbers the rule orders other than their own
+-- order too, so that an ordering finds its rows by an index on the native number.
 create or replace function vel_rules.native_low(v numeric, p int) returns float8
 language sql immutable parallel safe as $$
-select least(v::float8 * (1::float8 - 6::float8 * 0.1::float8 ^ p),
-                v::float8 * (1::float8 + 6::float8 * 0.1::float8 ^ p))
+select {bounded:least} least(v::float8 * (1::float8 - 6::float8 * 0.1::float8 ^ p),
+                v::float8 * (1::float8 + 6::float8 * 0.1::float8 ^ p)) end
 $$''', r'''
 create or replace function vel_rules.native_high(v numeric, p int) returns float8
 language sql immutable parallel safe as $$
-select greatest(v::float8 * (1::float8 - 6::float8 * 0.1::float8 ^ p),
-                   v::float8 * (1::float8 + 6::float8 * 0.1::float8 ^ p))
+select {bounded:greatest} greatest(v::float8 * (1::float8 - 6::float8 * 0.1::float8 ^ p),
+                   v::float8 * (1::float8 + 6::float8 * 0.1::float8 ^ p)) end
 $$''', r'''
 -- numeric text split by the server's reading: [1] sign, [2] integer digits, [3] point and [4] fraction
 -- digits, [5] exponent part with [6] its sign and [7] its digits; blanks around the number and after its
@@ -300,7 +306,13 @@ $$''']
 _KEY_DIGITS = ("((trunc(abs(x) operator(pg_catalog.*) ('1e' || (p - {k}::int)::text)::float8)::int8 + 5) "
                "operator(pg_catalog./) 10::int8)")
 _KEY_EXPONENT = 'floor(case when p = 6 then log(abs(x))::float4 else log(abs(x)) end)'
-_FUNCTIONS = [f.replace('{r}', _KEY_DIGITS).replace('{k}', _KEY_EXPONENT) for f in _FUNCTIONS]
+# a NUMBER no double holds (beyond the doubles, or non-zero below 1e-300) bounded by an infinity, or by zero
+# and the sign's side of 1e-300 (PostgreSQL refuses such a NUMBER as a double)
+_BOUNDED = ("case when v > 1e308 then 'Infinity'::float8 when v < -1e308 then '-Infinity'::float8 "
+            "when v <> 0 and abs(v) < 1e-300 then %s(0::float8, sign(v)::float8 * 1e-300::float8) else")
+_FUNCTIONS = [f.replace('{r}', _KEY_DIGITS).replace('{k}', _KEY_EXPONENT)
+              .replace('{bounded:least}', _BOUNDED % 'least').replace('{bounded:greatest}', _BOUNDED % 'greatest')
+              for f in _FUNCTIONS]
 
 # (PostgreSQL type, how it is taken as a native number or as numeric, significant digits when native)
 _NATIVE = {'float8': ('$%d', 15), 'float4': ('$%d::float8', 6)}
@@ -366,10 +378,21 @@ def _operators():
     # DOUBLE and REAL meeting NUMBER or an integer
     for sNative, (sTaken, sDigits) in _NATIVE.items():
         for sExact, sExactTaken in _NUMBERS_MET.items():
-            sOut += [o for o in _comparisons(sNative, sExact, 'vel_rules.native_cmp(%s, %s, %d)' % (
-                sTaken % 1, sExactTaken % 2, sDigits)) if o.mOp not in ('=', '<>')]
-            sOut += [o for o in _comparisons(sExact, sNative, '-vel_rules.native_cmp(%s, %s, %d)' % (
-                sTaken % 2, sExactTaken % 1, sDigits)) if o.mOp not in ('=', '<>')]
+            # ordered: outside the bounds of the NUMBER (its value within far less than its p-th digit) the
+            # native number is ordered as its own value; within them by the rule (not strict, to be inlined: an
+            # index on the native number finds the range; a NULL operand gives NULL, a NaN false as in the rule)
+            for sLeft, sRight, x, v in ((sNative, sExact, 1, 2), (sExact, sNative, 2, 1)):
+                for sOp in ('<', '<=', '>', '>='):
+                    sNativeOp = sOp if x == 1 else _OPERATORS[sOp][1]
+                    sBelow = sNativeOp in ('<', '<=')
+                    sBody = ("$%d %s vel_rules.%s(%s, %d) and ($%d %s vel_rules.%s(%s, %d) and $%d <> 'NaN'::float8 "
+                             "and %s <> 'NaN'::numeric or coalesce(vel_rules.native_cmp(%s, %s, %d) %s 0, false))" % (
+                                 x, '<=' if sBelow else '>=', 'native_high' if sBelow else 'native_low',
+                                 sExactTaken % v, sDigits,
+                                 x, '<' if sBelow else '>', 'native_low' if sBelow else 'native_high',
+                                 sExactTaken % v, sDigits, x, sExactTaken % v,
+                                 sTaken % x, sExactTaken % v, sDigits, sNativeOp))
+                    sOut.append(_Operator(sOp, sLeft, sRight, _OPERATORS[sOp][0], sBody, aStrict=False))
             # equal: the native number's key is the NUMBER, and the native number lies within the bounds of
             # that key (not strict, to be inlined: a join hashes or merges on the key, a lookup by either side
             # finds it through an index; NULL gives NULL on every side of AND)

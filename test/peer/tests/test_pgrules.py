@@ -243,6 +243,10 @@ class NativeMeetsExactTest(_Store):
         # what the demo's users met: a DOUBLE sum equals the NUMBER literal its 15 digits give
         ('(0.1::float8 + 0.2::float8)', '0.3', 0), ('(0.1::float8 + 0.2::float8)', '0.30000000000000004', -1),
         ('1e20::float8', '0.1000000000000001', 1), ('0.1::float8', '0.1000000000000001', -1),
+        # a NUMBER no double holds: beyond the largest, and below the least
+        ('0.3::float8', '1e400', -1), ('(-0.3)::float8', '-1e400', 1), ('1e308::float8', '2e308', -1),
+        ('0.3::float8', '1e-400', 1), ('(-0.3)::float8', '-1e-400', -1), ('5e-324::float8', '1e-330', 1),
+        ('0.3::float4', '1e400', -1), ('0.3::float4', '-1e-400', 1),
     )
 
     def test_figures(self):
@@ -436,6 +440,59 @@ class PlannedTest(_Store):
                 sPlan = self.plan('select * from %s where %s' % ('ex' if 'v' in sWhere else 'nat', sWhere))
                 self.assertRegex(sPlan, r'Index (Only )?Scan|Bitmap Index')
                 self.assertNotIn('Seq Scan', sPlan)
+        # an ordering finds its range through the index on the native number, either operand order
+        for sWhere in ('x > 400.3', '400.3 < x', 'x >= 400.3', 'x < 0.3', '0.3 >= x', 'y > 400.3', 'y <= 0.3',
+                       'x between 100.1 and 100.2', 'y between 100.1 and 100.2',
+                       'x > cast(400 as vel_integer_literal)', 'x < -(cast(4 as vel_integer_literal))'):
+            with self.subTest(sWhere):
+                sPlan = self.plan('select * from nat where ' + sWhere)
+                self.assertRegex(sPlan, r'Index Cond: .*\b[xy] [<>]=')
+                self.assertNotIn('Seq Scan', sPlan)
+
+
+class OrderedBandTest(_Store):
+    """An ordering of a DOUBLE or REAL with a NUMBER as PostgreSQL plans it (the native number's own order
+    outside the NUMBER's bounds, the rule within them) gives the rule's own answer, vel_rules.native_cmp
+    called directly: at the bounds, a unit either side of them, at the NUMBER itself, NaN, the infinities
+    and NULL, both operand orders."""
+    NUMBERS = ['0.3', '-0.3', '100', '1e-10', '-7e125', '123456789012345', '0.1000000000000001', '758554',
+               '16777217', '0', '1e400', '-1e-400', '2.5e-310', 'NaN']
+
+    @staticmethod
+    def neighbours(aValue, aDigits):
+        """Doubles at and around the value, its bounds (6 units of its p-th digit) and 5 units either side."""
+        sOut = {0.0, float('nan'), float('inf'), float('-inf')}
+        try:
+            sBase = float(aValue)
+        except OverflowError:
+            return sOut
+        for sScale in (1.0, 1 - 6 * 10.0 ** -aDigits, 1 + 6 * 10.0 ** -aDigits, 1 - 5 * 10.0 ** -aDigits,
+                       1 + 5 * 10.0 ** -aDigits):
+            x = sBase * sScale
+            for _ in range(3):
+                sOut |= {x, math.nextafter(x, math.inf), math.nextafter(x, -math.inf)}
+                x = math.nextafter(x, math.inf)
+        return sOut
+
+    def test_planned_as_the_rule(self):
+        sSlow = {'<': '< 0', '<=': '<= 0', '>': '> 0', '>=': '>= 0'}
+        for sNative, (_, sDigits) in NATIVES.items():
+            sCases = [(x, v) for v in self.NUMBERS for x in self.neighbours(v, sDigits)]
+            if sNative == 'float4':
+                # the reals among them (the infinities and NaN are reals too)
+                sCases = [(x if math.isnan(x) or math.isinf(x) else single(x), v) for x, v in sCases
+                          if not abs(x) >= 3.4e38 or math.isinf(x)]
+            sCases += [(None, '0.3'), (0.3, None)]
+            sTexts = ([None if x is None else repr(x) for x, _ in sCases], [v for _, v in sCases])
+            for sOp in sSlow:
+                sRows = self.rows(
+                    'select x %s v, v %s x, coalesce(vel_rules.native_cmp(x::float8, v, %d) %s, false), '
+                    'x is null or v is null from unnest(%%s::text[], %%s::text[]) with ordinality t(xt, vt, i), '
+                    'lateral (select xt::%s x, vt::numeric v) c order by i'
+                    % (sOp, MIRROR[sOp], sDigits, sSlow[sOp], sNative), sTexts)
+                for (x, v), (sFast, sMirrored, sRule, sNull) in zip(sCases, sRows):
+                    with self.subTest(native=sNative, x=x, op=sOp, v=v):
+                        self.assertEqual((sFast, sMirrored), (None, None) if sNull else (sRule, sRule))
 
 
 # --------------------------------------------------- numbers meet text
