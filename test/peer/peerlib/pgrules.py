@@ -17,6 +17,8 @@ CHECK, joins, either operand order) decides alike.
   division (10 / 4 is 2.5); a zero divisor is 22012.
 - A DATE or TIMESTAMP plus or minus a number is that many days later or earlier (the fraction in
   microseconds, the rest cut off); a DATE plus or minus a number or an interval is a DATE.
+- TIME WITH TIME ZONE against TIME WITH TIME ZONE: by the UTC time alone (the local time less its offset, not
+  brought into the day), the zone not looked at: 10:00 +01:00 equals 09:00 +00:00.
 - TO_NUMBER(text).
 
 install(aCursor) creates them, idempotently, as the role that owns the store's schema (no superuser):
@@ -347,7 +349,7 @@ class _Operator:
                 % (RULES_SCHEMA, self.mFunction, ', '.join(t for t in (self.mLeft, self.mRight) if t),
                    self.mResult, 'strict ' if self.mStrict else '', self.mBody))
 
-    def operatorSql(self):
+    def operatorSql(self, aSchema):
         sText = 'create operator %s (function = %s.%s, %srightarg = %s' % (
             self.mOp, RULES_SCHEMA, self.mFunction, 'leftarg = %s, ' % self.mLeft if self.mLeft else '',
             self.mRight)
@@ -355,8 +357,9 @@ class _Operator:
             # no HASHES or MERGES: these equalities are not transitive across the types (two doubles
             # can equal one NUMBER), and the operator families are PostgreSQL's own
             _, sCommutator, sNegator, sRestrict, sJoin, _ = _OPERATORS[self.mOp]
-            sText += ', commutator = %s, negator = %s, restrict = %s, join = %s' % (
-                sCommutator, sNegator, sRestrict, sJoin)
+            # the partners named in the schema: unqualified, PostgreSQL's own of a pair it has (timetz) is found
+            sText += ', commutator = operator(%s.%s), negator = operator(%s.%s), restrict = %s, join = %s' % (
+                aSchema, sCommutator, aSchema, sNegator, sRestrict, sJoin)
         return sText + ')'
 
 
@@ -458,6 +461,10 @@ def _operators():
                 continue
             sOut.append(_Operator('/', sLeft, sRight, 'divide',
                                   'vel_rules.number_divide($1::numeric, $2::numeric)', 'numeric'))
+    # TIME WITH TIME ZONE by its instant alone, the UTC time it holds not brought into the day (PostgreSQL
+    # orders equal instants by their zone, and finds them unequal); inlined, so that PostgreSQL hashes or merges
+    # a join on the instants
+    sOut += _direct('timetz', 'timetz', 'extract(epoch from $1) {op} extract(epoch from $2)', aStrict=False)
     # a number of days added to or taken from a DATE or TIMESTAMP (PostgreSQL adds no number to a
     # timestamp); a DATE stays a DATE, with an interval too
     for sWhen in (DATE_DOMAIN, 'timestamp'):
@@ -914,8 +921,10 @@ def install(aCursor):
     sOperators = _operators()
     sOids = _typeOids(aCursor, {o.mLeft for o in sOperators} | {o.mRight for o in sOperators})
     sExisting = _existingOperators(aCursor)
+    aCursor.execute('select quote_ident(current_schema())')
+    sSchema = aCursor.fetchone()[0]
     for sOperator in sOperators:
         aCursor.execute(sOperator.functionSql())
         # CREATE OPERATOR has no OR REPLACE (and CHECKs may use the operator): made once
         if (sOperator.mOp, sOids[sOperator.mLeft], sOids[sOperator.mRight]) not in sExisting:
-            aCursor.execute(sOperator.operatorSql())
+            aCursor.execute(sOperator.operatorSql(sSchema))

@@ -5,8 +5,10 @@ every session names that schema first and pg_catalog after it, as the store's se
 checked in every place values meet: the select list, WHERE, JOIN ... ON, BETWEEN, IN, CASE, HAVING and
 CHECK, with the operands either way round.
 """
+import datetime
 import math
 import os
+import re
 import shutil
 import struct
 import sys
@@ -493,6 +495,55 @@ class OrderedBandTest(_Store):
                 for (x, v), (sFast, sMirrored, sRule, sNull) in zip(sCases, sRows):
                     with self.subTest(native=sNative, x=x, op=sOp, v=v):
                         self.assertEqual((sFast, sMirrored), (None, None) if sNull else (sRule, sRule))
+
+
+# --------------------------------------------------- TIME WITH TIME ZONE
+
+# local times with their offsets, the same instant written in other zones among them
+TIMES_TZ = ['10:00:00+01:00', '09:00:00+00:00', '09:00:00-00:00', '04:30:00-04:30', '23:00:00-10:00',
+            '09:00:00.000001+00:00', '08:59:59.999999+00', '01:00:00+09:00', '16:00:00+00', '00:00:00+14:00',
+            '10:00:00-14:00', '12:34:56.5+05:45', '06:49:56.5+00:00', '23:59:59.999999+00', '00:00:00-00']
+
+
+def timeTz(aText):
+    """A Python time with its offset from the text (Python's comparison of aware times is the instant's)."""
+    sMatch = re.fullmatch(r'(\d\d):(\d\d):(\d\d)(?:\.(\d+))?([+-])(\d\d)(?::(\d\d))?', aText)
+    sOffset = datetime.timedelta(hours=int(sMatch.group(6)), minutes=int(sMatch.group(7) or 0))
+    return datetime.time(int(sMatch.group(1)), int(sMatch.group(2)), int(sMatch.group(3)),
+                         int((sMatch.group(4) or '0').ljust(6, '0')),
+                         datetime.timezone(-sOffset if sMatch.group(5) == '-' else sOffset))
+
+
+class TimeWithTimeZoneTest(_Store):
+    """TIME WITH TIME ZONE by its instant alone: every pair, every operator, in WHERE, a join, IN, CASE,
+    BETWEEN and a CHECK, held to Python's comparison of aware times."""
+
+    def test_every_pair(self):
+        self.mCursor.execute('create temp table tz (id int, t timetz(6))')
+        for i, t in enumerate(TIMES_TZ):
+            self.mCursor.execute('insert into tz values (%s, %s::timetz)', (i, t))
+        sTimes = [timeTz(t) for t in TIMES_TZ]
+        sPairs = [(i, j) for i in range(len(sTimes)) for j in range(len(sTimes))]
+        sOrder = {'=': lambda a, b: a == b, '<>': lambda a, b: a != b, '<': lambda a, b: a < b,
+                  '<=': lambda a, b: a <= b, '>': lambda a, b: a > b, '>=': lambda a, b: a >= b}
+        for sOp, sTest in sOrder.items():
+            sWant = sorted(k for k in sPairs if sTest(sTimes[k[0]], sTimes[k[1]]))
+            for sSql in ('select a.id, b.id from tz a, tz b where a.t %s b.t' % sOp,
+                         'select a.id, b.id from tz a join tz b on b.t %s a.t' % MIRROR[sOp],
+                         'select a.id, b.id from tz a, tz b where case when a.t %s b.t then true end' % sOp):
+                with self.subTest(sSql):
+                    self.assertEqual(sorted(self.rows(sSql)), sWant)
+        sEqual = sorted(k for k in sPairs if sTimes[k[0]] == sTimes[k[1]])
+        for sWhere in ('a.t in (b.t)', 'a.t in (select t from tz c where c.id = b.id)', 'a.t between b.t and b.t',
+                       'case a.t when b.t then true end'):
+            with self.subTest(sWhere):
+                self.assertEqual(sorted(self.rows('select a.id, b.id from tz a, tz b where ' + sWhere)), sEqual)
+        # a CHECK decides by the instant too
+        self.mCursor.execute("create temp table capped (t timetz check (t <> time with time zone '09:00:00+00'))")
+        for sText, sTime in zip(TIMES_TZ, sTimes):
+            with self.subTest(check=sText):
+                sFailed = failure(self.mCursor, "insert into capped values ('%s') returning 1" % sText)
+                self.assertEqual(sFailed is not None, sTime == timeTz('09:00:00+00'), sFailed)
 
 
 # --------------------------------------------------- numbers meet text
