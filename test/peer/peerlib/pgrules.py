@@ -893,6 +893,32 @@ create or replace function vel_rules.date_truncated(t timestamp) returns timesta
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select date_trunc('second', t)
 $$''', r'''
+-- a value of INSERT ... SELECT's query as its column takes it before it is rounded: a character value read as
+-- the datetime (the query's literals are text by then), any other as it is
+create or replace function vel_rules.assigned(a anyelement, k timestamp) returns anyelement
+language sql immutable parallel safe as $$
+select a
+$$''', r'''
+create or replace function vel_rules.assigned(a text, k timestamp) returns timestamp
+language sql immutable parallel safe set search_path = pg_catalog as $$
+select vel_rules.cast_text(a, 12013)::timestamp
+$$''', r'''
+create or replace function vel_rules.assigned(a anyelement, k timestamptz) returns anyelement
+language sql immutable parallel safe as $$
+select a
+$$''', r'''
+create or replace function vel_rules.assigned(a text, k timestamptz) returns timestamptz
+language sql stable parallel safe set search_path = pg_catalog as $$
+select vel_rules.cast_text(a, 12013)::timestamptz
+$$''', r'''
+create or replace function vel_rules.assigned(a anyelement, k time) returns anyelement
+language sql immutable parallel safe as $$
+select a
+$$''', r'''
+create or replace function vel_rules.assigned(a text, k time) returns time
+language sql immutable parallel safe set search_path = pg_catalog as $$
+select vel_rules.cast_text(a, 12015)::time
+$$''', r'''
 create or replace function vel_rules.timestamp_rounded(t time, p int) returns time
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select time '00:00:00' + floor((extract(epoch from t) * 1000000 + 10 ^ (6 - p) / 2) / 10 ^ (6 - p))

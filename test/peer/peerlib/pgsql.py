@@ -291,6 +291,7 @@ class _Writer:
         self.mTree = None             # the statement as the system's grammar reads it (sqlgrammar)
         self.mSchemaBefore = {}       # token index -> the schema written before the table name it starts
         self.mSchemaAt = {}           # token index of a name's schema part -> PostgreSQL's schema
+        self.mTypesAt = {}            # token index where a type is spelled -> PostgreSQL's type text
 
     # ------------------------------------------------------------ reading
 
@@ -383,6 +384,7 @@ class _Writer:
         except pgtypes.TypeError_ as sErr:
             raise Refused(str(sErr), '', '42000') from sErr
         self.mResult.mDomains += sDomains
+        self.mTypesAt[i] = sText
         return sText, j
 
     def literal(self, i):
@@ -674,7 +676,17 @@ class _Writer:
             i += 1
         if sOpen:
             self.refuse(len(sTokens) - 1)
-        for sFrom, sTo, sDigits, sBase in reversed(self._writtenValues()):
+        sRows = self._roundedRows()
+        if sRows is not None and sRows[0] in sOutAt:
+            # the query's rows as it gives them, each value then rounded as a value written into its column
+            sAt, sCount, sRounded = sRows
+            sNames = ['vel_rows.c%d' % (p + 1) for p in range(sCount)]
+            sItems = [_roundedValue(n if sRounded[p][1] == 'interval' else 'vel_rules.assigned(%s, NULL::%s)' % (
+                n, 'timestamp' if sRounded[p][1] == 'date' else sRounded[p][1]), *sRounded[p])
+                if p in sRounded else n for p, n in enumerate(sNames)]
+            sOut[sOutAt[sAt]:] = ['SELECT', ', '.join(sItems), 'FROM', '('] + sOut[sOutAt[sAt]:] + [
+                ')', 'vel_rows', '(%s)' % ', '.join(n.split('.')[1] for n in sNames)]
+        for sFrom, sTo, sDigits, sBase in reversed(self._writtenValues() + self._defaultValues()):
             if sFrom in sOutAt and (sTo in sOutAt or sTo == len(sTokens)):
                 sEnd = sOutAt[sTo] if sTo in sOutAt else len(sOut)
                 sValue = ' '.join(sOut[sOutAt[sFrom]:sEnd])
@@ -1034,6 +1046,75 @@ class _Writer:
                 break
             j = k + 1
         return sOut
+
+    def _defaultValues(self):
+        """(first token, token after it, digits, type) of each DEFAULT of a column CREATE TABLE or ALTER TABLE
+        declares with a type the system rounds half up where PostgreSQL would not: rounded as a value written
+        into the column is (PostgreSQL keeps the default as it converted it to the column)."""
+        if not self.mDefinesTable:
+            return []
+        sOut = []
+        for d, t in enumerate(self.mTokens):
+            if t.mKind != 'word' or t.mUpper != 'DEFAULT':
+                continue
+            # the column's type: spelled before the DEFAULT in the same element of the list
+            sTypes = [j for j in self.mTypesAt if j < d and self._depthAt(j, d) == 0 and not any(
+                self.mTokens[k].mText == ',' and self._depthAt(j, k) == 0 for k in range(j, d))]
+            sRounded = roundedDigits(self.mTypesAt[max(sTypes)]) if sTypes else None
+            if sRounded is None:
+                continue
+            k = d + 2
+            while k < len(self.mTokens):
+                sDepth = self._depthAt(d, k)
+                if sDepth < 0 or sDepth == 0 and (self.mTokens[k].mText in (',', ')') or self._columnEnds(k)):
+                    break
+                k += 1
+            sOut.append((d + 1, k) + sRounded)
+        return sOut
+
+    def _columnEnds(self, k):
+        """Whether token k begins a column's constraint (ending the DEFAULT's value before it)."""
+        u = self.up(k)
+        if u in ('CONSTRAINT', 'PRIMARY', 'UNIQUE', 'CHECK', 'REFERENCES'):
+            return True
+        return u == 'NOT' and self.up(k + 1) == 'NULL' and self.up(k - 1) != 'IS' or \
+            u == 'NULL' and self.up(k - 1) not in ('IS', 'NOT')
+
+    def _roundedRows(self):
+        """(token where the query of INSERT ... SELECT starts, its columns, {position: (digits, type)}) where
+        it writes into columns the system rounds half up where PostgreSQL would not (roundedDigits), or None."""
+        if self.mResult.mVerb != 'INSERT' or self.mColumns is None or self.up(1) != 'INTO':
+            return None
+        j = 2
+        while self.up(j + 1) == '.':
+            j += 2
+        if any(self.tok(k) is None or self.tok(k).mKind not in ('word', 'qname', 'other') for k in range(2, j + 1)):
+            return None
+        sTypes = self.mColumns(' '.join(self._quotedPart(k) for k in range(2, j + 1)))
+        if not sTypes:
+            return None
+        sByName = dict(sTypes)
+        sNames = [n for n, _ in sTypes]
+        j += 1
+        if self.up(j) == '(':
+            sClose = self._closing(j)
+            sNames = [quotedName(t.mText) if t.mKind == 'qname' else t.mUpper
+                      for t in self.mTokens[j + 1:sClose] if t.mText != ',']
+            j = sClose + 1
+        if self.up(j) not in ('SELECT', 'WITH'):
+            return None
+        # the first SELECT of the query's own level names its columns
+        s = j
+        while s < len(self.mTokens) and not (self.up(s) == 'SELECT' and self._depthAt(j, s) == 0):
+            s += 1
+        sItems = _selectItems(self.mSql, self.mTokens, s)
+        if not sItems or len(sItems) > len(sNames) or any(
+                self.up(k) in ('UNION', 'EXCEPT', 'INTERSECT', 'MINUS', 'WHERE', 'GROUP', 'ORDER')
+                and self._depthAt(s, k) == 0 for k in range(s, sItems[-1][1] + 1)):
+            return None
+        sRounded = {p: roundedDigits(sByName.get(n, '')) for p, n in enumerate(sNames[:len(sItems)])}
+        sRounded = {p: r for p, r in sRounded.items() if r}
+        return (j, len(sItems), sRounded) if sRounded else None
 
     def _writeBranches(self, aOutAt, aAt, aOpen, aCommas):
         """COALESCE or NVL just written, given one more branch: a NULL of the type the rules give its
