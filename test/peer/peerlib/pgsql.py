@@ -1096,16 +1096,20 @@ class _Writer:
         sByName = dict(sTypes)
         sNames = [n for n, _ in sTypes]
         j += 1
-        if self.up(j) == '(':
+        if self.up(j) == '(' and self.up(j + 1) not in ('SELECT', 'WITH', '('):
             sClose = self._closing(j)
             sNames = [quotedName(t.mText) if t.mKind == 'qname' else t.mUpper
                       for t in self.mTokens[j + 1:sClose] if t.mText != ',']
             j = sClose + 1
-        if self.up(j) not in ('SELECT', 'WITH'):
+        # a query that opens with parentheses: its columns those of the first query inside
+        sLevel = 0
+        while self.up(j + sLevel) == '(':
+            sLevel += 1
+        if self.up(j + sLevel) not in ('SELECT', 'WITH'):
             return None
         # the first SELECT of the query's own level names its columns
         s = j
-        while s < len(self.mTokens) and not (self.up(s) == 'SELECT' and self._depthAt(j, s) == 0):
+        while s < len(self.mTokens) and not (self.up(s) == 'SELECT' and self._depthAt(j, s) == sLevel):
             s += 1
         sItems = _selectItems(self.mSql, self.mTokens, s)
         if not sItems or len(sItems) > len(sNames) or any(

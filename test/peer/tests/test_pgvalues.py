@@ -433,12 +433,13 @@ class RoundedRoadsTest(_Values):
                 'insert into ROUNDED (V, ID) select %s, 3 from dual' % sLiteral,
                 'insert into ROUNDED (ID) values (4)',
                 'insert into ROUNDED (ID, V) select 5, V from SOURCE union all select 6, V from SOURCE',
+                'insert into ROUNDED (select 7, V from SOURCE)',
                 'select ID, V from ROUNDED order by ID'])
             with self.subTest(column=sColumn, value=sText):
                 for sAnswer in sOut[2:-1]:
                     self.assertNotIn('error', sAnswer)
                 sRows = sOut[-1]['rows']
-                self.assertEqual([r[0] for r in sRows], [1, 2, 3, 4, 5, 6])
+                self.assertEqual([r[0] for r in sRows], [1, 2, 3, 4, 5, 6, 7])
                 for sId, sValue in sRows:
                     # pyodbc shows a DATE without its time
                     sGot = _trimmed(str(sValue))
