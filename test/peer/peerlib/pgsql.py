@@ -1053,21 +1053,25 @@ class _Writer:
         into the column is (PostgreSQL keeps the default as it converted it to the column)."""
         if not self.mDefinesTable:
             return []
+        # the depth of parentheses before each token
+        sDepths = [0]
+        for t in self.mTokens:
+            sDepths.append(sDepths[-1] + {'(': 1, ')': -1}.get(t.mText, 0))
         sOut = []
+        sType = None                  # the last type spelled at its element's depth, and where
         for d, t in enumerate(self.mTokens):
-            if t.mKind != 'word' or t.mUpper != 'DEFAULT':
+            if d in self.mTypesAt and (sType is None or sDepths[d] <= sDepths[sType]):
+                sType = d
+            elif t.mText == ',' and sType is not None and sDepths[d] <= sDepths[sType]:
+                sType = None          # the next element of the list
+            if t.mKind != 'word' or t.mUpper != 'DEFAULT' or sType is None or sDepths[sType] != sDepths[d]:
                 continue
-            # the column's type: spelled before the DEFAULT in the same element of the list
-            sTypes = [j for j in self.mTypesAt if j < d and self._depthAt(j, d) == 0 and not any(
-                self.mTokens[k].mText == ',' and self._depthAt(j, k) == 0 for k in range(j, d))]
-            sRounded = roundedDigits(self.mTypesAt[max(sTypes)]) if sTypes else None
+            sRounded = roundedDigits(self.mTypesAt[sType])
             if sRounded is None:
                 continue
             k = d + 2
-            while k < len(self.mTokens):
-                sDepth = self._depthAt(d, k)
-                if sDepth < 0 or sDepth == 0 and (self.mTokens[k].mText in (',', ')') or self._columnEnds(k)):
-                    break
+            while k < len(self.mTokens) and not (sDepths[k] < sDepths[d] or sDepths[k] == sDepths[d] and (
+                    self.mTokens[k].mText in (',', ')') or self._columnEnds(k))):
                 k += 1
             sOut.append((d + 1, k) + sRounded)
         return sOut
