@@ -63,9 +63,11 @@ begin
     return -(length(t) - length(ltrim(t, '0')) + 1);
 end $$''', r'''
 -- -1, 0 or 1 as a native number x is below, equal to or above the exact number v; p is the significant
--- digits x keeps against an exact number (15 DOUBLE, 6 REAL); NULL when x is a NaN
+-- digits x keeps against an exact number (15 DOUBLE, 6 REAL); NULL when x is a NaN. An ordering calls it only
+-- for the native numbers within the NUMBER's bounds: costed so, PostgreSQL hands no range of an index to
+-- parallel workers for it
 create or replace function vel_rules.native_cmp(x float8, v numeric, p int) returns int
-language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
+language plpgsql immutable strict parallel safe cost 1 set search_path = pg_catalog as $$
 declare
     s int;
     a float8;
