@@ -895,13 +895,32 @@ create or replace function vel_rules.date_truncated(t timestamp) returns timesta
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select date_trunc('second', t)
 $$''', r'''
--- a value of INSERT ... SELECT's query as its column takes it before it is rounded: a character value read as
--- the datetime (the query's literals are text by then), any other as it is
+-- a value of INSERT ... SELECT's query as its column takes it before it is rounded (the query's values are
+-- typed by then): a character literal of the query read as the datetime (assigned_text), any other character
+-- value refused as PostgreSQL's assignment refuses it (a text as the store's 12013, a VARCHAR as PostgreSQL's
+-- 42804), any other value as it is
 create or replace function vel_rules.assigned(a anyelement, k timestamp) returns anyelement
 language sql immutable parallel safe as $$
 select a
 $$''', r'''
 create or replace function vel_rules.assigned(a text, k timestamp) returns timestamp
+language plpgsql immutable parallel safe set search_path = pg_catalog as $$
+begin
+    if a is not null then
+        perform vel_rules.fail(12013);
+    end if;
+    return null;
+end $$''', r'''
+create or replace function vel_rules.assigned(a varchar, k timestamp) returns timestamp
+language plpgsql immutable parallel safe set search_path = pg_catalog as $$
+begin
+    if a is not null then
+        raise exception using errcode = '42804', message = format(
+            'column is of type %s but expression is of type character varying', pg_typeof(k));
+    end if;
+    return null;
+end $$''', r'''
+create or replace function vel_rules.assigned_text(a text, k timestamp) returns timestamp
 language sql immutable parallel safe set search_path = pg_catalog as $$
 select vel_rules.cast_text(a, 12013)::timestamp
 $$''', r'''
@@ -910,6 +929,23 @@ language sql immutable parallel safe as $$
 select a
 $$''', r'''
 create or replace function vel_rules.assigned(a text, k timestamptz) returns timestamptz
+language plpgsql immutable parallel safe set search_path = pg_catalog as $$
+begin
+    if a is not null then
+        perform vel_rules.fail(12013);
+    end if;
+    return null;
+end $$''', r'''
+create or replace function vel_rules.assigned(a varchar, k timestamptz) returns timestamptz
+language plpgsql immutable parallel safe set search_path = pg_catalog as $$
+begin
+    if a is not null then
+        raise exception using errcode = '42804', message = format(
+            'column is of type %s but expression is of type character varying', pg_typeof(k));
+    end if;
+    return null;
+end $$''', r'''
+create or replace function vel_rules.assigned_text(a text, k timestamptz) returns timestamptz
 language sql stable parallel safe set search_path = pg_catalog as $$
 select vel_rules.cast_text(a, 12013)::timestamptz
 $$''', r'''
@@ -918,6 +954,23 @@ language sql immutable parallel safe as $$
 select a
 $$''', r'''
 create or replace function vel_rules.assigned(a text, k time) returns time
+language plpgsql immutable parallel safe set search_path = pg_catalog as $$
+begin
+    if a is not null then
+        perform vel_rules.fail(12013);
+    end if;
+    return null;
+end $$''', r'''
+create or replace function vel_rules.assigned(a varchar, k time) returns time
+language plpgsql immutable parallel safe set search_path = pg_catalog as $$
+begin
+    if a is not null then
+        raise exception using errcode = '42804', message = format(
+            'column is of type %s but expression is of type character varying', pg_typeof(k));
+    end if;
+    return null;
+end $$''', r'''
+create or replace function vel_rules.assigned_text(a text, k time) returns time
 language sql immutable parallel safe set search_path = pg_catalog as $$
 select vel_rules.cast_text(a, 12015)::time
 $$''', r'''

@@ -679,10 +679,11 @@ class _Writer:
         sRows = self._roundedRows()
         if sRows is not None and sRows[0] in sOutAt:
             # the query's rows as it gives them, each value then rounded as a value written into its column
-            sAt, sCount, sRounded = sRows
+            sAt, sCount, sRounded, sLiterals = sRows
             sNames = ['vel_rows.c%d' % (p + 1) for p in range(sCount)]
-            sItems = [_roundedValue(n if sRounded[p][1] == 'interval' else 'vel_rules.assigned(%s, NULL::%s)' % (
-                n, 'timestamp' if sRounded[p][1] == 'date' else sRounded[p][1]), *sRounded[p])
+            sItems = [_roundedValue(n if sRounded[p][1] == 'interval' else 'vel_rules.%s(%s, NULL::%s)' % (
+                'assigned_text' if p in sLiterals else 'assigned', n,
+                'timestamp' if sRounded[p][1] == 'date' else sRounded[p][1]), *sRounded[p])
                 if p in sRounded else n for p, n in enumerate(sNames)]
             sOut[sOutAt[sAt]:] = ['SELECT', ', '.join(sItems), 'FROM', '('] + sOut[sOutAt[sAt]:] + [
                 ')', 'vel_rows', '(%s)' % ', '.join(n.split('.')[1] for n in sNames)]
@@ -1122,7 +1123,19 @@ class _Writer:
             return None
         sRounded = {p: roundedDigits(sByName.get(n, '')) for p, n in enumerate(sNames[:len(sItems)])}
         sRounded = {p: r for p, r in sRounded.items() if r}
-        return (j, len(sItems), sRounded) if sRounded else None
+        # the items that are a character literal (PostgreSQL would read one into the column) in a query of no
+        # set operation (whose other branches give the column's type)
+        sLiterals = set()
+        if not any(self.up(k) in ('UNION', 'EXCEPT', 'INTERSECT', 'MINUS') and self._depthAt(j, k) <= sLevel
+                   for k in range(j, len(self.mTokens))):
+            sStart = s + (2 if self.up(s + 1) in ('DISTINCT', 'ALL') else 1)
+            for p, (_, sLast, _) in enumerate(sItems):
+                sItem = self.mTokens[sStart:sLast + 1]
+                if sItem and sItem[0].mKind == 'str' and (len(sItem) == 1 or len(sItem) == 2 and sItem[1].mKind in (
+                        'word', 'qname') or len(sItem) == 3 and self.up(sStart + 1) == 'AS'):
+                    sLiterals.add(p)
+                sStart = sLast + 2
+        return (j, len(sItems), sRounded, sLiterals) if sRounded else None
 
     def _writeBranches(self, aOutAt, aAt, aOpen, aCommas):
         """COALESCE or NVL just written, given one more branch: a NULL of the type the rules give its
