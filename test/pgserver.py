@@ -51,8 +51,8 @@ class PrivatePostgres:
         unaligned, tab-separated output."""
         return self.cluster.psql(sql, self.user, self.passfile, database)
 
-    def make_store(self, role='velstore', database='velstore'):
-        """An unprivileged role owning a database of its own, made as the demo makes its store's; returns
-        the libpq connection string that logs in as it (its password in a 0600 file in the cluster's
-        folder)."""
-        return self.cluster.make_store(self.user, self.passfile, role, database)
+    def make_store(self, role='velstore', database='velstore', install=True):
+        """An unprivileged role and a database of its own, made (with the store's objects unless install
+        is False) as the demo makes its store's; returns the libpq connection string that logs in as it
+        (its password in a 0600 file in the cluster's folder)."""
+        return self.cluster.make_store(self.user, self.passfile, role, database, install)

@@ -321,13 +321,14 @@ class Cluster:
         write_private(path, '*:*:*:%s:%s\n' % (role, password))
         return path
 
-    def make_store(self, superuser, setup_passfile, role=STORE_ROLE, database=STORE_DB):
+    def make_store(self, superuser, setup_passfile, role=STORE_ROLE, database=STORE_DB, install=True):
         """The store's unprivileged role and its database, made when missing, and at every call put back as
         the set-up role made them: a new random password (in the passfile named after the role, readable by
         the account the peer runs as), no setting of the role's or the database's own, no attribute beyond
         LOGIN, DUAL's one row; returns the store's connection string. The role reads and writes no host file,
         makes no role or database, and changes nothing of the set-up role's (the public schema, the store's
-        schemas, DUAL): it makes its objects in them and reads DUAL."""
+        schemas, DUAL): it makes the user's objects in vel_user, reads DUAL and calls the store's objects,
+        which the set-up role installs (install=False: a database without them)."""
         passfile = self.passfile(role)
         found = self.psql("SELECT 'role' FROM pg_roles WHERE rolname = %s UNION ALL "
                           "SELECT 'db' FROM pg_database WHERE datname = %s;\n"
@@ -347,25 +348,48 @@ class Cluster:
                       superuser, setup_passfile)
         self.psql(_STORE_LAYOUT.format(role=sql_name(role), setup=sql_name(superuser), database=sql_name(database)),
                   superuser, setup_passfile, database)
+        if install:
+            self.install_store(superuser, setup_passfile, role, database)
         return 'host=%s port=%s dbname=%s user=%s passfile=%s' % (
             dsn_value(self.dir), self.port, dsn_value(database), dsn_value(role), dsn_value(passfile))
+
+    def install_store(self, superuser, setup_passfile, role, database):
+        """The store's own objects made or updated by the set-up role (the store's role makes none)."""
+        sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+        from peerlib import pgstore
+        if not pgstore.available():
+            raise Absent('the PostgreSQL client library (python3-psycopg) is not installed')
+        conn = pgstore.connect('host=%s port=%s dbname=%s user=%s passfile=%s' % (
+            dsn_value(self.dir), self.port, dsn_value(database), dsn_value(superuser), dsn_value(setup_passfile)))
+        try:
+            pgstore.installObjects(conn, role)
+        except pgstore.Error as e:
+            raise RuntimeError('the store\'s objects were not installed: %s' % str(e).strip()) from e
+        finally:
+            conn.close()
 
 
 # What the set-up role keeps of the store's database, put back at every start: no setting of the database's
 # or of the role's in it; the schemas the store's objects and the user's live in, the set-up role's (their
-# owner could drop whatever is in them), the store role making its objects there; DUAL, one row, read only.
+# owner could drop whatever is in them), the store role making the user's objects in vel_user and nothing
+# anywhere else (a temporary table is the store's own way to learn a query's types); DUAL, one row, read
+# only. The store's own objects in vel_rules follow (peerlib.pgstore.installObjects).
 _STORE_LAYOUT = """
 ALTER DATABASE {database} RESET ALL;
 ALTER ROLE {role} IN DATABASE {database} RESET ALL;
 ALTER DATABASE {database} OWNER TO {setup};
-GRANT CONNECT, TEMPORARY, CREATE ON DATABASE {database} TO {role};
+REVOKE ALL ON DATABASE {database} FROM PUBLIC, {role};
+GRANT CONNECT, TEMPORARY ON DATABASE {database} TO {role};
 ALTER SCHEMA public OWNER TO {setup};
-REVOKE ALL ON SCHEMA public FROM PUBLIC;
-GRANT USAGE, CREATE ON SCHEMA public TO {role};
+REVOKE ALL ON SCHEMA public FROM PUBLIC, {role};
+GRANT USAGE ON SCHEMA public TO {role};
 CREATE SCHEMA IF NOT EXISTS vel_rules AUTHORIZATION {setup};
 CREATE SCHEMA IF NOT EXISTS vel_user AUTHORIZATION {setup};
-REVOKE ALL ON SCHEMA vel_rules, vel_user FROM PUBLIC;
-GRANT USAGE, CREATE ON SCHEMA vel_rules, vel_user TO {role};
+ALTER SCHEMA vel_rules OWNER TO {setup};
+ALTER SCHEMA vel_user OWNER TO {setup};
+REVOKE ALL ON SCHEMA vel_rules, vel_user FROM PUBLIC, {role};
+GRANT USAGE ON SCHEMA vel_rules TO {role};
+GRANT USAGE, CREATE ON SCHEMA vel_user TO {role};
 CREATE TABLE IF NOT EXISTS public.dual (dummy varchar(1));
 CREATE TABLE IF NOT EXISTS vel_rules.dual (dummy varchar(1));
 ALTER TABLE public.dual OWNER TO {setup};

@@ -1,27 +1,30 @@
 """The system's SQL as PostgreSQL is to run it: each statement read once by the
-peer's reader (sqltext) and written again token by token.
+peer's reader (sqltext) and the system's grammar (sqlgrammar), and written again
+token by token, each token by the role its tree gives it (sqlgrammar.roles):
 
-- names: a word that is no keyword of the system, and every quoted name, is
-  written as PostgreSQL's quoted name of the system's name (pgnames), so that
-  PostgreSQL's folding never merges or splits two names; a keyword of the
-  system is written as the keyword, which PostgreSQL reads as the same name
-  where it is one;
+- names: a token the grammar reads as a name is written as PostgreSQL's quoted
+  name of the system's name (pgnames), so that PostgreSQL's folding never
+  merges or splits two names; any other word is a keyword, written as it is;
 - literals: an integer is a NUMBER (numeric) where PostgreSQL's int would
-  divide or overflow differently; an approximate one a DOUBLE; X'..' bytes;
-  DATE, TIME, TIMESTAMP and INTERVAL literals read by the system's rules and
-  written in a form PostgreSQL reads one way only; a string that PostgreSQL
-  would take for one of its special values ('now', 'infinity' ...) is text,
-  which no datetime or number takes;
+  divide or overflow differently, PostgreSQL's integer where it counts or
+  places (a row limit, a sort position), the store's integer literal where it
+  is compared; an approximate one a DOUBLE; X'..' bytes; DATE, TIME,
+  TIMESTAMP and INTERVAL literals read by the system's rules and written in a
+  form PostgreSQL reads one way only; a string that PostgreSQL would take for
+  one of its special values ('now', 'infinity' ...) is text, which no
+  datetime or number takes;
 - types: the system's type names in CREATE/ALTER TABLE and CAST as
   PostgreSQL's (pgtypes);
-- refusals: each statement is first read by the system's grammar (sqlgrammar):
-  what it has no rule for, or what only PostgreSQL reads (its operators and
-  casts, dollar quotes, its statements and settings, its functions and
-  catalogs), is the server's syntax error before PostgreSQL sees anything;
+- refusals: what the system's grammar has no rule for (PostgreSQL's operators
+  and casts, dollar quotes, its statements and settings, its functions and
+  catalogs) is the server's syntax error before PostgreSQL sees anything;
 - schemas: each table, view, index and sequence the grammar finds is named with
-  the user's schema (pgnames.USER_SCHEMA), DUAL with the store's;
-- the text: every "%" in it is literal to the client library, markers written
-  last (_finished).
+  the user's schema (pgnames.USER_SCHEMA), DUAL with the store's; every type,
+  function and operator by its schema (pg_catalog or the store's), never found
+  through the search path alone, but for the functions the store overloads
+  beside PostgreSQL's own (functionName);
+- markers: '?' written $1..$n in the statement's order, values bound by the
+  server.
 """
 import re
 
@@ -118,62 +121,75 @@ WIDE YES'''
 KEYWORDS = frozenset(' '.join((_CATEGORY_0, _CATEGORY_1, _CATEGORY_2, _CATEGORY_3, _CATEGORY_4)).split())
 FUNCTIONS = frozenset(_CATEGORY_2.split())
 
-# The words that may open a statement the store runs, and the second word where the first needs one.
-_STATEMENTS = {
-    'SELECT': None, 'INSERT': None, 'UPDATE': None, 'DELETE': None, 'WITH': None, 'VALUES': None,
-    'COMMIT': None, 'ROLLBACK': None, 'SAVEPOINT': None, 'RELEASE': ('SAVEPOINT',), 'TRUNCATE': ('TABLE',),
-    'LOCK': ('TABLE',), 'COMMENT': ('ON',),
-    'CREATE': ('TABLE', 'VIEW', 'INDEX', 'UNIQUE', 'OR', 'GLOBAL', 'LOCAL', 'SEQUENCE'),
-    'DROP': ('TABLE', 'VIEW', 'INDEX', 'SEQUENCE'),
-    'ALTER': ('TABLE', 'VIEW', 'INDEX', 'SEQUENCE'),
-}
-
 # Keywords the system reads one way and PostgreSQL another, written as PostgreSQL's
 _SPELLED = {'MINUS': 'except', 'SYSDATE': 'localtimestamp(0)', 'SYSTIMESTAMP': 'current_timestamp',
-            'SYSTIME': 'current_time'}
+            'SYSTIME': 'current_time', 'NOMAXVALUE': 'no maxvalue', 'NOMINVALUE': 'no minvalue',
+            'NOCYCLE': 'no cycle', 'NOCACHE': 'cache 1'}
 # forms the system's grammar has and the product does not serve
 _NOT_SUPPORTED = {'CURRENT_ROLE', 'SYSTEM_USER', 'CURRENT_PATH', 'COLLATE', 'CORRESPONDING', 'NCHAR', 'NATIONAL',
                   'ROWNUM', 'RETURNING', 'CONNECT', 'PRIOR'}
-# the words after which an integer is PostgreSQL's integer: row limits and positions of ORDER/GROUP BY
-_INTEGER_AFTER = {'LIMIT', 'OFFSET', 'FIRST', 'NEXT'}
-# the words before a "(" that opens no function's arguments
-_NAME_LISTS = {'TABLE', 'INTO', 'REFERENCES', 'VIEW', 'ON', 'KEY', 'UNIQUE', 'EXISTS', 'INDEX', 'AS'}
 # operators of two characters the system's scanner reads as one token
 _PAIRS = {'<>', '!=', '<=', '>=', '||'}
 # the bytes of PostgreSQL's names (NAMEDATALEN - 1)
 _LONGEST_NAME = 63
-# the datetime functions whose parenthesis holds a fractional-second precision (PostgreSQL's integer)
-_PRECISION_CALLS = {'LOCALTIMESTAMP', 'LOCALTIME', 'CURRENT_TIMESTAMP', 'CURRENT_TIME', 'SYSTIMESTAMP'}
-_COMPARISONS = {'=', '<>', '!=', '<', '>', '<=', '>='}
-# the reserved words, which name no column; those of them that are values
-_RESERVED = frozenset((_CATEGORY_0 + ' ' + _CATEGORY_1).split())
-_VALUE_WORDS = {'NULL', 'TRUE', 'FALSE', 'USER', 'CURRENT_USER', 'SESSION_USER', 'CURRENT_DATE', 'CURRENT_TIME',
-                'CURRENT_TIMESTAMP', 'LOCALTIME', 'LOCALTIMESTAMP', 'SYSDATE', 'SYSTIME', 'SYSTIMESTAMP',
-                'CURRENT_SCHEMA', 'CURRENT_CATALOG', 'ROWID'}
-# what may stand before the left operand of an IN
-_BOUNDARIES = {'(', ',', 'AND', 'OR', 'NOT', 'WHERE', 'ON', 'WHEN', 'THEN', 'ELSE', 'HAVING', 'SELECT', 'CHECK',
-               'DISTINCT', 'RETURN'}
 # functions whose value changes from one call to the next: an IN's left operand holding one is taken once
 _CHANGING = {'RANDOM', 'NEXTVAL', 'CLOCK_DATE', 'CLOCK_LOCALTIME', 'CLOCK_LOCALTIMESTAMP', 'CLOCK_TIME',
              'CLOCK_TIMESTAMP'}
-_ARITHMETIC = {'+', '-', '*', '/', '||'}
 # single characters of code PostgreSQL reads as the system does
-_PUNCTUATION = set('(),.*+-/<>=;')
-# the words of the typed literals the system has
-_DATETIME_WORDS = ('DATE', 'TIME', 'TIMESTAMP')
+_PUNCTUATION = set('(),.*+-/<>=')
 # type words a type may be spelled with (sqltext.TYPES), and the words of its qualifiers
 _TYPE_WORDS = frozenset(w for k in sqltext.TYPES for w in k.split()) | {
     'WITH', 'WITHOUT', 'TIME', 'ZONE', 'TO', 'YEAR', 'MONTH', 'DAY', 'HOUR', 'MINUTE', 'SECOND', 'PRECISION'}
+
+# Every name PostgreSQL is given is found by its schema, never by the search path alone: the system's functions
+# the store defines (in RULES_SCHEMA) by that schema, PostgreSQL's by pg_catalog; those the store defines beside
+# PostgreSQL's own of the same name are overloads PostgreSQL picks among by the argument types, so they go
+# unqualified to the search path (RULES_SCHEMA, pg_catalog, neither writable by the store's role).
+_STORE_FUNCTIONS = frozenset(('ADD_MONTHS', 'HEX', 'INSTR', 'NVL', 'NVL2'))
+_SHARED_FUNCTIONS = frozenset(('MAX', 'MIN', 'TO_CHAR', 'TO_DATE', 'TO_NUMBER', 'TO_TIMESTAMP'))
+# SQL's own forms PostgreSQL reads as keywords, no function of a schema
+_KEYWORD_CALLS = frozenset(('COALESCE', 'NULLIF', 'GREATEST', 'LEAST'))
+# PostgreSQL's types the store's type texts name by words PostgreSQL does not reserve
+_PG_TYPES = frozenset(('int2', 'int4', 'int8', 'float4', 'float8', 'text', 'bytea', 'bpchar', 'varchar', 'timetz',
+                       'timestamptz', 'bool', 'date'))
+
+
+def functionName(aWord):
+    """The name PostgreSQL is to call the system's function aWord (its word in capitals) by."""
+    sLower = aWord.lower()
+    if aWord in _KEYWORD_CALLS or aWord in _SHARED_FUNCTIONS:
+        return sLower
+    if aWord in _STORE_FUNCTIONS:
+        return '%s.%s' % (RULES_SCHEMA, sLower)
+    return 'pg_catalog.' + sLower
+
+
+def qualifiedType(aType):
+    """A type's text as pgtypes gives it, named by its schema: the store's domains by RULES_SCHEMA,
+    PostgreSQL's types by pg_catalog; a type PostgreSQL names by its keywords (numeric, char(n), boolean,
+    time, timestamp, interval) is its own already."""
+    sMatch = _TYPE_HEAD_RE.match(aType)
+    sWord = sMatch.group(0) if sMatch else ''
+    if sWord.startswith('vel_'):
+        return '%s.%s' % (RULES_SCHEMA, aType)
+    if sWord in _PG_TYPES:
+        return 'pg_catalog.' + aType
+    return aType
+
+
+_TYPE_HEAD_RE = re.compile('[a-z_0-9]+')
+
+
+def _storeType(aDomain):
+    return '%s.%s' % (RULES_SCHEMA, aDomain)
 _TYPE_UNITS = {'CHARACTERS', 'CHARACTER', 'CHAR', 'OCTETS', 'OCTET', 'BYTES', 'BYTE'}
-# the words opening an element of a table's definition that is no column (and ADD [COLUMN]'s own word)
-_TABLE_ELEMENTS = {'CONSTRAINT', 'PRIMARY', 'UNIQUE', 'FOREIGN', 'CHECK', 'COLUMN'}
 
 
 def _comparedInteger(aText):
     """An integer literal compared: the store's integer literal where bigint holds it (a NUMBER against a
     DOUBLE or REAL, PostgreSQL's bigint against anything else), else PostgreSQL's numeric."""
     if int(aText) < 2 ** 63:
-        return 'CAST(%s AS %s)' % (aText, pgtypes.INTEGER_LITERAL_DOMAIN)
+        return 'CAST(%s AS %s)' % (aText, _storeType(pgtypes.INTEGER_LITERAL_DOMAIN))
     return aText
 
 
@@ -283,15 +299,13 @@ class _Writer:
         self.mConstraints = aConstraints
         self.mTokens = tokens(aSql)
         self.mOut = []
-        self.mArgs = []               # per open parenthesis: the commas read in it
-        self.mAddItems = set()        # the "(" and commas before the columns of ALTER TABLE's ADD (...)
-        self.mDefinesTable = False    # CREATE TABLE (not ... AS a query) or ALTER TABLE
         self.mColumns = None          # a table's columns and their types (translate's aColumns)
+        self.mTypesAt = {}            # token index where a type is spelled -> PostgreSQL's type text
         self.mResult = Translation()
         self.mTree = None             # the statement as the system's grammar reads it (sqlgrammar)
+        self.mRoles = None            # what each token is, read from the tree (sqlgrammar.roles)
         self.mSchemaBefore = {}       # token index -> the schema written before the table name it starts
         self.mSchemaAt = {}           # token index of a name's schema part -> PostgreSQL's schema
-        self.mTypesAt = {}            # token index where a type is spelled -> PostgreSQL's type text
 
     # ------------------------------------------------------------ reading
 
@@ -301,21 +315,6 @@ class _Writer:
     def up(self, i):
         t = self.tok(i)
         return t.mUpper if t is not None and t.mKind == 'word' else (t.mText if t is not None else None)
-
-    def _inCreatingQuery(self, aAt):
-        """Whether token aAt stands in the query of a CREATE TABLE ... AS, which runs once."""
-        if 'TABLE' not in (self.up(1), self.up(2), self.up(3)):
-            return False
-        sDepth = 0
-        for j in range(aAt):
-            t = self.tok(j)
-            if t.mKind == 'other' and t.mText == '(':
-                sDepth += 1
-            elif t.mKind == 'other' and t.mText == ')':
-                sDepth -= 1
-            elif sDepth == 0 and self.up(j) == 'AS':
-                return True
-        return False
 
     def refuse(self, i):
         raise _syntax(self.tok(i), self.mSql)
@@ -340,25 +339,21 @@ class _Writer:
             raise Refused('table or view does not exist: %s' % aName, '', '42S02')
         return pgnames.pgQuoted(aName)
 
-    def typeAt(self, i):
-        """(PostgreSQL's type text, index after the type) of the type spelled from token i."""
+    def typeAt(self, i, aEnd):
+        """PostgreSQL's type text of the type the grammar read from token i to before aEnd (its text as
+        pgtypes gives it, unqualified)."""
         j = i
         sParts = []
-        while j < len(self.mTokens):
+        while j < aEnd:
             t = self.mTokens[j]
             if t.mKind == 'word' and t.mUpper in _TYPE_WORDS:
-                # WITH and TO go on a type only as its zone or its interval's last field
-                if t.mUpper in ('WITH', 'WITHOUT') and self.up(j + 1) != 'TIME':
-                    break
-                if t.mUpper == 'TO' and not (sParts and sParts[0] == 'INTERVAL'):
-                    break
                 sParts.append(t.mUpper)
                 j += 1
                 continue
             if t.mText == '(' and sParts:
                 k = j + 1
                 sArgs = []
-                while k < len(self.mTokens) and self.mTokens[k].mText != ')':
+                while k < aEnd and self.mTokens[k].mText != ')':
                     u = self.mTokens[k]
                     if u.mKind == 'num' and u.mText.isdigit() or u.mText in (',', '-', '+') or \
                             u.mKind == 'word' and u.mUpper in _TYPE_UNITS:
@@ -366,56 +361,48 @@ class _Writer:
                         k += 1
                         continue
                     self.refuse(k)
-                if k >= len(self.mTokens):
+                if k >= aEnd:
                     self.refuse(j)
                 sParts.append('(' + ' '.join(sArgs) + ')')
                 j = k + 1
                 continue
             break
-        if not sParts:
-            self.refuse(i)
+        if j != aEnd or not sParts:
+            self.refuse(j)            # a word no type of the system is spelled with
         sDeclared = sqltext.declaredType(' '.join(sParts))
         if sDeclared is None:
             self.refuse(i)
-        if self.up(j) == 'ARRAY':
-            self.refuse(j)            # PostgreSQL's array of the type
         try:
             sText, sDomains = pgtypes.pgType(sDeclared)
         except pgtypes.TypeError_ as sErr:
             raise Refused(str(sErr), '', '42000') from sErr
         self.mResult.mDomains += sDomains
         self.mTypesAt[i] = sText
-        return sText, j
+        return sText
 
-    def literal(self, i):
-        """A typed DATE/TIME/TIMESTAMP/INTERVAL literal at token i: (text, index after), or None."""
-        t = self.tok(i)
-        sUp = t.mUpper
+    def literal(self, i, aEnd):
+        """The text of the DATE/TIME/TIMESTAMP/INTERVAL literal the grammar read from token i to before
+        aEnd."""
+        sUp = self.up(i)
         j = i + 1
         sZone = None
-        if sUp in ('TIME', 'TIMESTAMP') and self.up(j) in ('WITH', 'WITHOUT') and self.up(j + 1) == 'TIME' and \
-                self.up(j + 2) == 'ZONE':
+        if sUp in ('TIME', 'TIMESTAMP') and self.up(j) in ('WITH', 'WITHOUT'):
             sZone = self.up(j) == 'WITH'
             j += 3
         s = self.tok(j)
-        if s is None or s.mKind != 'str':
-            return None
         sValue = s.mText[1:-1].replace("''", "'")
         if sUp == 'INTERVAL':
-            sQual = self.mSql[s.mEnd:]
+            # the qualifier as the system's reader of types reads it, over the tokens the grammar took
+            sQual = self.mSql[s.mEnd:self.mTokens[aEnd - 1].mEnd]
             sMatch = sqltypes.QUALIFIER_RE.match(sQual.lstrip())
-            if sMatch is None:
+            if sMatch is None or sQual.lstrip()[sMatch.end():].strip():
                 self.refuse(j)
             sQualifier = sqltypes.intervalQualifier(sMatch)
             if sQualifier is None:
                 self.refuse(j)
             sText, _ = sqltypes.readIntervalLiteral(sValue, sQualifier)
-            sEnd = s.mEnd + (len(sQual) - len(sQual.lstrip())) + sMatch.end()
-            k = j + 1
-            while k < len(self.mTokens) and self.mTokens[k].mStart < sEnd:
-                k += 1
             sType = pgtypes.pgType(_intervalDecl(sQualifier))[0]
-            return "CAST('%s' AS %s)" % (sText, sType), k
+            return "CAST(%s AS %s)" % (quotedString(sText), qualifiedType(sType))
         sType, sCanon = sqltypes.readDatetimeLiteral({'DATE': im.DATE, 'TIME': im.TIME,
                                                       'TIMESTAMP': im.TIMESTAMP}[sUp], sValue)
         if sZone is False and sType in (im.TIME_TZ, im.TIMESTAMP_TZ):
@@ -427,7 +414,51 @@ class _Writer:
         if sCanon.startswith('-'):
             sCanon = sCanon[1:] + ' BC'   # the system's year 0 and before: PostgreSQL's BC years
             sCanon = _astronomicalToBc(sCanon)
-        return "CAST('%s' AS %s)" % (sCanon, sPg), j + 1
+        return "CAST(%s AS %s)" % (quotedString(sCanon), qualifiedType(sPg))
+
+    def _number(self, i):
+        """A number literal: an integer PostgreSQL's where it counts or places (the roles' plain ones), the
+        store's integer literal compared, else a NUMBER; an approximate one a DOUBLE."""
+        sText = self.mTokens[i].mText
+        if i not in self.mRoles.mNumbers:
+            return sText              # no value: a sequence's start, a wait's seconds ...
+        if 'e' in sText or 'E' in sText:
+            return "CAST(%s AS pg_catalog.float8)" % quotedString(sText)
+        if '.' in sText:
+            return sText if not sText.endswith('.') else sText + '0'
+        if i in self.mRoles.mPlain:
+            return sText
+        if i in self.mRoles.mCompared:
+            return _comparedInteger(sText)
+        return 'CAST(%s AS numeric)' % sText
+
+    def _string(self, i):
+        t = self.mTokens[i]
+        if i in self.mRoles.mCommentText:
+            return t.mText            # a comment's text is a literal, no value
+        if i in self.mRoles.mCompared and _NUMBER_TEXT_RE.fullmatch(t.mText[1:-1].replace("''", "'")):
+            # a number's text compared: the store's number text, which a number reads by the system's
+            # rules, where PostgreSQL would read an untyped literal as the other side's type
+            return 'CAST(%s AS %s)' % (t.mText, _storeType(pgtypes.NUMBER_TEXT_DOMAIN))
+        return _stringLiteral(t.mText)
+
+    def _word(self, i):
+        """A word no name: a value word, a function's name, or a keyword."""
+        t = self.mTokens[i]
+        u = t.mUpper
+        r = self.mRoles
+        if i in r.mCalls:
+            return functionName(u)
+        if i in r.mPgCalls:
+            return 'pg_catalog.' + u.lower()
+        if i in r.mValueWords:
+            if u in ('USER', 'CURRENT_USER', 'SESSION_USER', 'CURRENT_SCHEMA'):
+                return quotedString(self.mUser)
+            if u == 'CURRENT_CATALOG':
+                return quotedString(dictionary.CATALOG)
+        if u in _SPELLED:
+            return _SPELLED[u]
+        return t.mText.lower() if t.mText.isascii() else sqltext.asciiUpper(t.mText).lower()
 
     # ------------------------------------------------------------ the pass
 
@@ -441,241 +472,93 @@ class _Writer:
         if sTokens[-1].mText == ';':
             sTokens.pop()
         self.mTree = sqlgrammar.parse(self.mSql, sTokens)
+        r = self.mRoles = sqlgrammar.roles(self.mTree)
         self._schemas()
-        sVerb = self.up(0)
-        if sTokens[0].mKind != 'word' and sTokens[0].mText != '(':
-            self.refuse(0)
-        if sTokens[0].mText == '(':
-            sVerb = 'SELECT'
-        elif sVerb not in _STATEMENTS:
-            self.refuse(0)
-        elif _STATEMENTS[sVerb] is not None and self.up(1) not in _STATEMENTS[sVerb]:
-            self.refuse(1)
-        self.mResult.mVerb = sVerb
-        for j in range(2, len(sTokens) - 1):
-            # a call qualified by a name: the system's functions have none (PostgreSQL would look for
-            # its schema), unless it is a table's list of columns
-            if sTokens[j + 1].mText == '(' and sTokens[j - 1].mText == '.' and \
-                    sTokens[j].mKind in ('word', 'qname') and not self._listFollows(j):
-                self.refuse(j)
-        if sVerb == 'CREATE' and self.up(1) == 'OR' and (self.up(2) != 'REPLACE' or self.up(3) != 'VIEW'):
-            self.refuse(2)
-        sDepth = 0
-        # per open parenthesis: what opened it ('cast', 'type', 'call', 'table', None)
-        sOpen = []
-        sOrderBy = set()              # depths inside an ORDER BY or GROUP BY list
-        sCreateTable = sVerb == 'CREATE' and self._createsTable()
-        sAlterTable = sVerb == 'ALTER' and self.up(1) == 'TABLE'
-        sUpdate = sVerb == 'UPDATE'
-        sSelectList = self._selectList()
-        self.mDefinesTable = sAlterTable or sCreateTable and not any(
-            t.mUpper == 'AS' and self.up(j + 1) == 'SELECT' for j, t in enumerate(sTokens) if t.mKind == 'word')
-        if sCreateTable or sAlterTable:
-            sSelectList.update(self._constraintNames())
-        sSkip, sAdds = set(), {}
-        sOutAt = {}                   # token index -> where its text starts in sOut
-        sLists = {}                   # IN lists written item by item, by their closing parenthesis
+        self.mResult.mVerb = 'SELECT' if sTokens[0].mText == '(' else self.up(0)
+        self.mResult.mLocks = r.mLocks
+        sBefore = self._constraintNames()
+        sAfter = self._selectList()
+        sLists = r.mInLists           # IN lists written item by item, by their closing parenthesis
         sDecodes = {}                 # DECODE calls written as CASE, likewise
         sBranches = {}                # COALESCE and NVL calls given the rules' type of their branches
-        sCasts = []                   # per CAST open: where its value starts in sOut
-        i = 0
+        for sAt, (sOpen, sCommas, sClose) in r.mCalls.items():
+            sName = sTokens[sAt].mUpper
+            if sName == 'DECODE':
+                sDecodes[sClose] = (sAt, sOpen, sCommas)
+            elif sName in ('COALESCE', 'NVL'):
+                sBranches[sClose] = (sAt, sOpen, sCommas, sClose)
+        sCasts = {}                   # per CAST's type: where its value starts in sOut
+        sOutAt = {}                   # token index -> where its text starts in sOut
         sOut = self.mOut
+        i = 0
         while i < len(sTokens):
             t = sTokens[i]
             k = t.mKind
-            sPrev = sTokens[i - 1] if i > 0 else None
-            sNext = sTokens[i + 1] if i + 1 < len(sTokens) else None
             sOutAt[i] = len(sOut)
+            if i in sBefore:
+                sOut.append(sBefore[i])
             if i in self.mSchemaAt:
                 sOut.append(self.mSchemaAt[i])
                 i += 1
                 continue
             if i in self.mSchemaBefore:
                 sOut.append(self.mSchemaBefore[i] + '.')
-            if i in sSelectList:
-                sOut.append(sSelectList[i])
-            if k == 'word':
-                u = t.mUpper
-                if u in _NOT_SUPPORTED:
-                    self.notSupported(i)
-                if sNext is not None and sNext.mKind == 'str' and u not in _DATETIME_WORDS + ('INTERVAL',) and \
-                        (u not in KEYWORDS or u in FUNCTIONS or u in _TYPE_WORDS or not sNext.mSpaceBefore) and \
-                        not (u == 'ZONE' and self.up(i - 1) == 'TIME' and self.up(i - 2) == 'AT'):
-                    self.refuse(i + 1)    # PostgreSQL's typed literals: type 'text', E'...' and the like
-                if u in _DATETIME_WORDS + ('INTERVAL',) and not (sPrev is not None and sPrev.mText == '.'):
-                    sLit = self.literal(i)
-                    if sLit is not None:
-                        sOut.append(sLit[0])
-                        i = sLit[1]
-                        continue
-                if u in ('BY',) and sPrev is not None and sPrev.mKind == 'word' and sPrev.mUpper in ('ORDER', 'GROUP'):
-                    sOrderBy.add(sDepth)
-                elif u in ('LIMIT', 'OFFSET', 'FETCH', 'HAVING', 'UNION', 'EXCEPT', 'INTERSECT', 'MINUS', 'FOR',
-                           'WHERE', 'FROM'):
-                    sOrderBy.discard(sDepth)
-                if u in ('INSERT', 'UPDATE', 'DELETE', 'MERGE') and i > 0 and sVerb in ('SELECT', 'WITH', 'VALUES'):
-                    if u == 'UPDATE' and sPrev is not None and sPrev.mKind == 'word' and sPrev.mUpper == 'FOR':
-                        self.mResult.mLocks = True
-                    else:
-                        self.refuse(i)        # a query changes no row (PostgreSQL's WITH ... DELETE would)
-                if u == 'INTO' and not (sVerb == 'INSERT' and i == 1):
-                    self.refuse(i)            # SELECT ... INTO a table is PostgreSQL's CREATE TABLE
-                if u == 'ON' and sNext is not None and sNext.mUpper == 'CONFLICT':
-                    self.refuse(i + 1)        # PostgreSQL's own upsert
-                if sUpdate and sDepth == 0 and u == 'FROM':
-                    self.refuse(i)        # UPDATE ... FROM is PostgreSQL's own
-                if sVerb == 'DELETE' and sDepth == 0 and u == 'USING':
-                    self.refuse(i)
-                if u == 'ARRAY':
-                    self.refuse(i)            # PostgreSQL's arrays: the system has none
-                if self._postgresOnly(u, i, sPrev, sNext, sVerb, sDepth, sOrderBy):
-                    self.refuse(i)
-                if u == 'AS' and sDepth == 0 and sVerb in ('CREATE', 'ALTER') and 'SEQUENCE' in (
-                        self.up(1), self.up(2)):
-                    sOut.append('as')         # a sequence's type: the system's names only
-                    sType, i = self.typeAt(i + 1)
-                    sOut.append(sType)
-                    continue
-                if sNext is not None and sNext.mText == '(' and (sPrev is None or sPrev.mText != '.'):
-                    if u == 'CAST':
-                        sOut.append('CAST')
-                        sOut.append('(')
-                        sCasts.append(len(sOut))
-                        sOpen.append('cast')
-                        self.mArgs.append(0)
-                        sDepth += 1
-                        i += 2
-                        continue
-                    if u not in KEYWORDS and not self._listFollows(i):
-                        self.refuse(i)    # a function the system has not
-                if (sCreateTable or sAlterTable) and self._columnTypeFollows(i, sDepth, sOpen, sCreateTable):
-                    sOut.append(self.name(t.mUpper, i))
-                    sType, i = self.typeAt(i + 1)
-                    sOut.append(sType)
-                    continue
-                if sAlterTable and u == 'TYPE':
-                    sOut.append('type')      # ALTER COLUMN c SET DATA TYPE t
-                    sType, i = self.typeAt(i + 1)
-                    if self.up(i) == 'USING':
-                        self.refuse(i)        # PostgreSQL's own conversion clause
-                    sOut.append(sType)
-                    continue
-                if sAlterTable and u == 'ADD' and sDepth == 0 and sNext is not None and sNext.mText == '(':
-                    # ADD (c t, ...): PostgreSQL adds one column a clause
-                    sClose = self._closing(i + 1)
-                    sAdds.update({j: ', add' for j in range(i + 2, sClose) if self.mTokens[j].mText == ','
-                                  and self._depthAt(i + 1, j) == 1})
-                    self.mAddItems.update(sAdds, (i + 1,))
-                    sSkip.update((i + 1, sClose))
-                    sOut.append('add')
-                    i += 1
-                    continue
-                if u == 'IN' and sNext is not None and sNext.mText == '(':
-                    sList = self._inList(i)
-                    if sList is not None:
-                        sLists[sList[0]] = sList[1:]
-                if u == 'DECODE' and sNext is not None and sNext.mText == '(' and \
-                        (sPrev is None or sPrev.mText != '.'):
-                    sClose = self._closing(i + 1)
-                    sDecodes[sClose] = (i, i + 1, [j for j in range(i + 2, sClose) if self.mTokens[j].mText == ','
-                                                   and self._depthAt(i + 1, j) == 1])
-                if u in ('COALESCE', 'NVL') and sNext is not None and sNext.mText == '(' and \
-                        (sPrev is None or sPrev.mText != '.'):
-                    sClose = self._closing(i + 1)
-                    sBranches[sClose] = (i, i + 1, [j for j in range(i + 2, sClose) if self.mTokens[j].mText == ','
-                                                    and self._depthAt(i + 1, j) == 1])
-                if u in KEYWORDS:
-                    if u in ('USER', 'CURRENT_USER', 'SESSION_USER', 'LOGON_USER', 'CURRENT_SCHEMA') and \
-                            (sNext is None or sNext.mText != '(') and (sPrev is None or sPrev.mText != '.'):
-                        sOut.append(quotedString(self.mUser))
-                    elif u == 'CURRENT_CATALOG' and (sNext is None or sNext.mText != '('):
-                        sOut.append(quotedString(dictionary.CATALOG))
-                    elif u in _SPELLED and (sPrev is None or sPrev.mText != '.'):
-                        sOut.append(_SPELLED[u])
-                    else:
-                        sOut.append(t.mText.lower() if t.mText.isascii() else sqltext.asciiUpper(t.mText).lower())
+            if i in r.mCasts:
+                sCasts[i] = sOutAt[r.mCasts[i]]
+            if i in r.mTypes:
+                sEnd = r.mTypes[i]
+                sType = self.typeAt(i, sEnd)
+                if i in sCasts:
+                    self._checkedText(sCasts[i], sType)
+                    self._rounded(sCasts[i], sType)
+                sOut.append(qualifiedType(sType))
+                i = sEnd
+                continue
+            if i in r.mTyped:
+                sOut.append(self.literal(i, r.mTyped[i]))
+                i = r.mTyped[i]
+                continue
+            if k == 'word' and t.mUpper in _NOT_SUPPORTED:
+                self.notSupported(i)
+            if i in r.mNames:
+                sName = quotedName(t.mText) if k == 'qname' else t.mUpper
+                if i in r.mColumns and k == 'word' and sName == 'LOGON_USER':
+                    sOut.append(quotedString(self.mUser))
                 else:
-                    sOut.append(self.name(u, i))
-            elif k == 'qname':
-                if sNext is not None and sNext.mKind == 'str':
-                    self.refuse(i + 1)
-                if sNext is not None and sNext.mText == '(' and not self._listFollows(i):
-                    self.refuse(i)
-                if (sCreateTable or sAlterTable) and self._columnTypeFollows(i, sDepth, sOpen, sCreateTable):
-                    sOut.append(self.name(quotedName(t.mText), i))
-                    sType, i = self.typeAt(i + 1)
-                    sOut.append(sType)
-                    continue
-                sOut.append(self.name(quotedName(t.mText), i))
+                    sOut.append(self.name(sName, i))
+            elif k == 'word':
+                sOut.append(self._word(i))
             elif k == 'str':
-                if sPrev is not None and sPrev.mText == ')':
-                    self.refuse(i)
-                if self.up(0) == 'COMMENT' and self.up(i - 1) == 'IS':
-                    sOut.append(t.mText)    # a comment's text is a literal, no value
-                elif self._comparedNumberText(i, sOpen):
-                    sOut.append('CAST(%s AS %s)' % (t.mText, pgtypes.NUMBER_TEXT_DOMAIN))
-                else:
-                    sOut.append(_stringLiteral(t.mText))
+                sOut.append(self._string(i))
             elif k == 'hex':
                 sHex = re.sub(r'\s', '', t.mText[2:-1])
-                sOut.append("'\\x%s'::bytea" % sHex.lower())
+                sOut.append("'\\x%s'::pg_catalog.bytea" % sHex.lower())
             elif k == 'num':
-                sOut.append(self._number(i, sDepth, sOpen, sOrderBy))
+                sOut.append(self._number(i))
             elif k == 'mark':
-                if sVerb == 'CREATE' and 'VIEW' in (self.up(1), self.up(3)):
-                    # the client library would write the bound value into the view for good
-                    raise Refused('parameters are not allowed in views')
-                if sVerb in ('CREATE', 'ALTER') and not self._inCreatingQuery(i):
-                    # likewise into a DEFAULT, a CHECK or any other part of an object's definition
-                    raise Refused('parameters are not allowed in data definition')
+                self._marker(i)
                 self.mResult.mParams.append(self.mResult.mMarks)
                 self.mResult.mMarks += 1
                 sOut.append('$%d' % self.mResult.mMarks)
-            elif k == 'other' and i in sSkip:
+            elif i in r.mAddSkipped:
                 pass                       # the parentheses of ALTER TABLE's ADD (...)
-            elif k == 'other' and i in sAdds:
-                sOut.append(sAdds[i])
-            elif k == 'other':
-                c = t.mText
-                if c not in _PUNCTUATION and c not in _PAIRS:
-                    self.refuse(i)
-                if c == ';':
-                    self.refuse(i)        # one statement at a time
-                if c == '(':
-                    sDepth += 1
-                    sOpen.append(self._opener(i))
-                    self.mArgs.append(0)
-                elif c == ')':
-                    if not sOpen:
-                        self.refuse(i)
-                    sOrderBy.discard(sDepth)
-                    sDepth -= 1
-                    sOpen.pop()
-                    self.mArgs.pop()
-                elif c == ',' and self.mArgs:
-                    self.mArgs[-1] += 1
-                elif c == '.' and sNext is not None and sNext.mText == '(':
-                    self.refuse(i)
-                sOut.append(c)
-                if i in sLists:
-                    self._writeInList(sOutAt, *sLists[i])
-                if i in sDecodes:
-                    self._writeDecode(sOutAt, *sDecodes[i])
-                if i in sBranches:
-                    self._writeBranches(sOutAt, *sBranches[i])
-            else:                      # colon, assign, '..', '??(' ...
-                self.refuse(i)
-            # CAST's type
-            if k == 'word' and t.mUpper == 'AS' and sOpen and sOpen[-1] == 'cast':
-                sType, i = self.typeAt(i + 1)
-                sStart = sCasts.pop()
-                self._checkedText(sStart, sType)
-                self._rounded(sStart, sType)
-                sOut.append(sType)
-                continue
+            elif i in r.mAddCommas:
+                sOut.append(', add')       # PostgreSQL adds one column a clause
+            elif t.mText == '||':
+                sOut.append('OPERATOR(pg_catalog.||)')
+            elif t.mText in _PUNCTUATION or t.mText in _PAIRS:
+                sOut.append(t.mText)
+            else:
+                self.refuse(i)             # no token of the grammar's
+            if i in sAfter:
+                sOut.append(sAfter[i])
+            if i in sLists:
+                self._writeInList(sOutAt, i, *sLists[i])
+            if i in sDecodes:
+                self._writeDecode(sOutAt, *sDecodes[i])
+            if i in sBranches:
+                self._writeBranches(sOutAt, *sBranches[i])
             i += 1
-        if sOpen:
-            self.refuse(len(sTokens) - 1)
         sRows = self._roundedRows()
         if sRows is not None and sRows[0] in sOutAt:
             # the query's rows as it gives them, each value then rounded as a value written into its column
@@ -693,14 +576,11 @@ class _Writer:
                 sValue = ' '.join(sOut[sOutAt[sFrom]:sEnd])
                 sOut[sOutAt[sFrom]:sEnd] = [_roundedValue(sValue, sDigits, sBase)]
         self.mResult.mText = ' '.join(sOut)
-        if sCreateTable:
-            self.mResult.mCreated = self._createdTable()
+        sVerb = self.mResult.mVerb
+        if sVerb == 'CREATE' and r.mTable is not None:
+            self.mResult.mCreated = ''.join(self._quotedPart(k) for k in range(r.mTable[0], r.mTable[1] + 1))
         if sVerb == 'DROP' and self.up(1) == 'TABLE':
-            sAt = 2 + (2 if self.up(2) == 'IF' else 0)
-            sParts = [sAt]
-            while self.up(sParts[-1] + 1) == '.':
-                sParts.append(sParts[-1] + 2)
-            self.mResult.mDropped = '.'.join(self._quotedPart(j) for j in sParts if self.tok(j) is not None)
+            self.mResult.mDropped = '.'.join(self._quotedPart(j) for j in range(r.mTable[0], r.mTable[1] + 1, 2))
         if sVerb == 'CREATE' and self.up(1) == 'OR':
             # OR REPLACE makes the view anew, whatever its columns were (PostgreSQL's keeps them)
             sName = sOut[4:sOut.index('as') if 'as' in sOut else 5]
@@ -710,55 +590,43 @@ class _Writer:
                 ' '.join(sName), ' '.join(sOut[:1] + sOut[3:])))
         return self.mResult
 
+    def _marker(self, i):
+        """A marker where the statement defines an object is refused: its value would be written into the
+        definition for good."""
+        r = self.mRoles
+        if r.mDefinition == 'view':
+            raise Refused('parameters are not allowed in views')
+        if r.mDefinition is not None and not (r.mMarksAllowed and r.mMarksAllowed[0] <= i <= r.mMarksAllowed[1]):
+            raise Refused('parameters are not allowed in data definition')
+
     def _constraintNames(self):
         """{token index: CONSTRAINT name to write before it} for each constraint CREATE TABLE or ALTER
         TABLE ... ADD makes without a name: TABLE_PK, and TABLE_UK_n, TABLE_FK_n, TABLE_CK_n with n its
         place among the table's constraints of its kind, named ones counted (as the dictionary shows
         them); added to a table, the next n no constraint of the table has."""
-        j = 1
-        while self.up(j) != 'TABLE':
-            j += 1
-        j += 1
-        sFirst = j
-        while self.up(j + 1) == '.':
-            j += 2
-        sName = self.tok(j)
-        sAlter = self.mResult.mVerb == 'ALTER'
-        if sName is None or sName.mKind not in ('word', 'qname') or self.up(j + 1) != ('ADD' if sAlter else '('):
+        r = self.mRoles
+        if not r.mConstraints:
             return {}
-        sTable = quotedName(sName.mText) if sName.mKind == 'qname' else sName.mUpper
+        sFirst, sLast = r.mTable
+        sTable = self._systemName(sLast)
         sExisting = {}
-        if sAlter:
+        if self.mResult.mVerb == 'ALTER':
             if self.mConstraints is None:
                 return {}
-            sExisting = self.mConstraints(' '.join(self._quotedPart(k) for k in range(sFirst, j + 1)))
-            sOpen, sClose, sLevel = j + 1, len(self.mTokens), (0, 1)
-        else:
-            sOpen = j + 1
-            sClose, sLevel = self._closing(sOpen), (1,)
+            sExisting = self.mConstraints(' '.join(self._quotedPart(k) for k in range(sFirst, sLast + 1)))
         sCounts = {k: len(v) for k, v in sExisting.items()}
         sTaken = {n for v in sExisting.values() for n in v}
         sOut = {}
-        sDepth = 0
-        for k in range(sOpen, sClose):
-            t = self.mTokens[k]
-            sDepth += {'(': 1, ')': -1}.get(t.mText, 0) if t.mKind == 'other' else 0
-            if sDepth not in sLevel or t.mKind != 'word':
-                continue
-            sKind = {'PRIMARY': 'PK', 'UNIQUE': 'UK', 'FOREIGN': 'FK', 'REFERENCES': 'FK', 'CHECK': 'CK'}.get(t.mUpper)
-            if sKind is None or sKind == 'PK' and self.up(k + 1) != 'KEY':
-                continue
-            if t.mUpper == 'REFERENCES' and self._foreignKeyBefore(sOpen, k):
-                continue              # FOREIGN KEY (...) REFERENCES: counted at FOREIGN
+        for sKind, sAt, sNamed in r.mConstraints:
             sCounts[sKind] = sCounts.get(sKind, 0) + 1
-            if self.up(k - 2) == 'CONSTRAINT':
+            if sNamed:
                 continue
             sGiven = '%s_PK' % sTable if sKind == 'PK' else '%s_%s_%d' % (sTable, sKind, sCounts[sKind])
             while sKind != 'PK' and sGiven in sTaken:
                 sCounts[sKind] += 1
                 sGiven = '%s_%s_%d' % (sTable, sKind, sCounts[sKind])
             sTaken.add(sGiven)
-            sOut[k] = 'CONSTRAINT %s' % pgnames.pgQuoted(sGiven)
+            sOut[sAt] = 'CONSTRAINT %s' % pgnames.pgQuoted(sGiven)
         return sOut
 
     def _schemas(self):
@@ -788,110 +656,9 @@ class _Writer:
             return '%s.%s' % (self.mSchemaBefore[k], sName) if k in self.mSchemaBefore else sName
         return t.mText
 
-    def _foreignKeyBefore(self, aOpen, aAt):
-        """Whether REFERENCES at token aAt ends a FOREIGN KEY (...) clause."""
-        k = aAt - 1
-        if self.up(k) != ')':
-            return False
-        sDepth = 0
-        while k > aOpen:
-            sDepth += {')': 1, '(': -1}.get(self.mTokens[k].mText, 0)
-            if sDepth == 0:
-                break
-            k -= 1
-        return self.up(k - 1) == 'KEY' and self.up(k - 2) == 'FOREIGN'
+    # ------------------------------------------------------------ rewritten calls
 
-    def _createdTable(self):
-        """The name CREATE TABLE makes, as PostgreSQL's quoted name (its last part)."""
-        j = 1
-        while self.up(j) != 'TABLE':
-            j += 1
-        j += 1
-        sFirst = j
-        while self.tok(j + 1) is not None and self.tok(j + 1).mText == '.':
-            j += 2
-        return ''.join(self._quotedPart(k) for k in range(sFirst, j + 1))
-
-    # ------------------------------------------------------------ contexts
-
-    def _listFollows(self, i):
-        """Whether the "(" after the name at token i opens a list of names (CREATE TABLE t (...), INSERT
-        INTO t (...), REFERENCES t (...), CREATE INDEX i ON t (...)), not a function's arguments; the
-        name may be qualified."""
-        while i >= 2 and self.tok(i - 1).mText == '.' and self.tok(i - 2).mKind in ('word', 'qname'):
-            i -= 2
-        sPrev = self.tok(i - 1)
-        if sPrev is None or sPrev.mKind != 'word':
-            return False
-        if sPrev.mUpper == 'INTO':
-            return self.mResult.mVerb == 'INSERT'
-        return sPrev.mUpper in _NAME_LISTS and self.mResult.mVerb in ('CREATE', 'ALTER')
-
-    def _inList(self, i):
-        """For IN at token i followed by a list of two or more items: (index of the list's closing
-        parenthesis, first token of the left operand, the NOT or IN token ending it, whether NOT IN, the
-        list's opening parenthesis, its top-level commas); None for a subquery, one item, or a left
-        operand not read back here (PostgreSQL's own IN is left then)."""
-        sOpen = i + 1
-        if self.up(sOpen + 1) in ('SELECT', 'WITH', 'VALUES'):
-            return None
-        sClose = self._closing(sOpen)
-        sCommas = [j for j in range(sOpen + 1, sClose) if self.mTokens[j].mText == ','
-                   and self._depthAt(sOpen, j) == 1]
-        if not sCommas:
-            return None
-        sNegated = self.up(i - 1) == 'NOT' and self.tok(i - 1).mKind == 'word'
-        sEnd = i - 1 if sNegated else i
-        sStart = self._operandStart(sEnd - 1)
-        if sStart is None or sStart >= sEnd:
-            return None
-        return sClose, sStart, sEnd, sNegated, sOpen, sCommas
-
-    def _operandStart(self, j):
-        """The first token of the operand that ends at token j (names, literals, markers, calls and
-        parenthesized groups joined by arithmetic), or None where what stands before it is no boundary
-        of a predicate."""
-        while True:
-            t = self.tok(j)
-            if t is None:
-                return None
-            if t.mText == ')':
-                sDepth = 0
-                while j >= 0:
-                    sDepth += {')': 1, '(': -1}.get(self.mTokens[j].mText, 0)
-                    if sDepth == 0:
-                        break
-                    j -= 1
-                sCalled = self.tok(j - 1)
-                if sCalled is not None and sCalled.mKind == 'word' and \
-                        (sCalled.mUpper not in _RESERVED or sCalled.mUpper in _PRECISION_CALLS) and \
-                        self.up(j - 2) != '.':
-                    j -= 1
-            elif t.mKind == 'str':
-                if self.up(j - 1) in _DATETIME_WORDS:
-                    j -= 1
-            elif t.mKind == 'word':
-                if t.mUpper in _RESERVED and t.mUpper not in _VALUE_WORDS:
-                    return None
-            elif t.mKind not in ('qname', 'num', 'hex', 'mark'):
-                return None
-            sBefore = self.tok(j - 1)
-            if sBefore is not None and sBefore.mText == '.':
-                j -= 2
-                continue
-            if sBefore is not None and sBefore.mText in _ARITHMETIC:
-                sPrior = self.tok(j - 2)
-                if sBefore.mText in ('-', '+') and (sPrior is None or sPrior.mText in _BOUNDARIES or
-                                                     sPrior.mKind == 'word' and sPrior.mUpper in _BOUNDARIES):
-                    return j - 1      # a sign
-                j -= 2
-                continue
-            if sBefore is None or sBefore.mText in _BOUNDARIES or \
-                    sBefore.mKind == 'word' and sBefore.mUpper in _BOUNDARIES:
-                return j
-            return None
-
-    def _writeInList(self, aOutAt, aStart, aEnd, aNegated, aOpen, aCommas):
+    def _writeInList(self, aOutAt, aClose, aStart, aEnd, aOpen, aCommas):
         """The IN list just written, written again as one comparison of the left operand with each item
         (OR; NOT IN: <> and AND), so that each item meets it through the store's operators and not as one
         array of a type PostgreSQL chose; NULL as IN keeps it. A left operand holding a marker, a
@@ -899,9 +666,10 @@ class _Writer:
         sOut = self.mOut
         if any(j not in aOutAt for j in [aStart, aEnd, aOpen] + aCommas):
             return                    # a token written with others: PostgreSQL's own IN stays
+        sNegated = self.up(aEnd) == 'NOT'
         sLeft = ' '.join(sOut[aOutAt[aStart]:aOutAt[aEnd]])
         sItems = self._items(aOutAt, aOpen, aCommas)
-        sOp, sJoin = ('<>', ' AND ') if aNegated else ('=', ' OR ')
+        sOp, sJoin = ('<>', ' AND ') if sNegated else ('=', ' OR ')
         self._once(aOutAt[aStart], aStart, aEnd, sLeft,
                    lambda aLeft: '(%s)' % sJoin.join('%s %s %s' % (aLeft, sOp, sItem) for sItem in sItems))
 
@@ -918,8 +686,8 @@ class _Writer:
         sOnce = any(t.mKind == 'mark' or t.mKind == 'word' and (t.mUpper in _CHANGING or t.mUpper == 'SELECT')
                     for t in self.mTokens[aStart:aEnd])
         if sOnce:
-            sText = '(WITH vel_in (vel_left) AS (SELECT %s) SELECT %s FROM vel_in)' % (
-                aValue, aBuild('vel_in.vel_left'))
+            sText = '(WITH "vel_in" ("vel_left") AS (SELECT %s) SELECT %s FROM "vel_in")' % (
+                aValue, aBuild('"vel_in"."vel_left"'))
         else:
             sText = aBuild(aValue)
         del self.mOut[aOutStart:]
@@ -932,7 +700,7 @@ class _Writer:
         if len(aCommas) < 2:
             self.refuse(aAt)          # no DECODE of the system's (PostgreSQL's own would run)
         if any(j not in aOutAt for j in [aAt, aOpen] + aCommas):
-            return
+            self.refuse(aAt)
         sItems = self._items(aOutAt, aOpen, aCommas)
         sPairs = [(sItems[k], sItems[k + 1]) for k in range(1, len(sItems) - 1, 2)]
         sDefault = sItems[-1] if len(sItems) % 2 == 0 else None
@@ -944,20 +712,6 @@ class _Writer:
                 for s, r in sPairs), sElse)
         sEnd = aCommas[0]
         self._once(aOutAt[aAt], aOpen + 1, sEnd, sItems[0], build)
-
-    def _postgresOnly(self, aWord, aAt, aPrev, aNext, aVerb, aDepth, aOrderBy):
-        """Whether the word at aAt opens a form of PostgreSQL's own that the system's grammar has not:
-        DISTINCT ON, an ORDER BY's USING, an index's access method, a relation's storage options, ONLY
-        before a table."""
-        sNext = aNext.mUpper if aNext is not None and aNext.mKind == 'word' else (aNext.mText if aNext else None)
-        sPrev = aPrev.mUpper if aPrev is not None and aPrev.mKind == 'word' else None
-        if aWord == 'DISTINCT' and sNext == 'ON':
-            return True
-        if aWord == 'USING' and (aDepth in aOrderBy or aVerb == 'CREATE' and 'INDEX' in (self.up(1), self.up(2))):
-            return True
-        if aWord == 'WITH' and sNext == '(' and aVerb in ('CREATE', 'ALTER'):
-            return True
-        return aWord == 'ONLY' and sPrev not in ('ROWS', 'ROW')
 
     def _checkedText(self, aStart, aType):
         """The value of a CAST just written (from aStart to its AS) held to the system's reading where it is a
@@ -983,81 +737,51 @@ class _Writer:
         elif sBase == 'date':
             self.mOut[aStart:-1] = [_roundedValue('CAST(%s AS timestamp)' % sValue, sDigits, sBase)]
         else:
-            self.mOut[aStart:-1] = ['vel_rules.timestamp_rounded(CAST(%s AS %s), %d)' % (sValue, sBase, sDigits)]
+            self.mOut[aStart:-1] = ['vel_rules.timestamp_rounded(CAST(%s AS %s), %d)' % (
+                sValue, qualifiedType(sBase), sDigits)]
 
     def _writtenValues(self):
         """(first token, token after it, digits, type) of each value INSERT ... VALUES or UPDATE ... SET
         writes into a column the system rounds half up where PostgreSQL would not (pgrules' timestamp_rounded, before
         PostgreSQL's own rounding to the column, which then keeps it); DEFAULT aside."""
-        sVerb = self.mResult.mVerb
-        if self.mColumns is None or sVerb not in ('INSERT', 'UPDATE'):
+        r = self.mRoles
+        if self.mColumns is None or (r.mRows is None and not r.mAssigned):
             return []
-        j = 2 if sVerb == 'INSERT' else 1
-        if self.up(j - 1) != ('INTO' if sVerb == 'INSERT' else 'UPDATE'):
-            return []
-        sFirst = j
-        while self.up(j + 1) == '.':
-            j += 2
-        if any(self.tok(k) is None or self.tok(k).mKind not in ('word', 'qname', 'other')
-               for k in range(sFirst, j + 1)):
-            return []
-        sTypes = self.mColumns(' '.join(self._quotedPart(k) for k in range(sFirst, j + 1)))
+        sTypes = self.mColumns(' '.join(self._quotedPart(k) for k in range(r.mTable[0], r.mTable[1] + 1)))
         if not sTypes:
             return []
         sByName = dict(sTypes)
-        j += 1
         sOut = []
-        if sVerb == 'INSERT':
+        if r.mRows is not None:
             sNames = [n for n, _ in sTypes]
-            if self.up(j) == '(':
-                sClose = self._closing(j)
-                sNames = [quotedName(t.mText) if t.mKind == 'qname' else t.mUpper
-                          for t in self.mTokens[j + 1:sClose] if t.mText != ',']
-                j = sClose + 1
-            if self.up(j) != 'VALUES':
-                return []
-            j += 1
-            while self.up(j) == '(':
-                sClose = self._closing(j)
-                sBounds = [j] + [k for k in range(j + 1, sClose) if self.mTokens[k].mText == ','
-                                 and self._depthAt(j, k) == 1] + [sClose]
-                for sName, sFrom, sTo in zip(sNames, sBounds, sBounds[1:]):
+            if r.mInsertNames is not None:
+                sNames = [self._systemName(k) for k in r.mInsertNames]
+            for sRow in r.mRows:
+                for sName, (sFrom, sTo, sDefault) in zip(sNames, sRow):
                     sRounded = roundedDigits(sByName.get(sName, ''))
-                    if sRounded and not (sTo == sFrom + 2 and self.up(sFrom + 1) == 'DEFAULT'):
-                        sOut.append((sFrom + 1, sTo) + sRounded)
-                j = sClose + 1
-                if self.up(j) != ',':
-                    break
-                j += 1
+                    if sRounded and not sDefault:
+                        sOut.append((sFrom, sTo) + sRounded)
             return sOut
-        while j < len(self.mTokens) and self.up(j) != 'SET':
-            j += 1
-        j += 1
-        while j + 1 < len(self.mTokens) and self.tok(j).mKind in ('word', 'qname') and self.up(j + 1) == '=':
-            t = self.tok(j)
-            sName = quotedName(t.mText) if t.mKind == 'qname' else t.mUpper
-            k = j + 2
-            while k < len(self.mTokens) and not (self._depthAt(j + 2, k) == 0 and (
-                    self.up(k) in (',', ')') or self.tok(k).mKind == 'word' and self.up(k) == 'WHERE')):
-                k += 1
-            sRounded = roundedDigits(sByName.get(sName, ''))
-            if sRounded and not (k == j + 3 and self.up(j + 2) == 'DEFAULT'):
-                sOut.append((j + 2, k) + sRounded)
-            if self.up(k) != ',':
-                break
-            j = k + 1
+        for sColumn, sFrom, sTo, sDefault in r.mAssigned:
+            sRounded = roundedDigits(sByName.get(self._systemName(sColumn), ''))
+            if sRounded and not sDefault:
+                sOut.append((sFrom, sTo) + sRounded)
         return sOut
+
+    def _depths(self):
+        """The depth of parentheses before each token (and after the last)."""
+        sDepths = [0]
+        for t in self.mTokens:
+            sDepths.append(sDepths[-1] + {'(': 1, ')': -1}.get(t.mText, 0))
+        return sDepths
 
     def _defaultValues(self):
         """(first token, token after it, digits, type) of each DEFAULT of a column CREATE TABLE or ALTER TABLE
         declares with a type the system rounds half up where PostgreSQL would not: rounded as a value written
         into the column is (PostgreSQL keeps the default as it converted it to the column)."""
-        if not self.mDefinesTable:
+        if self.mResult.mVerb not in ('CREATE', 'ALTER') or not self.mTypesAt:
             return []
-        # the depth of parentheses before each token
-        sDepths = [0]
-        for t in self.mTokens:
-            sDepths.append(sDepths[-1] + {'(': 1, ')': -1}.get(t.mText, 0))
+        sDepths = self._depths()
         sOut = []
         sType = None                  # the last type spelled at its element's depth, and where
         for d, t in enumerate(self.mTokens):
@@ -1086,26 +810,22 @@ class _Writer:
             u == 'NULL' and self.up(k - 1) not in ('IS', 'NOT')
 
     def _roundedRows(self):
-        """(token where the query of INSERT ... SELECT starts, its columns, {position: (digits, type)}) where
-        it writes into columns the system rounds half up where PostgreSQL would not (roundedDigits), or None."""
-        if self.mResult.mVerb != 'INSERT' or self.mColumns is None or self.up(1) != 'INTO':
+        """(token where the query of INSERT ... SELECT starts, its columns, {position: (digits, type)}, the
+        positions of character literals) where it writes into columns the system rounds half up where
+        PostgreSQL would not (roundedDigits), or None."""
+        r = self.mRoles
+        if self.mResult.mVerb != 'INSERT' or self.mColumns is None or r.mTable is None or r.mRows is not None:
             return None
-        j = 2
-        while self.up(j + 1) == '.':
-            j += 2
-        if any(self.tok(k) is None or self.tok(k).mKind not in ('word', 'qname', 'other') for k in range(2, j + 1)):
-            return None
-        sTypes = self.mColumns(' '.join(self._quotedPart(k) for k in range(2, j + 1)))
+        sTypes = self.mColumns(' '.join(self._quotedPart(k) for k in range(r.mTable[0], r.mTable[1] + 1)))
         if not sTypes:
             return None
         sByName = dict(sTypes)
         sNames = [n for n, _ in sTypes]
-        j += 1
-        if self.up(j) == '(' and self.up(j + 1) not in ('SELECT', 'WITH', '('):
-            sClose = self._closing(j)
-            sNames = [quotedName(t.mText) if t.mKind == 'qname' else t.mUpper
-                      for t in self.mTokens[j + 1:sClose] if t.mText != ',']
-            j = sClose + 1
+        j = r.mTable[1] + 1
+        if r.mInsertNames is not None:
+            sNames = [self._systemName(k) for k in r.mInsertNames]
+            j = r.mInsertNames[-1] + 2
+        sDepths = self._depths()
         # a query that opens with parentheses: its columns those of the first query inside
         sLevel = 0
         while self.up(j + sLevel) == '(':
@@ -1114,37 +834,47 @@ class _Writer:
             return None
         # the first SELECT of the query's own level names its columns
         s = j
-        while s < len(self.mTokens) and not (self.up(s) == 'SELECT' and self._depthAt(j, s) == sLevel):
+        while s < len(self.mTokens) and not (self.up(s) == 'SELECT' and sDepths[s] - sDepths[j] == sLevel):
             s += 1
-        sItems = _selectItems(self.mSql, self.mTokens, s)
+        sStart = s + (2 if self.up(s + 1) in ('DISTINCT', 'ALL') else 1)
+        sItems, k = [], sStart
+        while k < len(self.mTokens):
+            if sDepths[k] == sDepths[s] and (self.mTokens[k].mText == ',' or self.up(k) in ('FROM', 'INTO')):
+                sItems.append((sStart, k))
+                sStart = k + 1
+                if self.mTokens[k].mText != ',':
+                    break
+            elif sDepths[k] == sDepths[s] and self.up(k) in ('UNION', 'EXCEPT', 'INTERSECT', 'MINUS', 'WHERE',
+                                                             'GROUP', 'ORDER'):
+                return None           # no FROM: its items cannot be told here
+            k += 1
+        else:
+            sItems.append((sStart, k))
         if not sItems or len(sItems) > len(sNames) or any(
-                self.up(k) in ('UNION', 'EXCEPT', 'INTERSECT', 'MINUS', 'WHERE', 'GROUP', 'ORDER')
-                and self._depthAt(s, k) == 0 for k in range(s, sItems[-1][1] + 1)):
+                a >= b or self.mTokens[b - 1].mText == '*' for a, b in sItems):
             return None
         sRounded = {p: roundedDigits(sByName.get(n, '')) for p, n in enumerate(sNames[:len(sItems)])}
-        sRounded = {p: r for p, r in sRounded.items() if r}
+        sRounded = {p: x for p, x in sRounded.items() if x}
         # the items that are a character literal (PostgreSQL would read one into the column) in a query of no
         # set operation (whose other branches give the column's type)
         sLiterals = set()
-        if not any(self.up(k) in ('UNION', 'EXCEPT', 'INTERSECT', 'MINUS') and self._depthAt(j, k) <= sLevel
+        if not any(self.up(k) in ('UNION', 'EXCEPT', 'INTERSECT', 'MINUS') and sDepths[k] - sDepths[j] <= sLevel
                    for k in range(j, len(self.mTokens))):
-            sStart = s + (2 if self.up(s + 1) in ('DISTINCT', 'ALL') else 1)
-            for p, (_, sLast, _) in enumerate(sItems):
-                sItem = self.mTokens[sStart:sLast + 1]
-                if sItem and sItem[0].mKind == 'str' and (len(sItem) == 1 or len(sItem) == 2 and sItem[1].mKind in (
-                        'word', 'qname') or len(sItem) == 3 and self.up(sStart + 1) == 'AS'):
+            for p, (a, b) in enumerate(sItems):
+                sItem = self.mTokens[a:b]
+                if sItem[0].mKind == 'str' and (len(sItem) == 1 or len(sItem) == 2 and sItem[1].mKind in (
+                        'word', 'qname') or len(sItem) == 3 and self.up(a + 1) == 'AS'):
                     sLiterals.add(p)
-                sStart = sLast + 2
         return (j, len(sItems), sRounded, sLiterals) if sRounded else None
 
-    def _writeBranches(self, aOutAt, aAt, aOpen, aCommas):
+    def _writeBranches(self, aOutAt, aAt, aOpen, aCommas, aClose):
         """COALESCE or NVL just written, given one more branch: a NULL of the type the rules give its
         branches (pgrules' branch_type over each branch's type, no branch evaluated), where PostgreSQL's
         type would be another (a REAL with a NUMBER is a DOUBLE). A NULL or a character literal has no
         type of its own; a call holding a marker is left as it is (its value would go twice)."""
         if any(j not in aOutAt for j in [aAt, aOpen] + aCommas):
             return
-        sBounds = [aOpen] + aCommas + [self._closing(aOpen)]
+        sBounds = [aOpen] + aCommas + [aClose]
         sTyped = []
         for sItem, sFrom, sTo in zip(self._items(aOutAt, aOpen, aCommas), sBounds, sBounds[1:]):
             sTokens = self.mTokens[sFrom + 1:sTo]
@@ -1154,7 +884,7 @@ class _Writer:
                 continue
             # a subquery of no row keeps the branch's type, the store's DATE too; a CHECK or DEFAULT has
             # none, and a CASE that never takes the branch types it by its base type
-            sTyped.append(('(CASE WHEN false THEN %s END)' if self.mDefinesTable else '(SELECT %s WHERE false)')
+            sTyped.append(('(CASE WHEN false THEN %s END)' if self.mRoles.mDefinition else '(SELECT %s WHERE false)')
                           % sItem)
         if len(sTyped) < 2:
             return
@@ -1165,193 +895,29 @@ class _Writer:
         del self.mOut[aOutAt[aAt]:]
         self.mOut.append('coalesce(%s, %s)' % (sCall, sType))
 
-    def _closing(self, aOpen):
-        sDepth = 0
-        for j in range(aOpen, len(self.mTokens)):
-            sDepth += {'(': 1, ')': -1}.get(self.mTokens[j].mText, 0)
-            if sDepth == 0:
-                return j
-        self.refuse(aOpen)
-
-    def _depthAt(self, aOpen, aAt):
-        return sum({'(': 1, ')': -1}.get(self.mTokens[j].mText, 0) for j in range(aOpen, aAt))
-
-    def _createsTable(self):
-        sAt = 1
-        while self.up(sAt) in ('GLOBAL', 'LOCAL', 'TEMPORARY'):
-            sAt += 1
-        return self.up(sAt) == 'TABLE'
-
-    def _columnTypeFollows(self, i, aDepth, aOpen, aCreate):
-        """Whether token i names a column whose type follows: the first name of an element of CREATE
-        TABLE's list, or the name after ALTER TABLE's ADD [COLUMN] / MODIFY [COLUMN]. Whatever word
-        follows it stands for a type (one the system has not is refused there); a name followed by
-        nothing, a comma or ")" is one of CREATE TABLE ... AS's list of names."""
-        sPrev = self.tok(i - 1)
-        sNext = self.tok(i + 1)
-        t = self.tok(i)
-        if t.mKind == 'word' and t.mUpper in _TABLE_ELEMENTS or sNext is not None and sNext.mText in (',', ')'):
-            return False
-        if aCreate:
-            return aDepth == 1 and aOpen == ['table'] and sPrev is not None and sPrev.mText in ('(', ',')
-        if sPrev is None:
-            return False
-        if sPrev.mKind == 'word' and sPrev.mUpper in ('ADD', 'MODIFY'):
-            return True
-        if sPrev.mKind == 'word' and sPrev.mUpper == 'COLUMN' and self.up(i - 2) in ('ADD', 'MODIFY'):
-            return True
-        # ADD (c t, ...), whose parentheses are not written
-        return i - 1 in self.mAddItems
-
-    def _opener(self, i):
-        sBefore = self.tok(i - 1)
-        if sBefore is None:
-            return None
-        if self.mResult.mVerb in ('CREATE', 'ALTER') and \
-                (sBefore.mKind in ('word', 'qname') and self._tableNameAt(i - 1) or
-                 sBefore.mKind == 'word' and sBefore.mUpper == 'ADD'):
-            return 'table'
-        if sBefore.mKind == 'word' and sBefore.mUpper in FUNCTIONS:
-            return 'call'
-        if sBefore.mKind == 'word' and sBefore.mUpper == 'IN':
-            return 'in'
-        if sBefore.mKind == 'word' and sBefore.mUpper in _PRECISION_CALLS:
-            return 'precision'
-        return None
-
-    def _tableNameAt(self, i):
-        """Whether token i is the table name of CREATE TABLE (its column list follows)."""
-        j = i
-        while j >= 2 and self.tok(j - 1).mText == '.':
-            j -= 2
-        sBefore = self.tok(j - 1)
-        return sBefore is not None and sBefore.mKind == 'word' and sBefore.mUpper == 'TABLE' and \
-            self.mResult.mVerb == 'CREATE'
-
-    def _comparedNumberText(self, i, aOpen):
-        """Whether string token i is a number's text compared with a value (or an item of an IN list): the
-        store's number text (pgtypes.NUMBER_TEXT_DOMAIN), which a number reads by the system's rules
-        (pgrules), where PostgreSQL would read an untyped literal as the other side's type."""
-        if not _NUMBER_TEXT_RE.fullmatch(self.tok(i).mText[1:-1].replace("''", "'")):
-            return False
-        sPrev, sNext = self.tok(i - 1), self.tok(i + 1)
-        if sPrev is not None and sPrev.mText in _COMPARISONS or sNext is not None and sNext.mText in _COMPARISONS:
-            return True
-        return bool(aOpen) and aOpen[-1] == 'in' and sPrev is not None and sPrev.mText in ('(', ',') and \
-            sNext is not None and sNext.mText in (',', ')')
-
-    def _number(self, i, aDepth, aOpen, aOrderBy):
-        t = self.tok(i)
-        sText = t.mText
-        if 'e' in sText or 'E' in sText:
-            return "CAST('%s' AS float8)" % sText
-        if '.' in sText:
-            return sText if not sText.endswith('.') else sText + '0'
-        sPrev = self.tok(i - 1)
-        sNext = self.tok(i + 1)
-        sAlone = sPrev is not None and sPrev.mText in ('(', ',') and (sNext is None or sNext.mText in (',', ')'))
-        if sPrev is not None and sPrev.mKind == 'word' and sPrev.mUpper in _INTEGER_AFTER:
-            return sText
-        if aDepth in aOrderBy and sPrev is not None and (sPrev.mText == ',' or sPrev.mUpper == 'BY') and \
-                (sNext is None or sNext.mText in (',', ')') or sNext.mKind == 'word'):
-            return sText
-        # compared, an integer is PostgreSQL's integer (the store's rules compare it exactly with any number,
-        # and an index on an integer column serves); -1 too
-        sBefore = sPrev
-        if sPrev is not None and sPrev.mText in ('-', '+') and self.tok(i - 2) is not None and \
-                self.tok(i - 2).mText in _COMPARISONS:
-            sBefore = self.tok(i - 2)
-        if sBefore is not None and sBefore.mText in _COMPARISONS and \
-                (sNext is None or sNext.mText not in _ARITHMETIC) or \
-                sPrev is not None and sPrev.mText in _COMPARISONS and sNext is not None and \
-                sNext.mText not in _ARITHMETIC or \
-                sNext is not None and sNext.mText in _COMPARISONS and (sPrev is None or sPrev.mText not in _ARITHMETIC):
-            return _comparedInteger(sText)
-        if sAlone and aOpen and aOpen[-1] == 'in':
-            return _comparedInteger(sText)
-        if sAlone and aOpen and aOpen[-1] == 'precision':
-            return sText
-        if aOpen and aOpen[-1] == 'call' and sPrev is not None and sPrev.mKind == 'word' and \
-                sPrev.mUpper in ('FROM', 'FOR') and (sNext is None or sNext.mText == ')' or sNext.mKind == 'word'):
-            return sText              # SUBSTRING(s FROM 2 FOR 3): a position and a length
-        if sAlone and aOpen and aOpen[-1] == 'call' and self.mArgs[-1] > 0:
-            return sText              # a count or position after a function's first argument
-        return 'CAST(%s AS numeric)' % sText
-
     def _selectList(self):
-        """{token index: text to write before it}: for the query of CREATE VIEW or CREATE TABLE ... AS, the
+        """{token index: text to write after it}: for the query of CREATE VIEW or CREATE TABLE ... AS, the
         alias that names an expression's column as the server names it; the result names of a query."""
-        sAs = None
-        if self.mResult.mVerb == 'CREATE':
-            for j, t in enumerate(self.mTokens):
-                if t.mKind == 'word' and t.mUpper == 'AS' and self.up(j + 1) == 'SELECT':
-                    sAs = j + 1
-                    break
-                if t.mText == '(' and not (self.up(1) in ('VIEW', 'OR')):
-                    break
-        sItems = _selectItems(self.mSql, self.mTokens, 0 if sAs is None else sAs)
-        if sItems is None:
+        r = self.mRoles
+        if r.mItems is None:
             return {}
-        if sAs is None:
-            self.mResult.mNames = [n for n, _, _ in sItems]
+        sNames = []
+        for sFirst, sLast, sNaming in r.mItems:
+            if sNaming is not None:
+                sNames.append((self._systemName(sNaming), sLast, True))
+            else:
+                sText = self.mSql[self.mTokens[sFirst].mStart:self.mTokens[sLast].mEnd]
+                sNames.append((sqltext.mapCode(sqltext.withoutComments(sText).strip(), sqltext.asciiUpper), sLast,
+                               False))
+        if not r.mAliased:
+            self.mResult.mNames = [n for n, _, _ in sNames]
             return {}
-        return {j + 1: 'AS %s' % pgnames.pgQuoted(_cut(n)) for n, j, sNamed in sItems if not sNamed}
+        return {j: 'AS %s' % pgnames.pgQuoted(_cut(n)) for n, j, sNamed in sNames if not sNamed}
 
 
 def _cut(aName):
     """An expression's name cut to what PostgreSQL keeps, on a character's boundary."""
     return aName.encode('utf-8')[:_LONGEST_NAME].decode('utf-8', 'ignore')
-
-
-# the fields that end an interval's literal or qualifier (INTERVAL '1' DAY, ... DAY TO SECOND)
-_QUALIFIER_ENDS = frozenset(('YEAR', 'MONTH', 'DAY', 'HOUR', 'MINUTE', 'SECOND'))
-
-
-def _selectItems(aSql, aTokens, aAt):
-    """The items of the select list of the SELECT at token aAt as (the server's result name, index of the
-    item's last token, whether the item names its column itself: an alias or a column); None when the list
-    is not plain (no SELECT there, or *)."""
-    if aAt >= len(aTokens) or aTokens[aAt].mKind != 'word' or aTokens[aAt].mUpper != 'SELECT':
-        return None
-    i = aAt + 1
-    if i < len(aTokens) and aTokens[i].mKind == 'word' and aTokens[i].mUpper in ('DISTINCT', 'ALL'):
-        i += 1
-    sItems, sStart, sDepth = [], i, 0
-    while i < len(aTokens):
-        t = aTokens[i]
-        if t.mText == '(':
-            sDepth += 1
-        elif t.mText == ')':
-            sDepth -= 1
-        elif sDepth == 0 and (t.mText == ',' or t.mKind == 'word' and t.mUpper in ('FROM', 'INTO')):
-            sItems.append((sStart, i))
-            sStart = i + 1
-            if t.mText != ',':
-                break
-        i += 1
-    else:
-        sItems.append((sStart, i))
-    sNames = []
-    for sFrom, sTo in sItems:
-        sItem = aTokens[sFrom:sTo]
-        if not sItem or sItem[-1].mText == '*':
-            return None               # * or t.*: the store's names
-        sLast = sItem[-1]
-        # a keyword the server does not reserve names a column too, but for the field ending a qualifier
-        sBare = sLast.mKind == 'qname' or sLast.mKind == 'word' and sLast.mUpper not in _RESERVED and not (
-            sLast.mUpper in _QUALIFIER_ENDS and len(sItem) >= 2 and (
-                sItem[-2].mKind == 'str' or sItem[-2].mKind == 'word' and sItem[-2].mUpper == 'TO'))
-        if len(sItem) >= 2 and sLast.mKind in ('word', 'qname') and (
-                sItem[-2].mKind == 'word' and sItem[-2].mUpper == 'AS' or
-                sBare and sItem[-2].mText != '.' and sItem[-2].mKind in ('word', 'qname', 'num', 'str', 'other')):
-            sNames.append((quotedName(sLast.mText) if sLast.mKind == 'qname' else sLast.mUpper, sTo - 1, True))
-        elif sLast.mKind in ('word', 'qname') and all(t.mKind in ('word', 'qname') or t.mText == '.' for t in sItem):
-            sNames.append((quotedName(sLast.mText) if sLast.mKind == 'qname' else sLast.mUpper, sTo - 1, True))
-        else:
-            sText = aSql[sItem[0].mStart:sLast.mEnd]
-            sNames.append((sqltext.mapCode(sqltext.withoutComments(sText).strip(), sqltext.asciiUpper), sTo - 1,
-                           False))
-    return sNames
 
 
 def _intervalDecl(aQualifier):
@@ -1381,7 +947,7 @@ def _stringLiteral(aText):
 
 def textLiteral(aQuoted):
     """A quoted character value as the store's literal text (pgtypes.LITERAL_DOMAIN)."""
-    return 'CAST(%s AS %s)' % (aQuoted, pgtypes.LITERAL_DOMAIN)
+    return 'CAST(%s AS %s)' % (aQuoted, _storeType(pgtypes.LITERAL_DOMAIN))
 
 
 def isSpecialText(aText):

@@ -9,6 +9,7 @@ the server. XA branches are PostgreSQL's prepared transactions.
 import base64
 import ctypes
 import ctypes.util
+import itertools
 import math
 import re
 import struct
@@ -206,6 +207,80 @@ if psycopg is not None:
                 self._results = sResults
                 self._select_current_result(min(aSkip, len(sResults) - 1))
 
+        def runPiped(self, aHead, aText, aValues, aTail, aPrepared=False):
+            """Runs aText with aValues (bound by the server) between the store's own statements aHead and
+            aTail in one round trip (libpq's pipeline): as run() with the head and tail each run on its own,
+            a failed statement running nothing after it. The cursor stands on aText's result. aPrepared:
+            the text is kept prepared on the connection for its next run with values of the same types."""
+            if self.closed:
+                raise psycopg.InterfaceError('the cursor is closed')
+            with self._conn.lock:
+                self._reset()
+                self._tx = psycopg.adapt.Transformer(self)
+                sConn = self._pgconn
+                sQuery = _RawQuery(self._tx)
+                sQuery.convert(aText, aValues)
+                self._query = sQuery
+                sKept = _preparedOf(self._conn)
+                sKey = (sQuery.query, tuple(sQuery.types or ()))
+                sName = sKept.get(sKey) if aPrepared and PREPARED else None
+                sNew = None
+                if aPrepared and PREPARED and sName is None:
+                    if len(sKept) >= _KEPT_PREPARED:
+                        _command(self._conn, 'DEALLOCATE ALL')
+                        sKept.clear()
+                    sNew = 'vel_kept_%d' % next(_PREPARED_NAMES)
+                sConn.enter_pipeline_mode()
+                try:
+                    for sOwn in aHead:
+                        sConn.send_query_params(sOwn.encode('utf-8'), None)
+                    if sNew is not None:
+                        sConn.send_prepare(sNew.encode('ascii'), sQuery.query, sQuery.types)
+                        sName = sNew
+                    if sName is not None:
+                        sConn.send_query_prepared(sName.encode('ascii'), sQuery.params, sQuery.formats)
+                    else:
+                        sConn.send_query_params(sQuery.query, sQuery.params, sQuery.types, sQuery.formats)
+                    for sOwn in aTail:
+                        sConn.send_query_params(sOwn.encode('utf-8'), None)
+                    sConn.pipeline_sync()
+                    while sConn.flush():
+                        pass
+                    # each statement's results, then the sync's; a statement after a failed one is aborted
+                    sResults = [[] for _ in range(len(aHead) + 1 + len(aTail) + (sNew is not None))]
+                    sAt = 0
+                    sEmpty = 0
+                    while sConn.status != psycopg.pq.ConnStatus.BAD:
+                        sResult = sConn.get_result()
+                        if sResult is None:
+                            sAt += 1
+                            sEmpty += 1
+                            if sEmpty > len(sResults) + 1:
+                                break
+                            continue
+                        if sResult.status == psycopg.pq.ExecStatus.PIPELINE_SYNC:
+                            break
+                        if sAt < len(sResults):
+                            sResults[sAt].append(sResult)
+                finally:
+                    if sConn.status != psycopg.pq.ConnStatus.BAD:
+                        sConn.exit_pipeline_mode()
+                if sConn.status == psycopg.pq.ConnStatus.BAD:
+                    self._conn.close()
+                    raise psycopg.OperationalError('the connection was lost: %s'
+                                                   % sConn.error_message.decode('utf-8', 'replace').strip())
+                if sNew is not None:
+                    sMade = sResults.pop(len(aHead))
+                    if sMade and sMade[0].status == psycopg.pq.ExecStatus.COMMAND_OK:
+                        sKept[sKey] = sNew
+                    elif sMade and sMade[0].status != psycopg.pq.ExecStatus.PIPELINE_ABORTED:
+                        sResults[len(aHead)] = sMade      # PostgreSQL could not read it: the statement's failure
+                for sOwn in sResults:
+                    self._check_results([r for r in sOwn if r.status != psycopg.pq.ExecStatus.PIPELINE_ABORTED])
+                sMine = sResults[len(aHead)]
+                self._results = sMine
+                self._select_current_result(0)
+
         def column(self, aIndex):
             """(table oid, column number, type modifier) of a result column, 0, 0, -1 where none."""
             sResult = self.pgresult
@@ -214,11 +289,42 @@ if psycopg is not None:
             return sResult.ftable(aIndex), sResult.ftablecol(aIndex), sResult.fmod(aIndex)
 
 
-def _send(aCursor, aText, aRow, aHead=(), aTail=()):
+# the statements whose translation is kept for their text's next run (False: none is, the road the kept
+# ones are held to), and how many at most
+TRANSLATIONS = True
+_KEPT_VERBS = ('SELECT', 'INSERT', 'UPDATE', 'DELETE', 'WITH', 'VALUES')
+_KEPT_TRANSLATIONS = 512
+
+# a change with values is kept prepared on its connection for the next run of its text (False: none is, the
+# road the prepared one is held to), at most so many on a connection
+PREPARED = True
+_KEPT_PREPARED = 256
+_PREPARED_VERBS = ('INSERT', 'UPDATE', 'DELETE')
+_PREPARED_NAMES = itertools.count(1)
+
+
+def _preparedOf(aConn):
+    """{(a statement's text, its parameters' types): its name} of the statements kept prepared on aConn."""
+    sKept = getattr(aConn, 'mKeptPrepared', None)
+    if sKept is None:
+        sKept = aConn.mKeptPrepared = {}
+    return sKept
+
+
+# a statement with values goes with the store's own statements before and after it in one round trip
+# (False: each in a trip of its own, the road the piped one is held to)
+PIPELINE = True
+
+
+def _send(aCursor, aText, aRow, aHead=(), aTail=(), aPrepared=False):
     """Runs PostgreSQL's statement aText with its values aRow, after the statements aHead and before those
-    of aTail (texts of the store's own, without values): all in one round trip where the statement has no
-    values. The cursor stands on the statement's result; a failed statement runs nothing after it."""
-    if aRow:
+    of aTail (texts of the store's own, without values), all in one round trip. The cursor stands on the
+    statement's result; a failed statement runs nothing after it. aPrepared: a change whose text may be kept
+    prepared."""
+    if aRow and (aHead or aTail) and PIPELINE:
+        aCursor.runPiped(aHead, aText, aRow, aTail, aPrepared)
+        sTypes = aCursor._query.types
+    elif aRow:
         if aHead:
             _command(aCursor.connection, '; '.join(aHead))
         aCursor.run(aText, aRow)
@@ -449,6 +555,8 @@ class PostgresStore:
         self.mDomains = set()             # the store's domains known to exist
         self.mColumnDomains = {}          # (table oid, column number) -> its domain or None, until a DDL
         self.mColumnTypes = {}            # a table's quoted name -> its columns' names and types, likewise
+        self.mTranslations = {}           # (a statement's text, user) -> its pgsql.Translation, likewise
+        self.mCatalogAge = 0              # how many times the above were forgotten
         self.mDomainLock = threading.Lock()
         self.mKeeper = self.connect()
 
@@ -466,61 +574,41 @@ class PostgresStore:
         return _knowLiterals(sConn)
 
     def install(self):
-        """The store's own SQL objects, made once (running it again changes nothing): its domains, DUAL
-        and the rules' operators and functions."""
-        sConn = self.mKeeper
-        sConn.autocommit = False
-        try:
-            with sConn.cursor() as sCursor:
-                sCursor.execute('CREATE SCHEMA IF NOT EXISTS %s' % RULES_SCHEMA)
-                sCursor.execute('CREATE SCHEMA IF NOT EXISTS %s' % pgnames.USER_SCHEMA)
-                # a store made before the user's objects had a schema of their own kept them in public
-                sCursor.execute(_OLD_USER_OBJECTS)
-                for sKind, sName in sCursor.fetchall():
-                    sCursor.execute('ALTER %s public.%s SET SCHEMA %s' % (
-                        {'r': 'TABLE', 'v': 'VIEW', 'S': 'SEQUENCE'}[sKind], sName, pgnames.USER_SCHEMA))
-                for sName, sBase, sCheck in pgtypes.fixedDomains():
-                    pgtypes.createDomain(sCursor, sName, sBase, sCheck)
-                sCursor.execute(_EMPTY_IS_NULL)
-                sCursor.execute('CREATE TABLE IF NOT EXISTS "dual" ("dummy" varchar(1))')
-                sCursor.execute('SELECT count(*) FROM "dual"')
-                if sCursor.fetchone()[0] == 0:
-                    sCursor.execute("""INSERT INTO "dual" VALUES ('X')""")
-                # DUAL is read, never written or locked against others, by the store's sessions
-                sCursor.execute('REVOKE INSERT, UPDATE, DELETE, TRUNCATE, REFERENCES, TRIGGER ON "dual" '
-                                'FROM CURRENT_USER')
-                try:
-                    from . import pgrules
-                except ImportError:
-                    pgrules = None
-                if pgrules is not None:
-                    pgrules.install(sCursor)
-            sConn.commit()
-        except BaseException:
-            sConn.rollback()
-            raise
-        finally:
-            sConn.autocommit = True
-        with sConn.cursor() as sCursor:
+        """Reads what the store's own objects need from PostgreSQL: they are made by its set-up role
+        (installObjects), never by the store's role, which cannot."""
+        with self.mKeeper.cursor() as sCursor:
+            sCursor.execute('SELECT to_regprocedure($1) IS NOT NULL', [_DOMAIN_MAKER + '(int4,int4)'])
+            if not sCursor.fetchone()[0]:
+                raise OSError('the store\'s own objects are not installed: its set-up role installs them '
+                              '(pgcluster.py, at every start of the store)')
             sCursor.execute("SELECT relname FROM pg_class WHERE relnamespace = 'pg_catalog'::regnamespace")
             self.mCatalog = frozenset(r[0] for r in sCursor.fetchall())
+
+    def forgetTables(self):
+        """Forgets what was read of the tables' definitions, one of which changes."""
+        self.mCatalogAge += 1
+        self.mColumnDomains.clear()
+        self.mColumnTypes.clear()
+        self.mTranslations.clear()
 
     def openSession(self, aUser):
         return PostgresSession(self, aUser)
 
     def ensureDomains(self, aDomains):
-        """The domains a statement's types need (name, base, check), made at once for every session: a
-        transaction rolled back keeps them, and two sessions never make one twice."""
+        """The domains a statement's types need (name, base, check), made at once for every session by the
+        set-up role's domain maker, from their kind and length alone: a transaction rolled back keeps them,
+        and two sessions never make one twice."""
         sMissing = [d for d in aDomains if d[0] not in self.mDomains]
         if not sMissing:
             return
         with self.mDomainLock:
             with self.keeper().cursor() as sCursor:
-                for sName, sBase, sCheck in sMissing:
+                for sName, _, _ in sMissing:
+                    sKind = pgtypes.lengthDomainOf(sName)
+                    if sKind is None:
+                        raise fail(ERR_INTERNAL, 'the store makes no domain %s' % sName)
                     try:
-                        pgtypes.createDomain(sCursor, sName, sBase, sCheck)
-                    except psycopg.errors.DuplicateObject:
-                        pass               # another peer's
+                        sCursor.execute('SELECT %s($1, $2)' % _DOMAIN_MAKER, list(sKind))
                     except Error as sErr:
                         raise pgError(sErr) from sErr
                     self.mDomains.add(sName)
@@ -609,6 +697,106 @@ def emptyIsNullTrigger(aTable):
         EMPTY_IS_NULL, aTable, EMPTY_IS_NULL)
 
 
+# ------------------------------------------------------------------ the store's objects
+
+# the set-up role's maker of the domains a length needs (pgtypes.LENGTH_DOMAINS), which the store's role
+# calls: it makes nothing else, and nothing of the caller's text reaches it
+_DOMAIN_MAKER = '%s.made_domain' % RULES_SCHEMA
+# one maker at a time per database (an arbitrary, fixed key)
+_DOMAIN_LOCK_KEY = 0x76656c64
+
+
+def _domainMakerSql():
+    sCases = ''.join(
+        "    when %d then\n        if n between 1 and %d then\n"
+        "            sName := pg_catalog.format('%s', n);\n"
+        "            sBase := pg_catalog.format('%s', n);\n"
+        "            sCheck := pg_catalog.format('%s', n);\n        end if;\n"
+        % (sKind, sLongest, sPattern.replace('%d', '%s'), sBase.replace('%d', '%s'), sCheck.replace('%d', '%s'))
+        for sKind, sPattern, sBase, sCheck, sLongest in pgtypes.LENGTH_DOMAINS)
+    return ('create or replace function %s(kind int4, n int4) returns text\n'
+            'language plpgsql volatile strict security definer set search_path = pg_catalog as $$\n'
+            'declare\n    sName text;\n    sBase text;\n    sCheck text;\nbegin\n'
+            '    case kind\n%s    else\n        null;\n    end case;\n'
+            '    if sName is null then\n'
+            "        raise exception 'the store makes no domain of kind %% and length %%', kind, n "
+            "using errcode = '22023';\n    end if;\n"
+            '    perform pg_catalog.pg_advisory_xact_lock(%d);\n'
+            "    if pg_catalog.to_regtype('%s.' || pg_catalog.quote_ident(sName)) is null then\n"
+            "        execute pg_catalog.format('create domain %s.%%I as %%s check (%%s)', sName, sBase, sCheck);\n"
+            '    end if;\n    return sName;\nend $$' % (_DOMAIN_MAKER, sCases, _DOMAIN_LOCK_KEY, RULES_SCHEMA,
+                                                   RULES_SCHEMA))
+
+
+# What a store made by an earlier version left of the store's role's own in the store's schema: its
+# routines, operators, domains and types, and tables, made the set-up role's (routines of the invoker's
+# rights, with no setting of their own, before that); the install then writes each of its own again.
+_TAKE_OVER = r'''
+do $$
+declare
+    sRow record;
+begin
+    for sRow in select p.oid::regprocedure as f from pg_catalog.pg_proc p
+                 where p.pronamespace = '%(schema)s'::regnamespace and p.proowner = %(role)s::regrole loop
+        if (select prokind from pg_catalog.pg_proc where oid = sRow.f) <> 'a' then
+            execute pg_catalog.format('alter routine %%s security invoker reset all', sRow.f);
+        end if;
+        execute pg_catalog.format('alter routine %%s owner to current_user', sRow.f);
+    end loop;
+    for sRow in select o.oid::regoperator as o from pg_catalog.pg_operator o
+                 where o.oprnamespace = '%(schema)s'::regnamespace and o.oprowner = %(role)s::regrole loop
+        execute pg_catalog.format('alter operator %%s owner to current_user', sRow.o);
+    end loop;
+    for sRow in select t.oid::regtype as t, t.typtype from pg_catalog.pg_type t
+                 where t.typnamespace = '%(schema)s'::regnamespace and t.typowner = %(role)s::regrole
+                   and t.typrelid = 0 and t.typelem = 0 loop
+        execute pg_catalog.format('alter %%s %%s owner to current_user',
+                                  case when sRow.typtype = 'd' then 'domain' else 'type' end, sRow.t);
+    end loop;
+    for sRow in select c.oid::regclass as c, c.relkind from pg_catalog.pg_class c
+                 where c.relnamespace = '%(schema)s'::regnamespace and c.relowner = %(role)s::regrole
+                   and c.relkind in ('r', 'p', 'v', 'm', 'S', 'f') loop
+        execute pg_catalog.format('alter %%s %%s owner to current_user',
+                                  case sRow.relkind when 'v' then 'view' when 'm' then 'materialized view'
+                                  when 'S' then 'sequence' when 'f' then 'foreign table' else 'table' end, sRow.c);
+    end loop;
+end $$'''
+
+
+def installObjects(aConn, aRole):
+    """Makes or updates the store's own objects as the set-up role of aConn (which owns the store's schema
+    and DUAL), idempotently, for the store's role aRole (its name as PostgreSQL keeps it), which may then
+    read and call them and make none: the rules' operators and functions, the fixed domains, the trigger
+    that keeps empty values NULL, the domain maker; a store made by an earlier version is taken over."""
+    from . import pgrules
+    sQuoted = '"%s"' % aRole.replace('"', '""')
+    sRole = pgsql.quotedString(sQuoted)
+    sWasAuto = aConn.autocommit
+    aConn.autocommit = False
+    try:
+        with aConn.cursor() as sCursor:
+            sCursor.execute('SET LOCAL search_path = %s' % SEARCH_PATH)
+            sCursor.execute('SET LOCAL client_min_messages = warning')
+            sCursor.execute(_TAKE_OVER % {'schema': RULES_SCHEMA, 'role': sRole})
+            # a store made before the user's objects had a schema of their own kept them in public
+            sCursor.execute(_OLD_USER_OBJECTS)
+            for sKind, sName in sCursor.fetchall():
+                sCursor.execute('ALTER %s public.%s SET SCHEMA %s' % (
+                    {'r': 'TABLE', 'v': 'VIEW', 'S': 'SEQUENCE'}[sKind], sName, pgnames.USER_SCHEMA))
+            pgrules.install(sCursor)
+            sCursor.execute(_EMPTY_IS_NULL)
+            sCursor.execute(_domainMakerSql())
+            sCursor.execute('GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA %s TO %s' % (RULES_SCHEMA, sQuoted))
+            sCursor.execute('REVOKE ALL ON FUNCTION %s(int4, int4) FROM PUBLIC' % _DOMAIN_MAKER)
+            sCursor.execute('GRANT EXECUTE ON FUNCTION %s(int4, int4) TO %s' % (_DOMAIN_MAKER, sQuoted))
+        aConn.commit()
+    except BaseException:
+        aConn.rollback()
+        raise
+    finally:
+        aConn.autocommit = sWasAuto
+
+
 class PostgresSession:
     """One peer session's PostgreSQL session."""
 
@@ -656,8 +844,7 @@ class PostgresSession:
         self.mStanding = False
         if self.mChangesTables:
             self.mChangesTables = False
-            self.mStore.mColumnDomains.clear()
-            self.mStore.mColumnTypes.clear()
+            self.mStore.forgetTables()
 
     def commit(self):
         if self.mInTransaction:
@@ -729,12 +916,27 @@ class PostgresSession:
         return sTypes
 
     def _translate(self, aSql):
+        """PostgreSQL's statement for the user's aSql: a query's or a change's kept by its text and user
+        until a table's definition changes, as the columns' types it was written from are."""
+        sStore = self.mStore
+        sKey = (aSql, self.mUser)
+        sKeeps = TRANSLATIONS and not self.mChangesTables
+        if sKeeps:
+            sKnown = sStore.mTranslations.get(sKey)
+            if sKnown is not None:
+                return sKnown
+        sAge = sStore.mCatalogAge
         try:
             pgsql.refuseUnclosedHint(aSql)
-            return pgsql.translate(params.hostMarkers(aSql), self.mUser, self.mStore.mCatalog, self._constraints,
+            sRun = pgsql.translate(params.hostMarkers(aSql), self.mUser, sStore.mCatalog, self._constraints,
                                    self._columnTypes)
         except pgsql.Refused as sRefused:
             raise _refusal(sRefused) from None
+        if sKeeps and sRun.mVerb in _KEPT_VERBS and sAge == sStore.mCatalogAge and not self.mChangesTables:
+            if len(sStore.mTranslations) >= _KEPT_TRANSLATIONS:
+                sStore.mTranslations.clear()
+            sStore.mTranslations[sKey] = sRun
+        return sRun
 
     def _own(self, aSql, aPrepare, aParamRows=None):
         """The reply of the live dictionary (pgdict) to a statement it answers or rewrites, or None; the
@@ -862,8 +1064,7 @@ class PostgresSession:
         if sRun.mVerb in ('CREATE', 'ALTER', 'DROP'):
             # a column's type may change while its table keeps its oid: forgotten now and at the end of the
             # transaction, when the others see the change
-            self.mStore.mColumnDomains.clear()
-            self.mStore.mColumnTypes.clear()
+            self.mStore.forgetTables()
             self.mChangesTables = True
         if sWord in ('SAVEPOINT', 'RELEASE', 'ROLLBACK'):
             # the application's savepoints: under no savepoint of the statement, which would take them along
@@ -917,7 +1118,8 @@ class PostgresSession:
                                 self._dropTable(sCursor, sHead, sRun, sRow)
                                 continue
                             sLast = sSimple and n == len(sRows) - 1
-                            _send(sCursor, sRun.mText, sRow, sHead if n == 0 else (), sTail if sLast else ())
+                            _send(sCursor, sRun.mText, sRow, sHead if n == 0 else (), sTail if sLast else (),
+                                  sRun.mVerb in _PREPARED_VERBS)
                             sMoved = sLast
                             sTotal += max(0, sCursor.rowcount)
                         sReply.mRowCount = sTotal
@@ -1166,6 +1368,7 @@ class PostgresSession:
                 pass
             sCursor.execute('ROLLBACK' if sIdle else 'ROLLBACK TO SAVEPOINT vel_typed; RELEASE SAVEPOINT vel_typed')
             sCursor.execute('DEALLOCATE ALL')
+            _preparedOf(self.mConn).clear()
         return sDomains
 
     def _domains(self, aColumns):
@@ -1215,6 +1418,9 @@ class PostgresSession:
     def write(self, aSql, aValues):
         """A change of a PSM block: its row count."""
         sRun = self._translate(aSql)
+        if sRun.mVerb in ('CREATE', 'ALTER', 'DROP'):
+            self.mStore.forgetTables()
+            self.mChangesTables = True
         with self.mConn.cursor() as sCursor:
             _send(sCursor, sRun.mText, [_boundValue(v) for v in aValues])
             return max(0, sCursor.rowcount)

@@ -96,21 +96,15 @@ def pgType(aType):
         sLength = _length(aType, 1, 2000)
         if aType.mUnit != 'OCTETS':
             return 'char(%d)' % sLength, []
-        sDomain = OCTET_CHAR_DOMAIN % sLength
-        return sDomain, [(sDomain, 'char(%d)' % sLength, 'octet_length(VALUE) <= %d' % sLength)]
+        return _lengthDomain(OCTET_CHAR_DOMAIN, sLength)
     if sName == 'VARCHAR':
         # PostgreSQL's varchar(n) cuts the blanks beyond n off a longer value without a word; the system
         # refuses the value: a varchar of no length whose CHECK sees the whole value
         sLength = _length(aType, 4000, 4000)
-        if aType.mUnit == 'OCTETS':
-            sDomain = OCTET_VARCHAR_DOMAIN % sLength
-            return sDomain, [(sDomain, 'varchar', 'octet_length(VALUE) <= %d' % sLength)]
-        sDomain = VARCHAR_DOMAIN % sLength
-        return sDomain, [(sDomain, 'varchar', 'char_length(VALUE) <= %d' % sLength)]
+        return _lengthDomain(OCTET_VARCHAR_DOMAIN if aType.mUnit == 'OCTETS' else VARCHAR_DOMAIN, sLength)
     if sName in ('BINARY', 'VARBINARY'):
         sLength = _length(aType, 1 if sName == 'BINARY' else 4000, 2000 if sName == 'BINARY' else 4000)
-        sDomain = (BINARY_DOMAIN if sName == 'BINARY' else VARBINARY_DOMAIN) % sLength
-        return sDomain, [(sDomain, 'bytea', 'length(VALUE) <= %d' % sLength)]
+        return _lengthDomain(BINARY_DOMAIN if sName == 'BINARY' else VARBINARY_DOMAIN, sLength)
     if sName == 'DATE':
         return DATE_DOMAIN, []
     if sName in ('TIME', 'TIMESTAMP'):
@@ -119,6 +113,38 @@ def pgType(aType):
             raise TypeError_('fractional second precision %d out of range' % sPrecision)
         return '%s(%d)%s' % (sName.lower(), sPrecision, ' with time zone' if aType.mZone else ''), []
     raise TypeError_('type %s is not kept by the store' % sName)
+
+
+# The domains made as tables need them, by a length: (kind, name pattern, base type, check, longest length).
+# The kind is the number the store's domain maker (pgstore) takes; base and check are written by its
+# owner inside PostgreSQL from these texts and the length alone.
+LENGTH_DOMAINS = (
+    (1, VARCHAR_DOMAIN, 'pg_catalog.varchar', 'pg_catalog.char_length(VALUE) <= %d', 4000),
+    (2, OCTET_VARCHAR_DOMAIN, 'pg_catalog.varchar', 'pg_catalog.octet_length(VALUE) <= %d', 4000),
+    (3, OCTET_CHAR_DOMAIN, 'pg_catalog.bpchar(%d)', 'pg_catalog.octet_length(VALUE) <= %d', 2000),
+    (4, BINARY_DOMAIN, 'pg_catalog.bytea', 'pg_catalog.length(VALUE) <= %d', 2000),
+    (5, VARBINARY_DOMAIN, 'pg_catalog.bytea', 'pg_catalog.length(VALUE) <= %d', 4000),
+)
+
+
+def _lengthDomain(aPattern, aLength):
+    """The domain of a length and what makes it: (its name, [(name, base, check)])."""
+    for _, sPattern, sBase, sCheck, _ in LENGTH_DOMAINS:
+        if sPattern == aPattern:
+            sName = sPattern % aLength
+            return sName, [(sName, sBase.replace('%d', str(aLength)), sCheck % aLength)]
+    raise KeyError(aPattern)
+
+
+def lengthDomainOf(aName):
+    """(kind, length) of a domain LENGTH_DOMAINS makes, or None."""
+    # the longest prefix first: vel_varchar_octets_ before vel_varchar_
+    for sKind, sPattern, _, _, sLongest in sorted(LENGTH_DOMAINS, key=lambda d: -len(d[1])):
+        sPrefix = sPattern[:-2]
+        sDigits = aName[len(sPrefix):]
+        if aName.startswith(sPrefix) and sDigits.isdigit() and sDigits[0] != '0' and int(sDigits) <= sLongest:
+            return sKind, int(sDigits)
+    return None
 
 
 def fixedDomains():

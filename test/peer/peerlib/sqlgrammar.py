@@ -24,7 +24,7 @@ from . import sqltext
 _GRAMMAR = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'sqlgrammar.lark')
 # the words of the system's functions: its category of function and type names less its types' words
 # (a type is no function: INT4(x) is PostgreSQL's) and VERSION, which names no function of the system
-_FUNCTIONS = pgsql.FUNCTIONS - {w for k in sqltext.TYPES for w in k.split()} - {
+FUNCTION_WORDS = pgsql.FUNCTIONS - {w for k in sqltext.TYPES for w in k.split()} - {
     'FLOAT4', 'FLOAT8', 'INT2', 'INT4', 'INT8', 'VERSION'}
 _NUMBER_KINDS = (('APPROXNUM', set('eE')), ('EXACTNUM', {'.'}))
 
@@ -38,7 +38,7 @@ def _terminals(aTokens, aByText):
         if t.mKind == 'word':
             sType = aByText.get(t.mUpper)
             if sType is None:
-                sType = 'FUNC' if t.mUpper in _FUNCTIONS else 'IDENT'
+                sType = 'FUNC' if t.mUpper in FUNCTION_WORDS else 'IDENT'
         elif t.mKind == 'num':
             sType = next((k for k, c in _NUMBER_KINDS if c & set(t.mText)), 'INTNUM')
         elif t.mKind in _KINDS:
@@ -61,7 +61,7 @@ class _Feed(Lexer):
     def lex(self, aTyped):
         for i, (sType, t) in enumerate(aTyped):
             # its index among the reader's tokens rides as the line
-            yield lark.Token(sType, t.mText, t.mStart, i, None, None, None, t.mEnd)
+            yield lark.Token(sType, t.mText, t.mStart, i, None, i, None, t.mEnd)
 
 
 _PARSER = None
@@ -127,7 +127,44 @@ def _parser():
                 _PARSER = lark.Lark(sGrammar, parser='lalr', lexer=_Feed, propagate_positions=False,
                                     maybe_placeholders=False)
                 _keep(_PARSER, sPath)
+            sCallbacks = _PARSER.parser.parser.parser.callbacks
+            for sRule, sBuild in list(sCallbacks.items()):
+                sCallbacks[sRule] = _positioned(sBuild)
         return _PARSER
+
+
+def _positioned(aBuild):
+    """A rule's builder that gives the node it builds the token indices it spans: mLine and mEnd its own
+    first and last, mFirst and mLast those of the tokens it was read from, the parentheses around an
+    expression it stands for included (lark's own positions, for less)."""
+    Tree, Token = lark.Tree, lark.Token
+
+    def build(aChildren):
+        sNode = aBuild(aChildren)
+        if type(sNode) is not Tree:
+            return sNode
+        sFirst = sLast = None
+        if aChildren:
+            c = aChildren[0]
+            sFirst = c.line if type(c) is Token else c.mFirst
+            c = aChildren[-1]
+            sLast = c.end_line if type(c) is Token else c.mLast
+            if sFirst is None or sLast is None:
+                # a child of no token (an empty rule's) at an end
+                sAt = [c.line if type(c) is Token else c.mFirst for c in aChildren]
+                sAt = [i for i in sAt if i is not None]
+                sFirst, sLast = (sAt[0], max(sAt)) if sAt else (None, None)
+                sEnds = [c.end_line if type(c) is Token else c.mLast for c in aChildren]
+                sEnds = [i for i in sEnds if i is not None]
+                sLast = sEnds[-1] if sEnds else sLast
+        d = sNode.__dict__
+        if 'mLine' not in d:
+            d['mLine'] = sFirst
+            d['mEnd'] = sLast
+        d['mFirst'] = sFirst
+        d['mLast'] = sLast
+        return sNode
+    return build
 
 
 # The trees of the statements read last, by their terminals: two statements whose terminals are the same
@@ -167,43 +204,246 @@ def parse(aSql, aTokens):
         raise pgsql.syntaxError(None, aSql) from None
 
 
-def _nameIndices(aNode):
-    """The token indices of a table_name's (or any node's) names, in order."""
-    return [t.line for t in aNode.scan_values(lambda v: isinstance(v, lark.Token) and isinstance(v.line, int))]
-
-
 def tableNames(aTree):
-    """tableNames of a tree, worked out once for its shape."""
-    sKept = getattr(aTree, 'mTableNames', None)
+    """The token indices of each name of a table, view, index or sequence the statement names where
+    PostgreSQL looks it up by schema: [(first, last)] (last > first for a name with its schema), the name
+    CREATE INDEX gives and the names of the statement's WITH clause left out (no schema holds them); and the
+    token indices of those names of the WITH clause."""
+    sRoles = roles(aTree)
+    return sRoles.mTables, sRoles.mLocal
+
+
+def _first(aNode):
+    """The index of a node's first token, parentheses around it included."""
+    return aNode.mFirst
+
+
+def _last(aNode):
+    """The index of a node's last token, parentheses around it included."""
+    return aNode.mLast
+
+
+def _bare(aNode, aData):
+    """Whether a child is a node of the kind aData standing without parentheses of its own."""
+    return isinstance(aNode, lark.Tree) and aNode.data == aData and _first(aNode) == aNode.mLine
+
+
+def _leaf(aNode):
+    """The token index of a literal's or a marker's one token."""
+    return aNode.mLine
+
+
+class Roles:
+    """What each token of a statement is, read from its tree: the writer of PostgreSQL's text decides by
+    these alone. Indices are those of the reader's tokens; a span is (first, index after its last)."""
+
+    def __init__(self):
+        self.mNames = set()          # a name (of a table, column, alias, constraint, savepoint ...)
+        self.mColumns = set()        # a column named by one name alone
+        self.mCalls = {}             # a function of the system's named: (its "(", its commas, its ")")
+        self.mPgCalls = set()        # COUNT, LEFT, RIGHT: PostgreSQL's functions called by their names
+        self.mTypes = {}             # a type as written: first -> after
+        self.mCasts = {}             # CAST's type's first token -> the first token of its value
+        self.mTyped = {}             # a DATE, TIME, TIMESTAMP or INTERVAL literal: first -> after
+        self.mPlain = set()          # an integer PostgreSQL takes as its integer (a count, a position)
+        self.mCompared = set()       # an integer or a character literal compared with a value
+        self.mCommentText = set()    # the text COMMENT ON gives
+        self.mInLists = {}           # IN (a, b, ...): ")" -> (first of the left, NOT or IN, "(", commas)
+        self.mValueWords = set()     # USER, CURRENT_DATE, SYSDATE ...
+        self.mItems = None           # the top query's select items: (first, last, the naming token or None)
+        self.mAliased = False        # the select items are to name their columns themselves (a view's)
+        self.mConstraints = []       # (kind, its first token, whether it is named) in order
+        self.mTable = None           # the table CREATE/ALTER/DROP TABLE, INSERT or UPDATE names: (first, last)
+        self.mMarksAllowed = None    # where markers may stand in a definition: (first, last), or None
+        self.mDefinition = None      # 'view', 'definition' or None: a statement defining an object
+        self.mAddSkipped = set()     # the parentheses of ALTER TABLE's ADD (...)
+        self.mAddCommas = set()      # and its commas
+        self.mLocks = False          # FOR UPDATE
+        self.mInsertNames = None     # INSERT's list of columns: the tokens of its names, or None
+        self.mRows = None            # INSERT ... VALUES: per row, its items as (first, after, DEFAULT)
+        self.mAssigned = []          # UPDATE's SET: (the column's token, first, after, DEFAULT)
+        self.mNumbers = set()        # a number that is a value (not a length, a count of a sequence's ...)
+        self.mTables = []            # tableNames
+        self.mLocal = set()
+
+
+def roles(aTree):
+    """Roles of a tree, worked out once for its shape."""
+    sKept = getattr(aTree, 'mRoles', None)
     if sKept is None:
-        sKept = aTree.mTableNames = _tableNames(aTree)
+        sKept = aTree.mRoles = _roles(aTree)
     return sKept
 
 
-def _tableNames(aTree):
-    """The token indices of each name of a table, view, index or sequence the statement names where
-    PostgreSQL looks it up by schema: [(first, last)] (last > first for a name with its schema), the name
-    CREATE INDEX gives and the names of the statement's WITH clause left out (no schema holds them)."""
-    sOut = []
-    sLocal = set()
-    for sNode in aTree.iter_subtrees():
-        if sNode.data == 'cte':
-            sLocal.add(_nameIndices(sNode.children[0])[0])
+def _args(aNode):
+    return [c for c in aNode.children if isinstance(c, lark.Tree) and c.data != 'set_quantifier']
+
+
+def _selectItems(aQuery, aRoles):
+    """The select items of a query's first SELECT (None when it has a WITH or opens with no SELECT, or
+    selects *)."""
+    if any(isinstance(c, lark.Tree) and c.data == 'with_clause' for c in aQuery.children):
+        return None
+    sBody = aQuery.children[-1]
+    sCore = sBody.children[0]
+    if not _bare(sCore, 'select_core'):
+        return None
+    sList = next(c for c in sCore.children if isinstance(c, lark.Tree) and c.data == 'select_list')
+    sItems = []
+    for sItem in sList.children:
+        if sItem.data != 'expr_item':
+            return None
+        sExpr = sItem.children[0]
+        if len(sItem.children) > 1:
+            sNaming = sItem.children[1].mLine
+        elif _bare(sExpr, 'column_ref'):
+            sNaming = sExpr.mEnd
+        else:
+            sNaming = None
+        sItems.append((_first(sExpr), _last(sExpr), sNaming))
+    return sItems
+
+
+_CONSTRAINTS = {'primary_key': 'PK', 'unique': 'UK', 'foreign_key': 'FK', 'references': 'FK', 'check': 'CK'}
+_DEFINITIONS = {'create_table', 'create_view', 'create_index', 'create_sequence', 'alter_table', 'alter_view',
+                'alter_index', 'alter_sequence', 'create_table_as'}
+# the calls whose operands after the first stand after FROM or FOR: a position or a length
+_FROM_FOR = {'substring_from': 1, 'overlay': 2, 'extract': 1}
+
+
+def _roles(aTree):
+    r = Roles()
+    sStatement = aTree.children[0]
+    sKind = sStatement.data
+    if sKind == 'create_view':
+        r.mDefinition = 'view'
+    elif sKind in _DEFINITIONS:
+        r.mDefinition = 'definition'
+    sIndexName = None
     for sNode in aTree.iter_subtrees_topdown():
-        sTables = [c for c in sNode.children if isinstance(c, lark.Tree) and c.data == 'table_name']
-        if sNode.data == 'create_index':
-            sTables = sTables[1:]
-        for sTable in sTables:
-            sParts = _nameIndices(sTable)
-            sOut.append((sParts[0], sParts[-1]))
-        if sNode.data == 'column_ref' and len(sNode.children) == 3:
-            # schema.table.column
-            sParts = _nameIndices(sNode)
-            sOut.append((sParts[0], sParts[1]))
-        if sNode.data == 'column_target':
-            sParts = _nameIndices(sNode)
-            if len(sParts) == 2:
-                sOut.append((sParts[0], sParts[0]))
-            else:
-                sOut.append((sParts[0], sParts[1]))
-    return sOut, sLocal
+        d = sNode.data
+        sKids = sNode.children
+        if d == 'table_name':
+            if sNode.mLine != sIndexName:
+                r.mTables.append((sNode.mLine, sNode.mEnd))
+        elif d == 'create_index':
+            sIndexName = sKids[0].mLine
+        elif d == 'cte':
+            r.mLocal.add(sKids[0].mLine)
+        elif d == 'column_target':
+            # COLUMN [schema.]table.column
+            r.mTables.append((sKids[0].mLine, sKids[-2].mLine))
+        if d == 'name':
+            r.mNames.add(sNode.mLine)
+        elif d == 'column_ref':
+            if len(sKids) == 1:
+                r.mColumns.add(sNode.mLine)
+            elif len(sKids) == 3:
+                # schema.table.column
+                r.mTables.append((sKids[0].mLine, sKids[1].mLine))
+        elif d == 'function':
+            sArgs = _args(sNode)
+            r.mCalls[sNode.mLine] = (sNode.mLine + 1, [_last(a) + 1 for a in sArgs[:-1]], sNode.mEnd)
+            r.mPlain.update(_leaf(a) for a in sArgs[1:] if _bare(a, 'integer'))
+        elif d in ('function_substring', 'function_trim'):
+            r.mPlain.update(_leaf(a) for a in _args(sNode)[1:] if _bare(a, 'integer'))
+        elif d in ('count', 'count_rows', 'function_left', 'function_right'):
+            r.mPgCalls.add(sNode.mLine)
+        elif d in _FROM_FOR:
+            sArgs = [c for c in sKids if isinstance(c, lark.Tree) and c.data != 'field']
+            r.mPlain.update(_leaf(a) for a in sArgs[_FROM_FOR[d] if d != 'extract' else 0:] if _bare(a, 'integer'))
+        elif d == 'trim_from':
+            if _bare(sKids[-1], 'integer'):
+                r.mPlain.add(_leaf(sKids[-1]))
+        elif d == 'data_type':
+            r.mTypes[sNode.mLine] = sNode.mEnd + 1
+        elif d == 'cast':
+            r.mCasts[sKids[1].mLine] = sNode.mLine + 2
+        elif d in ('date_literal', 'time_literal', 'timestamp_literal', 'interval_literal'):
+            r.mTyped[sNode.mLine] = sNode.mEnd + 1
+        elif d in ('row_limit', 'fetch_first'):
+            r.mPlain.update(_leaf(a) for a in sKids if _bare(a, 'integer'))
+        elif d == 'sort_key' or d == 'group_by':
+            r.mPlain.update(_leaf(a) for a in sKids if _bare(a, 'integer'))
+        elif d == 'value_word':
+            r.mValueWords.add(sNode.mLine)
+            # a fractional seconds' precision
+            r.mPlain.update(t.line for t in sKids if isinstance(t, lark.Token))
+        elif d in ('integer', 'exact', 'approximate'):
+            r.mNumbers.add(sNode.mLine)
+        elif d == 'assignment':
+            # a value assigned is met as a compared one is
+            sValue = sKids[1]
+            if _bare(sValue, 'negative') and _bare(sValue.children[0], 'integer'):
+                sValue = sValue.children[0]
+            if _bare(sValue, 'integer') or _bare(sValue, 'string'):
+                r.mCompared.add(_leaf(sValue))
+        elif d in ('compare', 'compare_quantified'):
+            sLeft = sKids[0]
+            if _bare(sLeft, 'integer') or _bare(sLeft, 'string'):
+                r.mCompared.add(_leaf(sLeft))
+            if d == 'compare':
+                sRight = sKids[2]
+                if _bare(sRight, 'negative') and _bare(sRight.children[0], 'integer'):
+                    sRight = sRight.children[0]
+                if _bare(sRight, 'integer') or _bare(sRight, 'string'):
+                    r.mCompared.add(_leaf(sRight))
+        elif d == 'in_list':
+            sLeft, sItems = sKids[0], [c for c in sKids[1:] if isinstance(c, lark.Tree)]
+            r.mCompared.update(_leaf(a) for a in sItems if _bare(a, 'integer') or _bare(a, 'string'))
+            if len(sItems) > 1:
+                r.mInLists[sNode.mEnd] = (_first(sLeft), _last(sLeft) + 1, _first(sItems[0]) - 1,
+                                                   [_last(a) + 1 for a in sItems[:-1]])
+        elif d == 'comment':
+            r.mCommentText.update(t.line for t in sKids if isinstance(t, lark.Token))
+        elif d in _CONSTRAINTS:
+            pass
+        elif d == 'column_option' or d == 'table_constraint':
+            sBody = next(c for c in sKids if isinstance(c, lark.Tree) and c.data in _CONSTRAINTS)
+            sNamed = any(isinstance(c, lark.Tree) and c.data == 'constraint_name' for c in sKids)
+            r.mConstraints.append((_CONSTRAINTS[sBody.data], sBody.mLine, sNamed))
+        elif d == 'for_update':
+            r.mLocks = True
+        elif d == 'add_columns':
+            r.mAddSkipped.update((sNode.mLine + 1, sNode.mEnd))
+            r.mAddCommas.update(_last(c) + 1 for c in sKids[:-1])
+    if sKind in ('create_table', 'create_table_as', 'alter_table', 'drop', 'insert', 'update'):
+        sTable = sStatement.children[0]
+        if sKind == 'drop':
+            sTable = next(c for c in sStatement.children if isinstance(c, lark.Tree) and c.data == 'table_name')
+        r.mTable = (sTable.mLine, sTable.mEnd)
+    if sKind == 'create_table_as':
+        sQuery = sStatement.children[-1]
+        r.mMarksAllowed = (_first(sQuery), _last(sQuery))
+        if not any(isinstance(c, lark.Tree) and c.data == 'name_list' for c in sStatement.children):
+            r.mItems = _selectItems(sQuery, r)
+            r.mAliased = True
+    elif sKind == 'create_view':
+        r.mItems = _selectItems(sStatement.children[-1], r)
+        r.mAliased = True
+    elif sKind == 'query_statement':
+        r.mItems = _selectItems(sStatement.children[0], r)
+    if sKind == 'create_table':
+        # constraints named from the table, in their order
+        r.mConstraints.sort(key=lambda c: c[1])
+    elif sKind == 'alter_table' and sStatement.children[1].data in ('add_column', 'add_columns', 'add_constraint'):
+        r.mConstraints.sort(key=lambda c: c[1])
+    else:
+        r.mConstraints = []
+    if sKind == 'insert':
+        sNames = next((c for c in sStatement.children if isinstance(c, lark.Tree) and c.data == 'name_list'), None)
+        if sNames is not None:
+            r.mInsertNames = [n.mLine for n in sNames.children]
+        sQuery = sStatement.children[-1]
+        if sQuery.data == 'query' and len(sQuery.children) == 1:
+            sBody = sQuery.children[0]
+            if len(sBody.children) == 1 and _bare(sBody.children[0], 'values_rows'):
+                r.mRows = [[(_first(i), _last(i) + 1, _bare(i, 'default')) for i in sRow.children]
+                           for sRow in sBody.children[0].children]
+    elif sKind == 'update':
+        for sSet in sStatement.children:
+            if isinstance(sSet, lark.Tree) and sSet.data == 'assignment' and len(sSet.children[0].children) == 1:
+                sValue = sSet.children[1]
+                r.mAssigned.append((sSet.children[0].mLine, _first(sValue), _last(sValue) + 1,
+                                    _bare(sValue, 'default')))
+    return r

@@ -185,15 +185,20 @@ class RoadTest(unittest.TestCase):
     def test_user_names_reach_no_object_of_the_store(self):
         sOut = velsql('create table float8 (a integer);\ncreate table int4 (a integer);\n'
                       'create table bytea (a integer);\ncreate table vel_varchar_77 (a integer);\n'
-                      'create table "100%" (a integer);\ncreate table "%S" (a integer);\ncommit;\n'
+                      'create table "100%" (a integer);\ncreate table "%S" (a integer);\n'
+                      'create table text (a integer);\ncreate table upper (a integer);\n'
+                      'create table count (a integer);\ncreate table vel_text_literal (a integer);\ncommit;\n'
                       "create table RV (N INTEGER, V VARCHAR(77), X VARBINARY(2));\n"
                       "insert into RV values (1, 'v', X'0A0B');\ninsert into \"100%\" values (7);\ncommit;\n"
                       'select N, V, 1.5e0 from RV;\nselect * from "100%";\n'
+                      "select upper(V) || 'x', count(*), cast(N as varchar(5)) from RV group by V, N;\n"
                       "insert into dual values ('Z');\ncommit;\nselect count(*) from dual;\n"
                       'drop table float8;\ndrop table int4;\ndrop table bytea;\ndrop table vel_varchar_77;\n'
-                      'drop table "100%";\ndrop table "%S";\ndrop table RV;\ncommit;\n')
+                      'drop table "100%";\ndrop table "%S";\ndrop table text;\ndrop table upper;\ndrop table count;\n'
+                      'drop table vel_text_literal;\ndrop table RV;\ncommit;\n')
         # DUAL is the store's, read-only: the insert alone fails
         self.assertEqual(len(errors(sOut)), 1, sOut)
+        self.assertIn('Vx', sOut)
         self.assertIn('ERR-', sOut.split("insert into dual values ('Z');")[1].split('commit;')[0])
         self.assertEqual(pg('SELECT count(*) FROM vel_rules.dual'), [[1]])
         self.assertEqual(pg("SELECT count(*) FROM pg_class WHERE relname IN ('float8', 'rv', '100%%')"), [[0]])

@@ -34,7 +34,7 @@ _gServer = None
 _gDir = None
 _gDsn = None
 _gPlainDsn = None
-SEARCH_PATH = 'public, pg_catalog'
+SEARCH_PATH = 'vel_rules, pg_catalog'
 
 
 def setUpModule():
@@ -50,12 +50,7 @@ def setUpModule():
         raise unittest.SkipTest(str(sErr))
     _gDsn = _gServer.make_store('rulekeeper', 'rulestore')
     # a database without the rules, whose answers the pairs the rules leave alone keep
-    _gPlainDsn = _gServer.make_store('plainkeeper', 'plainstore')
-    sConn = pgstore.connect(_gDsn, False, options='-c search_path=%s' % SEARCH_PATH.replace(' ', ''))
-    with sConn.cursor() as sCursor:
-        pgrules.install(sCursor)
-    sConn.commit()
-    sConn.close()
+    _gPlainDsn = _gServer.make_store('plainkeeper', 'plainstore', install=False)
 
 
 def tearDownModule():
@@ -834,7 +829,7 @@ class ResolutionTest(_Store):
         """Where the store's operator has PostgreSQL's own argument types (integer division), it wins only
         because the session names pg_catalog after the store's schema."""
         self.assertEqual(self.rows('select 10 / 4'), [(Decimal('2.5'),)])
-        sOwn = psycopg2.connect(_gDsn, options='-c search_path=public')
+        sOwn = psycopg2.connect(_gDsn, options='-c search_path=vel_rules')
         self.addCleanup(sOwn.close)
         with sOwn.cursor() as sCursor:
             sCursor.execute('select 10 / 4, 0.3::float8 = 0.3')

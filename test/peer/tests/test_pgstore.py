@@ -3,6 +3,7 @@ against a private cluster, PostgreSQL itself and Python's decimal and datetime a
 import calendar
 import datetime
 import os
+import re
 import shutil
 import struct
 import sys
@@ -18,7 +19,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'
 
 import pgserver  # noqa: E402
 from peerlib import images as im  # noqa: E402
-from peerlib import pgdict, pgstore, sqltext  # noqa: E402
+from peerlib import pgdict, pgsql, pgstore, sqlgrammar, sqltext  # noqa: E402
 from peerlib.codec import DEFAULT_PACKET_SIZE, LITTLE  # noqa: E402
 from peerlib.faults import Faults  # noqa: E402
 from peerlib.session import (TMENDRSCAN, TMSTARTRSCAN, CommandLog, PeerConfig, ServerState,  # noqa: E402
@@ -272,6 +273,17 @@ class NamesTest(_Case):
         sReply = self.run_('select * from v')
         self.assertEqual(([c.mName for c in sReply.mColumns], [r.mValues for r in sReply.mRows]),
                          (['B', 'C'], [['x', Decimal(2)]]))
+
+    def test_an_expression_ending_in_a_name_is_named_by_its_text(self):
+        # an alias follows its expression with no operator between; a name an operator comes before ends the
+        # expression, which the server names by its text (a view's columns too)
+        self.script(['create table ex (a integer, n integer, k integer)', 'insert into ex values (1, 2, 3)',
+                     'create view exv as select a + n, a - k, n from ex'])
+        for sSql, sNames in (('select a + n from ex', ['A + N']),
+                             ('select a - k, a * n x, (a) + n, a n from ex', ['A - K', 'X', '(A) + N', 'N']),
+                             ('select * from exv', ['A + N', 'A - K', 'N'])):
+            with self.subTest(sSql):
+                self.assertEqual([c.mName for c in self.run_(sSql).mColumns], sNames)
 
     def test_result_names_map_back(self):
         self.script(['create table note ("id" integer, "Mixed" integer, plain integer)'])
@@ -910,6 +922,19 @@ class RefusalsTest(_Case):
         self.assertEqual(self.pg("SELECT format_type(seqtypid, NULL) FROM pg_sequence s JOIN pg_class c "
                                  "ON c.oid = s.seqrelid WHERE c.relname = 's6'"), [('bigint',)])
 
+    def test_a_sequences_numbers_are_its_own(self):
+        # (statement, the sequence's name, its start, increment, least and greatest values as PostgreSQL keeps them)
+        for sSql, sName, sWant in (
+                ('create sequence s8 start with 5 increment by 2', 's8', (5, 2, 1, 2 ** 63 - 1)),
+                ('create sequence s9 start with -3 increment by -1 minvalue -10 maxvalue 0 cache 4', 's9',
+                 (-3, -1, -10, 0)),
+                ('create sequence s10 as integer start with +7 nomaxvalue nominvalue nocycle nocache', 's10',
+                 (7, 1, 1, 2 ** 31 - 1))):
+            with self.subTest(sSql):
+                self.script([sSql, 'commit'])
+                self.assertEqual(self.pg('SELECT seqstart, seqincrement, seqmin, seqmax FROM pg_sequence s JOIN '
+                                         'pg_class c ON c.oid = s.seqrelid WHERE c.relname = %s', [sName]), [sWant])
+
     def test_a_parameter_in_a_views_query_is_refused(self):
         self.script(['create table pv (k integer, n integer)', 'insert into pv values (1, 5)',
                      'insert into pv values (2, 6)', 'create view kept as select k from pv', 'commit'])
@@ -1033,16 +1058,89 @@ class SchemasTest(_Case):
                          [[1, 'x', b'\n', 1.5, Decimal(5), '2026-03-01 00:00:00', 'yx']])
         self.assertEqual(self.rows('select count(*) from float8'), [[0]])
 
-    def test_a_store_made_before_keeps_its_tables(self):
-        # its tables, views and their rows in public, as a store made before kept them
+    def test_a_store_made_before_is_taken_over_and_keeps_its_tables(self):
+        # as an earlier version left it: the store's role making objects in public and vel_rules, owning those
+        # the store made there, and one it planted itself
+        gServer.psql('GRANT CREATE ON SCHEMA public, vel_rules TO velstore; '
+                     'GRANT CREATE ON DATABASE velstore TO velstore; '
+                     'ALTER FUNCTION vel_rules.to_number(text) OWNER TO velstore; '
+                     'ALTER DOMAIN vel_rules.vel_date OWNER TO velstore; '
+                     'ALTER OPERATOR vel_rules.= (float8, numeric) OWNER TO velstore; '
+                     'ALTER AGGREGATE vel_rules.max(vel_rules.vel_date) OWNER TO velstore;', 'velstore')
         self.pg('CREATE TABLE public."old" ("k" int4 PRIMARY KEY, "v" varchar(4)); '
                 'INSERT INTO public."old" VALUES (1, \'one\'); '
-                'CREATE VIEW public."old_v" AS SELECT "k" FROM public."old"')
-        self.mStore.install()
+                'CREATE VIEW public."old_v" AS SELECT "k" FROM public."old"; '
+                'CREATE FUNCTION vel_rules.planted() RETURNS text LANGUAGE sql SECURITY DEFINER '
+                'SET search_path = public AS $$SELECT current_user::text$$')
+        self.addCleanup(gServer.psql, 'DROP FUNCTION IF EXISTS vel_rules.planted()', 'velstore')
+        # its set-up role installs the store's objects at the next start
+        gServer.make_store()
         self.assertEqual(self.rows('select k, v from old'), [[1, 'one']])
         self.assertEqual(self.rows('select k from old_v'), [[1]])
         self.assertEqual(self.pg("SELECT count(*) FROM pg_class WHERE relnamespace = 'public'::regnamespace "
                                  "AND relname LIKE 'old%%'"), [(0,)])
+        # nothing of the store's schema is the store role's, nor runs with another's rights
+        self.assertEqual(self.pg(
+            "SELECT p.oid::regprocedure::text FROM pg_proc p WHERE p.pronamespace = 'vel_rules'::regnamespace "
+            "AND (p.proowner = 'velstore'::regrole OR p.prosecdef AND p.proname <> 'made_domain') UNION ALL "
+            "SELECT o.oid::regoperator::text FROM pg_operator o WHERE o.oprnamespace = 'vel_rules'::regnamespace "
+            "AND o.oprowner = 'velstore'::regrole UNION ALL "
+            "SELECT t.oid::regtype::text FROM pg_type t WHERE t.typnamespace = 'vel_rules'::regnamespace "
+            "AND t.typowner = 'velstore'::regrole"), [])
+        self.assertEqual(self.pg('SELECT vel_rules.planted()'), [('velstore',)])
+        self.assertEqual(self.rows("select to_number('2.5'), max(date '2026-01-02') from dual"),
+                         [[Decimal('2.5'), '2026-01-02 00:00:00']])
+
+    def test_the_store_role_makes_nothing_but_the_users_objects(self):
+        # (statement as the store's role, whether it runs)
+        cases = [
+            ('CREATE FUNCTION vel_rules.f() RETURNS int LANGUAGE sql AS $$SELECT 1$$', False),
+            ('CREATE FUNCTION public.f() RETURNS int LANGUAGE sql AS $$SELECT 1$$', False),
+            ('CREATE OPERATOR vel_rules.=== (function = pg_catalog.int4eq, leftarg = int4, rightarg = int4)', False),
+            ('CREATE OPERATOR public.=== (function = pg_catalog.int4eq, leftarg = int4, rightarg = int4)', False),
+            ('CREATE DOMAIN vel_rules.vel_varchar_12345 AS text', False),
+            ('CREATE TYPE public.t AS (a int)', False),
+            ('CREATE TABLE vel_rules.t (a int)', False),
+            ('CREATE TABLE public.t (a int)', False),
+            ('CREATE SCHEMA side', False),
+            ('ALTER FUNCTION vel_rules.to_number(text) SECURITY DEFINER', False),
+            ('CREATE OR REPLACE FUNCTION vel_rules.to_number(t text) RETURNS numeric LANGUAGE sql '
+             'AS $$SELECT 1::numeric$$', False),
+            ('DROP DOMAIN vel_rules.vel_date CASCADE', False),
+            ("SELECT vel_rules.made_domain(6, 10)", False),
+            ("SELECT vel_rules.made_domain(1, 4001)", False),
+            ("SELECT vel_rules.made_domain(1, 0)", False),
+            ('CREATE TABLE vel_user.t (a int)', True),
+            ('CREATE TEMPORARY TABLE t (a int)', True),
+            ("SELECT vel_rules.made_domain(1, 4000)", True),
+        ]
+        for sSql, sRuns in cases:
+            with self.subTest(sSql):
+                try:
+                    self.pg('BEGIN')
+                    self.pg(sSql)
+                    sRan = True
+                except pgstore.psycopg.Error:
+                    sRan = False
+                finally:
+                    self.pg('ROLLBACK')
+                self.assertEqual(sRan, sRuns)
+
+    def test_a_type_of_a_length_works_in_a_fresh_store(self):
+        # each kind of domain a length needs, new to the store: made by the set-up role's maker, checked alike
+        self.run_('create table lengths (a varchar(713), b varchar(9 octets), c char(7 octets), d binary(3), '
+                  'e varbinary(711))')
+        self.assertEqual(self.pg("SELECT count(*) FROM pg_type WHERE typname IN ('vel_varchar_713', "
+                                 "'vel_varchar_octets_9', 'vel_char_octets_7', 'vel_binary_3', 'vel_varbinary_711') "
+                                 "AND typowner = 'velsetup'::regrole"), [(5,)])
+        self.run_("insert into lengths values ('%s', 'abc', 'ab', X'010203', X'01')" % ('x' * 713))
+        self.assertEqual(self.rows('select length(a), b, c, d, e from lengths'),
+                         [[713, 'abc', 'ab     ', b'\x01\x02\x03', b'\x01']])
+        for sSql in ("insert into lengths (a) values ('%s')" % ('x' * 714), "insert into lengths (b) values ('ééééé')",
+                     "insert into lengths (d) values (X'01020304')"):
+            with self.subTest(sSql):
+                with self.assertRaises(StoreError):
+                    self.run_(sSql)
 
     def test_dual_is_no_user_table(self):
         for sSql in ("insert into dual values ('Z')", "update dual set dummy = 'Y'", 'delete from dual',
@@ -1197,6 +1295,174 @@ class StatementRoadTest(_Case):
             sFigures['refused']))
 
 
+class QualifiedNamesTest(_Case):
+    """Every name in the text PostgreSQL receives is found by its schema: the user's quoted with theirs, the
+    store's and PostgreSQL's named by theirs, or a keyword; none is looked up along the search path, where
+    an object of the same name (made by a later install, or slipped in) would stand for PostgreSQL's own."""
+
+    # statements giving their tokens every role the writer knows
+    STATEMENTS = (
+        "select upper(b), length(b), substr(b, 2), lpad(b, 3, 'x'), count(*), max(a), min(d), sum(a) from t "
+        "where a in (1, 2) and b not in ('x', ?) group by b having count(*) > 1 order by 1",
+        "select nvl(a, 1.5), nvl2(a, 1, 2), coalesce(a, 2), nullif(a, 1), greatest(a, 2), least(a, 3), "
+        "decode(a, 1, 'one', null, ?, 'other'), instr(b, 'x'), hex(b), add_months(d, 2) from t",
+        "select to_char(d), to_date('2024-01-02', 'YYYY-MM-DD'), to_number('5'), to_timestamp('2024', 'YYYY'), "
+        "left(b, 2), right(b, 1), trim(b), ltrim(b), round(a, 1), trunc(a), abs(a), mod(a, 2) from t",
+        "select cast(a as double), cast(b as varchar(9)), cast(b as char(3)), cast(a as smallint), "
+        "cast(a as bigint), cast(a as real), cast(b as varbinary(4)), cast(a as number(9, 2)), "
+        "cast(d as timestamp(0) with time zone), cast(b as time), cast(b as date), cast(b as boolean) from t",
+        "select 1.5e0, X'0A0B', date '2024-01-02', time '10:11:12', timestamp '2024-01-02 10:11:12', "
+        "interval '1' day, interval '1-2' year to month, b || 'x' || ?, -a * 2 / 3 + 1 - 4, sysdate, "
+        "systimestamp, localtimestamp(3), current_date, user, current_catalog from dual",
+        "select extract(year from d), substring(b from 2 for 3), position('x' in b), "
+        "overlay(b placing 'y' from 1 for 1), trim(leading 'x' from b), case when a = 1 then 'a' else 'b' end "
+        "from t a1 join u a2 on a1.a = a2.a left join v on v.a = a1.a where exists (select 1 from w) "
+        "and a1.b like 'x%' escape '!' and a1.a between 1 and ? union all select 1, 2, 3, 4, 5, 6 from dual",
+        "create table k1 (a integer primary key, b varchar(20) not null unique, c number(9, 2) default 0 "
+        "check (c >= 0), d date default sysdate, e timestamp(3), f interval day to second(2), g char(2), "
+        "h binary(4), i native_double, j boolean, k long varchar, constraint k1_u unique (b, c), "
+        "foreign key (a) references k0 (a) on delete cascade)",
+        "alter table k1 add (l varchar(3) unique, m integer references k0)",
+        "alter table k1 alter column l set default 'x'",
+        "alter table k1 alter column l set data type varchar(7)",
+        "create view kv (x, y) as select a + 1, upper(b) from k1",
+        "create or replace view kv as select a, b || 'x' from k1",
+        "create table k2 as select a, cast(b as varchar(5)) from k1",
+        "create sequence ks as integer start with 5 increment by 2 maxvalue 99 cycle",
+        "create unique index ki on k1 (b desc)",
+        "insert into k1 (a, b, e) values (1, 'x', timestamp '2024-01-02 10:11:12.1234'), (?, ?, ?)",
+        "update k1 set b = 'y', c = c * 1.5, e = ? where a in (select a from k0) and d < sysdate",
+        "delete from k1 where b = '5' or a = -1 or c = 2",
+        "select a from k1 where a = (select max(a) from k1) for update",
+        "with x (n) as (select a from k1) select n from x order by n desc nulls last fetch first 3 rows only",
+        "comment on column k1.b is 'a comment'",
+        "lock table k1 in exclusive mode",
+        "drop table k2",
+    )
+    SCHEMAS = ('pg_catalog', pgsql.RULES_SCHEMA, 'vel_user')
+
+    def corpus(self):
+        """The statements above, the README's recipes', the road test's generator's, the differential
+        test's."""
+        import random
+        yield from self.STATEMENTS
+        with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'README.md'),
+                  encoding='utf-8') as f:
+            for sCall in re.findall(r'execute(?:many)?\(((?:\s*"[^"\n]*")+)', f.read()):
+                yield ''.join(re.findall(r'"([^"\n]*)"', sCall))
+        sRoad = StatementRoadTest()
+        for sSeed in range(1, 13):
+            sRandom = random.Random(sSeed)
+            for _ in range(25):
+                yield sRoad.build(sRandom).text()
+        sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+        import pgdiff
+        for sSeed in range(1, 7):
+            sGen = pgdiff.Generator(sSeed)
+            yield sGen.createTable().mOurs
+            yield sGen.createTable(sGen.mTables[0]).mOurs
+            for _ in range(60):
+                yield sGen.step().mOurs
+
+    def overloads(self):
+        """The functions both the store's schema and PostgreSQL's hold, by name: PostgreSQL picks among them
+        by the arguments' types, along the search path."""
+        return {n for (n,) in self.pg(
+            "SELECT proname FROM pg_proc WHERE pronamespace = %s::regnamespace INTERSECT "
+            "SELECT proname FROM pg_proc WHERE pronamespace = 'pg_catalog'::regnamespace", [pgsql.RULES_SCHEMA])}
+
+    def test_every_name_postgresql_reads_is_found_by_its_schema(self):
+        sKeywords = dict(self.pg('SELECT word, catcode FROM pg_get_keywords()'))
+        sShared = self.overloads()
+        # words PostgreSQL does not reserve that go before a "(" as syntax, not as a function's name:
+        # PRIMARY KEY (...), an interval's SECOND(p), OPERATOR(schema.op)
+        sSyntax = {'key', 'second', 'operator'}
+        sWrong = []
+        sWritten = 0
+        for sSql in self.corpus():
+            try:
+                sText = pgsql.translate(sSql, 'U1').mText
+            except (pgsql.Refused, StoreError):
+                continue              # refused, or a literal the system refuses
+            sWritten += 1
+            sTokens = [m.group(0) for m in _PG_TOKEN_RE.finditer(sText) if not m.group(0).isspace()]
+            for i, sToken in enumerate(sTokens):
+                sPrev = sTokens[i - 1] if i else ''
+                sNext = sTokens[i + 1] if i + 1 < len(sTokens) else ''
+                if sToken == '||' and sPrev != '.':
+                    sWrong.append((sToken, sText))
+                elif sToken.startswith('"') and (sNext == '(' and sPrev not in ('.', 'with', ',') or sPrev == '::'):
+                    sWrong.append((sToken, sText))      # a function or a type by a quoted name alone
+                elif not sToken[0].isalpha() and sToken[0] != '_' or sPrev == '.':
+                    continue
+                elif sNext == '.':
+                    if sToken not in self.SCHEMAS:
+                        sWrong.append((sToken, sText))
+                elif sToken.lower() in sShared and sNext == '(':
+                    continue
+                elif sToken.lower() not in sKeywords or sNext == '(' and sKeywords[sToken.lower()] in 'UT' and \
+                        sToken.lower() not in sSyntax:
+                    sWrong.append((sToken, sText))
+        self.assertGreater(sWritten, 400)
+        self.assertEqual(sWrong[:5], [])
+
+    def test_each_function_is_called_by_the_schema_holding_it(self):
+        sKeywords = dict(self.pg('SELECT word, catcode FROM pg_get_keywords()'))
+        sShared = self.overloads()
+        sStore = {n for (n,) in self.pg('SELECT proname FROM pg_proc WHERE pronamespace = %s::regnamespace',
+                                        [pgsql.RULES_SCHEMA])}
+        for sWord in sorted(sqlgrammar.FUNCTION_WORDS):
+            sName = sWord.lower()
+            sSql = 'select %s(1) from dual' % sWord
+            try:
+                pgsql.translate(sSql, 'U1')
+                sCalled = sqlgrammar.roles(sqlgrammar.parse(sSql, pgsql.tokens(sSql))).mCalls
+            except (pgsql.Refused, StoreError):
+                sCalled = None
+            if not sCalled:
+                continue                  # a word of the grammar's own (TRIM, EXTRACT ...) or refused
+            with self.subTest(sWord):
+                if sName in sShared or sKeywords.get(sName) == 'C' and sName not in sStore:
+                    sWant = sName             # overloads, or SQL's own syntax (COALESCE, NULLIF ...)
+                elif sName in sStore:
+                    sWant = '%s.%s' % (pgsql.RULES_SCHEMA, sName)
+                else:
+                    sWant = 'pg_catalog.' + sName
+                self.assertEqual(pgsql.functionName(sWord), sWant)
+
+    def test_objects_named_like_postgresqls_in_the_search_path_change_nothing(self):
+        # (objects named like PostgreSQL's made in the store's schema, what drops them, statements): each
+        # statement gives what it gave before they were made
+        for sMake, sDrop, sStatements in (
+                ("CREATE FUNCTION %(s)s.upper(text) RETURNS text LANGUAGE sql AS $$SELECT 'made'$$; "
+                 "CREATE FUNCTION %(s)s.length(text) RETURNS int4 LANGUAGE sql AS $$SELECT 42$$",
+                 'DROP FUNCTION %(s)s.upper(text); DROP FUNCTION %(s)s.length(text)',
+                 ["select upper('a'), length('abc') from dual"]),
+                ('CREATE DOMAIN %(s)s.float8 AS numeric', 'DROP DOMAIN %(s)s.float8', ['select 1e0 / 3e0 from dual']),
+                ('CREATE DOMAIN %(s)s.bytea AS text', 'DROP DOMAIN %(s)s.bytea', ["select X'0A0B' from dual"]),
+                ("CREATE FUNCTION %(s)s.made_concat(text, text) RETURNS text LANGUAGE sql AS $$SELECT 'made'$$; "
+                 "CREATE OPERATOR %(s)s.|| (leftarg = text, rightarg = text, function = %(s)s.made_concat)",
+                 'DROP OPERATOR %(s)s.|| (text, text); DROP FUNCTION %(s)s.made_concat(text, text)',
+                 ["select 'a' || 'b' from dual"]),
+                ('CREATE DOMAIN %(s)s.int4 AS text', 'DROP DOMAIN %(s)s.int4 CASCADE',
+                 ['create table pq (n integer)', "insert into pq values ('x')", 'select n from pq',
+                  'drop table pq'])):
+            with self.subTest(sMake):
+                sWant = [self.outcome(s) for s in sStatements]
+                # made by the cluster's superuser: the store's role makes nothing in the store's schema
+                gServer.psql(sMake % {'s': pgsql.RULES_SCHEMA}, 'velstore')
+                try:
+                    self.assertEqual([self.outcome(s) for s in sStatements], sWant)
+                finally:
+                    self.outcome('drop table pq')
+                    gServer.psql(sDrop % {'s': pgsql.RULES_SCHEMA}, 'velstore')
+
+
+# PostgreSQL's tokens as far as names go: blanks, quoted names, strings, markers, numbers, words, operators
+_PG_TOKEN_RE = re.compile(r"""\s+|"(?:[^"]|"")*"|'(?:[^']|'')*'|\$\d+|[0-9]+(?:\.[0-9]*)?(?:[eE][+-]?[0-9]+)?|"""
+                          r"""[A-Za-z_][A-Za-z_0-9$]*|::|<>|!=|<=|>=|\|\||.""", re.S)
+
+
 class TransactionsTest(_Case):
     def test_a_failed_statement_undoes_only_itself(self):
         self.script(['create table k (id integer primary key)', 'commit', 'insert into k values (1)'])
@@ -1266,6 +1532,84 @@ class TransactionsTest(_Case):
         self.assertFalse(sOther.inTransaction())
         self.run_('commit')
         self.assertEqual(self.run_('update k set n = 3 where id = 1', sOther).mRowCount, 1)
+
+
+class FastRoadTest(_Case):
+    """The road that keeps translations and prepared changes and sends a change with its savepoints in one
+    round trip gives what the road of one trip per statement, translating every text anew, gives: rows,
+    row counts and errors alike, across changes of the tables' definitions."""
+
+    # (statement, its rows of values); the same texts again after the tables change under them
+    SCRIPT = [
+        ('create table road (a integer primary key, b varchar(5), c number(6,2))', [[]]),
+        ('insert into road values (?, ?, ?)', [[1, 'x', Decimal('1.5')]]),
+        ('insert into road values (?, ?, ?)', [[1, 'y', Decimal('2')]]),
+        ('insert into road values (?, ?, ?)', [[2, 'toolong', Decimal('2')]]),
+        ('insert into road values (?, ?, ?)', [[2, 'ok', Decimal('12345.678')]]),
+        ('insert into road values (?, ?, ?)', [[3, 'three', None], [4, '', Decimal('4')], [3, 'again', None]]),
+        ('insert into road values (?, ?, ?)', [[5, 'five', Decimal('5.25')], [6, 'six', None]]),
+        ('update road set b = ?, c = c + ? where a = ?', [['upd', Decimal('1'), 1]]),
+        ('update road set b = ? where a = ?', [['waytoolong', 2]]),
+        ('delete from road where a = ?', [[6]]),
+        ('select a, b, c from road where a >= ? order by a', [[0]]),
+        ('commit', [[]]),
+        ('insert into road values (?, ?, ?)', [[7, 'seven', Decimal('7')]]),
+        ('rollback', [[]]),
+        ('insert into road values (?, ?, ?)', [[8, 'eight', Decimal('8')]]),
+        ('commit', [[]]),
+        # the same texts meet other columns' types
+        ('drop table road', [[]]),
+        ('create table road (a integer primary key, b date, c timestamp(2))', [[]]),
+        ('commit', [[]]),
+        ('insert into road values (?, ?, ?)', [[1, '2026-01-02 03:04:05', '2026-01-02 03:04:05.125']]),
+        ('insert into road values (?, ?, ?)', [[2, 'not a date', '2026-01-02 03:04:05.125']]),
+        ('insert into road values (?, ?, ?)', [[3, '2026-02-03 00:00:00', '2026-01-02 03:04:05.1251']]),
+        ('update road set b = ?, c = c + ? where a = ?', [['2026-03-04 00:00:00', 1, 1]]),
+        ('update road set b = ? where a = ?', [['2027-01-01 00:00:00', 1]]),
+        ('select a, b, c from road where a >= ? order by a', [[0]]),
+        ('commit', [[]]),
+        # a definition changed inside the transaction that then uses it, and rolled back
+        ('alter table road add d integer', [[]]),
+        ('insert into road values (?, ?, ?)', [[4, '2026-01-02 00:00:00', '2026-01-02 03:04:05.145']]),
+        ('update road set d = ? where a = ?', [[9, 4]]),
+        ('rollback', [[]]),
+        ('update road set d = ? where a = ?', [[9, 1]]),
+        ('insert into road values (?, ?, ?)', [[5, '2026-01-02 00:00:00', '2026-01-02 03:04:05.165']]),
+        ('select * from road order by a', [[]]),
+        ('commit', [[]]),
+    ]
+
+    def outcomes(self):
+        sSession = self.session()
+        sGot = []
+        for sSql, sRows in self.SCRIPT:
+            for sRound in range(2):           # each text twice: the second run finds what the first kept
+                try:
+                    sReply = sSession.execute(sSql, sRows)
+                    sGot.append((sSql, sRound, sReply.mRowCount, [list(r.mValues) for r in sReply.mRows],
+                                 sSession.inTransaction()))
+                except StoreError as sErr:
+                    sGot.append((sSql, sRound, [(r.mSqlState, r.mCode, r.mMessage, r.mDetail) for r in sErr.mRecords],
+                                 sSession.inTransaction()))
+        sSession.rollback()
+        self.pg('DROP TABLE IF EXISTS vel_user."road"')
+        return sGot, sSession
+
+    def test_the_fast_road_gives_the_slow_roads_results(self):
+        sSaved = (pgstore.PIPELINE, pgstore.TRANSLATIONS, pgstore.PREPARED)
+        self.addCleanup(self.restore, sSaved)
+        pgstore.PIPELINE = pgstore.TRANSLATIONS = pgstore.PREPARED = False
+        sSlow, _ = self.outcomes()
+        pgstore.PIPELINE = pgstore.TRANSLATIONS = pgstore.PREPARED = True
+        sFast, sSession = self.outcomes()
+        self.assertEqual(sFast, sSlow)
+        # and the fast road was taken: changes kept prepared, translations kept
+        self.assertTrue(pgstore._preparedOf(sSession.mConn))
+        self.assertTrue(self.mStore.mTranslations)
+
+    @staticmethod
+    def restore(aSaved):
+        pgstore.PIPELINE, pgstore.TRANSLATIONS, pgstore.PREPARED = aSaved
 
 
 class BoundValuesTest(_Case):

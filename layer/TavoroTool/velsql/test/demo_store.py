@@ -28,6 +28,8 @@ DEMO = os.path.join(REPO, 'velsql-demo')
 
 VELSQL = None
 WAIT = 60
+# a version of the demo whose store's role made the store's objects itself
+PREVIOUS = '62254bbc'
 
 
 class DemoStore(unittest.TestCase):
@@ -330,6 +332,20 @@ class DemoStore(unittest.TestCase):
                 ("create table spill (t text); copy spill from '/etc/passwd';", None),
                 ("create role gatecrasher;", None),
                 ("create database sidecar;", None),
+                # the store's objects are the set-up role's, and the peer's role makes none beside them
+                ("create function vel_rules.lure() returns int language sql as $$select 1$$;", None),
+                ("create function public.lure() returns int language sql as $$select 1$$;", None),
+                ("create operator vel_rules.=== (function = int4eq, leftarg = int4, rightarg = int4);", None),
+                ("create operator public.=== (function = int4eq, leftarg = int4, rightarg = int4);", None),
+                ("create type vel_rules.lure as (a int);", None),
+                ("create domain vel_rules.vel_varchar_4321 as text;", None),
+                ("create table vel_rules.lure (a int);", None),
+                ("create table public.lure (a int);", None),
+                ("create schema lure;", None),
+                ("alter function vel_rules.to_number(text) security definer;", None),
+                ("select vel_rules.made_domain(9, 12);", None),
+                ("select count(*) from pg_proc where pronamespace = 'vel_rules'::regnamespace "
+                 "and proowner = current_user::regrole;", '0'),
             )
             for sql, holds in cases:
                 with self.subTest(sql=sql):
@@ -343,6 +359,62 @@ class DemoStore(unittest.TestCase):
             self.assertFalse(os.path.exists(probe))
             # the superuser is for set-up: the peer's role logs in to no other database
             status, out = self.asStore('\\c postgres\n')
+            self.assertNotEqual(status, 0, out)
+            proc.stdin.write('\\quit\n')
+            proc.stdin.close()
+            proc.wait(WAIT)
+        finally:
+            if proc.poll() is None:
+                os.killpg(proc.pid, signal.SIGKILL)
+
+    def test_a_type_of_a_length_works_in_a_fresh_store(self):
+        # each kind of domain a length needs, new to the store, made as the table is created
+        out = self.demo("create table amber_lengths (a varchar(613), b varchar(9 octets), c char(6 octets), "
+                        "d binary(2), e varbinary(611));\n"
+                        "insert into amber_lengths values ('%s', 'abc', 'ab', X'0102', X'01');\n"
+                        "insert into amber_lengths (a) values ('%s');\n"
+                        "insert into amber_lengths (b) values ('\u00e9\u00e9\u00e9\u00e9\u00e9');\n"
+                        "select length(a), b, c, e from amber_lengths;\ncommit;\n\\quit\n"
+                        % ('x' * 613, 'x' * 614), '--fresh')
+        self.assertIn('Table created.', out)
+        self.assertEqual(out.count('1 row created.'), 1, out)
+        self.assertEqual(out.count('ERR-'), 2, out)
+        self.assertRegex(out, r'(?m)^\s*613 abc +ab +01\s*$')
+
+    def test_a_demo_made_by_the_previous_version_still_starts(self):
+        # the demo of a version whose store's role made the store's objects itself, from git
+        old = os.path.join(self.tmp, 'previous')
+        os.mkdir(old)
+        os.chmod(old, 0o755)
+        archive = subprocess.run(['git', '-C', REPO, 'archive', PREVIOUS, 'velsql-demo', 'test/peer', 'scripts'],
+                                 capture_output=True, timeout=WAIT)
+        if archive.returncode != 0:
+            self.skipTest('the previous version is not in this clone: %s' % archive.stderr.decode().strip())
+        subprocess.run(['tar', '-x', '-C', old], input=archive.stdout, check=True, timeout=WAIT)
+        proc = subprocess.run([os.path.join(old, 'velsql-demo'), '--no-prompt'], capture_output=True, text=True,
+                              input="create table opal_old (id integer, label varchar(55));\n"
+                                    "insert into opal_old values (1, 'kept');\ncommit;\n\\quit\n",
+                              env=self.env(), cwd=self.tmp, timeout=WAIT * 3)
+        self.assertIn('1 row created.', proc.stdout, proc.stdout + proc.stderr)
+        self.noClusterLeft()
+        out = self.demo("select label from opal_old;\n"
+                        "insert into opal_old values (2, '%s');\n"
+                        "create table opal_new (label varchar(56));\n"
+                        "insert into opal_new values ('%s');\ncommit;\n\\quit\n" % ('y' * 56, 'z' * 56))
+        self.assertIn('with the tables of earlier runs', out)
+        self.assertIn('kept', out)
+        self.assertEqual(out.count('ERR-'), 1, out)       # 56 characters in a VARCHAR(55)
+        self.assertIn('1 row created.', out)
+        proc = self.demoStarted()[0]
+        try:
+            # what the earlier store's role owned of the store's is the set-up role's now, and it makes none
+            status, out = self.asStore("select count(*) from pg_proc where pronamespace = 'vel_rules'::regnamespace "
+                                       "and proowner = current_user::regrole;")
+            self.assertEqual((status, out.strip()), (0, '0'))
+            status, out = self.asStore("select count(*) from pg_type where typnamespace = 'vel_rules'::regnamespace "
+                                       "and typowner = current_user::regrole;")
+            self.assertEqual((status, out.strip()), (0, '0'))
+            status, out = self.asStore("create function vel_rules.lure() returns int language sql as $$select 1$$;")
             self.assertNotEqual(status, 0, out)
             proc.stdin.write('\\quit\n')
             proc.stdin.close()
