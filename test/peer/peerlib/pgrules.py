@@ -17,6 +17,8 @@ CHECK, joins, either operand order) decides alike.
   division (10 / 4 is 2.5); a zero divisor is 22012.
 - A DATE or TIMESTAMP plus or minus a number is that many days later or earlier (the fraction in
   microseconds, the rest cut off); a DATE plus or minus a number or an interval is a DATE.
+- TIME WITH TIME ZONE against TIME WITH TIME ZONE: by the UTC time alone (the local time less its offset, not
+  brought into the day), the zone not looked at: 10:00 +01:00 equals 09:00 +00:00.
 - TO_NUMBER(text).
 
 install(aCursor) creates them, idempotently, as the role that owns the store's schema (no superuser):
@@ -64,9 +66,11 @@ begin
     return -(length(t) - length(ltrim(t, '0')) + 1);
 end $$''', r'''
 -- -1, 0 or 1 as a native number x is below, equal to or above the exact number v; p is the significant
--- digits x keeps against an exact number (15 DOUBLE, 6 REAL); NULL when x is a NaN
+-- digits x keeps against an exact number (15 DOUBLE, 6 REAL); NULL when x is a NaN. An ordering calls it only
+-- for the native numbers within the NUMBER's bounds: costed so, PostgreSQL hands no range of an index to
+-- parallel workers for it
 create or replace function vel_rules.native_cmp(x float8, v numeric, p int) returns int
-language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
+language plpgsql immutable strict parallel safe cost 1 set search_path = pg_catalog as $$
 declare
     s int;
     a float8;
@@ -89,8 +93,13 @@ begin
     end if;
     s := sign(v)::int;
     a := abs(x);
-    if a = 'Infinity'::float8 or abs(v) = 'Infinity'::numeric then
-        return s * sign(a - abs(v)::float8)::int;
+    -- an infinity beyond every finite value (a NUMBER no double holds among them)
+    if a = 'Infinity'::float8 and abs(v) = 'Infinity'::numeric then
+        return 0;
+    elsif a = 'Infinity'::float8 then
+        return s;
+    elsif abs(v) = 'Infinity'::numeric then
+        return -s;
     end if;
     d := vel_rules.decimal_exponent(v);
     if d > 125 or d < -130 then
@@ -136,16 +145,17 @@ select case when x = 0 then 0::numeric
 $$''', r'''
 -- bounds of the native numbers whose key (above) can be v: more than half a unit of v's p-th digit
 -- either side, for an index on the native number to find them (in double precision, whose rounding is far
--- below that; inlined as the key is)
+-- below that; inlined as the key is). They bound the native numbers the rule orders other than their own
+-- order too, so that an ordering finds its rows by an index on the native number.
 create or replace function vel_rules.native_low(v numeric, p int) returns float8
 language sql immutable parallel safe as $$
-select least(v::float8 * (1::float8 - 6::float8 * 0.1::float8 ^ p),
-                v::float8 * (1::float8 + 6::float8 * 0.1::float8 ^ p))
+select {bounded:least} least(v::float8 * (1::float8 - 6::float8 * 0.1::float8 ^ p),
+                v::float8 * (1::float8 + 6::float8 * 0.1::float8 ^ p)) end
 $$''', r'''
 create or replace function vel_rules.native_high(v numeric, p int) returns float8
 language sql immutable parallel safe as $$
-select greatest(v::float8 * (1::float8 - 6::float8 * 0.1::float8 ^ p),
-                   v::float8 * (1::float8 + 6::float8 * 0.1::float8 ^ p))
+select {bounded:greatest} greatest(v::float8 * (1::float8 - 6::float8 * 0.1::float8 ^ p),
+                   v::float8 * (1::float8 + 6::float8 * 0.1::float8 ^ p)) end
 $$''', r'''
 -- numeric text split by the server's reading: [1] sign, [2] integer digits, [3] point and [4] fraction
 -- digits, [5] exponent part with [6] its sign and [7] its digits; blanks around the number and after its
@@ -303,7 +313,13 @@ $$''']
 _KEY_DIGITS = ("((trunc(abs(x) operator(pg_catalog.*) ('1e' || (p - {k}::int)::text)::float8)::int8 + 5) "
                "operator(pg_catalog./) 10::int8)")
 _KEY_EXPONENT = 'floor(case when p = 6 then log(abs(x))::float4 else log(abs(x)) end)'
-_FUNCTIONS = [f.replace('{r}', _KEY_DIGITS).replace('{k}', _KEY_EXPONENT) for f in _FUNCTIONS]
+# a NUMBER no double holds (beyond the doubles, or non-zero below 1e-300) bounded by an infinity, or by zero
+# and the sign's side of 1e-300 (PostgreSQL refuses such a NUMBER as a double)
+_BOUNDED = ("case when v > 1e308 then 'Infinity'::float8 when v < -1e308 then '-Infinity'::float8 "
+            "when v <> 0 and abs(v) < 1e-300 then %s(0::float8, sign(v)::float8 * 1e-300::float8) else")
+_FUNCTIONS = [f.replace('{r}', _KEY_DIGITS).replace('{k}', _KEY_EXPONENT)
+              .replace('{bounded:least}', _BOUNDED % 'least').replace('{bounded:greatest}', _BOUNDED % 'greatest')
+              for f in _FUNCTIONS]
 
 # (PostgreSQL type, how it is taken as a native number or as numeric, significant digits when native)
 _NATIVE = {'float8': ('$%d', 15), 'float4': ('$%d::float8', 6)}
@@ -338,7 +354,7 @@ class _Operator:
                 % (RULES_SCHEMA, self.mFunction, ', '.join(t for t in (self.mLeft, self.mRight) if t),
                    self.mResult, 'strict ' if self.mStrict else '', self.mBody))
 
-    def operatorSql(self):
+    def operatorSql(self, aSchema):
         sText = 'create operator %s (function = %s.%s, %srightarg = %s' % (
             self.mOp, RULES_SCHEMA, self.mFunction, 'leftarg = %s, ' % self.mLeft if self.mLeft else '',
             self.mRight)
@@ -346,8 +362,9 @@ class _Operator:
             # no HASHES or MERGES: these equalities are not transitive across the types (two doubles
             # can equal one NUMBER), and the operator families are PostgreSQL's own
             _, sCommutator, sNegator, sRestrict, sJoin, _ = _OPERATORS[self.mOp]
-            sText += ', commutator = %s, negator = %s, restrict = %s, join = %s' % (
-                sCommutator, sNegator, sRestrict, sJoin)
+            # the partners named in the schema: unqualified, PostgreSQL's own of a pair it has (timetz) is found
+            sText += ', commutator = operator(%s.%s), negator = operator(%s.%s), restrict = %s, join = %s' % (
+                aSchema, sCommutator, aSchema, sNegator, sRestrict, sJoin)
         return sText + ')'
 
 
@@ -369,10 +386,21 @@ def _operators():
     # DOUBLE and REAL meeting NUMBER or an integer
     for sNative, (sTaken, sDigits) in _NATIVE.items():
         for sExact, sExactTaken in _NUMBERS_MET.items():
-            sOut += [o for o in _comparisons(sNative, sExact, 'vel_rules.native_cmp(%s, %s, %d)' % (
-                sTaken % 1, sExactTaken % 2, sDigits)) if o.mOp not in ('=', '<>')]
-            sOut += [o for o in _comparisons(sExact, sNative, '-vel_rules.native_cmp(%s, %s, %d)' % (
-                sTaken % 2, sExactTaken % 1, sDigits)) if o.mOp not in ('=', '<>')]
+            # ordered: outside the bounds of the NUMBER (its value within far less than its p-th digit) the
+            # native number is ordered as its own value; within them by the rule (not strict, to be inlined: an
+            # index on the native number finds the range; a NULL operand gives NULL, a NaN false as in the rule)
+            for sLeft, sRight, x, v in ((sNative, sExact, 1, 2), (sExact, sNative, 2, 1)):
+                for sOp in ('<', '<=', '>', '>='):
+                    sNativeOp = sOp if x == 1 else _OPERATORS[sOp][1]
+                    sBelow = sNativeOp in ('<', '<=')
+                    sBody = ("$%d %s vel_rules.%s(%s, %d) and ($%d %s vel_rules.%s(%s, %d) and $%d <> 'NaN'::float8 "
+                             "and %s <> 'NaN'::numeric or coalesce(vel_rules.native_cmp(%s, %s, %d) %s 0, false))" % (
+                                 x, '<=' if sBelow else '>=', 'native_high' if sBelow else 'native_low',
+                                 sExactTaken % v, sDigits,
+                                 x, '<' if sBelow else '>', 'native_low' if sBelow else 'native_high',
+                                 sExactTaken % v, sDigits, x, sExactTaken % v,
+                                 sTaken % x, sExactTaken % v, sDigits, sNativeOp))
+                    sOut.append(_Operator(sOp, sLeft, sRight, _OPERATORS[sOp][0], sBody, aStrict=False))
             # equal: the native number's key is the NUMBER, and the native number lies within the bounds of
             # that key (not strict, to be inlined: a join hashes or merges on the key, a lookup by either side
             # finds it through an index; NULL gives NULL on every side of AND)
@@ -443,6 +471,10 @@ def _operators():
                 continue
             sOut.append(_Operator('/', sLeft, sRight, 'divide',
                                   'vel_rules.number_divide($1::numeric, $2::numeric)', 'numeric'))
+    # TIME WITH TIME ZONE by its instant alone, the UTC time it holds not brought into the day (PostgreSQL
+    # orders equal instants by their zone, and finds them unequal); inlined, so that PostgreSQL hashes or merges
+    # a join on the instants
+    sOut += _direct('timetz', 'timetz', 'extract(epoch from $1) {op} extract(epoch from $2)', aStrict=False)
     # a number of days added to or taken from a DATE or TIMESTAMP (PostgreSQL adds no number to a
     # timestamp); a DATE stays a DATE, with an interval too
     for sWhen in (DATE_DOMAIN, 'timestamp'):
@@ -883,6 +915,85 @@ $$''' % (t, t) for t in ('timestamp', 'timestamptz')] + [r'''
 create or replace function vel_rules.date_truncated(t timestamp) returns timestamp
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select date_trunc('second', t)
+$$''', r'''
+-- a value of INSERT ... SELECT's query as its column takes it before it is rounded (the query's values are
+-- typed by then): a character literal of the query read as the datetime (assigned_text), any other character
+-- value refused as PostgreSQL's assignment refuses it (a text as the store's 12013, a VARCHAR as PostgreSQL's
+-- 42804), any other value as it is
+create or replace function vel_rules.assigned(a anyelement, k timestamp) returns anyelement
+language sql immutable parallel safe as $$
+select a
+$$''', r'''
+create or replace function vel_rules.assigned(a text, k timestamp) returns timestamp
+language plpgsql immutable parallel safe set search_path = pg_catalog as $$
+begin
+    if a is not null then
+        perform vel_rules.fail(12013);
+    end if;
+    return null;
+end $$''', r'''
+create or replace function vel_rules.assigned(a varchar, k timestamp) returns timestamp
+language plpgsql immutable parallel safe set search_path = pg_catalog as $$
+begin
+    if a is not null then
+        raise exception using errcode = '42804', message = format(
+            'column is of type %s but expression is of type character varying', pg_typeof(k));
+    end if;
+    return null;
+end $$''', r'''
+create or replace function vel_rules.assigned_text(a text, k timestamp) returns timestamp
+language sql immutable parallel safe set search_path = pg_catalog as $$
+select vel_rules.cast_text(a, 12013)::timestamp
+$$''', r'''
+create or replace function vel_rules.assigned(a anyelement, k timestamptz) returns anyelement
+language sql immutable parallel safe as $$
+select a
+$$''', r'''
+create or replace function vel_rules.assigned(a text, k timestamptz) returns timestamptz
+language plpgsql immutable parallel safe set search_path = pg_catalog as $$
+begin
+    if a is not null then
+        perform vel_rules.fail(12013);
+    end if;
+    return null;
+end $$''', r'''
+create or replace function vel_rules.assigned(a varchar, k timestamptz) returns timestamptz
+language plpgsql immutable parallel safe set search_path = pg_catalog as $$
+begin
+    if a is not null then
+        raise exception using errcode = '42804', message = format(
+            'column is of type %s but expression is of type character varying', pg_typeof(k));
+    end if;
+    return null;
+end $$''', r'''
+create or replace function vel_rules.assigned_text(a text, k timestamptz) returns timestamptz
+language sql stable parallel safe set search_path = pg_catalog as $$
+select vel_rules.cast_text(a, 12013)::timestamptz
+$$''', r'''
+create or replace function vel_rules.assigned(a anyelement, k time) returns anyelement
+language sql immutable parallel safe as $$
+select a
+$$''', r'''
+create or replace function vel_rules.assigned(a text, k time) returns time
+language plpgsql immutable parallel safe set search_path = pg_catalog as $$
+begin
+    if a is not null then
+        perform vel_rules.fail(12013);
+    end if;
+    return null;
+end $$''', r'''
+create or replace function vel_rules.assigned(a varchar, k time) returns time
+language plpgsql immutable parallel safe set search_path = pg_catalog as $$
+begin
+    if a is not null then
+        raise exception using errcode = '42804', message = format(
+            'column is of type %s but expression is of type character varying', pg_typeof(k));
+    end if;
+    return null;
+end $$''', r'''
+create or replace function vel_rules.assigned_text(a text, k time) returns time
+language sql immutable parallel safe set search_path = pg_catalog as $$
+select vel_rules.cast_text(a, 12015)::time
 $$''', r'''
 create or replace function vel_rules.timestamp_rounded(t time, p int) returns time
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
@@ -1418,8 +1529,10 @@ def install(aCursor):
     sOperators = _operators() + _byteOperators() + _charOperators()
     sOids = _typeOids(aCursor, {o.mLeft for o in sOperators} | {o.mRight for o in sOperators})
     sExisting = _existingOperators(aCursor)
+    aCursor.execute('select quote_ident(current_schema())')
+    sSchema = aCursor.fetchone()[0]
     for sOperator in sOperators:
         aCursor.execute(sOperator.functionSql())
         # CREATE OPERATOR has no OR REPLACE (and CHECKs may use the operator): made once
         if (sOperator.mOp, sOids[sOperator.mLeft], sOids[sOperator.mRight]) not in sExisting:
-            aCursor.execute(sOperator.operatorSql())
+            aCursor.execute(sOperator.operatorSql(sSchema))

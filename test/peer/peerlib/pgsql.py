@@ -303,6 +303,7 @@ class _Writer:
         self.mTokens = tokens(aSql)
         self.mOut = []
         self.mColumns = None          # a table's columns and their types (translate's aColumns)
+        self.mTypesAt = {}            # token index where a type is spelled -> PostgreSQL's type text
         self.mResult = Translation()
         self.mTree = None             # the statement as the system's grammar reads it (sqlgrammar)
         self.mRoles = None            # what each token is, read from the tree (sqlgrammar.roles)
@@ -379,6 +380,7 @@ class _Writer:
         except pgtypes.TypeError_ as sErr:
             raise Refused(str(sErr), '', '42000') from sErr
         self.mResult.mDomains += sDomains
+        self.mTypesAt[i] = sText
         return sText
 
     def literal(self, i, aEnd):
@@ -570,7 +572,18 @@ class _Writer:
             if i in sBranches:
                 self._writeBranches(sOutAt, *sBranches[i])
             i += 1
-        for sFrom, sTo, sDigits, sBase in reversed(self._writtenValues()):
+        sRows = self._roundedRows()
+        if sRows is not None and sRows[0] in sOutAt:
+            # the query's rows as it gives them, each value then rounded as a value written into its column
+            sAt, sCount, sRounded, sLiterals = sRows
+            sNames = ['vel_rows.c%d' % (p + 1) for p in range(sCount)]
+            sItems = [_roundedValue(n if sRounded[p][1] == 'interval' else 'vel_rules.%s(%s, NULL::%s)' % (
+                'assigned_text' if p in sLiterals else 'assigned', n,
+                'timestamp' if sRounded[p][1] == 'date' else sRounded[p][1]), *sRounded[p])
+                if p in sRounded else n for p, n in enumerate(sNames)]
+            sOut[sOutAt[sAt]:] = ['SELECT', ', '.join(sItems), 'FROM', '('] + sOut[sOutAt[sAt]:] + [
+                ')', 'vel_rows', '(%s)' % ', '.join(n.split('.')[1] for n in sNames)]
+        for sFrom, sTo, sDigits, sBase in reversed(self._writtenValues() + self._defaultValues()):
             if sFrom in sOutAt and (sTo in sOutAt or sTo == len(sTokens)):
                 sEnd = sOutAt[sTo] if sTo in sOutAt else len(sOut)
                 sValue = ' '.join(sOut[sOutAt[sFrom]:sEnd])
@@ -787,6 +800,105 @@ class _Writer:
             if sRounded and not sDefault:
                 sOut.append((sFrom, sTo) + sRounded)
         return sOut
+
+    def _depths(self):
+        """The depth of parentheses before each token (and after the last)."""
+        sDepths = [0]
+        for t in self.mTokens:
+            sDepths.append(sDepths[-1] + {'(': 1, ')': -1}.get(t.mText, 0))
+        return sDepths
+
+    def _defaultValues(self):
+        """(first token, token after it, digits, type) of each DEFAULT of a column CREATE TABLE or ALTER TABLE
+        declares with a type the system rounds half up where PostgreSQL would not: rounded as a value written
+        into the column is (PostgreSQL keeps the default as it converted it to the column)."""
+        if self.mResult.mVerb not in ('CREATE', 'ALTER') or not self.mTypesAt:
+            return []
+        sDepths = self._depths()
+        sOut = []
+        sType = None                  # the last type spelled at its element's depth, and where
+        for d, t in enumerate(self.mTokens):
+            if d in self.mTypesAt and (sType is None or sDepths[d] <= sDepths[sType]):
+                sType = d
+            elif t.mText == ',' and sType is not None and sDepths[d] <= sDepths[sType]:
+                sType = None          # the next element of the list
+            if t.mKind != 'word' or t.mUpper != 'DEFAULT' or sType is None or sDepths[sType] != sDepths[d]:
+                continue
+            sRounded = roundedDigits(self.mTypesAt[sType])
+            if sRounded is None:
+                continue
+            k = d + 2
+            while k < len(self.mTokens) and not (sDepths[k] < sDepths[d] or sDepths[k] == sDepths[d] and (
+                    self.mTokens[k].mText in (',', ')') or self._columnEnds(k))):
+                k += 1
+            sOut.append((d + 1, k) + sRounded)
+        return sOut
+
+    def _columnEnds(self, k):
+        """Whether token k begins a column's constraint (ending the DEFAULT's value before it)."""
+        u = self.up(k)
+        if u in ('CONSTRAINT', 'PRIMARY', 'UNIQUE', 'CHECK', 'REFERENCES'):
+            return True
+        return u == 'NOT' and self.up(k + 1) == 'NULL' and self.up(k - 1) != 'IS' or \
+            u == 'NULL' and self.up(k - 1) not in ('IS', 'NOT')
+
+    def _roundedRows(self):
+        """(token where the query of INSERT ... SELECT starts, its columns, {position: (digits, type)}, the
+        positions of character literals) where it writes into columns the system rounds half up where
+        PostgreSQL would not (roundedDigits), or None."""
+        r = self.mRoles
+        if self.mResult.mVerb != 'INSERT' or self.mColumns is None or r.mTable is None or r.mRows is not None:
+            return None
+        sTypes = self.mColumns(' '.join(self._quotedPart(k) for k in range(r.mTable[0], r.mTable[1] + 1)))
+        if not sTypes:
+            return None
+        sByName = dict(sTypes)
+        sNames = [n for n, _ in sTypes]
+        j = r.mTable[1] + 1
+        if r.mInsertNames is not None:
+            sNames = [self._systemName(k) for k in r.mInsertNames]
+            j = r.mInsertNames[-1] + 2
+        sDepths = self._depths()
+        # a query that opens with parentheses: its columns those of the first query inside
+        sLevel = 0
+        while self.up(j + sLevel) == '(':
+            sLevel += 1
+        if self.up(j + sLevel) not in ('SELECT', 'WITH'):
+            return None
+        # the first SELECT of the query's own level names its columns
+        s = j
+        while s < len(self.mTokens) and not (self.up(s) == 'SELECT' and sDepths[s] - sDepths[j] == sLevel):
+            s += 1
+        sStart = s + (2 if self.up(s + 1) in ('DISTINCT', 'ALL') else 1)
+        sItems, k = [], sStart
+        while k < len(self.mTokens):
+            if sDepths[k] == sDepths[s] and (self.mTokens[k].mText == ',' or self.up(k) in ('FROM', 'INTO')):
+                sItems.append((sStart, k))
+                sStart = k + 1
+                if self.mTokens[k].mText != ',':
+                    break
+            elif sDepths[k] == sDepths[s] and self.up(k) in ('UNION', 'EXCEPT', 'INTERSECT', 'MINUS', 'WHERE',
+                                                             'GROUP', 'ORDER'):
+                return None           # no FROM: its items cannot be told here
+            k += 1
+        else:
+            sItems.append((sStart, k))
+        if not sItems or len(sItems) > len(sNames) or any(
+                a >= b or self.mTokens[b - 1].mText == '*' for a, b in sItems):
+            return None
+        sRounded = {p: roundedDigits(sByName.get(n, '')) for p, n in enumerate(sNames[:len(sItems)])}
+        sRounded = {p: x for p, x in sRounded.items() if x}
+        # the items that are a character literal (PostgreSQL would read one into the column) in a query of no
+        # set operation (whose other branches give the column's type)
+        sLiterals = set()
+        if not any(self.up(k) in ('UNION', 'EXCEPT', 'INTERSECT', 'MINUS') and sDepths[k] - sDepths[j] <= sLevel
+                   for k in range(j, len(self.mTokens))):
+            for p, (a, b) in enumerate(sItems):
+                sItem = self.mTokens[a:b]
+                if sItem[0].mKind == 'str' and (len(sItem) == 1 or len(sItem) == 2 and sItem[1].mKind in (
+                        'word', 'qname') or len(sItem) == 3 and self.up(a + 1) == 'AS'):
+                    sLiterals.add(p)
+        return (j, len(sItems), sRounded, sLiterals) if sRounded else None
 
     def _writeBranches(self, aOutAt, aAt, aOpen, aCommas, aClose):
         """COALESCE or NVL just written, given one more branch: a NULL of the type the rules give its

@@ -6,8 +6,10 @@ sessions do. Each rule is
 checked in every place values meet: the select list, WHERE, JOIN ... ON, BETWEEN, IN, CASE, HAVING and
 CHECK, with the operands either way round.
 """
+import datetime
 import math
 import os
+import re
 import shutil
 import struct
 import sys
@@ -239,6 +241,10 @@ class NativeMeetsExactTest(_Store):
         # what the demo's users met: a DOUBLE sum equals the NUMBER literal its 15 digits give
         ('(0.1::float8 + 0.2::float8)', '0.3', 0), ('(0.1::float8 + 0.2::float8)', '0.30000000000000004', -1),
         ('1e20::float8', '0.1000000000000001', 1), ('0.1::float8', '0.1000000000000001', -1),
+        # a NUMBER no double holds: beyond the largest, and below the least
+        ('0.3::float8', '1e400', -1), ('(-0.3)::float8', '-1e400', 1), ('1e308::float8', '2e308', -1),
+        ('0.3::float8', '1e-400', 1), ('(-0.3)::float8', '-1e-400', -1), ('5e-324::float8', '1e-330', 1),
+        ('0.3::float4', '1e400', -1), ('0.3::float4', '-1e-400', 1),
     )
 
     def test_figures(self):
@@ -432,6 +438,108 @@ class PlannedTest(_Store):
                 sPlan = self.plan('select * from %s where %s' % ('ex' if 'v' in sWhere else 'nat', sWhere))
                 self.assertRegex(sPlan, r'Index (Only )?Scan|Bitmap Index')
                 self.assertNotIn('Seq Scan', sPlan)
+        # an ordering finds its range through the index on the native number, either operand order
+        for sWhere in ('x > 400.3', '400.3 < x', 'x >= 400.3', 'x < 0.3', '0.3 >= x', 'y > 400.3', 'y <= 0.3',
+                       'x between 100.1 and 100.2', 'y between 100.1 and 100.2',
+                       'x > cast(400 as vel_integer_literal)', 'x < -(cast(4 as vel_integer_literal))'):
+            with self.subTest(sWhere):
+                sPlan = self.plan('select * from nat where ' + sWhere)
+                self.assertRegex(sPlan, r'Index Cond: .*\b[xy] [<>]=')
+                self.assertNotIn('Seq Scan', sPlan)
+
+
+class OrderedBandTest(_Store):
+    """An ordering of a DOUBLE or REAL with a NUMBER as PostgreSQL plans it (the native number's own order
+    outside the NUMBER's bounds, the rule within them) gives the rule's own answer, vel_rules.native_cmp
+    called directly: at the bounds, a unit either side of them, at the NUMBER itself, NaN, the infinities
+    and NULL, both operand orders."""
+    NUMBERS = ['0.3', '-0.3', '100', '1e-10', '-7e125', '123456789012345', '0.1000000000000001', '758554',
+               '16777217', '0', '1e400', '-1e-400', '2.5e-310', 'NaN']
+
+    @staticmethod
+    def neighbours(aValue, aDigits):
+        """Doubles at and around the value, its bounds (6 units of its p-th digit) and 5 units either side."""
+        sOut = {0.0, float('nan'), float('inf'), float('-inf')}
+        try:
+            sBase = float(aValue)
+        except OverflowError:
+            return sOut
+        for sScale in (1.0, 1 - 6 * 10.0 ** -aDigits, 1 + 6 * 10.0 ** -aDigits, 1 - 5 * 10.0 ** -aDigits,
+                       1 + 5 * 10.0 ** -aDigits):
+            x = sBase * sScale
+            for _ in range(3):
+                sOut |= {x, math.nextafter(x, math.inf), math.nextafter(x, -math.inf)}
+                x = math.nextafter(x, math.inf)
+        return sOut
+
+    def test_planned_as_the_rule(self):
+        sSlow = {'<': '< 0', '<=': '<= 0', '>': '> 0', '>=': '>= 0'}
+        for sNative, (_, sDigits) in NATIVES.items():
+            sCases = [(x, v) for v in self.NUMBERS for x in self.neighbours(v, sDigits)]
+            if sNative == 'float4':
+                # the reals among them (the infinities and NaN are reals too)
+                sCases = [(x if math.isnan(x) or math.isinf(x) else single(x), v) for x, v in sCases
+                          if not abs(x) >= 3.4e38 or math.isinf(x)]
+            sCases += [(None, '0.3'), (0.3, None)]
+            sTexts = ([None if x is None else repr(x) for x, _ in sCases], [v for _, v in sCases])
+            for sOp in sSlow:
+                sRows = self.rows(
+                    'select x %s v, v %s x, coalesce(vel_rules.native_cmp(x::float8, v, %d) %s, false), '
+                    'x is null or v is null from unnest(%%s::text[], %%s::text[]) with ordinality t(xt, vt, i), '
+                    'lateral (select xt::%s x, vt::numeric v) c order by i'
+                    % (sOp, MIRROR[sOp], sDigits, sSlow[sOp], sNative), sTexts)
+                for (x, v), (sFast, sMirrored, sRule, sNull) in zip(sCases, sRows):
+                    with self.subTest(native=sNative, x=x, op=sOp, v=v):
+                        self.assertEqual((sFast, sMirrored), (None, None) if sNull else (sRule, sRule))
+
+
+# --------------------------------------------------- TIME WITH TIME ZONE
+
+# local times with their offsets, the same instant written in other zones among them
+TIMES_TZ = ['10:00:00+01:00', '09:00:00+00:00', '09:00:00-00:00', '04:30:00-04:30', '23:00:00-10:00',
+            '09:00:00.000001+00:00', '08:59:59.999999+00', '01:00:00+09:00', '16:00:00+00', '00:00:00+14:00',
+            '10:00:00-14:00', '12:34:56.5+05:45', '06:49:56.5+00:00', '23:59:59.999999+00', '00:00:00-00']
+
+
+def timeTz(aText):
+    """A Python time with its offset from the text (Python's comparison of aware times is the instant's)."""
+    sMatch = re.fullmatch(r'(\d\d):(\d\d):(\d\d)(?:\.(\d+))?([+-])(\d\d)(?::(\d\d))?', aText)
+    sOffset = datetime.timedelta(hours=int(sMatch.group(6)), minutes=int(sMatch.group(7) or 0))
+    return datetime.time(int(sMatch.group(1)), int(sMatch.group(2)), int(sMatch.group(3)),
+                         int((sMatch.group(4) or '0').ljust(6, '0')),
+                         datetime.timezone(-sOffset if sMatch.group(5) == '-' else sOffset))
+
+
+class TimeWithTimeZoneTest(_Store):
+    """TIME WITH TIME ZONE by its instant alone: every pair, every operator, in WHERE, a join, IN, CASE,
+    BETWEEN and a CHECK, held to Python's comparison of aware times."""
+
+    def test_every_pair(self):
+        self.mCursor.execute('create temp table tz (id int, t timetz(6))')
+        for i, t in enumerate(TIMES_TZ):
+            self.mCursor.execute('insert into tz values (%s, %s::timetz)', (i, t))
+        sTimes = [timeTz(t) for t in TIMES_TZ]
+        sPairs = [(i, j) for i in range(len(sTimes)) for j in range(len(sTimes))]
+        sOrder = {'=': lambda a, b: a == b, '<>': lambda a, b: a != b, '<': lambda a, b: a < b,
+                  '<=': lambda a, b: a <= b, '>': lambda a, b: a > b, '>=': lambda a, b: a >= b}
+        for sOp, sTest in sOrder.items():
+            sWant = sorted(k for k in sPairs if sTest(sTimes[k[0]], sTimes[k[1]]))
+            for sSql in ('select a.id, b.id from tz a, tz b where a.t %s b.t' % sOp,
+                         'select a.id, b.id from tz a join tz b on b.t %s a.t' % MIRROR[sOp],
+                         'select a.id, b.id from tz a, tz b where case when a.t %s b.t then true end' % sOp):
+                with self.subTest(sSql):
+                    self.assertEqual(sorted(self.rows(sSql)), sWant)
+        sEqual = sorted(k for k in sPairs if sTimes[k[0]] == sTimes[k[1]])
+        for sWhere in ('a.t in (b.t)', 'a.t in (select t from tz c where c.id = b.id)', 'a.t between b.t and b.t',
+                       'case a.t when b.t then true end'):
+            with self.subTest(sWhere):
+                self.assertEqual(sorted(self.rows('select a.id, b.id from tz a, tz b where ' + sWhere)), sEqual)
+        # a CHECK decides by the instant too
+        self.mCursor.execute("create temp table capped (t timetz check (t <> time with time zone '09:00:00+00'))")
+        for sText, sTime in zip(TIMES_TZ, sTimes):
+            with self.subTest(check=sText):
+                sFailed = failure(self.mCursor, "insert into capped values ('%s') returning 1" % sText)
+                self.assertEqual(sFailed is not None, sTime == timeTz('09:00:00+00'), sFailed)
 
 
 # --------------------------------------------------- numbers meet text

@@ -731,5 +731,73 @@ class RealUnderflowTest(_Values):
         self.assertEqual(sGot, sWant)
 
 
+class TimeWithTimeZoneTest(_Values):
+    """TIME WITH TIME ZONE against TIME WITH TIME ZONE by the instant alone, the zone not looked at."""
+    # (left, right) as the layer reads them
+    CASES = [('10:00:00.000000 +01:00', '09:00:00.000000 +00:00'), ('04:30:00.000000 -04:30', '09:00:00.000000 +00:00'),
+             ('01:00:00.000000 +09:00', '16:00:00.000000 +00:00'), ('23:00:00.000000 -10:00', '09:00:00.000000 +00:00'),
+             ('09:00:00.000001 +00:00', '10:00:00.000000 +01:00'), ('12:34:56.500000 +05:45', '06:49:56.500000 +00:00'),
+             ('00:00:00.000000 +14:00', '10:00:00.000000 -14:00'), ('08:00:00.000000 -01:00', '10:00:00.000000 +01:00'),
+             ('09:00:00.000000 +00:00', '09:00:00.000000 +00:00'), ('23:59:59.999999 +00:00', '00:00:00.000000 -00:00')]
+
+    def test_compared_by_the_instant(self):
+        sOut = driver(['drop table ZONED', 'create table ZONED (ID integer, L time(6) with time zone, '
+                       'R time(6) with time zone)'] +
+                      ["insert into ZONED values (%d, time with time zone '%s', time with time zone '%s')" % (i, l, r)
+                       for i, (l, r) in enumerate(self.CASES)])
+        self.assertTrue(all('error' not in a for a in sOut[1:]), sOut)
+        self.comparisons('ZONED', 'L', 'R', [(i, l, r) for i, (l, r) in enumerate(self.CASES)], ('TIMETZ', 6),
+                         ('TIMETZ', 6))
+
+
+class RoundedRoadsTest(_Values):
+    """A value written into a TIMESTAMP or TIME of fewer fractional digits is rounded alike by every road that
+    writes it: a literal in VALUES, INSERT ... SELECT from a column and from a literal, and a column's
+    DEFAULT; as the layer casts it (half up, before 2000 too; a TIME rounded to midnight is 00:00:00)."""
+    # (column type, the layer's type of it, the value as the layer reads it into a TIMESTAMP(6) or TIME(6))
+    CASES = [
+        ('timestamp(0)', ('TIMESTAMP', 0), '1999-12-31 23:59:59.5'),
+        ('timestamp(0)', ('TIMESTAMP', 0), '1969-07-20 20:17:40.5'),
+        ('timestamp(2)', ('TIMESTAMP', 2), '1899-03-04 05:06:07.125'),
+        ('timestamp(3)', ('TIMESTAMP', 3), '1000-01-01 00:00:00.0005'),
+        ('timestamp(1)', ('TIMESTAMP', 1), '1999-01-01 00:00:00.05'),
+        ('timestamp(0)', ('TIMESTAMP', 0), '2024-02-29 12:00:00.5'),
+        ('timestamp(4)', ('TIMESTAMP', 4), '1950-06-15 08:30:00.00015'),
+        ('time(3)', ('TIME', 3), '23:59:59.9996'),
+        ('time(0)', ('TIME', 0), '12:00:00.5'),
+        # a DATE keeps the whole seconds, the fraction cut off
+        ('date', ('DATE',), '1999-12-31 23:59:59.7'),
+    ]
+
+    def test_every_road(self):
+        for sColumn, sType, sText in self.CASES:
+            sFrom = ('TIME', 6) if sType[0] == 'TIME' else ('TIMESTAMP', 6)
+            sLiteral = "%s '%s'" % (sFrom[0].lower(), sText)
+            sStatus, sWant = _gOracle.cast(sFrom, sText, sType)
+            self.assertEqual(sStatus, 'OK', sText)
+            sOut = driver([
+                'drop table ROUNDED', 'drop table SOURCE',
+                'create table SOURCE (ID integer, V %s(6))' % sFrom[0].lower(),
+                'insert into SOURCE values (1, %s)' % sLiteral,
+                'create table ROUNDED (ID integer, V %s default %s)' % (sColumn, sLiteral),
+                'insert into ROUNDED values (1, %s)' % sLiteral,
+                'insert into ROUNDED select 2, V from SOURCE',
+                'insert into ROUNDED (V, ID) select %s, 3 from dual' % sLiteral,
+                'insert into ROUNDED (ID) values (4)',
+                'insert into ROUNDED (ID, V) select 5, V from SOURCE union all select 6, V from SOURCE',
+                'insert into ROUNDED (select 7, V from SOURCE)',
+                'select ID, V from ROUNDED order by ID'])
+            with self.subTest(column=sColumn, value=sText):
+                for sAnswer in sOut[2:-1]:
+                    self.assertNotIn('error', sAnswer)
+                sRows = sOut[-1]['rows']
+                self.assertEqual([r[0] for r in sRows], [1, 2, 3, 4, 5, 6, 7])
+                for sId, sValue in sRows:
+                    # pyodbc shows a DATE without its time
+                    sGot = _trimmed(str(sValue))
+                    self.assertEqual(sGot, _trimmed(sWant)[:len(sGot)] if sColumn == 'date' else _trimmed(sWant),
+                                     'road %d' % sId)
+
+
 if __name__ == '__main__':
     unittest.main()

@@ -1,0 +1,129 @@
+#!/usr/bin/env python3
+"""The demo's values as velsql shows them on ./velsql-demo, held to the data-type library (the peer's oracle
+program, VEL_PEER_NUMERIC_ORACLE): TIME WITH TIME ZONE compared by the instant alone; a value rounded into a
+TIMESTAMP or TIME of fewer fractional digits alike by VALUES, INSERT ... SELECT and a DEFAULT.
+
+    demo_values.py VELSQL [unittest's arguments]
+
+Exit code 77 when PostgreSQL's programs are missing."""
+import os
+import re
+import shutil
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, '..', '..', '..', '..', 'test', 'peer'))
+import demo_rules  # noqa: E402
+import valueoracle  # noqa: E402
+from demo_rules import outcome, runDemo  # noqa: E402
+
+SKIP = 77
+OPS = valueoracle.OPERATORS
+MIRROR = {'=': '=', '<>': '<>', '<': '>', '<=': '>=', '>': '<', '>=': '<='}
+_gOracle = None
+
+
+def setUpModule():
+    global _gOracle
+    _gOracle = valueoracle.Oracle.fromEnvironment()
+    if _gOracle is None:
+        raise unittest.SkipTest('VEL_PEER_NUMERIC_ORACLE names no oracle program (the build sets it)')
+
+
+def tearDownModule():
+    if _gOracle is not None:
+        _gOracle.close()
+
+
+def trimmed(aText):
+    """A datetime's text without its sign's blank and the fraction's trailing zeros."""
+    aText = str(aText).strip()
+    return aText.rstrip('0').rstrip('.') if '.' in aText else aText
+
+
+class _Demo(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.mkdtemp(prefix='velsql-values-')
+        self.addCleanup(shutil.rmtree, self.tmp, True)
+        os.chmod(self.tmp, 0o755)
+
+    def run_demo(self, aStatements):
+        return runDemo(os.path.join(self.tmp, 'keep'), aStatements)
+
+    def comparisons(self, aSetup, aTable, aLeft, aRight, aCases, aLeftType, aRightType):
+        """For rows (id, left, right): the ids each operator finds, both operand orders, held to the layer."""
+        sQueries = []
+        for sOp in OPS:
+            sQueries.append('select ID from %s where %s %s %s order by ID' % (aTable, aLeft, sOp, aRight))
+            sQueries.append('select ID from %s where %s %s %s order by ID' % (aTable, aRight, MIRROR[sOp], aLeft))
+        sOut = self.run_demo(aSetup + sQueries)
+        for sText in sOut[:len(aSetup)]:
+            self.assertNotIn('ERR-', sText)
+        sAnswers = [outcome(t) for t in sOut[len(aSetup):]]
+        sTruth = {i: _gOracle.compare(aLeftType, l, aRightType, r) for i, l, r in aCases}
+        for sIndex, sOp in enumerate(OPS):
+            sExpected = [(i,) for i, _, _ in aCases if sTruth[i][sOp]]
+            for sAnswer in sAnswers[2 * sIndex:2 * sIndex + 2]:
+                self.assertEqual([tuple(int(v) for v in r) for r in sAnswer], sExpected,
+                                 '%s %s %s over %r' % (aLeft, sOp, aRight, aCases))
+
+
+class TimeWithTimeZone(_Demo):
+    CASES = [('10:00:00.000000 +01:00', '09:00:00.000000 +00:00'), ('04:30:00.000000 -04:30', '09:00:00.000000 +00:00'),
+             ('01:00:00.000000 +09:00', '16:00:00.000000 +00:00'), ('09:00:00.000001 +00:00', '10:00:00.000000 +01:00'),
+             ('00:00:00.000000 +14:00', '10:00:00.000000 -14:00'), ('08:00:00.000000 -01:00', '10:00:00.000000 +01:00')]
+
+    def test_compared_by_the_instant(self):
+        sSetup = ['create table ZONED (ID integer, L time(6) with time zone, R time(6) with time zone)'] + [
+            "insert into ZONED values (%d, time with time zone '%s', time with time zone '%s')" % (i, l, r)
+            for i, (l, r) in enumerate(self.CASES)] + ['commit']
+        self.comparisons(sSetup, 'ZONED', 'L', 'R', [(i, l, r) for i, (l, r) in enumerate(self.CASES)],
+                         ('TIMETZ', 6), ('TIMETZ', 6))
+
+
+class RoundedRoads(_Demo):
+    """A value rounded into its column alike by VALUES, INSERT ... SELECT (from a column, from a literal, through
+    UNION ALL) and a DEFAULT."""
+    CASES = [('timestamp(0)', ('TIMESTAMP', 0), '1999-12-31 23:59:59.5'),
+             ('timestamp(2)', ('TIMESTAMP', 2), '1899-03-04 05:06:07.125'),
+             ('timestamp(3)', ('TIMESTAMP', 3), '1000-01-01 00:00:00.0005'),
+             ('time(3)', ('TIME', 3), '23:59:59.9996')]
+
+    def test_every_road(self):
+        sStatements, sAt = [], []
+        for i, (sColumn, sType, sText) in enumerate(self.CASES):
+            sFrom = 'time' if sType[0] == 'TIME' else 'timestamp'
+            sLiteral = "%s '%s'" % (sFrom, sText)
+            sStatements += [
+                'create table SOURCE%d (V %s(6))' % (i, sFrom), 'insert into SOURCE%d values (%s)' % (i, sLiteral),
+                'create table ROUNDED%d (ID integer, V %s default %s)' % (i, sColumn, sLiteral),
+                'insert into ROUNDED%d values (1, %s)' % (i, sLiteral),
+                'insert into ROUNDED%d select 2, V from SOURCE%d' % (i, i),
+                'insert into ROUNDED%d (V, ID) select %s, 3 from dual' % (i, sLiteral),
+                'insert into ROUNDED%d (ID) values (4)' % i,
+                'insert into ROUNDED%d (ID, V) select 5, V from SOURCE%d union all select 6, V from SOURCE%d' % (i, i, i),
+                'commit']
+            sAt.append(len(sStatements))
+            sStatements.append('select ID, V from ROUNDED%d order by ID' % i)
+        sOut = self.run_demo(sStatements)
+        for sStatement, sText in zip(sStatements, sOut):
+            self.assertNotIn('ERR-', sText, sStatement)
+        for (sColumn, sType, sText), j in zip(self.CASES, sAt):
+            sStatus, sWant = _gOracle.cast(('TIME', 6) if sType[0] == 'TIME' else ('TIMESTAMP', 6), sText, sType)
+            self.assertEqual(sStatus, 'OK')
+            sRows = outcome(sOut[j])
+            with self.subTest(column=sColumn, value=sText):
+                self.assertEqual([int(r[0]) for r in sRows], [1, 2, 3, 4, 5, 6])
+                for sId, sValue in sRows:
+                    self.assertEqual(trimmed(sValue), trimmed(sWant), 'road %s' % sId)
+
+
+if __name__ == '__main__':
+    if shutil.which('initdb') is None and not os.path.isdir('/usr/lib/postgresql'):
+        print('skipped: PostgreSQL is not installed')
+        sys.exit(SKIP)
+    demo_rules.VELSQL = os.path.abspath(sys.argv.pop(1))
+    sys.exit(0 if unittest.main(verbosity=2, exit=False).result.wasSuccessful() else 1)
