@@ -1078,15 +1078,6 @@ _PADDED_TO = "(%s operator(pg_catalog.||) pg_catalog.repeat(' ', pg_catalog.octe
              "pg_catalog.octet_length(%s)))"
 
 
-class _OwnOperator(_Operator):
-    """An operator whose commutator and negator are named in the store's schema: PostgreSQL's own of the same
-    types (text = text) are not to be linked to it."""
-
-    def operatorSql(self):
-        return re.sub(r'(commutator|negator) = (\S+?)([,)])', r'\1 = OPERATOR(%s.\2)\3' % RULES_SCHEMA,
-                      super().operatorSql())
-
-
 def _charOperators():
     sOut = []
     sEqual = ' and '.join(['%s operator(pg_catalog.=) %s' % (_TRIMMED % '$1', _TRIMMED % '$2')] + [
@@ -1100,8 +1091,6 @@ def _charOperators():
              if o.mOp not in ('=', '<>')]
     for sLeft, sRight in (('varchar', 'text'), ('text', 'varchar'), ('varchar', 'varchar')):
         sOut += _direct(sLeft, sRight, '$1::text operator(pg_catalog.{op}) $2::text', aStrict=False)
-    for o in sOut:
-        o.__class__ = _OwnOperator
     return sOut
 
 
