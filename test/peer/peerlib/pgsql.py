@@ -572,6 +572,12 @@ class _Writer:
             if i in sBranches:
                 self._writeBranches(sOutAt, *sBranches[i])
             i += 1
+        # values converted where they stand first (the query's rows wrapped after keep their places)
+        for sFrom, sTo, sDigits, sBase in reversed(self._writtenValues() + self._defaultValues()):
+            if sFrom in sOutAt and (sTo in sOutAt or sTo == len(sTokens)):
+                sEnd = sOutAt[sTo] if sTo in sOutAt else len(sOut)
+                sValue = ' '.join(sOut[sOutAt[sFrom]:sEnd])
+                sOut[sOutAt[sFrom]:sEnd] = [_roundedValue(sValue, sDigits, sBase)]
         sRows = self._roundedRows()
         if sRows is not None and sRows[0] in sOutAt:
             # the query's rows as it gives them, each value then rounded as a value written into its column
@@ -583,11 +589,6 @@ class _Writer:
                 if p in sRounded else n for p, n in enumerate(sNames)]
             sOut[sOutAt[sAt]:] = ['SELECT', ', '.join(sItems), 'FROM', '('] + sOut[sOutAt[sAt]:] + [
                 ')', 'vel_rows', '(%s)' % ', '.join(n.split('.')[1] for n in sNames)]
-        for sFrom, sTo, sDigits, sBase in reversed(self._writtenValues() + self._defaultValues()):
-            if sFrom in sOutAt and (sTo in sOutAt or sTo == len(sTokens)):
-                sEnd = sOutAt[sTo] if sTo in sOutAt else len(sOut)
-                sValue = ' '.join(sOut[sOutAt[sFrom]:sEnd])
-                sOut[sOutAt[sFrom]:sEnd] = [_roundedValue(sValue, sDigits, sBase)]
         self.mResult.mText = ' '.join(sOut)
         sVerb = self.mResult.mVerb
         if sVerb == 'CREATE' and r.mTable is not None:
@@ -792,7 +793,8 @@ class _Writer:
             for sRow in r.mRows or [[(f, t, False) for f, t in r.mSelected]]:
                 for sName, (sFrom, sTo, sDefault) in zip(sNames, sRow):
                     sRounded = _writtenDigits(sByName.get(sName, ''))
-                    if sRounded and not sDefault:
+                    # a datetime a query gives is rounded after the query runs (_roundedRows)
+                    if sRounded and not sDefault and not (r.mRows is None and sRounded[1] in _ROUNDED_AFTER):
                         sOut.append((sFrom, sTo) + sRounded)
             return sOut
         for sColumn, sFrom, sTo, sDefault in r.mAssigned:
@@ -887,7 +889,7 @@ class _Writer:
                 a >= b or self.mTokens[b - 1].mText == '*' for a, b in sItems):
             return None
         sRounded = {p: roundedDigits(sByName.get(n, '')) for p, n in enumerate(sNames[:len(sItems)])}
-        sRounded = {p: x for p, x in sRounded.items() if x}
+        sRounded = {p: x for p, x in sRounded.items() if x and x[1] in _ROUNDED_AFTER}
         # the items that are a character literal (PostgreSQL would read one into the column) in a query of no
         # set operation (whose other branches give the column's type)
         sLiterals = set()
@@ -1045,6 +1047,10 @@ def _roundedValue(aValue, aDigits, aBase):
         # a bound value alone arrives as the client converted it for the column
         return aValue if re.fullmatch(r'\$\d+', aValue) else pgrules.renderedText(aValue, aDigits)
     return 'vel_rules.timestamp_rounded(%s, %d)' % (aValue, aDigits)
+
+
+# the kinds a query's values are rounded to after the query runs (INSERT ... SELECT), as the server does
+_ROUNDED_AFTER = ('timestamp', 'timestamptz', 'date', 'time', 'interval')
 
 
 def _writtenDigits(aType):

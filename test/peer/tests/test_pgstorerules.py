@@ -225,8 +225,6 @@ class TypedComparisonTest(_StoreCase):
         self.assertEqual(sReply.mRows[0].mValues[:2], [Decimal('1.66666666666666666666666666666666666667'), Decimal(5)])
         self.assertEqual(sReply.mRows[0].mValues[2:], [0.1 + 0.2 + 0.3, (0.1 + 0.2 + 0.3) / 3])
 
-    # the PostgreSQL store does not keep this rule yet: the test stands for the work that makes it
-    @unittest.expectedFailure
     def test_char_values_are_padded_and_compared_blank_padded(self):
         self.mSession.execute('CREATE TABLE TAGGED (C CHAR(5), O CHAR(4 OCTETS), V VARCHAR(5))', [])
         self.mSession.execute("INSERT INTO TAGGED VALUES ('ab', 'é', 'ab')", [])
@@ -620,8 +618,6 @@ class NumberOracleTest(_StoreCase):
     def test_the_edge_cases_agree_with_the_data_type_layer(self):
         self.arithmetic(EDGE_CASES)
 
-    # an overflowing product is 22003 with the code 12023 on the PostgreSQL store (the library: 12060)
-    @unittest.expectedFailure
     def test_random_operands_agree_with_the_data_type_layer(self):
         sRandom = random.Random(58)
         sCases = []
