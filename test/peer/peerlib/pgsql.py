@@ -827,8 +827,8 @@ class _Writer:
             if t.mKind != 'word' or t.mUpper != 'DEFAULT' or sType is None or sDepths[sType] != sDepths[d]:
                 continue
             sRounded = roundedDigits(self.mTypesAt[sType])
-            if sRounded is None:
-                continue
+            if sRounded is None or sRounded[1] not in _ROUNDED_AFTER:
+                continue              # a default of another kind is kept as written, converted when used
             k = d + 2
             while k < len(self.mTokens) and not (sDepths[k] < sDepths[d] or sDepths[k] == sDepths[d] and (
                     self.mTokens[k].mText in (',', ')') or self._columnEnds(k))):
