@@ -384,7 +384,7 @@ class DemoStore(unittest.TestCase):
         try:
             # made by the set-up role's maker, not by the peer's role
             status, out = self.asStore("select count(*) from pg_type where typname in ('vel_varchar_613', "
-                                       "'vel_varchar_octets_9', 'vel_char_octets_6', 'vel_binary_2', "
+                                       "'vel_varchar_octets_9', 'vel_char_bytes_6', 'vel_binary_2', "
                                        "'vel_varbinary_611') and typowner = 'velsetup'::regrole;")
             self.assertEqual((status, out.strip()), (0, '5'))
             proc.stdin.write('\\quit\n')
