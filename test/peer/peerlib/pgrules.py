@@ -889,6 +889,39 @@ $$''']
 
 # A value rounded or moved past the last day of 9999 is 22008 (the layer's 12126), never kept: PostgreSQL's
 # range goes on. A TIME rounded up to midnight is 00:00:00 (PostgreSQL's is 24:00:00).
+# A value of INSERT ... SELECT's query as its column (of kind k, @T@) takes it before it is rounded (the
+# query's values are typed by then): a character literal of the query read as the datetime (assigned_text),
+# any other character value refused as PostgreSQL's assignment refuses it (a text as the store's 12013, a
+# VARCHAR as PostgreSQL's 42804), any other value as it is.
+_ASSIGNED = [r'''
+create or replace function vel_rules.assigned(a anyelement, k @T@) returns anyelement
+language sql immutable parallel safe as $$
+select a
+$$''', r'''
+create or replace function vel_rules.assigned(a text, k @T@) returns @T@
+language plpgsql immutable parallel safe set search_path = pg_catalog as $$
+begin
+    if a is not null then
+        perform vel_rules.fail(12013);
+    end if;
+    return null;
+end $$''', r'''
+create or replace function vel_rules.assigned(a varchar, k @T@) returns @T@
+language plpgsql immutable parallel safe set search_path = pg_catalog as $$
+begin
+    if a is not null then
+        raise exception using errcode = '42804', message = format(
+            'column is of type %s but expression is of type character varying', pg_typeof(k));
+    end if;
+    return null;
+end $$''', r'''
+create or replace function vel_rules.assigned_text(a text, k @T@) returns @T@
+language sql @V@ parallel safe set search_path = pg_catalog as $$
+select vel_rules.cast_text(a, @CODE@)::@T@
+$$''']
+# (kind, volatility of reading a text into it, the layer's error for a text it cannot read)
+_ASSIGNED_KINDS = (('timestamp', 'immutable', 12013), ('timestamptz', 'stable', 12013), ('time', 'immutable', 12015))
+
 _ROUNDED = [r'''
 create or replace function vel_rules.in_range(t timestamp) returns timestamp
 language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
@@ -915,86 +948,8 @@ $$''' % (t, t) for t in ('timestamp', 'timestamptz')] + [r'''
 create or replace function vel_rules.date_truncated(t timestamp) returns timestamp
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select date_trunc('second', t)
-$$''', r'''
--- a value of INSERT ... SELECT's query as its column takes it before it is rounded (the query's values are
--- typed by then): a character literal of the query read as the datetime (assigned_text), any other character
--- value refused as PostgreSQL's assignment refuses it (a text as the store's 12013, a VARCHAR as PostgreSQL's
--- 42804), any other value as it is
-create or replace function vel_rules.assigned(a anyelement, k timestamp) returns anyelement
-language sql immutable parallel safe as $$
-select a
-$$''', r'''
-create or replace function vel_rules.assigned(a text, k timestamp) returns timestamp
-language plpgsql immutable parallel safe set search_path = pg_catalog as $$
-begin
-    if a is not null then
-        perform vel_rules.fail(12013);
-    end if;
-    return null;
-end $$''', r'''
-create or replace function vel_rules.assigned(a varchar, k timestamp) returns timestamp
-language plpgsql immutable parallel safe set search_path = pg_catalog as $$
-begin
-    if a is not null then
-        raise exception using errcode = '42804', message = format(
-            'column is of type %s but expression is of type character varying', pg_typeof(k));
-    end if;
-    return null;
-end $$''', r'''
-create or replace function vel_rules.assigned_text(a text, k timestamp) returns timestamp
-language sql immutable parallel safe set search_path = pg_catalog as $$
-select vel_rules.cast_text(a, 12013)::timestamp
-$$''', r'''
-create or replace function vel_rules.assigned(a anyelement, k timestamptz) returns anyelement
-language sql immutable parallel safe as $$
-select a
-$$''', r'''
-create or replace function vel_rules.assigned(a text, k timestamptz) returns timestamptz
-language plpgsql immutable parallel safe set search_path = pg_catalog as $$
-begin
-    if a is not null then
-        perform vel_rules.fail(12013);
-    end if;
-    return null;
-end $$''', r'''
-create or replace function vel_rules.assigned(a varchar, k timestamptz) returns timestamptz
-language plpgsql immutable parallel safe set search_path = pg_catalog as $$
-begin
-    if a is not null then
-        raise exception using errcode = '42804', message = format(
-            'column is of type %s but expression is of type character varying', pg_typeof(k));
-    end if;
-    return null;
-end $$''', r'''
-create or replace function vel_rules.assigned_text(a text, k timestamptz) returns timestamptz
-language sql stable parallel safe set search_path = pg_catalog as $$
-select vel_rules.cast_text(a, 12013)::timestamptz
-$$''', r'''
-create or replace function vel_rules.assigned(a anyelement, k time) returns anyelement
-language sql immutable parallel safe as $$
-select a
-$$''', r'''
-create or replace function vel_rules.assigned(a text, k time) returns time
-language plpgsql immutable parallel safe set search_path = pg_catalog as $$
-begin
-    if a is not null then
-        perform vel_rules.fail(12013);
-    end if;
-    return null;
-end $$''', r'''
-create or replace function vel_rules.assigned(a varchar, k time) returns time
-language plpgsql immutable parallel safe set search_path = pg_catalog as $$
-begin
-    if a is not null then
-        raise exception using errcode = '42804', message = format(
-            'column is of type %s but expression is of type character varying', pg_typeof(k));
-    end if;
-    return null;
-end $$''', r'''
-create or replace function vel_rules.assigned_text(a text, k time) returns time
-language sql immutable parallel safe set search_path = pg_catalog as $$
-select vel_rules.cast_text(a, 12015)::time
-$$''', r'''
+$$'''] + [sSql.replace('@T@', t).replace('@V@', v).replace('@CODE@', str(c))
+         for t, v, c in _ASSIGNED_KINDS for sSql in _ASSIGNED] + [r'''
 create or replace function vel_rules.timestamp_rounded(t time, p int) returns time
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select time '00:00:00' + floor((extract(epoch from t) * 1000000 + 10 ^ (6 - p) / 2) / 10 ^ (6 - p))
