@@ -10,7 +10,6 @@ Exit code 77 when pyodbc or PostgreSQL's programs are missing."""
 import os
 import re
 import shutil
-import subprocess
 import sys
 import tempfile
 import unittest
@@ -18,7 +17,6 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import demo_rules  # noqa: E402
-from demo_rules import WAIT, driverEnv, findPyodbcPython, startDemo  # noqa: E402
 from demo_session import REFUSED, runLines  # noqa: E402
 
 SKIP = 77
@@ -128,20 +126,7 @@ def throughTheDriver(aDriver, aPort):
 
 class ThroughTheDriver(unittest.TestCase):
     def test_catalog_functions_see_the_sessions_own_tables_and_the_dictionary_read_only(self):
-        sPython = findPyodbcPython()
-        if sPython is None:
-            self.skipTest('pyodbc is not installed')
-        sTmp = tempfile.mkdtemp(prefix='velsql-dictionary-driver-')
-        self.addCleanup(shutil.rmtree, sTmp, True)
-        os.chmod(sTmp, 0o755)
-        sDemo, sPort, _ = startDemo(self, sTmp, os.path.join(sTmp, 'keep'))
-        try:
-            sWorker = subprocess.run(
-                [sPython, os.path.abspath(__file__), '--worker', demo_rules.DRIVER, sPort],
-                capture_output=True, text=True, env=driverEnv(demo_rules.DRIVER), timeout=WAIT * 3)
-        finally:
-            sDemo.stdin.write('\\quit\n')
-            sDemo.stdin.close()
+        sWorker = demo_rules.runDriverWorker(self, __file__, '--worker', 'velsql-dictionary-driver-')
         self.assertEqual(sWorker.returncode, 0, sWorker.stdout + sWorker.stderr)
         self.assertEqual(spotFiles(), [])
 

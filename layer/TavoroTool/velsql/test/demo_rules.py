@@ -529,26 +529,30 @@ def named_rows(aRows, aTable):
 
 # ----------------------------------------------------------------- through the driver
 
+def runDriverWorker(aTest, aScript, aFlag, aPrefix):
+    """The finished run of aScript's pyodbc worker (aFlag, the driver, the demo's port) against a demo started
+    for aTest in a folder of its own (aPrefix); the test skipped without pyodbc or on an SQLite demo."""
+    sPython = findPyodbcPython()
+    if sPython is None:
+        aTest.skipTest('pyodbc is not installed')
+    sTmp = tempfile.mkdtemp(prefix=aPrefix)
+    aTest.addCleanup(shutil.rmtree, sTmp, True)
+    os.chmod(sTmp, 0o755)
+    sDemo, sPort, sLine = startDemo(aTest, sTmp, os.path.join(sTmp, 'keep'))
+    if 'an SQLite store' in sLine:
+        sDemo.stdin.close()
+        raise unittest.SkipTest(SQLITE_DEMO)
+    try:
+        return subprocess.run([sPython, os.path.abspath(aScript), aFlag, DRIVER, sPort],
+                              capture_output=True, text=True, env=driverEnv(DRIVER), timeout=WAIT * 3)
+    finally:
+        sDemo.stdin.write('\\quit\n')
+        sDemo.stdin.close()
+
+
 class HostFiles(unittest.TestCase):
     def test_no_statement_through_the_driver_reaches_a_host_file(self):
-        sPython = findPyodbcPython()
-        if sPython is None:
-            self.skipTest('pyodbc is not installed')
-        sTmp = tempfile.mkdtemp(prefix='velsql-rules-host-')
-        self.addCleanup(shutil.rmtree, sTmp, True)
-        sData = os.path.join(sTmp, 'keep')
-        sDemo, sPort, sLine = startDemo(self, sTmp, sData)
-        if 'an SQLite store' in sLine:
-            sDemo.stdin.close()
-            raise unittest.SkipTest(SQLITE_DEMO)
-        try:
-            sEnv = driverEnv(DRIVER)
-            sWorker = subprocess.run(
-                [sPython, os.path.abspath(__file__), '--host-files', DRIVER, sPort],
-                capture_output=True, text=True, env=sEnv, timeout=WAIT * 3)
-        finally:
-            sDemo.stdin.write('\\quit\n')
-            sDemo.stdin.close()
+        sWorker = runDriverWorker(self, __file__, '--host-files', 'velsql-rules-host-')
         self.assertEqual(sWorker.returncode, 0, sWorker.stdout + sWorker.stderr)
 
 

@@ -18,7 +18,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import demo_rules  # noqa: E402
-from demo_rules import DEMO, WAIT, demoEnv, driverEnv, findPyodbcPython, startDemo  # noqa: E402
+from demo_rules import DEMO, WAIT, demoEnv  # noqa: E402
 
 SKIP = 77
 PROMPT = 'SESSION-4c1> '
@@ -151,21 +151,7 @@ def throughTheDriver(aDriver, aPort):
 
 class ThroughTheDriver(unittest.TestCase):
     def test_values_apart_and_dual(self):
-        sPython = findPyodbcPython()
-        if sPython is None:
-            self.skipTest('pyodbc is not installed')
-        sTmp = tempfile.mkdtemp(prefix='velsql-session-driver-')
-        self.addCleanup(shutil.rmtree, sTmp, True)
-        os.chmod(sTmp, 0o755)
-        sDemo, sPort, _ = startDemo(self, sTmp, os.path.join(sTmp, 'keep'))
-        try:
-            sEnv = driverEnv(demo_rules.DRIVER)
-            sWorker = subprocess.run(
-                [sPython, os.path.abspath(__file__), '--worker', demo_rules.DRIVER, sPort],
-                capture_output=True, text=True, env=sEnv, timeout=WAIT * 3)
-        finally:
-            sDemo.stdin.write('\\quit\n')
-            sDemo.stdin.close()
+        sWorker = demo_rules.runDriverWorker(self, __file__, '--worker', 'velsql-session-driver-')
         self.assertEqual(sWorker.returncode, 0, sWorker.stdout + sWorker.stderr)
 
 
