@@ -380,18 +380,9 @@ def install(aCursor, aRole, aObjects=None):
 def installOn(aConn, aRole):
     """install, by the set-up role of aConn (a connection to the store's database), in one transaction;
     aRole the store's role as PostgreSQL keeps its name."""
-    sWasAuto = aConn.autocommit
-    aConn.autocommit = False
-    try:
-        with aConn.cursor() as sCursor:
-            sCursor.execute("SET LOCAL client_min_messages = 'warning'")
-            install(sCursor, '"%s"' % aRole.replace('"', '""'))
-        aConn.commit()
-    except BaseException:
-        aConn.rollback()
-        raise
-    finally:
-        aConn.autocommit = sWasAuto
+    with pgstore.oneTransaction(aConn), aConn.cursor() as sCursor:
+        sCursor.execute("SET LOCAL client_min_messages = 'warning'")
+        install(sCursor, '"%s"' % aRole.replace('"', '""'))
 
 
 # ------------------------------------------------------------ the dictionary

@@ -39,8 +39,6 @@ as DETAIL, for the store to report as the server would.
 """
 import re
 
-import re
-
 from .pgtypes import (DATE_DOMAIN, FLOAT_DOMAIN, INTEGER_LITERAL_DOMAIN, LITERAL_DOMAIN, NUMBER_TEXT_DOMAIN,
                       createDomain, fixedDomains)
 from .sqltypes import DATA_ERRORS

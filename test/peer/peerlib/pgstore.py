@@ -7,6 +7,7 @@ under a savepoint of its own, so that a failed one undoes only itself, as on
 the server. XA branches are PostgreSQL's prepared transactions.
 """
 import base64
+import contextlib
 import ctypes
 import ctypes.util
 import itertools
@@ -174,6 +175,14 @@ if psycopg is not None:
         mStatement = ''              # the statement of the last _send, and its parameters' types
         mTypes = ()
 
+        def _lostCheck(self):
+            """Closes the connection, and says so, when libpq lost it."""
+            sConn = self._pgconn
+            if sConn.status == psycopg.pq.ConnStatus.BAD:
+                self._conn.close()
+                raise psycopg.OperationalError('the connection was lost: %s'
+                                               % sConn.error_message.decode('utf-8', 'replace').strip())
+
         def run(self, aText, aValues, aSkip=0):
             """Runs aText (with aValues, one statement bound by the server; without, the texts as they are)
             by libpq's own wait, which costs the peer less than the client library's: the cursor stands on
@@ -199,10 +208,7 @@ if psycopg is not None:
                     if sResult is None:
                         break
                     sResults.append(sResult)
-                if sConn.status == psycopg.pq.ConnStatus.BAD:
-                    self._conn.close()
-                    raise psycopg.OperationalError('the connection was lost: %s'
-                                                   % sConn.error_message.decode('utf-8', 'replace').strip())
+                self._lostCheck()
                 self._check_results(sResults)
                 self._results = sResults
                 self._select_current_result(min(aSkip, len(sResults) - 1))
@@ -265,10 +271,7 @@ if psycopg is not None:
                 finally:
                     if sConn.status != psycopg.pq.ConnStatus.BAD:
                         sConn.exit_pipeline_mode()
-                if sConn.status == psycopg.pq.ConnStatus.BAD:
-                    self._conn.close()
-                    raise psycopg.OperationalError('the connection was lost: %s'
-                                                   % sConn.error_message.decode('utf-8', 'replace').strip())
+                self._lostCheck()
                 if sNew is not None:
                     sMade = sResults.pop(len(aHead))
                     if sMade and sMade[0].status == psycopg.pq.ExecStatus.COMMAND_OK:
@@ -813,26 +816,33 @@ def installObjects(aConn, aRole):
     from . import pgrules
     sQuoted = '"%s"' % aRole.replace('"', '""')
     sRole = pgsql.quotedString(sQuoted)
+    with oneTransaction(aConn), aConn.cursor() as sCursor:
+        sCursor.execute('SET LOCAL search_path = %s' % SEARCH_PATH)
+        sCursor.execute('SET LOCAL client_min_messages = warning')
+        sCursor.execute(_TAKE_OVER % {'schema': RULES_SCHEMA, 'role': sRole})
+        # a store made before the user's objects had a schema of their own kept them in public
+        sCursor.execute(_OLD_USER_OBJECTS)
+        for sKind, sName in sCursor.fetchall():
+            sCursor.execute('ALTER %s public.%s SET SCHEMA %s' % (
+                {'r': 'TABLE', 'v': 'VIEW', 'S': 'SEQUENCE'}[sKind], sName, pgnames.USER_SCHEMA))
+        sBatch = _Batch(sCursor)
+        pgrules.install(sBatch)
+        sBatch.execute(_EMPTY_IS_NULL)
+        sBatch.execute(_domainMakerSql())
+        sBatch.execute('GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA %s TO %s' % (RULES_SCHEMA, sQuoted))
+        sBatch.execute('REVOKE ALL ON FUNCTION %s(int4, int4) FROM PUBLIC' % _DOMAIN_MAKER)
+        sBatch.execute('GRANT EXECUTE ON FUNCTION %s(int4, int4) TO %s' % (_DOMAIN_MAKER, sQuoted))
+        sBatch.flush()
+
+
+@contextlib.contextmanager
+def oneTransaction(aConn):
+    """The block's work on aConn as one transaction, committed at its end or rolled back by any exception;
+    aConn's autocommit as it was after."""
     sWasAuto = aConn.autocommit
     aConn.autocommit = False
     try:
-        with aConn.cursor() as sCursor:
-            sCursor.execute('SET LOCAL search_path = %s' % SEARCH_PATH)
-            sCursor.execute('SET LOCAL client_min_messages = warning')
-            sCursor.execute(_TAKE_OVER % {'schema': RULES_SCHEMA, 'role': sRole})
-            # a store made before the user's objects had a schema of their own kept them in public
-            sCursor.execute(_OLD_USER_OBJECTS)
-            for sKind, sName in sCursor.fetchall():
-                sCursor.execute('ALTER %s public.%s SET SCHEMA %s' % (
-                    {'r': 'TABLE', 'v': 'VIEW', 'S': 'SEQUENCE'}[sKind], sName, pgnames.USER_SCHEMA))
-            sBatch = _Batch(sCursor)
-            pgrules.install(sBatch)
-            sBatch.execute(_EMPTY_IS_NULL)
-            sBatch.execute(_domainMakerSql())
-            sBatch.execute('GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA %s TO %s' % (RULES_SCHEMA, sQuoted))
-            sBatch.execute('REVOKE ALL ON FUNCTION %s(int4, int4) FROM PUBLIC' % _DOMAIN_MAKER)
-            sBatch.execute('GRANT EXECUTE ON FUNCTION %s(int4, int4) TO %s' % (_DOMAIN_MAKER, sQuoted))
-            sBatch.flush()
+        yield
         aConn.commit()
     except BaseException:
         aConn.rollback()
