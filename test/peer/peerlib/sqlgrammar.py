@@ -223,6 +223,14 @@ def _last(aNode):
     return aNode.mLast
 
 
+def _compared(aRoles, aValue, aSigned):
+    """Notes a bare integer or string operand of a comparison (aSigned: a negated integer too) as compared."""
+    if aSigned and _bare(aValue, 'negative') and _bare(aValue.children[0], 'integer'):
+        aValue = aValue.children[0]
+    if _bare(aValue, 'integer') or _bare(aValue, 'string'):
+        aRoles.mCompared.add(_leaf(aValue))
+
+
 def _bare(aNode, aData):
     """Whether a child is a node of the kind aData standing without parentheses of its own."""
     return isinstance(aNode, lark.Tree) and aNode.data == aData and _first(aNode) == aNode.mLine
@@ -382,21 +390,11 @@ def _roles(aTree):
             r.mNumbers.add(sNode.mLine)
         elif d == 'assignment':
             # a value assigned is met as a compared one is
-            sValue = sKids[1]
-            if _bare(sValue, 'negative') and _bare(sValue.children[0], 'integer'):
-                sValue = sValue.children[0]
-            if _bare(sValue, 'integer') or _bare(sValue, 'string'):
-                r.mCompared.add(_leaf(sValue))
+            _compared(r, sKids[1], True)
         elif d in ('compare', 'compare_quantified'):
-            sLeft = sKids[0]
-            if _bare(sLeft, 'integer') or _bare(sLeft, 'string'):
-                r.mCompared.add(_leaf(sLeft))
+            _compared(r, sKids[0], False)
             if d == 'compare':
-                sRight = sKids[2]
-                if _bare(sRight, 'negative') and _bare(sRight.children[0], 'integer'):
-                    sRight = sRight.children[0]
-                if _bare(sRight, 'integer') or _bare(sRight, 'string'):
-                    r.mCompared.add(_leaf(sRight))
+                _compared(r, sKids[2], True)
         elif d == 'in_list':
             sLeft, sItems = sKids[0], [c for c in sKids[1:] if isinstance(c, lark.Tree)]
             r.mCompared.update(_leaf(a) for a in sItems if _bare(a, 'integer') or _bare(a, 'string'))
