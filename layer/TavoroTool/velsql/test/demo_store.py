@@ -10,6 +10,7 @@ data directory of the test's own (VELSQL_DEMO_DATA).
 
     demo_store.py VELSQL [unittest's arguments]
 """
+import contextlib
 import os
 import re
 import shutil
@@ -86,6 +87,20 @@ class DemoStore(unittest.TestCase):
         for pid in left:
             os.kill(pid, signal.SIGKILL)
         self.assertEqual(left, [], 'the demo left its cluster running')
+
+    @contextlib.contextmanager
+    def runningDemo(self, *args):
+        """The demo's process (demoStarted) for the block, told to quit at its end; killed with its group when
+        it still runs after."""
+        proc = self.demoStarted(*args)[0]
+        try:
+            yield proc
+            proc.stdin.write('\\quit\n')
+            proc.stdin.close()
+            proc.wait(WAIT)
+        finally:
+            if proc.poll() is None:
+                os.killpg(proc.pid, signal.SIGKILL)
 
     def demoStarted(self, *args):
         """(the demo's process, reading its output and taking its input, and its peer's port) once the peer
@@ -305,8 +320,7 @@ class DemoStore(unittest.TestCase):
         self.assertEqual(first.returncode, 0)
 
     def test_the_cluster_is_private_and_the_peers_role_unprivileged(self):
-        proc = self.demoStarted()[0]
-        try:
+        with self.runningDemo():
             self.assertEqual(stat.S_IMODE(os.stat(self.pg).st_mode), 0o700)
             self.assertEqual(stat.S_IMODE(os.stat(os.path.join(self.pg, 'velstore.pass')).st_mode), 0o600)
             self.assertEqual(self.listeningOnTcp(self.clusterProcesses()), [])
@@ -360,12 +374,6 @@ class DemoStore(unittest.TestCase):
             # the superuser is for set-up: the peer's role logs in to no other database
             status, out = self.asStore('\\c postgres\n')
             self.assertNotEqual(status, 0, out)
-            proc.stdin.write('\\quit\n')
-            proc.stdin.close()
-            proc.wait(WAIT)
-        finally:
-            if proc.poll() is None:
-                os.killpg(proc.pid, signal.SIGKILL)
 
     def test_a_type_of_a_length_works_in_a_fresh_store(self):
         # each kind of domain a length needs, new to the store, made as the table is created
@@ -380,19 +388,12 @@ class DemoStore(unittest.TestCase):
         self.assertEqual(out.count('1 row created.'), 1, out)
         self.assertEqual(out.count('ERR-'), 2, out)
         self.assertRegex(out, r'(?m)^\s*613 abc +ab +01\s*$')
-        proc = self.demoStarted()[0]
-        try:
+        with self.runningDemo():
             # made by the set-up role's maker, not by the peer's role
             status, out = self.asStore("select count(*) from pg_type where typname in ('vel_varchar_613', "
                                        "'vel_varchar_octets_9', 'vel_char_bytes_6', 'vel_binary_2', "
                                        "'vel_varbinary_611') and typowner = 'velsetup'::regrole;")
             self.assertEqual((status, out.strip()), (0, '5'))
-            proc.stdin.write('\\quit\n')
-            proc.stdin.close()
-            proc.wait(WAIT)
-        finally:
-            if proc.poll() is None:
-                os.killpg(proc.pid, signal.SIGKILL)
 
     def test_a_demo_made_by_the_previous_version_still_starts(self):
         # the demo of a version whose store's role made the store's objects itself, from git
@@ -418,8 +419,7 @@ class DemoStore(unittest.TestCase):
         self.assertIn('kept', out)
         self.assertEqual(out.count('ERR-'), 1, out)       # 56 characters in a VARCHAR(55)
         self.assertIn('1 row created.', out)
-        proc = self.demoStarted()[0]
-        try:
+        with self.runningDemo() as proc:
             # what the earlier store's role owned of the store's is the set-up role's now, and it makes none
             status, out = self.asStore("select count(*) from pg_proc where pronamespace = 'vel_rules'::regnamespace "
                                        "and proowner = current_user::regrole;")
@@ -429,27 +429,14 @@ class DemoStore(unittest.TestCase):
             self.assertEqual((status, out.strip()), (0, '0'))
             status, out = self.asStore("create function vel_rules.lure() returns int language sql as $$select 1$$;")
             self.assertNotEqual(status, 0, out)
-            proc.stdin.write('\\quit\n')
-            proc.stdin.close()
-            proc.wait(WAIT)
-        finally:
-            if proc.poll() is None:
-                os.killpg(proc.pid, signal.SIGKILL)
 
     def test_what_the_role_set_for_itself_is_gone_at_the_next_start(self):
         self.demo('create table t (v integer);\ninsert into t values (null);\ncommit;\n\\quit\n')
-        proc = self.demoStarted()[0]
-        try:
+        with self.runningDemo():
             # what slipped through once, as the peer's role: its settings and a password of its choosing
             status, out = self.asStore("alter role velstore set transform_null_equals = on;\n"
                                        "alter role velstore password 'gate-4471';\n")
             self.assertEqual(status, 0, out)
-            proc.stdin.write('\\quit\n')
-            proc.stdin.close()
-            proc.wait(WAIT)
-        finally:
-            if proc.poll() is None:
-                os.killpg(proc.pid, signal.SIGKILL)
         out = self.demo('select count(*) from t where v = null;\n\\quit\n')
         self.assertIn('test peer on', out)
         self.assertRegex(out, r'(?m)^\s*0\s*$')
