@@ -1005,6 +1005,28 @@ class PostgresSession:
             finally:
                 if sBegan:
                     self.rollback()
+        elif sRun.mVerb in ('INSERT', 'UPDATE', 'DELETE'):
+            # a change's names are checked as PostgreSQL analyses it, without planning or running it
+            self.mStore.ensureDomains(sRun.mDomains)
+            sBegan = self.begin()
+            try:
+                if not sBegan:
+                    self._standing()
+                try:
+                    _command(self.mConn, 'PREPARE vel_checked AS %s' % sRun.mText)
+                    _command(self.mConn, 'DEALLOCATE vel_checked')
+                except Error as sErr:
+                    # a marker whose type only the values decide is no fault of the names
+                    if getattr(sErr, 'sqlstate', None) not in ('42P18', '42P08'):
+                        raise
+                finally:
+                    if not sBegan:
+                        _command(self.mConn, 'ROLLBACK TO SAVEPOINT vel_statement')
+            except Error as sErr:
+                raise pgError(sErr) from sErr
+            finally:
+                if sBegan:
+                    self.rollback()
         return sReply
 
     def execute(self, aSql, aParamRows):

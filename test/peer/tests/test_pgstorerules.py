@@ -465,9 +465,6 @@ class QuotedNamesTest(_StoreCase):
         self.run_('drop table "KEEPME"')
         self.assertEqual(self.refusal('select a from keepme')[0], NO_TABLE)
 
-    # the PostgreSQL store prepares a change without reaching its table and columns: a misnamed one is
-    # refused only when the change runs
-    @unittest.expectedFailure
     def test_a_change_is_prepared_only_by_its_own_names(self):
         self.script(['create table keepme (a integer, b integer)', 'create table "lower" (a integer)'])
         for sSql, sWant in (
