@@ -420,6 +420,21 @@ _CONVERSIONS = ((('interval',), 12019), (('timestamp', 'vel_date', 'time with', 
                 (('numeric', 'real', 'double precision', 'integer', 'smallint', 'bigint'), 12006))
 
 
+def _forceLeftOut(aSql):
+    """CREATE [OR REPLACE] [NO] FORCE VIEW without its [NO] FORCE: over tables that are there, the view
+    PostgreSQL makes is the one the server makes either way."""
+    try:
+        sTokens = pgsql.tokens(aSql)[:7]
+    except pgsql.Refused:
+        return aSql                   # refused where the statement is read
+    sWords = [t.mUpper if t.mKind == 'word' else '' for t in sTokens] + ['', '', '', '']
+    i = 3 if sWords[1:3] == ['OR', 'REPLACE'] else 1
+    j = i + 1 if sWords[i] == 'NO' else i
+    if sWords[0] != 'CREATE' or sWords[j:j + 2] != ['FORCE', 'VIEW']:
+        return aSql
+    return aSql[:sTokens[i].mStart] + aSql[sTokens[j + 1].mStart:]
+
+
 def _firstLine(aErr):
     return (str(aErr).strip().splitlines() or [type(aErr).__name__])[0]
 
@@ -928,7 +943,7 @@ class PostgresSession:
         sAge = sStore.mCatalogAge
         try:
             pgsql.refuseUnclosedHint(aSql)
-            sRun = pgsql.translate(params.hostMarkers(aSql), self.mUser, sStore.mCatalog, self._constraints,
+            sRun = pgsql.translate(params.hostMarkers(_forceLeftOut(aSql)), self.mUser, sStore.mCatalog, self._constraints,
                                    self._columnTypes)
         except pgsql.Refused as sRefused:
             raise _refusal(sRefused) from None

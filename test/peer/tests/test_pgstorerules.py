@@ -405,8 +405,6 @@ class ExactViewTest(_StoreCase):
     def test_a_views_arithmetic_and_aggregates_are_numbers_by_every_road_that_makes_it(self):
         self.views(('CREATE VIEW VT AS', 'CREATE OR REPLACE VIEW VT AS'))
 
-    # the PostgreSQL store's grammar has no CREATE ... FORCE VIEW yet
-    @unittest.expectedFailure
     def test_a_forced_views_arithmetic_and_aggregates_are_numbers(self):
         self.views(('CREATE OR REPLACE FORCE VIEW VT AS',))
 
