@@ -293,6 +293,30 @@ $$''', r'''
 create or replace function vel_rules.number_kept(q numeric, code int) returns numeric
 language sql immutable parallel safe as $$
 select case when abs(q) < 1e20 and min_scale(q) <= 18 then q else vel_rules.number_rounded(q, code) end
+$$''', r'''
+-- a NUMBER sum a + b (q, b negated for a difference): an operand whose lead stands more than 20 base-100
+-- places below the other's leaves the other as it is, unrounded, as the server's addition does
+create or replace function vel_rules.number_sum_rounded(a numeric, b numeric, q numeric, code int) returns numeric
+language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
+declare
+    ea int;
+    eb int;
+begin
+    if a <> 0 and b <> 0 then
+        ea := floor(vel_rules.decimal_exponent(a) / 2.0)::int;
+        eb := floor(vel_rules.decimal_exponent(b) / 2.0)::int;
+        if ea - eb > 20 then
+            return a;
+        elsif eb - ea > 20 then
+            return b;
+        end if;
+    end if;
+    return vel_rules.number_rounded(q, code);
+end $$''', r'''
+-- number_kept for a sum, the common case decided in the query itself as there
+create or replace function vel_rules.number_summed(a numeric, b numeric, q numeric, code int) returns numeric
+language sql immutable parallel safe as $$
+select case when abs(q) < 1e20 and min_scale(q) <= 18 then q else vel_rules.number_sum_rounded(a, b, q, code) end
 $$''']
 
 # native_key's exponent k of |x| (from single precision for a REAL) and its p + 1 digits rounded on the last
@@ -424,10 +448,12 @@ def _operators():
         sOut += _direct('numeric', sInteger, '$1 {op} $2::numeric')
         sOut += _direct(sInteger, 'numeric', '$1::numeric {op} $2')
     # NUMBER arithmetic keeps 20 base-100 digits (PostgreSQL's own operators named, not these)
-    for sOp, sWord, sCode in (('+', 'add', 12075), ('-', 'subtract', 12075), ('*', 'multiply', 12060)):
-        sOut.append(_Operator(sOp, 'numeric', 'numeric', sWord,
-                              'vel_rules.number_kept($1 operator(pg_catalog.%s) $2, %d)' % (sOp, sCode), 'numeric',
-                              aStrict=False))
+    for sOp, sRight in (('+', '$2'), ('-', 'operator(pg_catalog.-) $2')):
+        sOut.append(_Operator(sOp, 'numeric', 'numeric', {'+': 'add', '-': 'subtract'}[sOp],
+                              'vel_rules.number_summed($1, %s, $1 operator(pg_catalog.%s) $2, 12075)' % (sRight, sOp),
+                              'numeric', aStrict=False))
+    sOut.append(_Operator('*', 'numeric', 'numeric', 'multiply',
+                          'vel_rules.number_kept($1 operator(pg_catalog.*) $2, 12060)', 'numeric', aStrict=False))
     # division where NUMBER values meet, integers included (10 / 4 is 2.5)
     for sLeft in _INTEGERS + ('numeric',):
         for sRight in _INTEGERS + ('numeric',):

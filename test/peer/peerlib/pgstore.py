@@ -368,6 +368,10 @@ def pgError(aErr):
     sMessage = (sDiag.message_primary if sDiag is not None and sDiag.message_primary else str(aErr)).strip()
     if isinstance(aErr, StoreError):
         return aErr
+    sCode = sDiag.message_detail if sDiag is not None else None
+    if sCode and sCode.isdigit() and sqltypes.DATA_ERRORS.get(int(sCode), ('',))[0] == sState:
+        # the store's rules raise the data-type layer's own code (vel_rules.fail): that code, not the state's
+        return sqltypes.dataError(int(sCode))
     if sState in _LOCK_STATES:
         return peerError('42000', ERR_SQL[0], 'database is locked', sMessage)
     if sState == '57014' and 'timeout' in sMessage:

@@ -611,14 +611,9 @@ class NumberOracleTest(_StoreCase):
             with self.subTest(sSql):
                 self.assertEqual(self.outcome(sSql), sWant)
 
-    # the PostgreSQL store gives an overflowing sum or product 22003 with the code 12023 (the library: 12075,
-    # 12060), and a result of 40 digits with 38 (1 - 51E-42 is 1)
-    @unittest.expectedFailure
     def test_the_edge_cases_agree_with_the_data_type_layer(self):
         self.arithmetic(EDGE_CASES)
 
-    # an overflowing product is 22003 with the code 12023 on the PostgreSQL store (the library: 12060)
-    @unittest.expectedFailure
     def test_random_operands_agree_with_the_data_type_layer(self):
         sRandom = random.Random(58)
         sCases = []
