@@ -577,6 +577,23 @@ create or replace aggregate min(vel_date) (sfunc = vel_rules.date_smaller, stype
     combinefunc = vel_rules.date_smaller, parallel = safe)''', r'''
 create or replace aggregate max(vel_date) (sfunc = vel_rules.date_larger, stype = vel_date,
     combinefunc = vel_rules.date_larger, parallel = safe)''', r'''
+-- AVG of exact numbers: the exact sum divided by the count as NUMBER divides (PostgreSQL's own keeps
+-- some 16 digits)
+create or replace function vel_rules.number_avg_combine(a numeric[], b numeric[]) returns numeric[]
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select array[a[1] + b[1], a[2] + b[2]]
+$$''', r'''
+create or replace function vel_rules.number_avg_final(s numeric[]) returns numeric
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select case when s[2] = 0 then null else vel_rules.number_divide(s[1], s[2]) end
+$$'''] + [sSql for sType in ('numeric', 'int2', 'int4', 'int8') for sSql in (r'''
+create or replace function vel_rules.number_avg_step(s numeric[], v %s) returns numeric[]
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select array[s[1] + v, s[2] + 1]
+$$''' % sType, r'''
+create or replace aggregate avg(%s) (sfunc = vel_rules.number_avg_step, stype = numeric[], initcond = '{0,0}',
+    finalfunc = vel_rules.number_avg_final, combinefunc = vel_rules.number_avg_combine, parallel = safe)''' % sType)] + [
+r'''
 -- INSTR: where the n-th occurrence of t begins, searching from position p (from the end backwards when
 -- p is negative); 0 when there is none; an empty t (NULL to the server) NULL
 create or replace function instr(s text, t text, p numeric default 1, n numeric default 1) returns numeric

@@ -146,7 +146,7 @@ _TYPE_WORDS = frozenset(w for k in sqltext.TYPES for w in k.split()) | {
 # PostgreSQL's own of the same name are overloads PostgreSQL picks among by the argument types, so they go
 # unqualified to the search path (RULES_SCHEMA, pg_catalog, neither writable by the store's role).
 _STORE_FUNCTIONS = frozenset(('ADD_MONTHS', 'HEX', 'INSTR', 'NVL', 'NVL2'))
-_SHARED_FUNCTIONS = frozenset(('MAX', 'MIN', 'TO_CHAR', 'TO_DATE', 'TO_NUMBER', 'TO_TIMESTAMP'))
+_SHARED_FUNCTIONS = frozenset(('AVG', 'MAX', 'MIN', 'TO_CHAR', 'TO_DATE', 'TO_NUMBER', 'TO_TIMESTAMP'))
 # SQL's own forms PostgreSQL reads as keywords, no function of a schema
 _KEYWORD_CALLS = frozenset(('COALESCE', 'NULLIF', 'GREATEST', 'LEAST'))
 # PostgreSQL's types the store's type texts name by words PostgreSQL does not reserve

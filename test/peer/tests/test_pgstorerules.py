@@ -202,8 +202,6 @@ class TypedComparisonTest(_StoreCase):
         self.assertEqual(self.rows('SELECT ID FROM GAUGE WHERE D = ?', [[0.30000000000000004]]), [[2]])
         self.assertEqual(self.rows('SELECT ID FROM GAUGE WHERE D = ?', [[0.3]]), [])
 
-    # the PostgreSQL store does not keep this rule yet: the test stands for the work that makes it
-    @unittest.expectedFailure
     def test_aggregates_are_compared_and_ordered_as_numbers(self):
         self.mSession.execute('CREATE TABLE PRICED (G INTEGER, P NUMBER(20,4), D DOUBLE)', [])
         self.mSession.execute('INSERT INTO PRICED VALUES (?, ?, ?)',
