@@ -313,6 +313,35 @@ begin
     end if;
     return vel_rules.number_rounded(q, code);
 end $$''', r'''
+-- a value a NUMBER column without precision keeps: 38 significant digits, the next rounding half away
+-- from zero; beyond the range 22003, below it zero
+create or replace function vel_rules.number_column(q numeric) returns numeric
+language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
+begin
+    if q = 0 then
+        return 0;
+    end if;
+    q := round(q, 37 - vel_rules.decimal_exponent(q));
+    if abs(q) >= 1e126 then
+        perform vel_rules.fail(12060);
+    elsif floor(vel_rules.decimal_exponent(q) / 2.0) < -65 then
+        return 0;
+    end if;
+    return trim_scale(q);
+end $$''', r'''
+create or replace function vel_rules.number_column(d float8) returns numeric
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.number_column(d::numeric)
+$$''', r'''
+create or replace function vel_rules.number_column(r float4) returns numeric
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.number_column(r::numeric)
+$$''', r'''
+-- any other value: as it is, for PostgreSQL's assignment to take or refuse
+create or replace function vel_rules.number_column(a anyelement) returns anyelement
+language sql immutable parallel safe as $$
+select a
+$$''', r'''
 -- number_kept for a sum, the common case decided in the query itself as there
 create or replace function vel_rules.number_summed(a numeric, b numeric, q numeric, code int) returns numeric
 language sql immutable parallel safe as $$

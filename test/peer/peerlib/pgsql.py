@@ -891,6 +891,11 @@ def _roundedValue(aValue, aDigits, aBase):
         return 'vel_rules.interval_value(%s, %d)' % (aValue, aDigits)
     if aBase == 'date':
         return 'vel_rules.date_truncated(%s)' % aValue
+    if aBase == 'numeric':
+        # a marker or NULL has no type of its own: the column's, as PostgreSQL would give it
+        if re.fullmatch(r'[(\s]*(\$\d+|null)[)\s]*', aValue, re.I):
+            aValue = 'CAST(%s AS numeric)' % aValue
+        return 'vel_rules.number_column(%s)' % aValue
     return 'vel_rules.timestamp_rounded(%s, %d)' % (aValue, aDigits)
 
 
@@ -907,6 +912,9 @@ def roundedDigits(aType):
     sMatch = re.fullmatch(r'interval ([a-z ]+?)(?:\(\d\))?', aType)
     if sMatch and sMatch.group(1).upper() in im.INTERVAL_INDICATORS:
         return im.INTERVAL_INDICATORS[sMatch.group(1).upper()], 'interval'
+    # NUMBER without precision keeps 38 significant digits (pgrules), PostgreSQL's numeric every one
+    if aType == 'numeric':
+        return 38, 'numeric'
     # a TIME rounded up to midnight is 00:00:00 (pgrules), PostgreSQL's 24:00:00
     sMatch = re.fullmatch(r'time\((\d)\)( without time zone)?', aType)
     if sMatch and int(sMatch.group(1)) < 6:

@@ -118,8 +118,6 @@ class NumberTest(_StoreCase):
         self.mSession.execute('UPDATE DIAL SET N = N * 2 + 1', [])
         self.assertEqual(self.rows('SELECT N FROM DIAL'), [[Decimal('24691357802469135780247')]])
 
-    # the PostgreSQL store does not keep this rule yet: the test stands for the work that makes it
-    @unittest.expectedFailure
     def test_written_numbers_are_kept_as_their_column_keeps_them(self):
         self.mSession.execute('CREATE TABLE TRIM (S NUMBER(4,2), N NUMBER, I INTEGER)', [])
         self.mSession.execute('INSERT INTO TRIM VALUES (12.345, 1/3, 2.5)', [])
@@ -622,6 +620,28 @@ class NumberOracleTest(_StoreCase):
                 sRight = numeric.round38(sRight)
             sCases.append((sRandom.choice(sorted(OPS)), sLeft, sRight))
         self.arithmetic(sCases)
+
+    def test_a_number_column_keeps_what_the_data_type_layer_keeps(self):
+        # (value): past 38 digits, past the range, below it; written by a literal, a parameter and an
+        # expression, each kept as the layer keeps the value's text as NUMBER without precision
+        sValues = ['0.12345678901234567890123456789012345678901', '-98765432109876543210987654321098765432.5',
+                   '1E200', '9.99999999999999999999999999999999999999999E125', '1E-140', '-5E-131', '2.5', '0']
+        self.mSession.execute('CREATE TABLE KEPT (ID INTEGER, N NUMBER)', [])
+        self.mSession.execute('INSERT INTO KEPT VALUES (1, 0)', [])
+        for sValue, sWant in zip(sValues, oracle(['text %s' % v for v in sValues])):
+            for sRoad, sSql, sParams in (
+                    ('literal', 'UPDATE KEPT SET N = %s' % literal(Decimal(sValue)), []),
+                    ('parameter', 'UPDATE KEPT SET N = ?', [[Decimal(sValue)]]),
+                    ('expression', 'UPDATE KEPT SET N = %s * ID' % literal(Decimal(sValue)), []),
+                    ('insert', 'INSERT INTO KEPT VALUES (2, %s)' % literal(Decimal(sValue)), [])):
+                with self.subTest(value=sValue, road=sRoad):
+                    self.mSession.execute('DELETE FROM KEPT WHERE ID = 2', [])
+                    try:
+                        self.mSession.execute(sSql, sParams)
+                        sGot = image(Decimal(str(self.rows('SELECT N FROM KEPT ORDER BY ID DESC')[0][0])))
+                    except StoreError as sErr:
+                        sGot = 'ERR%d' % sErr.mRecords[0].mCode
+                    self.assertEqual(sGot, sWant)
 
     def comparisons(self, aCases):
         """Each exact number against its native value where a DOUBLE or REAL column meets a NUMBER one."""
