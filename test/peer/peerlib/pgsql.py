@@ -892,8 +892,8 @@ def _roundedValue(aValue, aDigits, aBase):
     if aBase == 'date':
         return 'vel_rules.date_truncated(%s)' % aValue
     if aBase == 'numeric':
-        # a marker or NULL has no type of its own: the column's, as PostgreSQL would give it
-        if re.fullmatch(r'[(\s]*(\$\d+|null)[)\s]*', aValue, re.I):
+        # a marker, NULL or a bare string has no type of its own: the column's, as PostgreSQL would give it
+        if re.fullmatch(r"[(\s]*(\$\d+|null|'(?:[^']|'')*')[)\s]*", aValue, re.I):
             aValue = 'CAST(%s AS numeric)' % aValue
         return 'vel_rules.number_column(%s)' % aValue
     return 'vel_rules.timestamp_rounded(%s, %d)' % (aValue, aDigits)

@@ -169,8 +169,6 @@ class TypedComparisonTest(_StoreCase):
                                                []).mRowCount, 1)
         self.assertEqual(self.rows('SELECT D FROM GAUGE ORDER BY ID'), [[0.0], [0.30000000000000004], [1e20]])
 
-    # the PostgreSQL store does not keep this rule yet: the test stands for the work that makes it
-    @unittest.expectedFailure
     def test_doubles_meet_literals_and_parameters_of_every_length_as_the_operator_library_says(self):
         self.fillGauge()
         sRandom = random.Random(103)
@@ -633,12 +631,14 @@ class NumberOracleTest(_StoreCase):
                     ('literal', 'UPDATE KEPT SET N = %s' % literal(Decimal(sValue)), []),
                     ('parameter', 'UPDATE KEPT SET N = ?', [[Decimal(sValue)]]),
                     ('expression', 'UPDATE KEPT SET N = %s * ID' % literal(Decimal(sValue)), []),
-                    ('insert', 'INSERT INTO KEPT VALUES (2, %s)' % literal(Decimal(sValue)), [])):
+                    ('insert', 'INSERT INTO KEPT VALUES (2, %s)' % literal(Decimal(sValue)), []),
+                    ('insert text', "INSERT INTO KEPT VALUES (2, '%s')" % sValue, []),
+                    ('insert NULL first', 'INSERT INTO KEPT VALUES (2, NULL), (2, %s)' % literal(Decimal(sValue)), [])):
                 with self.subTest(value=sValue, road=sRoad):
                     self.mSession.execute('DELETE FROM KEPT WHERE ID = 2', [])
                     try:
                         self.mSession.execute(sSql, sParams)
-                        sGot = image(Decimal(str(self.rows('SELECT N FROM KEPT ORDER BY ID DESC')[0][0])))
+                        sGot = image(Decimal(str(self.rows('SELECT N FROM KEPT WHERE N IS NOT NULL ORDER BY ID DESC')[0][0])))
                     except StoreError as sErr:
                         sGot = 'ERR%d' % sErr.mRecords[0].mCode
                     self.assertEqual(sGot, sWant)
