@@ -282,6 +282,7 @@ class Translation:
         self.mText = ''
         self.mMarks = 0               # '?' markers, written as $1..$n
         self.mParams = []             # the marker (0 the first) each $k takes, k - 1 its index
+        self.mComparedMarks = set()   # the k of each $k compared with a value
         self.mVerb = ''               # the first word
         self.mNames = None            # the result names of a query's select list, or None
         self.mDomains = []            # (name, base, check) the statement's types need
@@ -537,6 +538,8 @@ class _Writer:
                 self._marker(i)
                 self.mResult.mParams.append(self.mResult.mMarks)
                 self.mResult.mMarks += 1
+                if i in r.mComparedMarks:
+                    self.mResult.mComparedMarks.add(self.mResult.mMarks)
                 sOut.append('$%d' % self.mResult.mMarks)
             elif i in r.mAddSkipped:
                 pass                       # the parentheses of ALTER TABLE's ADD (...)
@@ -836,6 +839,11 @@ def _stringLiteral(aText):
 def textLiteral(aQuoted):
     """A quoted character value as the store's literal text (pgtypes.LITERAL_DOMAIN)."""
     return 'CAST(%s AS %s)' % (aQuoted, _storeType(pgtypes.LITERAL_DOMAIN))
+
+
+def isNumberText(aText):
+    """Whether a text is a number's as the system reads one."""
+    return _NUMBER_TEXT_RE.fullmatch(aText) is not None
 
 
 def isSpecialText(aText):

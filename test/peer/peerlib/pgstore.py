@@ -130,6 +130,11 @@ class _LiteralText(str):
     """A bound text PostgreSQL could read as a value of its own: bound as the store's literal text."""
 
 
+class _NumberText(str):
+    """A bound number's text compared with a value: bound as the store's number text, which meets a number
+    by the system's rules (PostgreSQL would read it as the other side's type)."""
+
+
 def _knowLiterals(aConn):
     """Teaches a connection to bind a _LiteralText as the store's literal text (once the store has it)."""
     with aConn.cursor() as sCursor:
@@ -138,6 +143,12 @@ def _knowLiterals(aConn):
     if sOid is not None:
         sDumper = type('LiteralTextDumper', (psycopg.types.string.StrDumperUnknown,), {'oid': sOid})
         aConn.adapters.register_dumper(_LiteralText, sDumper)
+    with aConn.cursor() as sCursor:
+        sCursor.execute('SELECT to_regtype($1)::oid', [pgtypes.NUMBER_TEXT_DOMAIN])
+        sOid = sCursor.fetchone()[0]
+    if sOid is not None:
+        sDumper = type('NumberTextDumper', (psycopg.types.string.StrDumperUnknown,), {'oid': sOid})
+        aConn.adapters.register_dumper(_NumberText, sDumper)
     return aConn
 
 
@@ -1119,6 +1130,9 @@ class PostgresSession:
             return sReply
         sReply.mParamCount = sRun.mMarks
         sRows = [[_boundValue(v) for v in sRow] for sRow in (aParamRows or [[]])]
+        if sRun.mComparedMarks:
+            sRows = [[_NumberText(v) if k + 1 in sRun.mComparedMarks and type(v) is str and pgsql.isNumberText(v)
+                      else v for k, v in enumerate(sRow)] for sRow in sRows]
         if sRun.mMarks == 0:
             sRows = [[]]
         sQuery = sRun.mVerb in ('SELECT', 'VALUES') or sRun.mVerb == 'WITH' and \

@@ -247,6 +247,7 @@ class Roles:
         self.mTyped = {}             # a DATE, TIME, TIMESTAMP or INTERVAL literal: first -> after
         self.mPlain = set()          # an integer PostgreSQL takes as its integer (a count, a position)
         self.mCompared = set()       # an integer or a character literal compared with a value
+        self.mComparedMarks = set()  # a marker compared with a value
         self.mCommentText = set()    # the text COMMENT ON gives
         self.mInLists = {}           # IN (a, b, ...): ")" -> (first of the left, NOT or IN, "(", commas)
         self.mValueWords = set()     # USER, CURRENT_DATE, SYSDATE ...
@@ -380,6 +381,7 @@ def _roles(aTree):
                 r.mCompared.add(_leaf(sValue))
         elif d in ('compare', 'compare_quantified'):
             sLeft = sKids[0]
+            r.mComparedMarks.update(_leaf(a) for a in sKids[:3:2] if _bare(a, 'marker'))
             if _bare(sLeft, 'integer') or _bare(sLeft, 'string'):
                 r.mCompared.add(_leaf(sLeft))
             if d == 'compare':

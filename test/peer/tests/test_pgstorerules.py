@@ -169,9 +169,6 @@ class TypedComparisonTest(_StoreCase):
                                                []).mRowCount, 1)
         self.assertEqual(self.rows('SELECT D FROM GAUGE ORDER BY ID'), [[0.0], [0.30000000000000004], [1e20]])
 
-    # a text parameter meets a DOUBLE as PostgreSQL reads it, as a DOUBLE, on the PostgreSQL store (the
-    # operator library reads it as a NUMBER): the test stands for the work that makes it
-    @unittest.expectedFailure
     def test_doubles_meet_literals_and_parameters_of_every_length_as_the_operator_library_says(self):
         self.fillGauge()
         sRandom = random.Random(103)
