@@ -718,7 +718,7 @@ class _Writer:
         it goes to a TIMESTAMP of fewer than 6 fractional digits or to a DATE: PostgreSQL would round a time
         before 2000 half down."""
         sRounded = roundedDigits(aType)
-        if sRounded is None:
+        if sRounded is None or sRounded[1] == 'numeric':
             return
         sDigits, sBase = sRounded
         sValue = ' '.join(self.mOut[aStart:-1])
