@@ -304,6 +304,59 @@ $$''', r'''
 create or replace function vel_rules.number_kept(q numeric, code int) returns numeric
 language sql immutable parallel safe as $$
 select case when abs(q) < 1e20 and min_scale(q) <= 18 then q else vel_rules.number_rounded(q, code) end
+$$''', r'''
+-- a NUMBER sum a + b (q, b negated for a difference): an operand whose lead stands more than 20 base-100
+-- places below the other's leaves the other as it is, unrounded, as the server's addition does
+create or replace function vel_rules.number_sum_rounded(a numeric, b numeric, q numeric, code int) returns numeric
+language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
+declare
+    ea int;
+    eb int;
+begin
+    if a <> 0 and b <> 0 then
+        ea := floor(vel_rules.decimal_exponent(a) / 2.0)::int;
+        eb := floor(vel_rules.decimal_exponent(b) / 2.0)::int;
+        if ea - eb > 20 then
+            return a;
+        elsif eb - ea > 20 then
+            return b;
+        end if;
+    end if;
+    return vel_rules.number_rounded(q, code);
+end $$''', r'''
+-- a value a NUMBER column without precision keeps: 38 significant digits, the next rounding half away
+-- from zero; beyond the range 22003, below it zero
+create or replace function vel_rules.number_column(q numeric) returns numeric
+language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
+begin
+    if q = 0 then
+        return 0;
+    end if;
+    q := round(q, 37 - vel_rules.decimal_exponent(q));
+    if abs(q) >= 1e126 then
+        perform vel_rules.fail(12060);
+    elsif floor(vel_rules.decimal_exponent(q) / 2.0) < -65 then
+        return 0;
+    end if;
+    return trim_scale(q);
+end $$''', r'''
+create or replace function vel_rules.number_column(d float8) returns numeric
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.number_column(d::numeric)
+$$''', r'''
+create or replace function vel_rules.number_column(r float4) returns numeric
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.number_column(r::numeric)
+$$''', r'''
+-- any other value: as it is, for PostgreSQL's assignment to take or refuse
+create or replace function vel_rules.number_column(a anyelement) returns anyelement
+language sql immutable parallel safe as $$
+select a
+$$''', r'''
+-- number_kept for a sum, the common case decided in the query itself as there
+create or replace function vel_rules.number_summed(a numeric, b numeric, q numeric, code int) returns numeric
+language sql immutable parallel safe as $$
+select case when abs(q) < 1e20 and min_scale(q) <= 18 then q else vel_rules.number_sum_rounded(a, b, q, code) end
 $$''']
 
 # native_key's exponent k of |x| (from single precision for a REAL) and its p + 1 digits rounded on the last
@@ -458,10 +511,12 @@ def _operators():
         sOut += _direct('numeric', sInteger, '$1 {op} $2::numeric')
         sOut += _direct(sInteger, 'numeric', '$1::numeric {op} $2')
     # NUMBER arithmetic keeps 20 base-100 digits (PostgreSQL's own operators named, not these)
-    for sOp, sWord, sCode in (('+', 'add', 12075), ('-', 'subtract', 12075), ('*', 'multiply', 12060)):
-        sOut.append(_Operator(sOp, 'numeric', 'numeric', sWord,
-                              'vel_rules.number_kept($1 operator(pg_catalog.%s) $2, %d)' % (sOp, sCode), 'numeric',
-                              aStrict=False))
+    for sOp, sRight in (('+', '$2'), ('-', 'operator(pg_catalog.-) $2')):
+        sOut.append(_Operator(sOp, 'numeric', 'numeric', {'+': 'add', '-': 'subtract'}[sOp],
+                              'vel_rules.number_summed($1, %s, $1 operator(pg_catalog.%s) $2, 12075)' % (sRight, sOp),
+                              'numeric', aStrict=False))
+    sOut.append(_Operator('*', 'numeric', 'numeric', 'multiply',
+                          'vel_rules.number_kept($1 operator(pg_catalog.*) $2, 12060)', 'numeric', aStrict=False))
     # division where NUMBER values meet, integers included (10 / 4 is 2.5)
     for sLeft in _INTEGERS + ('numeric',):
         for sRight in _INTEGERS + ('numeric',):
@@ -590,6 +645,23 @@ create or replace aggregate min(vel_date) (sfunc = vel_rules.date_smaller, stype
     combinefunc = vel_rules.date_smaller, parallel = safe)''', r'''
 create or replace aggregate max(vel_date) (sfunc = vel_rules.date_larger, stype = vel_date,
     combinefunc = vel_rules.date_larger, parallel = safe)''', r'''
+-- AVG of exact numbers: the exact sum divided by the count as NUMBER divides (PostgreSQL's own keeps
+-- some 16 digits)
+create or replace function vel_rules.number_avg_combine(a numeric[], b numeric[]) returns numeric[]
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select array[a[1] + b[1], a[2] + b[2]]
+$$''', r'''
+create or replace function vel_rules.number_avg_final(s numeric[]) returns numeric
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select case when s[2] = 0 then null else vel_rules.number_divide(s[1], s[2]) end
+$$'''] + [sSql for sType in ('numeric', 'int2', 'int4', 'int8') for sSql in (r'''
+create or replace function vel_rules.number_avg_step(s numeric[], v %s) returns numeric[]
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select array[s[1] + v, s[2] + 1]
+$$''' % sType, r'''
+create or replace aggregate avg(%s) (sfunc = vel_rules.number_avg_step, stype = numeric[], initcond = '{0,0}',
+    finalfunc = vel_rules.number_avg_final, combinefunc = vel_rules.number_avg_combine, parallel = safe)''' % sType)] + [
+r'''
 -- INSTR: where the n-th occurrence of t begins, searching from position p (from the end backwards when
 -- p is negative); 0 when there is none; an empty t (NULL to the server) NULL
 create or replace function instr(s text, t text, p numeric default 1, n numeric default 1) returns numeric

@@ -147,7 +147,7 @@ _TYPE_WORDS = frozenset(w for k in sqltext.TYPES for w in k.split()) | {
 # PostgreSQL's own of the same name are overloads PostgreSQL picks among by the argument types, so they go
 # unqualified to the search path (RULES_SCHEMA, pg_catalog, neither writable by the store's role).
 _STORE_FUNCTIONS = frozenset(('ADD_MONTHS', 'HEX', 'INSTR', 'NVL', 'NVL2'))
-_SHARED_FUNCTIONS = frozenset(('MAX', 'MIN', 'TO_CHAR', 'TO_DATE', 'TO_NUMBER', 'TO_TIMESTAMP'))
+_SHARED_FUNCTIONS = frozenset(('AVG', 'MAX', 'MIN', 'TO_CHAR', 'TO_DATE', 'TO_NUMBER', 'TO_TIMESTAMP'))
 # SQL's own forms PostgreSQL reads as keywords, no function of a schema
 _KEYWORD_CALLS = frozenset(('COALESCE', 'NULLIF', 'GREATEST', 'LEAST'))
 # PostgreSQL's types the store's type texts name by words PostgreSQL does not reserve
@@ -285,6 +285,7 @@ class Translation:
         self.mText = ''
         self.mMarks = 0               # '?' markers, written as $1..$n
         self.mParams = []             # the marker (0 the first) each $k takes, k - 1 its index
+        self.mComparedMarks = set()   # the k of each $k compared with a value
         self.mVerb = ''               # the first word
         self.mNames = None            # the result names of a query's select list, or None
         self.mDomains = []            # (name, base, check) the statement's types need
@@ -552,6 +553,8 @@ class _Writer:
                 self._marker(i)
                 self.mResult.mParams.append(self.mResult.mMarks)
                 self.mResult.mMarks += 1
+                if i in r.mComparedMarks:
+                    self.mResult.mComparedMarks.add(self.mResult.mMarks)
                 sOut.append('$%d' % self.mResult.mMarks)
             elif i in r.mSkipped:
                 pass                       # the parentheses of ALTER TABLE's ADD (...) and DROP (...)
@@ -766,7 +769,8 @@ class _Writer:
         if sBase in ('interval', 'text'):
             self.mOut[aStart:-1] = [_roundedValue(sValue, sDigits, sBase)]
         elif sBase == 'numeric':
-            self.mOut[aStart:-1] = [_roundedValue('CAST(%s AS pg_catalog.numeric)' % sValue, sDigits, sBase)]
+            # a NUMBER's or FLOAT(p)'s significant digits (a column written keeps its range too: _roundedValue)
+            self.mOut[aStart:-1] = [pgrules.keptValue('CAST(%s AS pg_catalog.numeric)' % sValue, sDigits)]
         elif sBase == 'date':
             self.mOut[aStart:-1] = [_roundedValue('CAST(%s AS timestamp)' % sValue, sDigits, sBase)]
         else:
@@ -985,6 +989,11 @@ def textLiteral(aQuoted):
     return 'CAST(%s AS %s)' % (aQuoted, _storeType(pgtypes.LITERAL_DOMAIN))
 
 
+def isNumberText(aText):
+    """Whether a text is a number's as the system reads one."""
+    return _NUMBER_TEXT_RE.fullmatch(aText) is not None
+
+
 def isSpecialText(aText):
     """Whether PostgreSQL could read a text that holds letters as a datetime, an interval or a number the
     system's conversions do not read ('now', 'infinity', 'epoch', '1 day', 'Jan 1', 'NaN' ...): such a
@@ -1042,7 +1051,12 @@ def _roundedValue(aValue, aDigits, aBase):
     if aBase == 'date':
         return 'vel_rules.date_truncated(%s)' % aValue
     if aBase == 'numeric':
-        return pgrules.keptValue(aValue, aDigits)
+        if aDigits != 38:
+            return pgrules.keptValue(aValue, aDigits)        # a FLOAT(p)'s digits
+        # a marker, NULL or a bare string has no type of its own: the column's, as PostgreSQL would give it
+        if re.fullmatch(r"[(\s]*(\$\d+|null|'(?:[^']|'')*')[)\s]*", aValue, re.I):
+            aValue = 'CAST(%s AS numeric)' % aValue
+        return 'vel_rules.number_column(%s)' % aValue
     if aBase == 'text':
         # a bound value alone arrives as the client converted it for the column
         return aValue if re.fullmatch(r'\$\d+', aValue) else pgrules.renderedText(aValue, aDigits)
@@ -1080,6 +1094,9 @@ def roundedDigits(aType):
     sMatch = re.fullmatch(r'interval ([a-z ]+?)(?:\(\d\))?', aType)
     if sMatch and sMatch.group(1).upper() in im.INTERVAL_INDICATORS:
         return im.INTERVAL_INDICATORS[sMatch.group(1).upper()], 'interval'
+    # NUMBER without precision keeps 38 significant digits (pgrules), PostgreSQL's numeric every one
+    if aType == 'numeric':
+        return 38, 'numeric'
     # a TIME rounded up to midnight is 00:00:00 (pgrules), PostgreSQL's 24:00:00
     sMatch = re.fullmatch(r'time\((\d)\)( without time zone)?', aType)
     if sMatch and int(sMatch.group(1)) < 6:

@@ -131,6 +131,11 @@ class _LiteralText(str):
     """A bound text PostgreSQL could read as a value of its own: bound as the store's literal text."""
 
 
+class _NumberText(str):
+    """A bound number's text compared with a value: bound as the store's number text, which meets a number
+    by the system's rules (PostgreSQL would read it as the other side's type)."""
+
+
 def _knowLiterals(aConn):
     """Teaches a connection to bind a _LiteralText as the store's literal text (once the store has it)."""
     with aConn.cursor() as sCursor:
@@ -139,6 +144,12 @@ def _knowLiterals(aConn):
     if sOid is not None:
         sDumper = type('LiteralTextDumper', (psycopg.types.string.StrDumperUnknown,), {'oid': sOid})
         aConn.adapters.register_dumper(_LiteralText, sDumper)
+    with aConn.cursor() as sCursor:
+        sCursor.execute('SELECT to_regtype($1)::oid', [pgtypes.NUMBER_TEXT_DOMAIN])
+        sOid = sCursor.fetchone()[0]
+    if sOid is not None:
+        sDumper = type('NumberTextDumper', (psycopg.types.string.StrDumperUnknown,), {'oid': sOid})
+        aConn.adapters.register_dumper(_NumberText, sDumper)
     return aConn
 
 
@@ -425,6 +436,21 @@ def pgError(aErr):
 
 _CONVERSIONS = ((('interval',), 12019), (('timestamp', 'vel_date', 'time with', 'time without', ' date'), 12013),
                 (('numeric', 'real', 'double precision', 'integer', 'smallint', 'bigint'), 12006))
+
+
+def _forceLeftOut(aSql):
+    """CREATE [OR REPLACE] [NO] FORCE VIEW without its [NO] FORCE: over tables that are there, the view
+    PostgreSQL makes is the one the server makes either way."""
+    try:
+        sTokens = pgsql.tokens(aSql)[:7]
+    except pgsql.Refused:
+        return aSql                   # refused where the statement is read
+    sWords = [t.mUpper if t.mKind == 'word' else '' for t in sTokens] + ['', '', '', '']
+    i = 3 if sWords[1:3] == ['OR', 'REPLACE'] else 1
+    j = i + 1 if sWords[i] == 'NO' else i
+    if sWords[0] != 'CREATE' or sWords[j:j + 2] != ['FORCE', 'VIEW']:
+        return aSql
+    return aSql[:sTokens[i].mStart] + aSql[sTokens[j + 1].mStart:]
 
 
 def _firstLine(aErr):
@@ -982,7 +1008,7 @@ class PostgresSession:
         sAge = sStore.mCatalogAge
         try:
             pgsql.refuseUnclosedHint(aSql)
-            sRun = pgsql.translate(params.hostMarkers(aSql), self.mUser, sStore.mCatalog, self._constraints,
+            sRun = pgsql.translate(params.hostMarkers(_forceLeftOut(aSql)), self.mUser, sStore.mCatalog, self._constraints,
                                    self._columnTypes)
         except pgsql.Refused as sRefused:
             raise _refusal(sRefused) from None
@@ -1054,6 +1080,28 @@ class PostgresSession:
                     finally:
                         if not sBegan:
                             sCursor.execute('ROLLBACK TO SAVEPOINT vel_statement')
+            except Error as sErr:
+                raise pgError(sErr) from sErr
+            finally:
+                if sBegan:
+                    self.rollback()
+        elif sRun.mVerb in ('INSERT', 'UPDATE', 'DELETE'):
+            # a change's names are checked as PostgreSQL analyses it, without planning or running it
+            self.mStore.ensureDomains(sRun.mDomains)
+            sBegan = self.begin()
+            try:
+                if not sBegan:
+                    self._standing()
+                try:
+                    _command(self.mConn, 'PREPARE vel_checked AS %s' % sRun.mText)
+                    _command(self.mConn, 'DEALLOCATE vel_checked')
+                except Error as sErr:
+                    # a marker whose type only the values decide is no fault of the names
+                    if getattr(sErr, 'sqlstate', None) not in ('42P18', '42P08'):
+                        raise
+                finally:
+                    if not sBegan:
+                        _command(self.mConn, 'ROLLBACK TO SAVEPOINT vel_statement')
             except Error as sErr:
                 raise pgError(sErr) from sErr
             finally:
@@ -1132,6 +1180,9 @@ class PostgresSession:
             return sReply
         sReply.mParamCount = sRun.mMarks
         sRows = [[_boundValue(v) for v in sRow] for sRow in (aParamRows or [[]])]
+        if sRun.mComparedMarks:
+            sRows = [[_NumberText(v) if k + 1 in sRun.mComparedMarks and type(v) is str and pgsql.isNumberText(v)
+                      else v for k, v in enumerate(sRow)] for sRow in sRows]
         if sRun.mMarks == 0:
             sRows = [[]]
         sQuery = sRun.mVerb in ('SELECT', 'VALUES') or sRun.mVerb == 'WITH' and \

@@ -255,6 +255,7 @@ class Roles:
         self.mTyped = {}             # a DATE, TIME, TIMESTAMP or INTERVAL literal: first -> after
         self.mPlain = set()          # an integer PostgreSQL takes as its integer (a count, a position)
         self.mCompared = set()       # an integer or a character literal compared with a value
+        self.mComparedMarks = set()  # a marker compared with a value
         self.mCommentText = set()    # the text COMMENT ON gives
         self.mInLists = {}           # IN (a, b, ...): ")" -> (first of the left, NOT or IN, "(", commas)
         self.mValueWords = set()     # USER, CURRENT_DATE, SYSDATE ...
@@ -392,6 +393,7 @@ def _roles(aTree):
             # a value assigned is met as a compared one is
             _compared(r, sKids[1], True)
         elif d in ('compare', 'compare_quantified'):
+            r.mComparedMarks.update(_leaf(a) for a in sKids[:3:2] if _bare(a, 'marker'))
             _compared(r, sKids[0], False)
             if d == 'compare':
                 _compared(r, sKids[2], True)

@@ -169,8 +169,6 @@ class TypedComparisonTest(_StoreCase):
                                                []).mRowCount, 1)
         self.assertEqual(self.rows('SELECT D FROM GAUGE ORDER BY ID'), [[0.0], [0.30000000000000004], [1e20]])
 
-    # the PostgreSQL store does not keep this rule yet: the test stands for the work that makes it
-    @unittest.expectedFailure
     def test_doubles_meet_literals_and_parameters_of_every_length_as_the_operator_library_says(self):
         self.fillGauge()
         sRandom = random.Random(103)
@@ -200,8 +198,6 @@ class TypedComparisonTest(_StoreCase):
         self.assertEqual(self.rows('SELECT ID FROM GAUGE WHERE D = ?', [[0.30000000000000004]]), [[2]])
         self.assertEqual(self.rows('SELECT ID FROM GAUGE WHERE D = ?', [[0.3]]), [])
 
-    # the PostgreSQL store does not keep this rule yet: the test stands for the work that makes it
-    @unittest.expectedFailure
     def test_aggregates_are_compared_and_ordered_as_numbers(self):
         self.mSession.execute('CREATE TABLE PRICED (G INTEGER, P NUMBER(20,4), D DOUBLE)', [])
         self.mSession.execute('INSERT INTO PRICED VALUES (?, ?, ?)',
@@ -401,8 +397,6 @@ class ExactViewTest(_StoreCase):
     def test_a_views_arithmetic_and_aggregates_are_numbers_by_every_road_that_makes_it(self):
         self.views(('CREATE VIEW VT AS', 'CREATE OR REPLACE VIEW VT AS'))
 
-    # the PostgreSQL store's grammar has no CREATE ... FORCE VIEW yet
-    @unittest.expectedFailure
     def test_a_forced_views_arithmetic_and_aggregates_are_numbers(self):
         self.views(('CREATE OR REPLACE FORCE VIEW VT AS',))
 
@@ -461,9 +455,6 @@ class QuotedNamesTest(_StoreCase):
         self.run_('drop table "KEEPME"')
         self.assertEqual(self.refusal('select a from keepme')[0], NO_TABLE)
 
-    # the PostgreSQL store prepares a change without reaching its table and columns: a misnamed one is
-    # refused only when the change runs
-    @unittest.expectedFailure
     def test_a_change_is_prepared_only_by_its_own_names(self):
         self.script(['create table keepme (a integer, b integer)', 'create table "lower" (a integer)'])
         for sSql, sWant in (
@@ -612,9 +603,6 @@ class NumberOracleTest(_StoreCase):
             with self.subTest(sSql):
                 self.assertEqual(self.outcome(sSql), sWant)
 
-    # the PostgreSQL store gives an overflowing sum or product 22003 with the code 12023 (the library: 12075,
-    # 12060), and a result of 40 digits with 38 (1 - 51E-42 is 1)
-    @unittest.expectedFailure
     def test_the_edge_cases_agree_with_the_data_type_layer(self):
         self.arithmetic(EDGE_CASES)
 
@@ -628,6 +616,30 @@ class NumberOracleTest(_StoreCase):
                 sRight = numeric.round38(sRight)
             sCases.append((sRandom.choice(sorted(OPS)), sLeft, sRight))
         self.arithmetic(sCases)
+
+    def test_a_number_column_keeps_what_the_data_type_layer_keeps(self):
+        # (value): past 38 digits, past the range, below it; written by a literal, a parameter and an
+        # expression, each kept as the layer keeps the value's text as NUMBER without precision
+        sValues = ['0.12345678901234567890123456789012345678901', '-98765432109876543210987654321098765432.5',
+                   '1E200', '9.99999999999999999999999999999999999999999E125', '1E-140', '-5E-131', '2.5', '0']
+        self.mSession.execute('CREATE TABLE KEPT (ID INTEGER, N NUMBER)', [])
+        self.mSession.execute('INSERT INTO KEPT VALUES (1, 0)', [])
+        for sValue, sWant in zip(sValues, oracle(['text %s' % v for v in sValues])):
+            for sRoad, sSql, sParams in (
+                    ('literal', 'UPDATE KEPT SET N = %s' % literal(Decimal(sValue)), []),
+                    ('parameter', 'UPDATE KEPT SET N = ?', [[Decimal(sValue)]]),
+                    ('expression', 'UPDATE KEPT SET N = %s * ID' % literal(Decimal(sValue)), []),
+                    ('insert', 'INSERT INTO KEPT VALUES (2, %s)' % literal(Decimal(sValue)), []),
+                    ('insert text', "INSERT INTO KEPT VALUES (2, '%s')" % sValue, []),
+                    ('insert NULL first', 'INSERT INTO KEPT VALUES (2, NULL), (2, %s)' % literal(Decimal(sValue)), [])):
+                with self.subTest(value=sValue, road=sRoad):
+                    self.mSession.execute('DELETE FROM KEPT WHERE ID = 2', [])
+                    try:
+                        self.mSession.execute(sSql, sParams)
+                        sGot = image(Decimal(str(self.rows('SELECT N FROM KEPT WHERE N IS NOT NULL ORDER BY ID DESC')[0][0])))
+                    except StoreError as sErr:
+                        sGot = 'ERR%d' % sErr.mRecords[0].mCode
+                    self.assertEqual(sGot, sWant)
 
     def comparisons(self, aCases):
         """Each exact number against its native value where a DOUBLE or REAL column meets a NUMBER one."""
