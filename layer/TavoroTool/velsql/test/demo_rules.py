@@ -243,7 +243,7 @@ CASES = [
      REFUSED, PGROWS, [(1, 10)], False),
     ('postgresql forms', 'a serial column', [], 'create table {t} (id serial)', REFUSED,
      'select count(*) from {t}', REFUSED, False),
-    # a CHAR(n) value is its text and n minus its length blanks wherever it goes (Parts 2.103, 8.109), a
+    # a CHAR(n) value is its text and n minus its length blanks wherever it goes, a
     # BINARY(n) value its bytes and zero bytes up to n; a character value is a binary one's hexadecimal text
     ('padding', 'a CHAR copied into a VARCHAR keeps its blanks', PADS, 'update {t} set v = c', 1,
      "select length(v), v || '|' from {t}", [(6, 'ab    |')], False),
