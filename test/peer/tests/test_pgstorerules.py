@@ -21,38 +21,57 @@ from peerlib import numeric, pgstore  # noqa: E402
 from peerlib.codec import NOT_APPLICABLE  # noqa: E402
 from peerlib.store import StoreError  # noqa: E402
 
-gServer = None
-gTmp = None
+class PrivateStore:
+    """A private PostgreSQL cluster holding one store, started by a test module and stopped at its end."""
+
+    def __init__(self, aPrefix, aAdmin, aPassword, aPort, aKeeper, aDatabase):
+        self.mServer = None
+        self.mTmp = tempfile.mkdtemp(prefix=aPrefix)
+        self.mServer = pgserver.PrivatePostgres(self.mTmp, aAdmin, aPassword, aPort)
+        try:
+            self.mServer.start()
+        except pgserver.Absent as sErr:
+            raise unittest.SkipTest(str(sErr))
+        self.mDsn = self.mServer.make_store(aKeeper, aDatabase)
+
+    def stop(self):
+        if self.mServer is not None:
+            self.mServer.stop()
+        if self.mTmp is not None:
+            shutil.rmtree(self.mTmp, ignore_errors=True)
+
+
+def emptyStore(aDsn):
+    """Drops every table and view of an earlier test (DUAL and the store's own objects kept), through
+    PostgreSQL's own connection."""
+    with pgstore.psycopg.connect(aDsn, autocommit=True) as sConn, sConn.cursor() as sCursor:
+        sCursor.execute("SELECT relname, relkind FROM pg_class WHERE relnamespace = 'vel_user'::regnamespace "
+                        "AND relkind IN ('r', 'v') AND relname <> 'dual'")
+        for sName, sKind in sCursor.fetchall():
+            sCursor.execute('DROP %s IF EXISTS vel_user."%s" CASCADE' % (
+                'TABLE' if sKind == 'r' else 'VIEW', sName.replace('"', '""')))
+
+
+gStore = None
 gDsn = None
 
 
 def setUpModule():
-    global gServer, gTmp, gDsn
-    gTmp = tempfile.mkdtemp(prefix='velpgstorevalues-')
-    gServer = pgserver.PrivatePostgres(gTmp, 'velvaluesadm', 'values-wren-23', '6259')
-    try:
-        gServer.start()
-    except pgserver.Absent as sErr:
-        raise unittest.SkipTest(str(sErr))
-    gDsn = gServer.make_store('velvalueskeeper', 'velvaluesstore')
+    global gStore, gDsn
+    gStore = PrivateStore('velpgstorevalues-', 'velvaluesadm', 'values-wren-23', '6259', 'velvalueskeeper',
+                          'velvaluesstore')
+    gDsn = gStore.mDsn
 
 
 def tearDownModule():
-    if gServer is not None:
-        gServer.stop()
-    if gTmp is not None:
-        shutil.rmtree(gTmp, ignore_errors=True)
+    if gStore is not None:
+        gStore.stop()
 
 
 class _StoreCase(unittest.TestCase):
     def setUp(self):
-        # each test starts from an empty schema (DUAL and the store's own objects kept)
-        with pgstore.psycopg.connect(gDsn, autocommit=True) as sConn, sConn.cursor() as sCursor:
-            sCursor.execute("SELECT relname, relkind FROM pg_class WHERE relnamespace = 'vel_user'::regnamespace "
-                            "AND relkind IN ('r', 'v') AND relname <> 'dual'")
-            for sName, sKind in sCursor.fetchall():
-                sCursor.execute('DROP %s IF EXISTS vel_user."%s" CASCADE' % (
-                    'TABLE' if sKind == 'r' else 'VIEW', sName.replace('"', '""')))
+        # each test starts from an empty schema
+        emptyStore(gDsn)
         self.mStore = pgstore.PostgresStore(gDsn, None, 1.0)
         self.addCleanup(self.mStore.close)
         self.mStore.install()
