@@ -12,12 +12,8 @@ NO_TABLE = '42S02'
 SYNTAX = '42000'
 
 
-class _NamesCase(unittest.TestCase):
-    def setUp(self):
-        self.mStore = SqliteStore(':memory:', livedict.LiveDictionary())
-        self.addCleanup(self.mStore.close)
-        self.mSession = SqliteSession(self.mStore, 'U1')
-        self.addCleanup(self.mSession.close)
+class NamesHelpers:
+    """Statements run and refused by a test's session (self.mSession), the store's whichever it is."""
 
     def run_(self, aSql):
         return self.mSession.execute(aSql, [])
@@ -34,6 +30,14 @@ class _NamesCase(unittest.TestCase):
     def script(self, aStatements):
         for sSql in aStatements:
             self.run_(sSql)
+
+
+class _NamesCase(NamesHelpers, unittest.TestCase):
+    def setUp(self):
+        self.mStore = SqliteStore(':memory:', livedict.LiveDictionary())
+        self.addCleanup(self.mStore.close)
+        self.mSession = SqliteSession(self.mStore, 'U1')
+        self.addCleanup(self.mSession.close)
 
 
 class StoreNamesTest(_NamesCase):

@@ -20,6 +20,8 @@ from peerlib import images as im  # noqa: E402
 from peerlib import numeric, pgstore  # noqa: E402
 from peerlib.codec import NOT_APPLICABLE  # noqa: E402
 from peerlib.store import StoreError  # noqa: E402
+from tests.test_names import NO_TABLE, SYNTAX, NamesHelpers  # noqa: E402
+
 
 class PrivateStore:
     """A private PostgreSQL cluster holding one store, started by a test module and stopped at its end."""
@@ -420,26 +422,8 @@ class ExactViewTest(_StoreCase):
         self.views(('CREATE OR REPLACE FORCE VIEW VT AS',))
 
 
-NO_TABLE = '42S02'
-SYNTAX = '42000'
-
-
-class QuotedNamesTest(_StoreCase):
+class QuotedNamesTest(NamesHelpers, _StoreCase):
     """A quoted name is exactly its text, an unquoted one is folded to capitals (ASCII letters only)."""
-
-    def run_(self, aSql):
-        return self.mSession.execute(aSql, [])
-
-    def refusal(self, aSql, aRoad=None):
-        with self.assertRaises(StoreError) as sRaised:
-            (aRoad or self.run_)(aSql)
-        sRecord = sRaised.exception.mRecords[0]
-        return sRecord.mSqlState, sRecord.mMessage
-
-    def script(self, aStatements):
-        for sSql in aStatements:
-            self.run_(sSql)
-
     def test_a_name_reaches_only_the_object_of_its_own_name(self):
         self.script(['create table keepme (a integer, b integer)', 'insert into keepme values (1, 2)',
                      'create table "lower" (a integer)', 'insert into "lower" values (3)',
