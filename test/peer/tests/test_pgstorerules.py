@@ -20,6 +20,7 @@ from peerlib import images as im  # noqa: E402
 from peerlib import numeric, pgstore  # noqa: E402
 from peerlib.codec import NOT_APPLICABLE  # noqa: E402
 from peerlib.store import StoreError  # noqa: E402
+from tests import test_store  # noqa: E402
 from tests.test_names import NO_TABLE, SYNTAX, NamesHelpers  # noqa: E402
 
 
@@ -70,7 +71,9 @@ def tearDownModule():
         gStore.stop()
 
 
-class _StoreCase(unittest.TestCase):
+class _StoreCase(test_store._StoreCase):
+    """The SQLite store tests' helpers, on a session of the PostgreSQL store."""
+
     def setUp(self):
         # each test starts from an empty schema
         emptyStore(gDsn)
@@ -79,14 +82,6 @@ class _StoreCase(unittest.TestCase):
         self.mStore.install()
         self.mSession = self.mStore.openSession('U1')
         self.addCleanup(self.mSession.close)
-
-    def rows(self, aSql, aParams=None):
-        return [r.mValues for r in self.mSession.execute(aSql, aParams or []).mRows]
-
-    def error(self, aSql, aParams=None):
-        with self.assertRaises(StoreError) as sRaised:
-            self.mSession.execute(aSql, aParams or [])
-        return sRaised.exception.mRecords[0].mSqlState, sRaised.exception.mRecords[0].mCode
 
 
 def _reducedDouble(aValue, aDigits=15):
