@@ -10,7 +10,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'
 
 from peerlib import pgstore  # noqa: E402
 from tests.test_pgstorerules import PrivateStore, emptyStore  # noqa: E402
-from tests.test_storemodel import SESSIONS, Run, _seeds  # noqa: E402
+from tests.test_storemodel import sweep  # noqa: E402
 
 # kinds of column whose values the PostgreSQL store does not keep as the server does yet: a TIMESTAMP
 # WITH TIME ZONE loses its offset; an interval past its leading precision, or rounded past it, is kept;
@@ -35,19 +35,12 @@ def tearDownModule():
 
 class PgStoreModelTest(unittest.TestCase):
     def test_the_store_keeps_what_the_model_keeps(self):
-        sSteps = int(os.environ.get('VEL_MODEL_STEPS', '400' if os.environ.get('VEL_FULL_SWEEPS') else '60'))
-        for sSeed in _seeds():
-            with self.subTest(seed=sSeed):
-                sStore = pgstore.PostgresStore(gDsn, None, 0.5)
-                sStore.install()
-                emptyStore(gDsn)
-                sSessions = [sStore.openSession('U1') for _ in range(SESSIONS)]
-                try:
-                    Run(sSeed, sSteps, self, aLeftOut=LEFT_OUT).steps(sSessions)
-                finally:
-                    for sSession in sSessions:
-                        sSession.close()
-                    sStore.close()
+        def openStore():
+            sStore = pgstore.PostgresStore(gDsn, None, 0.5)
+            sStore.install()
+            emptyStore(gDsn)
+            return sStore
+        sweep(self, openStore, lambda aStore: aStore.openSession('U1'), aLeftOut=LEFT_OUT)
 
 
 if __name__ == '__main__':

@@ -718,21 +718,28 @@ def _seeds():
     return range(1, 41) if os.environ.get('VEL_FULL_SWEEPS') else range(1, 4)
 
 
+def sweep(aCase, aOpenStore, aOpenSession, **aRunArgs):
+    """Every seed's run over SESSIONS sessions (aOpenSession's) of a fresh store (aOpenStore's)."""
+    sSteps = int(os.environ.get('VEL_MODEL_STEPS', '400' if os.environ.get('VEL_FULL_SWEEPS') else '60'))
+    for sSeed in _seeds():
+        with aCase.subTest(seed=sSeed):
+            sStore = aOpenStore()
+            sSessions = [aOpenSession(sStore) for _ in range(SESSIONS)]
+            try:
+                Run(sSeed, sSteps, aCase, **aRunArgs).steps(sSessions)
+            finally:
+                for sSession in sSessions:
+                    sSession.close()
+                sStore.close()
+
+
 class StoreModelTest(unittest.TestCase):
     def test_the_store_keeps_what_the_model_keeps(self):
-        sSteps = int(os.environ.get('VEL_MODEL_STEPS', '400' if os.environ.get('VEL_FULL_SWEEPS') else '60'))
-        for sSeed in _seeds():
-            with self.subTest(seed=sSeed):
-                sDir = tempfile.mkdtemp(prefix='velstoremodel-')
-                self.addCleanup(shutil.rmtree, sDir, True)
-                sStore = SqliteStore(os.path.join(sDir, 'store.db'), livedict.LiveDictionary(), aLockWait=0.5)
-                sSessions = [SqliteSession(sStore, 'U1') for _ in range(SESSIONS)]
-                try:
-                    Run(sSeed, sSteps, self, aValueRules=False).steps(sSessions)
-                finally:
-                    for sSession in sSessions:
-                        sSession.close()
-                    sStore.close()
+        def openStore():
+            sDir = tempfile.mkdtemp(prefix='velstoremodel-')
+            self.addCleanup(shutil.rmtree, sDir, True)
+            return SqliteStore(os.path.join(sDir, 'store.db'), livedict.LiveDictionary(), aLockWait=0.5)
+        sweep(self, openStore, lambda aStore: SqliteSession(aStore, 'U1'), aValueRules=False)
 
 
 if __name__ == '__main__':
