@@ -61,9 +61,7 @@ def spotFiles():
 
 class ThroughVelsql(unittest.TestCase):
     def test_own_tables_seen_ddl_read_and_the_dictionary_read_only(self):
-        sTmp = tempfile.mkdtemp(prefix='velsql-dictionary-')
-        self.addCleanup(shutil.rmtree, sTmp, True)
-        os.chmod(sTmp, 0o755)
+        sTmp = demo_rules.scratch(self, 'velsql-dictionary-')
         sOutputs = runLines(os.path.join(sTmp, 'keep'), [l for l, _ in THROUGH_VELSQL])
         sFailed = []
         for (sLine, sWant), sGot in zip(THROUGH_VELSQL, sOutputs):

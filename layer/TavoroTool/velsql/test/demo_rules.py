@@ -529,15 +529,21 @@ def named_rows(aRows, aTable):
 
 # ----------------------------------------------------------------- through the driver
 
+def scratch(aTest, aPrefix):
+    """A folder for one test's demo store, removed at its end; open to PostgreSQL's system user (root runs it as one)."""
+    sTmp = tempfile.mkdtemp(prefix=aPrefix)
+    aTest.addCleanup(shutil.rmtree, sTmp, True)
+    os.chmod(sTmp, 0o755)
+    return sTmp
+
+
 def runDriverWorker(aTest, aScript, aFlag, aPrefix):
     """The finished run of aScript's pyodbc worker (aFlag, the driver, the demo's port) against a demo started
     for aTest in a folder of its own (aPrefix); the test skipped without pyodbc or on an SQLite demo."""
     sPython = findPyodbcPython()
     if sPython is None:
         aTest.skipTest('pyodbc is not installed')
-    sTmp = tempfile.mkdtemp(prefix=aPrefix)
-    aTest.addCleanup(shutil.rmtree, sTmp, True)
-    os.chmod(sTmp, 0o755)
+    sTmp = scratch(aTest, aPrefix)
     sDemo, sPort, sLine = startDemo(aTest, sTmp, os.path.join(sTmp, 'keep'))
     if 'an SQLite store' in sLine:
         sDemo.stdin.close()

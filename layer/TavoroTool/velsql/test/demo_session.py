@@ -12,7 +12,6 @@ import re
 import shutil
 import subprocess
 import sys
-import tempfile
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -62,9 +61,7 @@ def runLines(aData, aLines):
 
 class ThroughVelsql(unittest.TestCase):
     def test_values_apart_dual_and_commit_and_chain(self):
-        sTmp = tempfile.mkdtemp(prefix='velsql-session-')
-        self.addCleanup(shutil.rmtree, sTmp, True)
-        os.chmod(sTmp, 0o755)
+        sTmp = demo_rules.scratch(self, 'velsql-session-')
         sOutputs = runLines(os.path.join(sTmp, 'keep'), [l for l, _ in THROUGH_VELSQL])
         sFailed = []
         for (sLine, sWant), sGot in zip(THROUGH_VELSQL, sOutputs):
@@ -100,9 +97,7 @@ class MadeTextThroughVelsql(unittest.TestCase):
         if sOracle is None:
             self.skipTest('VEL_PEER_NUMERIC_ORACLE names no oracle program (the build sets it)')
         self.addCleanup(sOracle.close)
-        sTmp = tempfile.mkdtemp(prefix='velsql-session-text-')
-        self.addCleanup(shutil.rmtree, sTmp, True)
-        os.chmod(sTmp, 0o755)
+        sTmp = demo_rules.scratch(self, 'velsql-session-text-')
         sOutputs = runLines(os.path.join(sTmp, 'keep'), [l for l, _, _, _ in MADE_TEXT])
         for (sLine, sType, sText, sTarget), sGot in zip(MADE_TEXT, sOutputs):
             sStatus, sWant = sOracle.cast(sType, sText, sTarget)
