@@ -137,19 +137,16 @@ class _NumberText(str):
 
 
 def _knowLiterals(aConn):
-    """Teaches a connection to bind a _LiteralText as the store's literal text (once the store has it)."""
-    with aConn.cursor() as sCursor:
-        sCursor.execute('SELECT to_regtype($1)::oid', [pgtypes.LITERAL_DOMAIN])
-        sOid = sCursor.fetchone()[0]
-    if sOid is not None:
-        sDumper = type('LiteralTextDumper', (psycopg.types.string.StrDumperUnknown,), {'oid': sOid})
-        aConn.adapters.register_dumper(_LiteralText, sDumper)
-    with aConn.cursor() as sCursor:
-        sCursor.execute('SELECT to_regtype($1)::oid', [pgtypes.NUMBER_TEXT_DOMAIN])
-        sOid = sCursor.fetchone()[0]
-    if sOid is not None:
-        sDumper = type('NumberTextDumper', (psycopg.types.string.StrDumperUnknown,), {'oid': sOid})
-        aConn.adapters.register_dumper(_NumberText, sDumper)
+    """Teaches a connection to bind a _LiteralText as the store's literal text and a _NumberText as its number
+    text (each once the store has it)."""
+    for sClass, sDomain in ((_LiteralText, pgtypes.LITERAL_DOMAIN), (_NumberText, pgtypes.NUMBER_TEXT_DOMAIN)):
+        with aConn.cursor() as sCursor:
+            sCursor.execute('SELECT to_regtype($1)::oid', [sDomain])
+            sOid = sCursor.fetchone()[0]
+        if sOid is not None:
+            sDumper = type(sClass.__name__.lstrip('_') + 'Dumper', (psycopg.types.string.StrDumperUnknown,),
+                           {'oid': sOid})
+            aConn.adapters.register_dumper(sClass, sDumper)
     return aConn
 
 
