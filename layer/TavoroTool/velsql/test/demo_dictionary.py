@@ -9,7 +9,6 @@ is read only: no ATTACH, no PRAGMA, no change of its tables, no file made on the
 Exit code 77 when pyodbc or PostgreSQL's programs are missing."""
 import os
 import re
-import shutil
 import sys
 import tempfile
 import unittest
@@ -19,7 +18,6 @@ sys.path.insert(0, HERE)
 import demo_rules  # noqa: E402
 from demo_session import REFUSED, runLines  # noqa: E402
 
-SKIP = 77
 # a host file no statement may make: unique per run, so that an earlier run leaves no false witness
 SPOT = os.path.join(tempfile.gettempdir(), 'veldict-%d' % os.getpid())
 TABLES = "select count(*) from INFORMATION_SCHEMA.TABLES@LOCAL where TABLE_NAME = '%s'"
@@ -130,11 +128,4 @@ class ThroughTheDriver(unittest.TestCase):
 
 
 if __name__ == '__main__':
-    if len(sys.argv) == 4 and sys.argv[1] == '--worker':
-        sys.exit(throughTheDriver(sys.argv[2], sys.argv[3]))
-    if shutil.which('initdb') is None and not os.path.isdir('/usr/lib/postgresql'):
-        print('skipped: PostgreSQL is not installed')
-        sys.exit(SKIP)
-    demo_rules.VELSQL = os.path.abspath(sys.argv.pop(1))
-    demo_rules.DRIVER = os.path.abspath(sys.argv.pop(1))
-    sys.exit(0 if unittest.main(verbosity=2, exit=False).result.wasSuccessful() else 1)
+    demo_rules.mainWithWorker(throughTheDriver)

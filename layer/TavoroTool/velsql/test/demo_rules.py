@@ -592,6 +592,20 @@ def hostFiles(aDriver, aPort):
     return 1 if sFailed else 0
 
 
+def mainWithWorker(aWorker):
+    """A demo test script's start: its pyodbc worker aWorker (--worker DRIVER PORT), or its tests (VELSQL DRIVER
+    [unittest's arguments]), skipped without PostgreSQL."""
+    if len(sys.argv) == 4 and sys.argv[1] == '--worker':
+        sys.exit(aWorker(sys.argv[2], sys.argv[3]))
+    if shutil.which('initdb') is None and not os.path.isdir('/usr/lib/postgresql'):
+        print('skipped: PostgreSQL is not installed')
+        sys.exit(SKIP)
+    global VELSQL, DRIVER
+    VELSQL = os.path.abspath(sys.argv.pop(1))
+    DRIVER = os.path.abspath(sys.argv.pop(1))
+    sys.exit(0 if unittest.main(verbosity=2, exit=False).result.wasSuccessful() else 1)
+
+
 if __name__ == '__main__':
     if len(sys.argv) == 4 and sys.argv[1] == '--host-files':
         sys.exit(hostFiles(sys.argv[2], sys.argv[3]))

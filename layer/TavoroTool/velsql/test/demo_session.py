@@ -9,7 +9,6 @@ commits anything.
 Exit code 77 when pyodbc or PostgreSQL's programs are missing."""
 import os
 import re
-import shutil
 import subprocess
 import sys
 import unittest
@@ -19,7 +18,6 @@ sys.path.insert(0, HERE)
 import demo_rules  # noqa: E402
 from demo_rules import DEMO, WAIT, demoEnv  # noqa: E402
 
-SKIP = 77
 PROMPT = 'SESSION-4c1> '
 ESCAPE = 'x"; create table vleak (a integer); select (1)::text as "y'
 REFUSED = 'refused'
@@ -151,11 +149,4 @@ class ThroughTheDriver(unittest.TestCase):
 
 
 if __name__ == '__main__':
-    if len(sys.argv) == 4 and sys.argv[1] == '--worker':
-        sys.exit(throughTheDriver(sys.argv[2], sys.argv[3]))
-    if shutil.which('initdb') is None and not os.path.isdir('/usr/lib/postgresql'):
-        print('skipped: PostgreSQL is not installed')
-        sys.exit(SKIP)
-    demo_rules.VELSQL = os.path.abspath(sys.argv.pop(1))
-    demo_rules.DRIVER = os.path.abspath(sys.argv.pop(1))
-    sys.exit(0 if unittest.main(verbosity=2, exit=False).result.wasSuccessful() else 1)
+    demo_rules.mainWithWorker(throughTheDriver)
