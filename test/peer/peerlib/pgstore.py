@@ -191,16 +191,21 @@ if psycopg is not None:
                 raise psycopg.OperationalError('the connection was lost: %s'
                                                % sConn.error_message.decode('utf-8', 'replace').strip())
 
-        def run(self, aText, aValues, aSkip=0):
-            """Runs aText (with aValues, one statement bound by the server; without, the texts as they are)
-            by libpq's own wait, which costs the peer less than the client library's: the cursor stands on
-            the result after the first aSkip ones."""
+        @contextlib.contextmanager
+        def _sending(self):
+            """The connection, held for one statement of this cursor's, the cursor's last result dropped."""
             if self.closed:
                 raise psycopg.InterfaceError('the cursor is closed')
             with self._conn.lock:
                 self._reset()
                 self._tx = psycopg.adapt.Transformer(self)
-                sConn = self._pgconn
+                yield self._pgconn
+
+        def run(self, aText, aValues, aSkip=0):
+            """Runs aText (with aValues, one statement bound by the server; without, the texts as they are)
+            by libpq's own wait, which costs the peer less than the client library's: the cursor stands on
+            the result after the first aSkip ones."""
+            with self._sending() as sConn:
                 if aValues:
                     sQuery = _RawQuery(self._tx)
                     sQuery.convert(aText, aValues)
@@ -226,12 +231,7 @@ if psycopg is not None:
             aTail in one round trip (libpq's pipeline): as run() with the head and tail each run on its own,
             a failed statement running nothing after it. The cursor stands on aText's result. aPrepared:
             the text is kept prepared on the connection for its next run with values of the same types."""
-            if self.closed:
-                raise psycopg.InterfaceError('the cursor is closed')
-            with self._conn.lock:
-                self._reset()
-                self._tx = psycopg.adapt.Transformer(self)
-                sConn = self._pgconn
+            with self._sending() as sConn:
                 sQuery = _RawQuery(self._tx)
                 sQuery.convert(aText, aValues)
                 self._query = sQuery
