@@ -530,7 +530,8 @@ def named_rows(aRows, aTable):
 # ----------------------------------------------------------------- through the driver
 
 def scratch(aTest, aPrefix):
-    """A folder for one test's demo store, removed at its end; open to PostgreSQL's system user (root runs it as one)."""
+    """A folder for one test's demo store, removed at its end; open to PostgreSQL's system user (root runs
+    it as one)."""
     sTmp = tempfile.mkdtemp(prefix=aPrefix)
     aTest.addCleanup(shutil.rmtree, sTmp, True)
     os.chmod(sTmp, 0o755)
