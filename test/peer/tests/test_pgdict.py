@@ -55,6 +55,16 @@ def startPeer(aDir, aDsn, aUser, aPassword):
     return sPeer, sPort, sViolations
 
 
+def peerOnStore(aPrefix, aPort, aUser, aPassword):
+    """(folder, server, store's connection string, peer, its port, violations file) of a peer started on a
+    private store (privateStore, startPeer), its folder holding the odbc.ini velsql --import reads."""
+    sDir, sServer, sDsn = privateStore(aPrefix, aPort)
+    sPeer, sPort, sViolations = startPeer(sDir, sDsn, aUser, aPassword)
+    with open(os.path.join(sDir, 'odbc.ini'), 'w') as f:
+        f.write('[VELLUMBASE]\nHOST=127.0.0.1\nPORT=%s\n' % sPort)
+    return sDir, sServer, sDsn, sPeer, sPort, sViolations
+
+
 def stopPeerAndStore(aPeer, aViolations, aServer, aDir):
     """Ends the peer and the store and removes the folder; any protocol violation the peer saw fails."""
     sSeen = ''

@@ -18,7 +18,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'
 
 
 from peerlib import pgnames, pgstore  # noqa: E402
-from tests.test_pgdict import privateStore, startPeer, stopPeerAndStore, velsqlImport  # noqa: E402
+from tests.test_pgdict import peerOnStore, stopPeerAndStore, velsqlImport  # noqa: E402
 
 # the store's client library, found as the store finds it
 try:
@@ -41,10 +41,7 @@ def setUpModule():
     global _gDir, _gServer, _gDsn, _gPeer, _gPort, _gViolations
     if not os.environ.get('VEL_VELSQL'):
         raise unittest.SkipTest('VEL_VELSQL names no tool (the build sets it)')
-    _gDir, _gServer, _gDsn = privateStore('velpeer-pgdict-tool-', '6125')
-    _gPeer, _gPort, _gViolations = startPeer(_gDir, _gDsn, USER, PASSWORD)
-    with open(os.path.join(_gDir, 'odbc.ini'), 'w') as f:
-        f.write('[VELLUMBASE]\nHOST=127.0.0.1\nPORT=%s\n' % _gPort)
+    _gDir, _gServer, _gDsn, _gPeer, _gPort, _gViolations = peerOnStore('velpeer-pgdict-tool-', '6125', USER, PASSWORD)
 
 
 def tearDownModule():

@@ -17,7 +17,7 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..'))
 
 from peerlib import pgnames, pgstore  # noqa: E402
-from tests.test_pgdict import privateStore, startPeer, stopPeerAndStore, velsqlImport  # noqa: E402
+from tests.test_pgdict import peerOnStore, stopPeerAndStore, velsqlImport  # noqa: E402
 
 psycopg = pgstore.psycopg
 
@@ -33,10 +33,7 @@ def setUpModule():
     global _gDir, _gServer, _gDsn, _gPeer, _gPort, _gViolations
     if not os.environ.get('VEL_VELSQL') or not os.environ.get('VEL_DRIVER'):
         raise unittest.SkipTest('VEL_VELSQL or VEL_DRIVER names nothing (the build sets them)')
-    _gDir, _gServer, _gDsn = privateStore('velpeer-pgroad-', '6243')
-    _gPeer, _gPort, _gViolations = startPeer(_gDir, _gDsn, USER, PASSWORD)
-    with open(os.path.join(_gDir, 'odbc.ini'), 'w') as f:
-        f.write('[VELLUMBASE]\nHOST=127.0.0.1\nPORT=%s\n' % _gPort)
+    _gDir, _gServer, _gDsn, _gPeer, _gPort, _gViolations = peerOnStore('velpeer-pgroad-', '6243', USER, PASSWORD)
 
 
 def tearDownModule():
