@@ -168,7 +168,7 @@ SQLRETURN SQL_API SQLAllocHandle( SQLSMALLINT   HandleType,
             {
                 return SQL_ERROR;
             }
-            if( zlnAlloc( &sEnv, &sErrorStack ) != STL_SUCCESS )
+            if( zlnAlloc( &sEnv, 0, &sErrorStack ) != STL_SUCCESS )
             {
                 return SQL_ERROR;
             }

@@ -109,11 +109,11 @@ static int zllXaAllocDbc( zlcDbc ** aDbc, stlErrorStack * aErrorStack )
         }
     }
 
-    if( zlnAlloc( &sNewEnv, aErrorStack ) != STL_SUCCESS )
+    /* versioned before it is listed: another thread's open may use it at once */
+    if( zlnAlloc( &sNewEnv, SQL_OV_ODBC3, aErrorStack ) != STL_SUCCESS )
     {
         return XAER_RMFAIL;
     }
-    STL_IGNORE( zlnSetAttr( sNewEnv, SQL_ATTR_ODBC_VERSION, (SQLPOINTER)SQL_OV_ODBC3, 0, aErrorStack ) );
 
     {
         zllLockGuard sListGuard( &gZlnEnvList.mLock );

@@ -31,7 +31,7 @@ extern stlBool    gZlnExistSystemDsn;
 
 /* The process's one start of the driver and the layers below, under gZlnCas; before any use of the list. */
 stlStatus zlnInitializeProcess( stlErrorStack * aErrorStack );
-stlStatus zlnAlloc( zlnEnv ** aEnv, stlErrorStack * aErrorStack );
+stlStatus zlnAlloc( zlnEnv ** aEnv, stlInt32 aOdbcVersion, stlErrorStack * aErrorStack );
 stlStatus zlnFree( zlnEnv * aEnv, stlErrorStack * aErrorStack );
 stlStatus zlnSetAttr( zlnEnv        * aEnv,
                       SQLINTEGER      aAttribute,

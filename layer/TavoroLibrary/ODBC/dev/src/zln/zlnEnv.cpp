@@ -63,7 +63,7 @@ stlStatus zlnInitializeProcess( stlErrorStack * aErrorStack )
     return STL_FAILURE;
 }
 
-stlStatus zlnAlloc( zlnEnv ** aEnv, stlErrorStack * aErrorStack )
+stlStatus zlnAlloc( zlnEnv ** aEnv, stlInt32 aOdbcVersion, stlErrorStack * aErrorStack )
 {
     zlnEnv  * sEnv = NULL;
     stlInt32  sState = 0;
@@ -80,6 +80,10 @@ stlStatus zlnAlloc( zlnEnv ** aEnv, stlErrorStack * aErrorStack )
     zllRingInit( &sEnv->mDbcRing, STL_OFFSETOF( zlcDbc, mDbcLink ) );
     sEnv->mEnvLink.mNext = sEnv;
     sEnv->mEnvLink.mPrev = sEnv;
+    /* whole before it is listed: another thread's xa_open may take it and lock its ring at once */
+    sEnv->mDbcRingLock = ZLL_LOCK_FREE;
+    sEnv->mOdbcVersion = aOdbcVersion;
+    sEnv->mHandleType = ZLL_HANDLE_TYPE_ENV;
 
     zllAcquireLock( &gZlnEnvList.mLock );
     sState = 3;
@@ -99,10 +103,6 @@ stlStatus zlnAlloc( zlnEnv ** aEnv, stlErrorStack * aErrorStack )
     zllRingAddLast( &gZlnEnvList.mRing, sEnv );
 
     zllReleaseLock( &gZlnEnvList.mLock );
-
-    sEnv->mDbcRingLock = ZLL_LOCK_FREE;
-    sEnv->mOdbcVersion = 0;
-    sEnv->mHandleType = ZLL_HANDLE_TYPE_ENV;
 
     *aEnv = sEnv;
 
