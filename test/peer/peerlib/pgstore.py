@@ -201,10 +201,11 @@ if psycopg is not None:
                 self._tx = psycopg.adapt.Transformer(self)
                 yield self._pgconn
 
-        def run(self, aText, aValues, aSkip=0):
+        def run(self, aText, aValues, aSkip=0, aTailAt=None):
             """Runs aText (with aValues, one statement bound by the server; without, the texts as they are)
             by libpq's own wait, which costs the peer less than the client library's: the cursor stands on
-            the result after the first aSkip ones."""
+            the result after the first aSkip ones. aTailAt: the results from there on are the store's own
+            statements after the one the cursor stands on, whose failure alone is a TailFailed."""
             with self._sending() as sConn:
                 if aValues:
                     sQuery = _RawQuery(self._tx)
@@ -222,15 +223,28 @@ if psycopg is not None:
                         break
                     sResults.append(sResult)
                 self._lostCheck()
+                if aTailAt is not None:
+                    self._tailCheck(sResults[:aTailAt], sResults[aTailAt:], aSkip)
                 self._check_results(sResults)
                 self._results = sResults
                 self._select_current_result(min(aSkip, len(sResults) - 1))
 
-        def runPiped(self, aHead, aText, aValues, aTail, aPrepared=False):
+        def _tailCheck(self, aBefore, aTail, aMine):
+            """A TailFailed when the statements before aTail ran and one of aTail failed; the cursor then
+            stands on the result aMine of aBefore."""
+            self._check_results(aBefore)
+            for sResult in aTail:
+                if sResult.status == psycopg.pq.ExecStatus.FATAL_ERROR:
+                    self._results = aBefore
+                    self._select_current_result(min(aMine, len(aBefore) - 1))
+                    raise TailFailed(psycopg.errors.error_from_result(sResult))
+
+        def runPiped(self, aHead, aText, aValues, aTail, aPrepared=False, aTailCommits=False):
             """Runs aText with aValues (bound by the server) between the store's own statements aHead and
             aTail in one round trip (libpq's pipeline): as run() with the head and tail each run on its own,
             a failed statement running nothing after it. The cursor stands on aText's result. aPrepared:
-            the text is kept prepared on the connection for its next run with values of the same types."""
+            the text is kept prepared on the connection for its next run with values of the same types.
+            aTailCommits: a failure of aTail alone is a TailFailed."""
             with self._sending() as sConn:
                 sQuery = _RawQuery(self._tx)
                 sQuery.convert(aText, aValues)
@@ -286,8 +300,13 @@ if psycopg is not None:
                         sKept[sKey] = sNew
                     elif sMade and sMade[0].status != psycopg.pq.ExecStatus.PIPELINE_ABORTED:
                         sResults[len(aHead)] = sMade      # PostgreSQL could not read it: the statement's failure
+                sResults = [[r for r in sOwn if r.status != psycopg.pq.ExecStatus.PIPELINE_ABORTED]
+                            for sOwn in sResults]
+                if aTailCommits:
+                    self._tailCheck([r for sOwn in sResults[:len(aHead) + 1] for r in sOwn],
+                                    [r for sOwn in sResults[len(aHead) + 1:] for r in sOwn], len(aHead))
                 for sOwn in sResults:
-                    self._check_results([r for r in sOwn if r.status != psycopg.pq.ExecStatus.PIPELINE_ABORTED])
+                    self._check_results(sOwn)
                 sMine = sResults[len(aHead)]
                 self._results = sMine
                 self._select_current_result(0)
@@ -327,13 +346,22 @@ def _preparedOf(aConn):
 PIPELINE = True
 
 
-def _send(aCursor, aText, aRow, aHead=(), aTail=(), aPrepared=False):
+class TailFailed(Exception):
+    """The statement ran and one of the store's own statements after it (its COMMIT) failed: mError."""
+
+    def __init__(self, aError):
+        super().__init__(str(aError))
+        self.mError = aError
+
+
+def _send(aCursor, aText, aRow, aHead=(), aTail=(), aPrepared=False, aTailCommits=False):
     """Runs PostgreSQL's statement aText with its values aRow, after the statements aHead and before those
     of aTail (texts of the store's own, without values), all in one round trip. The cursor stands on the
     statement's result; a failed statement runs nothing after it. aPrepared: a change whose text may be kept
-    prepared."""
+    prepared. aTailCommits: aTail ends the transaction, and its failure alone is a TailFailed (the cursor on
+    the statement's result)."""
     if aRow and (aHead or aTail) and PIPELINE:
-        aCursor.runPiped(aHead, aText, aRow, aTail, aPrepared)
+        aCursor.runPiped(aHead, aText, aRow, aTail, aPrepared, aTailCommits)
         sTypes = aCursor._query.types
     elif aRow:
         if aHead:
@@ -341,9 +369,15 @@ def _send(aCursor, aText, aRow, aHead=(), aTail=(), aPrepared=False):
         aCursor.run(aText, aRow)
         sTypes = aCursor._query.types
         if aTail:
-            _command(aCursor.connection, '; '.join(aTail))
+            try:
+                _command(aCursor.connection, '; '.join(aTail))
+            except Error as sErr:
+                if not aTailCommits:
+                    raise
+                raise TailFailed(sErr) from sErr
     else:
-        aCursor.run('; '.join(list(aHead) + [aText] + list(aTail)), None, len(aHead))
+        aCursor.run('; '.join(list(aHead) + [aText] + list(aTail)), None, len(aHead),
+                    len(aHead) + 1 if aTailCommits else None)
         sTypes = ()
     aCursor.mStatement, aCursor.mTypes = aText, sTypes
 
@@ -888,6 +922,10 @@ class PostgresSession:
         # the statements' savepoint stands at the open transaction's present point: set in a round trip of
         # its own, since a statement PostgreSQL cannot parse takes the rest of its trip along
         self.mStanding = False
+        # a change that opened the transaction and was told a commit follows it at once (the autocommit
+        # commit closing its message) takes the COMMIT along in its own round trip; a failure of that
+        # COMMIT alone waits here for the commit that follows
+        self.mCommitFailure = None
 
     # ---------------------------------------------------------- transactions
 
@@ -924,6 +962,9 @@ class PostgresSession:
             self.mStore.forgetTables()
 
     def commit(self):
+        sFailure, self.mCommitFailure = self.mCommitFailure, None
+        if sFailure is not None:
+            raise pgError(sFailure)
         if self.mInTransaction:
             self._ended()
             try:
@@ -936,6 +977,7 @@ class PostgresSession:
                 raise pgError(sErr) from sErr
 
     def rollback(self):
+        self.mCommitFailure = None
         if self.mInTransaction:
             self._ended()
             if not self.mConn.closed:     # else the transaction went with the connection
@@ -1106,8 +1148,10 @@ class PostgresSession:
                     self.rollback()
         return sReply
 
-    def execute(self, aSql, aParamRows):
-        return self._guarded(self._execute, aSql, aParamRows)
+    def execute(self, aSql, aParamRows, aCommitting=False):
+        """aCommitting: a commit follows this statement at once, with nothing between (the store may take it
+        along with the statement)."""
+        return self._guarded(self._execute, aSql, aParamRows, aCommitting)
 
     def _guarded(self, aRun, aSql, *aArgs):
         """aRun(aSql, *aArgs) with a lost PostgreSQL told as such, and a fault of the peer's own undoing the
@@ -1128,7 +1172,7 @@ class PostgresSession:
                   file=sys.stderr)
             raise self._undone(sWasIn, sErr) from sErr
 
-    def _execute(self, aSql, aParamRows):
+    def _execute(self, aSql, aParamRows, aCommitting=False):
         sCompiled = self._compileView(aSql)
         if sCompiled is not None:
             return sCompiled
@@ -1194,6 +1238,12 @@ class PostgresSession:
         sHead = ['BEGIN'] if sBegan else []
         sTail = ['SAVEPOINT vel_statement'] if sBegan else ['RELEASE SAVEPOINT vel_statement',
                                                             'SAVEPOINT vel_statement']
+        sSimple = sRun.mReplaced is None and sRun.mDropped is None and sRun.mCreated is None
+        # a change that opens the transaction the following commit ends: its COMMIT goes with it
+        sCommits = aCommitting and sBegan and sSimple and not sQuery and sInto is None and \
+            sRun.mVerb in _PREPARED_VERBS
+        if sCommits:
+            sTail = ['COMMIT']
         sMoved = False
         try:
             if not sBegan:
@@ -1211,7 +1261,6 @@ class PostgresSession:
                         self._selectInto(sCursor, sInto, sRows[-1], sReply, sHead)
                     else:
                         sTotal = 0
-                        sSimple = sRun.mReplaced is None and sRun.mDropped is None and sRun.mCreated is None
                         for n, sRow in enumerate(sRows):
                             if sRun.mReplaced is not None:
                                 self._replaceView(sCursor, sHead, sRun, sRow)
@@ -1220,8 +1269,12 @@ class PostgresSession:
                                 self._dropTable(sCursor, sHead, sRun, sRow)
                                 continue
                             sLast = sSimple and n == len(sRows) - 1
-                            _send(sCursor, sRun.mText, sRow, sHead if n == 0 else (), sTail if sLast else (),
-                                  sRun.mVerb in _PREPARED_VERBS)
+                            try:
+                                _send(sCursor, sRun.mText, sRow, sHead if n == 0 else (), sTail if sLast else (),
+                                      sRun.mVerb in _PREPARED_VERBS, sCommits and sLast)
+                            except TailFailed as sFailed:
+                                # the change ran; its commit failed: told by the commit that follows
+                                self.mCommitFailure = sFailed.mError
                             sMoved = sLast
                             sTotal += max(0, sCursor.rowcount)
                         sReply.mRowCount = sTotal
@@ -1238,6 +1291,8 @@ class PostgresSession:
                     # and it stands again here, for the next statement
                     _command(self.mConn, '; '.join(sTail))
                 self.mStanding = True
+            if sCommits:
+                self._ended()
         except (Error, StoreError) as sErr:
             if sBegan:
                 # a refused statement that opened the transaction leaves none, and no lock behind
@@ -1246,7 +1301,8 @@ class PostgresSession:
         if sBegan and (sQuery and not sRun.mLocks or sInto is not None or
                        sReply.mFunctionCode in _CHANGES and sReply.mRowCount == 0):
             # a statement that changed nothing holds nothing: another session need not wait for it
-            self.rollback()
+            if not sCommits:
+                self.rollback()
             sReply.mTxnStarted = 0
         return sReply
 

@@ -51,6 +51,9 @@ FREE_DROP, FREE_RESET_PARAMS = 1, 3
 PARAM_OUTPUT = 4              # a BindType's input/output type for a parameter that takes no value
 # the commands that execute: an autocommit commit may close a message that holds one
 EXECUTING_COMMANDS = (CMD_EXEC_DIRECT, CMD_EXECUTE)
+# commands that only read a statement's answer (DescribeCol, GetOutBindData, Fetch, TargetType, GetStmtAttr,
+# NumParams, NumResultCols, TargetTypeWithName): nothing of the store's transaction
+ANSWER_READERS = (8, 13, 14, 15, 18, 20, 21, 39)
 
 STMT_ATTR_AUTOTRACE = 6     # SetStmtAttr's autotrace level: not 0, each execution keeps its plan text
 
@@ -206,6 +209,8 @@ class Session:
         self.mWriter = MessageWriter(self.mPacketSize, LITTLE)
         self.mPending = []            # command numbers whose results the writer holds
         self.mExecutedBefore = set()  # statements the previous message executed, its call still open
+        self.mCommitWith = None       # the place in the message of the execution its closing commit follows
+        self.mCommitting = False      # the running execution is that one
         self.mXaActive = set()        # XA branches this session is associated with (started, not ended)
         self.mLocalSql = None         # the session's own store session while its work goes to a branch's
 
@@ -281,8 +286,12 @@ class Session:
             if sGroupFailed and sControl in (0, 2):
                 sResult = Result(4)
             else:
-                sResult = self._refuse(sFields, sRefused[sIndex]) if sIndex in sRefused else \
-                    self._execute(sCode, sFields)
+                self.mCommitting = sIndex == self.mCommitWith
+                try:
+                    sResult = self._refuse(sFields, sRefused[sIndex]) if sIndex in sRefused else \
+                        self._execute(sCode, sFields)
+                finally:
+                    self.mCommitting = False
                 # 1 is success with diagnostics; only a failure skips the rest of the group
                 if sResult.mStatus > 1 and sResult.mStatus != 4 and sControl != 3:
                     sGroupFailed = True
@@ -314,6 +323,7 @@ class Session:
         the fault at its place."""
         sReader = MessageReader(aPayloads, aOrder)
         sCommands = []
+        self.mCommitWith = None
         try:
             while not sReader.atEnd():
                 sCode = sReader.varint(16)
@@ -336,10 +346,33 @@ class Session:
             self.mConfig.mLog.violation(self.mId, sText, self.mConfig.mListenerPort)
             if sAnswer != SERVE and sIndex not in sRefused:
                 sRefused[sIndex] = sAnswer if isinstance(sAnswer, Result) else Result(2, [sAnswer])
+        self.mCommitWith = self._commitWith(sCommands, sRefused)
         # a call's rows may go on in the next message until a commit closes the call
         sEnded = any(c.mCode == CMD_TRANSACTION for c in sCommands)
         self.mExecutedBefore = set() if sEnded else {c.mKey for c in sCommands if c.mCode == CMD_EXECUTE}
         return sRefused
+
+    def _commitWith(self, aCommands, aRefused):
+        """The place of the execution that the message's closing commit (autocommit) follows with nothing
+        between that touches the store: the commit stands alone (it runs whatever failed before it), the
+        commands between only read answers, none of the two is refused, no XA branch, no
+        fault armed that acts between commands. Else None."""
+        sLast = len(aCommands) - 1
+        if sLast < 1 or self.mXaActive or sLast in aRefused:
+            return None
+        sCommit = aCommands[sLast]
+        if sCommit.mCode != CMD_TRANSACTION or sCommit.mFields.get('op') != 0 or sCommit.mControl != 3:
+            return None
+        sAt = sLast - 1
+        while sAt >= 0 and aCommands[sAt].mCode in ANSWER_READERS:
+            sAt -= 1
+        if sAt < 0 or aCommands[sAt].mCode not in EXECUTING_COMMANDS or sAt in aRefused:
+            return None
+        sFaults = self.mFaults
+        if sFaults.mCloseAfter is not None or sFaults.mCloseAfterRun is not None or sFaults.mStall is not None or \
+                sFaults.mErrors or sFaults.mSplitResults or COMMAND_NAMES[CMD_TRANSACTION] in sFaults.mRefused:
+            return None
+        return sAt
 
     def _owe(self, aCode, aFields, aResult):
         """Keeps what the client owes each statement: a drop, from the first delivered result that
@@ -530,7 +563,7 @@ class Session:
             sReply = sInstance
         else:
             aStmt.mParamCount = len(scanSql(aStmt.mSql))
-            sReply = self._sqlSession().execute(aStmt.mSql, self._paramRows(aStmt))
+            sReply = self._sqlSession().execute(aStmt.mSql, self._paramRows(aStmt), self.mCommitting)
             sTrace = aStmt.mAttrs.get(STMT_ATTR_AUTOTRACE, 0)
             if sReply.mPlan is None and isinstance(sTrace, int) and sTrace != 0:
                 sReply.mPlan = self._sqlSession().plan(aStmt.mSql)

@@ -1035,7 +1035,8 @@ class SqliteSession:
 
     @refusingForeignWays
     @lockErrors
-    def execute(self, aSql, aParamRows):
+    def execute(self, aSql, aParamRows, aCommitting=False):
+        # aCommitting (a commit follows at once): this store commits by the commit itself
         refuseUnclosedHint(aSql)
         refuseQuotedNameJoins(aSql)
         sOriginal, aSql = aSql, self._sql(aSql)

@@ -26,6 +26,8 @@ from peerlib.session import (TMENDRSCAN, TMSTARTRSCAN, CommandLog, PeerConfig, S
                              Session)
 from peerlib.store import Rules, StoreError  # noqa: E402
 from tests.test_pgrules import nativeExact  # noqa: E402
+from tests import test_session  # noqa: E402
+from tests.miniclient import readExecDirect, sid  # noqa: E402
 
 SYNTAX = '42000'
 NO_TABLE = '42S02'
@@ -1633,6 +1635,110 @@ class FastRoadTest(_Case):
     @staticmethod
     def restore(aSaved):
         pgstore.PIPELINE, pgstore.TRANSLATIONS, pgstore.PREPARED = aSaved
+
+
+class CommitWithChangeTest(_Case):
+    """A change told that the commit closing its message follows at once takes the COMMIT along: its replies,
+    the commit's outcome (a deferred check failing at the commit told by the commit, as before), what the
+    session holds and what another session sees are those of the change and the commit each in its trip."""
+
+    # (statement, its rows of values, whether the commit follows it at once)
+    SCRIPT = [
+        ('create table stock (id integer primary key, tag varchar(6), qty number(6,1))', [[]], True),
+        ("insert into stock values (1, 'one', 1.25)", [[]], True),
+        ("insert into stock values (1, 'again', 1)", [[]], True),
+        ("insert into stock values (2, 'waytoolong', 1)", [[]], True),
+        ('insert into stock values (?, ?, ?)', [[3, 'three', Decimal('3.05')], [4, 'four', None]], True),
+        ('insert into stock values (?, ?, ?)', [[5, 'five', None], [3, 'dup', None]], True),
+        ('update stock set qty = qty + ? where id = ?', [[Decimal('1'), 1]], True),
+        ('update stock set qty = 0 where id = 99', [[]], True),
+        ('delete from stock where id = ?', [[4]], True),
+        ("insert into stock values (6, 'six', 6)", [[]], False),
+        ("insert into stock values (7, 'seven', 7)", [[]], True),
+        ('select id from stock order by id', [[]], True),
+        ('create table slip (id integer, ref integer, constraint slip_fk foreign key (ref) references stock (id) '
+         'deferrable initially deferred)', [[]], True),
+        ('insert into slip values (?, ?)', [[1, 1]], True),
+        ('insert into slip values (?, ?)', [[2, 404]], True),
+        ('insert into slip values (3, 405)', [[]], True),
+        ('select id, ref from slip order by id', [[]], True),
+    ]
+
+    def outcomes(self, aFolded):
+        sSession = self.session()
+        sOther = self.session('U2')
+        sGot = []
+        for sSql, sRows, sCommits in self.SCRIPT:
+            try:
+                sReply = sSession.execute(sSql, sRows, aFolded and sCommits)
+                sGot.append(('ran', sReply.mRowCount, [list(r.mValues) for r in sReply.mRows], sReply.mTxnStarted))
+            except StoreError as sErr:
+                sGot.append(('refused', [(r.mSqlState, r.mCode, r.mMessage) for r in sErr.mRecords]))
+            if sCommits:
+                try:
+                    sSession.commit()
+                    sGot.append('committed')
+                except StoreError as sErr:
+                    sGot.append(('commit refused', [(r.mSqlState, r.mCode) for r in sErr.mRecords]))
+            sGot.append(sSession.inTransaction())
+        sGot.append(self.rows('select id, tag, qty from stock order by id', sOther))
+        sGot.append(self.rows('select id, ref from slip order by id', sOther))
+        sSession.rollback()
+        self.pg('DROP TABLE IF EXISTS vel_user."slip"')
+        self.pg('DROP TABLE IF EXISTS vel_user."stock"')
+        return sGot
+
+    def test_the_commit_taken_along_gives_what_the_commit_on_its_own_gives(self):
+        for sSaved in ((True, True, True), (False, False, False)):
+            with self.subTest(fast=sSaved[0]):
+                self.addCleanup(FastRoadTest.restore, (pgstore.PIPELINE, pgstore.TRANSLATIONS, pgstore.PREPARED))
+                pgstore.PIPELINE, pgstore.TRANSLATIONS, pgstore.PREPARED = sSaved
+                sApart = self.outcomes(False)
+                self.assertEqual(self.outcomes(True), sApart)
+                # the deferred check failed at the commit, after its change ran
+                self.assertIn(('commit refused', [('23000', 90001)]), sApart)
+
+    def test_a_change_told_a_commit_follows_has_committed_when_it_answers(self):
+        self.script(['create table stock (id integer primary key)', 'commit'])
+        sOther = self.session('U2')
+        for sSql in ('insert into stock values (1)', 'insert into stock values (?)'):
+            with self.subTest(sSql):
+                sReply = self.mSession.execute(sSql, [[2]] if '?' in sSql else [[]], True)
+                self.assertEqual(sReply.mRowCount, 1)
+                self.assertFalse(self.mSession.inTransaction())
+                self.assertIn([2 if '?' in sSql else 1], self.rows('select id from stock', sOther))
+                self.mSession.commit()
+
+
+def _pgRows(aDsn, aSql):
+    with pgstore.psycopg.connect(aDsn, autocommit=True) as sConn, sConn.cursor() as sCursor:
+        sCursor.execute(aSql)
+        return [list(r) for r in sCursor.fetchall()] if sCursor.description else []
+
+
+class CommitWithChangeCutTest(test_session.PeerTest):
+    """The peer takes the closing commit along with its change only when nothing can come between the two:
+    a link cut armed between them (or at the commit) keeps what the two commands in turn keep."""
+
+    def test_a_cut_between_a_change_and_its_commit(self):
+        # commands 4 and 5: the table and its commit; 6 and 7: a row and its commit (autocommit)
+        for sFault, sRows in ((None, [[7]]), ('close-after=7', []), ('close-after-run=7', [[7]]),
+                              ('close-after-run=6', [])):
+            with self.subTest(sFault):
+                self.startPeer('--pg', gDsn, *(('--fault', sFault) if sFault else ()))
+                c, k = self.client()
+                c.send([k.execDirect(sid(-1), 'CREATE TABLE KEPT (A INTEGER)'), k.transaction(0)])
+                readExecDirect(c)
+                c.header()
+                c.send([k.execDirect(sid(-1), 'INSERT INTO KEPT VALUES (7)'), k.transaction(0)])
+                if sFault is None:
+                    readExecDirect(c)
+                else:
+                    with self.assertRaises(EOFError):
+                        c.header()
+                self.mPeer.stop()
+                self.assertEqual(_pgRows(gDsn, 'SELECT a FROM vel_user."kept"'), sRows)
+                _pgRows(gDsn, 'DROP TABLE vel_user."kept"')
 
 
 class BoundValuesTest(_Case):
