@@ -1302,7 +1302,7 @@ def layerType(aType):
 
 
 # the kinds of column a value made text is generated from, and the room || gives each operand (the longest VARCHAR)
-RENDERED_KINDS = ('number', 'double', 'real', 'boolean')
+RENDERED_KINDS = ('number', 'double', 'real', 'boolean', 'date', 'year-month', 'day-second')
 CONCAT_ROOM = 4000
 
 
@@ -1311,7 +1311,10 @@ def renderedType(aType):
     if aType.mKind == 'number':
         # a view's arithmetic is a NUMBER of no precision and scale
         return ('NUMBER',) + (tuple(aType.mArgs) if aType.mOurs else (38,))
-    return {'double': ('DOUBLE',), 'real': ('REAL',), 'boolean': ('BOOLEAN',)}[aType.mKind]
+    # an interval at the leading precision the store gives every one, a day-second one with six fractional
+    # digits whatever its qualifier (as the store describes an interval of no qualifier)
+    return {'double': ('DOUBLE',), 'real': ('REAL',), 'boolean': ('BOOLEAN',), 'date': ('DATE',),
+            'year-month': ('IYM', 6, None, 'YEAR TO MONTH'), 'day-second': ('IDS', 6, 6, 'DAY TO SECOND')}[aType.mKind]
 
 
 def layerValue(aType, aValue):
@@ -1321,6 +1324,18 @@ def layerValue(aType, aValue):
         return struct.unpack('f', struct.pack('f', aValue))[0]
     if aType[0] == 'BOOLEAN':
         return 'TRUE' if aValue else 'FALSE'
+    if aType[0] == 'DATE':
+        return aValue.strftime('%Y-%m-%d %H:%M:%S') if isinstance(aValue, datetime.datetime) else \
+            '%s 00:00:00' % aValue.isoformat()
+    if aType[0] in ('IYM', 'IDS'):
+        # psqlODBC's text of it, as the system's literal of the qualifier
+        sValue = intervalFromText(aValue, 'year-month' if aType[0] == 'IYM' else 'day-second')
+        if aType[0] == 'IYM':
+            return '%s%d-%d' % ('-' if sValue.mMonths < 0 else '', abs(sValue.mMonths) // 12, abs(sValue.mMonths) % 12)
+        sMicros = abs(sValue) // datetime.timedelta(microseconds=1)
+        sSeconds, sFraction = divmod(sMicros, 1000000)
+        return '%s%d %d:%d:%d.%06d' % ('-' if sValue < datetime.timedelta(0) else '', sSeconds // 86400,
+                                       sSeconds // 3600 % 24, sSeconds // 60 % 60, sSeconds % 60, sFraction)
     return aValue if isinstance(aValue, float) else str(aValue)
 
 
