@@ -1350,7 +1350,11 @@ def rendered(aSql, aTheirs, aFigures):
         for sAt, (sType, sRoom) in aSql.mRendered.items():
             if sRow[sAt] is None:
                 continue
-            sStatus, sText = ORACLE.cast(sType, layerValue(sType, sRow[sAt]), ('VARCHAR', sRoom))
+            sValue = layerValue(sType, sRow[sAt])
+            if sType[0] == 'IYM' and sValue == '0-0':
+                # a zero interval tells not its kind: the store writes it as a day-second one
+                sType, sValue = ('IDS', 6, 6, 'DAY TO SECOND'), '0 0:0:0'
+            sStatus, sText = ORACLE.cast(sType, sValue, ('VARCHAR', sRoom))
             aFigures['layer renderings'] += 1
             if sStatus == 'ERR':
                 return ('error', 'the data-type layer refuses the value (%d)' % sText)
