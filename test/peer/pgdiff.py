@@ -1,15 +1,15 @@
 #!/usr/bin/env python3
 """The demo's server held to PostgreSQL: a seeded generator makes a random schema and random statements,
 runs each through the product's driver on the test peer (its store in PostgreSQL on a cluster of its own,
-as ./velsql-demo starts it, or the SQLite store) and through psqlODBC on a private PostgreSQL, and compares
+as ./velsql-demo starts it) and through psqlODBC on a private PostgreSQL, and compares
 every outcome (refused or not, the row count), every result (its rows and the kind of each column's values)
 and every table after every step. Where this system's rules differ from PostgreSQL's the test holds the
-difference in ALLOWED (the rule that decides it, or that the rules say nothing of it); nothing else may
+difference in ALLOWED (the system's rule that decides it, or "silent" where its rules say nothing of it); nothing else may
 differ. What the system refuses and PostgreSQL would run (a datetime text such as 'now', a table's name
 quoted in small letters) goes to the peer alone, which must refuse it.
 
     pgdiff.py --driver vidiradivirovid.so [--seeds N] [--steps N] [--first-seed N] [--no-names]
-              [--store pg|sqlite] [--shapes all|sqlite] [--verbose]
+              [--verbose]
 
 A few seeds by default; VEL_FULL_SWEEPS=1 runs many. At the end: statements by shape, the pairs of types
 compared, and the differences by cause. Exit code 77 when pyodbc, psycopg, psqlODBC or PostgreSQL's
@@ -41,76 +41,66 @@ USER, PASSWORD = 'SURVEYOR', 'quillpen7'
 NAMES = True
 VERBOSE = False
 
-# the store the demo's server keeps its data in (--store)
-STORE = 'pg'
-# every shape, or only those the SQLite store passes (--shapes)
-NEW_SHAPES = True
-SQLITE = ('sqlite',)
-BOTH = ('pg', 'sqlite')
-
-# Where this system's rules and PostgreSQL's differ, and how the comparison takes each difference (on the stores
-# named, both when none is).
+# Where this system's rules and PostgreSQL's differ, and how the comparison takes each difference: each names
+# the system's rule that decides it, or says "silent" where the system's rules say nothing of it.
 ALLOWED = [
-    ('unquoted names fold to capitals',
+    ('unquoted names fold to capitals (the system\'s rule: the dictionary\'s names)',
      'the dictionary keeps an unquoted name in capitals, PostgreSQL in small letters: a result column '
      'named by an unquoted name is compared without regard to case'),
     ('a DOUBLE or REAL meets a NUMBER as the operator library compares them, an integer as a float of its '
-     'precision',
+     'precision (the system\'s rule: the operator library\'s comparisons)',
      'the native value reduced to 15 (REAL: 6) significant digits, then compared exactly: PostgreSQL is '
      'given the DOUBLE or REAL operand cast to NUMERIC, which keeps those digits; an integer meeting a REAL is '
      'given as a REAL; and after every step each pair of number columns is held to the data-type layer itself'),
-    ('where NULLs sort (the system\'s rules say nothing of it; the SQLite store only)',
-     'the SQLite store orders by SQLite, where NULL is below every value (first ascending, last descending); '
-     "PostgreSQL's NULL is above every value: ordered results are compared with PostgreSQL's NULL-keyed "
-     'rows moved where that store puts them', SQLITE),
-    ('AVG keeps 20 base-100 digits, as the NUMERIC division does (the SQLite store only)',
-     "the SQLite store's NUMBER division keeps 20 base-100 digits, PostgreSQL's a scale of its own: an AVG is "
-     "compared at PostgreSQL's scale", SQLITE),
-    ('a NUMBER of no precision and scale is described as SQL_FLOAT, as the driver describes it',
+    ('a NUMBER of no precision and scale is described as SQL_FLOAT (the system\'s rule: the driver\'s '
+     'description of a column)',
      "aggregates, arithmetic and MIN or MAX of a number are NUMBER values without a scale, which the "
      "driver describes as SQL_FLOAT and pyodbc reads as a float: compared with PostgreSQL's exact value "
      "read as a float"),
-    ('a constant too wide for its column, assigned to no row (the system\'s rules say nothing of it)',
+    ('a constant too wide for its column, assigned to no row (silent)',
      'PostgreSQL refuses it when it plans the UPDATE, the demo\'s store only when it writes a row, as the server '
      'converts each value it writes: an UPDATE that PostgreSQL refuses with 22003 or 22001 and the store '
      'runs on no row counts as refused on both sides; the same constant cascaded to a narrower foreign key '
      'that no child row holds, which the generator keeps away from'),
-    ('a REAL read through psqlODBC',
+    ('a REAL read through psqlODBC (silent: the other side\'s driver)',
      'psqlODBC hands a REAL as its shortest text read as a double, the driver as the single-precision '
      'value widened: compared at single precision'),
-    ('a fractional second exactly half a unit past TIME(p) or TIMESTAMP(p)',
+    ('a fractional second exactly half a unit past TIME(p) or TIMESTAMP(p) (the system\'s rule: the datetime '
+     'rounding, half up)',
      'PostgreSQL rounds a timestamp before 2000 toward the earlier instant, the system (and the store in '
      'PostgreSQL, which rounds first) half up: the generator writes no such value'),
-    ('a key checked at each row of an UPDATE (PostgreSQL\'s own rule; the system\'s rules say nothing of it)',
+    ('a key checked at each row of an UPDATE (silent; PostgreSQL\'s own rule)',
      'PostgreSQL refuses an UPDATE whose new key meets a key another row of it still holds until it is '
-     'changed too, as the store in PostgreSQL does; the SQLite store checks the keys the statement leaves: '
+     'changed too, as the store in PostgreSQL does: '
      'the generator gives a key column no arithmetic of itself'),
-    ('counts and sums of integers are NUMBER values (the store\'s choice)',
+    ('counts and sums of integers are NUMBER values (silent; the store\'s choice)',
      "PostgreSQL's are bigint: an integer and an exact NUMBER are one kind of value, compared as numbers"),
-    ('SUM and AVG of a DOUBLE add in an order of each side\'s own',
+    ('SUM and AVG of a DOUBLE add in an order of each side\'s own (silent)',
      'the two sides add the values of a group in different orders, which may round differently: each is '
      'held to the bound of its rounding, (n - 1) units of the last place of n times the largest magnitude '
      '(the query gives COUNT, MIN and MAX beside it); a REAL is not summed, PostgreSQL adds REALs in single '
      'precision'),
-    ('a parameter in a view\'s definition (the system\'s rules say nothing of it)',
+    ('a parameter in a view\'s definition (silent)',
      'PostgreSQL cannot type it and refuses the view (42P18), the store refuses it as the server does, with '
      'a message of its own: the generator gives a view\'s condition no parameter'),
-    ('a number literal with an exponent (the system\'s rules say nothing of its type)',
-     'the store in PostgreSQL reads it as a DOUBLE, as the standard\'s approximate literal, the SQLite store as '
-     'a NUMBER, PostgreSQL as NUMERIC: PostgreSQL is given it cast to what the store reads'),
-    ('an interval type\'s leading precision (PostgreSQL has none)',
+    ('a number literal with an exponent (silent on its type)',
+     'the store in PostgreSQL reads it as a DOUBLE, as the standard\'s approximate literal, PostgreSQL as '
+     'NUMERIC: PostgreSQL is given it cast to what the store reads'),
+    ('an interval type\'s leading precision (the system\'s rule: the interval\'s leading-field limit)',
      'the system refuses a leading field of more digits than the type keeps (22015), PostgreSQL keeps it: '
      'the generator writes leading fields within the precision and gives PostgreSQL the type without it'),
-    ('a MINUTE TO SECOND interval of an hour or more (PostgreSQL\'s own limit)',
+    ('a MINUTE TO SECOND interval of an hour or more (the system\'s rule: the interval literal\'s reading)',
      "PostgreSQL refuses the text 'M:SS' whose minutes reach 60, the system takes any leading field its "
      'precision keeps: the generator writes such literals below an hour'),
-    ('a leading minus sign of an interval applies to every field, as the standard has it',
+    ('a leading minus sign of an interval applies to every field (the system\'s rule: the interval literal\'s '
+     'reading)',
      "PostgreSQL applies it to the first field only unless its intervalstyle is sql_standard: its session is "
      'set so'),
-    ('an interval read through psqlODBC',
+    ('an interval read through psqlODBC (silent: the other side\'s driver)',
      'psqlODBC hands an interval as text, the driver as the interval: both compared as a count of months or '
      'of microseconds, a day 24 hours, as both sides compare intervals'),
-    ('a text parameter meets an interval without the interval\'s fields (PostgreSQL\'s own reading)',
+    ('a text parameter meets an interval by the interval\'s qualifier (the system\'s rule: the interval '
+     'literal\'s reading)',
      "PostgreSQL reads a parameter's text as an interval of no qualifier, where a lone number is seconds, "
      "the system by the column's qualifier: the generator gives an interval parameter only in the forms "
      "both read alike ('D H:M:S', 'H:M:S', 'D H:M', 'H:M', 'Y-M')"),
@@ -118,13 +108,13 @@ ALLOWED = [
 
 
 def fresh(aRandom, aOdds):
-    """A draw for one of the shapes the SQLite store does not pass, which --shapes sqlite leaves out."""
-    return NEW_SHAPES and aRandom.random() < aOdds
+    """A draw that takes a shape with the odds given."""
+    return aRandom.random() < aOdds
 
 
 def allowed(aWhat):
-    """Whether the allowed difference that starts so holds on the store in use."""
-    return any(a[0].startswith(aWhat) and STORE in (a[2] if len(a) > 2 else BOTH) for a in ALLOWED)
+    """Whether an allowed difference starts so."""
+    return any(a[0].startswith(aWhat) for a in ALLOWED)
 
 
 # ----------------------------------------------------------------- values
@@ -442,8 +432,7 @@ def literalFor(aRandom, aType, aFits=True):
         sText = randomDigits(aRandom, sDigits).lstrip('0') or '1'
         sPoint = aRandom.randint(0, len(sText))
         sText = aRandom.choice(['', '-']) + (sText[:sPoint] or '0') + '.' + (sText[sPoint:] or '0')
-        if NEW_SHAPES:
-            aType.mWritten.append(sText)
+        aType.mWritten.append(sText)
         return sText
     if k == 'integer':
         return str(aRandom.randint(-1000, 1000))
@@ -451,7 +440,7 @@ def literalFor(aRandom, aType, aFits=True):
         return "'%s'" % numberText(aRandom)
     if k in ('char', 'varchar'):
         sLength = aType.mArgs[0] if aFits else aType.mArgs[0] + 2
-        sText = ''.join(aRandom.choice('ab xyéQ"' if NEW_SHAPES else 'ab xyéQ') for _ in range(aRandom.randint(1, sLength)))
+        sText = ''.join(aRandom.choice('ab xyéQ"') for _ in range(aRandom.randint(1, sLength)))
         if aFits and fresh(aRandom, 0.1) and sLength >= 12:
             # a name quoted inside a string
             sText = aRandom.choice(['"%s"', '"%s" x', 'x "%s"']) % aRandom.choice(ASCII_WORDS)
@@ -545,9 +534,9 @@ def join(aSep, aParts):
 
 def numberLiteral(aText):
     """A number literal as the store reads it: one with an exponent is a DOUBLE on the store in PostgreSQL
-    (the standard's approximate literal) and a NUMBER on the SQLite store; PostgreSQL reads it as NUMERIC, so
-    it is given the DOUBLE as a cast."""
-    if 'e' not in aText.lower() or STORE != 'pg':
+    (the standard's approximate literal); PostgreSQL reads it as NUMERIC, so it is given the DOUBLE as a
+    cast."""
+    if 'e' not in aText.lower():
         return Sql(aText)
     sSql = Sql(aText, 'CAST(%s AS DOUBLE PRECISION)' % aText)
     sSql.mApproximate = True
@@ -1048,7 +1037,7 @@ class Generator:
             sSql = sSql + ' ORDER BY %s%s, %s' % (sAgg, ' DESC' if sDescending else '', sGroup.mName)
             sSql.mOrdered = (1, sDescending, sAggregate == 'AVG', [(1, sDescending), (0, False)])
             return sSql
-        if sChoice < 0.45 and len(self.mTables) > 1 and NEW_SHAPES:
+        if sChoice < 0.45 and len(self.mTables) > 1:
             # a join of a child and its parent on columns of any two types that compare, of one name or not
             sChild, sParent = self.mTables[-1], self.mTables[0]
             sShared = [(c, d) for c in sChild.mColumns for d in sParent.mColumns if c.mName is d.mName and
@@ -1144,7 +1133,7 @@ class Generator:
             return self.delete(sTable)
         if sChoice < 0.62 and len(self.mViews) < 3:
             return self.createView()
-        if sChoice < 0.64 and NEW_SHAPES and not str(sTable.mName).startswith('"') and str(sTable.mName).isascii():
+        if sChoice < 0.64 and not str(sTable.mName).startswith('"') and str(sTable.mName).isascii():
             # the table's name quoted in small letters is another name: no such table
             sTwin = '"%s"' % sTable.mName.mOurs.lower()
             return Sql(r.choice(['SELECT COUNT(*) FROM %s' % sTwin,
@@ -1186,7 +1175,7 @@ def run(aCursor, aSql, aOurs):
         return ('error', str(sErr))
 
 
-def sameValue(aOurs, aTheirs, aAverage=False):
+def sameValue(aOurs, aTheirs):
     if aOurs is None or aTheirs is None:
         return aOurs is None and aTheirs is None
     if isinstance(aOurs, float) and kindOf(aTheirs) == 'exact':
@@ -1199,12 +1188,6 @@ def sameValue(aOurs, aTheirs, aAverage=False):
         import struct
         sSingle = struct.unpack('f', struct.pack('f', aOurs))[0]
         return sSingle == aOurs and struct.unpack('f', struct.pack('f', aTheirs))[0] == sSingle
-    if aAverage and isinstance(aTheirs, decimal.Decimal):
-        sScale = aTheirs.as_tuple().exponent
-        with decimal.localcontext() as sContext:
-            sContext.prec = 100
-            return decimal.Decimal(aOurs).quantize(decimal.Decimal(1).scaleb(sScale),
-                                                   rounding=decimal.ROUND_HALF_UP) == aTheirs
     return canonical(aOurs) == canonical(aTheirs)
 
 
@@ -1230,23 +1213,14 @@ def sameDoubleAggregate(aOurs, aTheirs, aAverage, aCount, aLeast, aMost):
 def sameRows(aOurs, aTheirs, aOrdered, aBounded=None):
     if len(aOurs) != len(aTheirs):
         return False
-    sAverage = aOrdered is not None and aOrdered[2] and allowed('AVG keeps')
-    if aOrdered is not None and allowed('where NULLs sort'):
-        # where NULLs sort: PostgreSQL's rows in the order its ORDER BY gives them, with NULL below every
-        # value as the demo has it (key by key, from the last, each sort keeping the order of the next)
-        aTheirs = list(aTheirs)
-        for sAt, sDescending in reversed(aOrdered[3]):
-            aTheirs.sort(key=lambda r: (r[sAt] is not None, r[sAt] if r[sAt] is not None else 0),
-                         reverse=sDescending)
-    else:
-        aOurs, aTheirs = sorted(aOurs, key=rowKey), sorted(aTheirs, key=rowKey)
+    aOurs, aTheirs = sorted(aOurs, key=rowKey), sorted(aTheirs, key=rowKey)
     for sMine, sYours in zip(aOurs, aTheirs):
         for i, (a, b) in enumerate(zip(sMine, sYours)):
             if aBounded and i in aBounded:
                 sOfAverage, sCount, sLeast, sMost = aBounded[i]
                 if not sameDoubleAggregate(a, b, sOfAverage, sYours[sCount], sYours[sLeast], sYours[sMost]):
                     return False
-            elif not sameValue(a, b, sAverage and i == aOrdered[0]):
+            elif not sameValue(a, b):
                 return False
     return True
 
@@ -1328,7 +1302,7 @@ def layerType(aType):
 
 
 # the kinds of column a value made text is generated from, and the room || gives each operand (the longest VARCHAR)
-RENDERED_KINDS = ('number', 'double', 'real', 'boolean')
+RENDERED_KINDS = ('number', 'double', 'real', 'boolean', 'date', 'year-month', 'day-second')
 CONCAT_ROOM = 4000
 
 
@@ -1337,7 +1311,10 @@ def renderedType(aType):
     if aType.mKind == 'number':
         # a view's arithmetic is a NUMBER of no precision and scale
         return ('NUMBER',) + (tuple(aType.mArgs) if aType.mOurs else (38,))
-    return {'double': ('DOUBLE',), 'real': ('REAL',), 'boolean': ('BOOLEAN',)}[aType.mKind]
+    # an interval at the leading precision the store gives every one, a day-second one with six fractional
+    # digits whatever its qualifier (as the store describes an interval of no qualifier)
+    return {'double': ('DOUBLE',), 'real': ('REAL',), 'boolean': ('BOOLEAN',), 'date': ('DATE',),
+            'year-month': ('IYM', 6, None, 'YEAR TO MONTH'), 'day-second': ('IDS', 6, 6, 'DAY TO SECOND')}[aType.mKind]
 
 
 def layerValue(aType, aValue):
@@ -1347,6 +1324,18 @@ def layerValue(aType, aValue):
         return struct.unpack('f', struct.pack('f', aValue))[0]
     if aType[0] == 'BOOLEAN':
         return 'TRUE' if aValue else 'FALSE'
+    if aType[0] == 'DATE':
+        return aValue.strftime('%Y-%m-%d %H:%M:%S') if isinstance(aValue, datetime.datetime) else \
+            '%s 00:00:00' % aValue.isoformat()
+    if aType[0] in ('IYM', 'IDS'):
+        # psqlODBC's text of it, as the system's literal of the qualifier
+        sValue = intervalFromText(aValue, 'year-month' if aType[0] == 'IYM' else 'day-second')
+        if aType[0] == 'IYM':
+            return '%s%d-%d' % ('-' if sValue.mMonths < 0 else '', abs(sValue.mMonths) // 12, abs(sValue.mMonths) % 12)
+        sMicros = abs(sValue) // datetime.timedelta(microseconds=1)
+        sSeconds, sFraction = divmod(sMicros, 1000000)
+        return '%s%d %d:%d:%d.%06d' % ('-' if sValue < datetime.timedelta(0) else '', sSeconds // 86400,
+                                       sSeconds // 3600 % 24, sSeconds // 60 % 60, sSeconds % 60, sFraction)
     return aValue if isinstance(aValue, float) else str(aValue)
 
 
@@ -1361,7 +1350,11 @@ def rendered(aSql, aTheirs, aFigures):
         for sAt, (sType, sRoom) in aSql.mRendered.items():
             if sRow[sAt] is None:
                 continue
-            sStatus, sText = ORACLE.cast(sType, layerValue(sType, sRow[sAt]), ('VARCHAR', sRoom))
+            sValue = layerValue(sType, sRow[sAt])
+            if sType[0] == 'IYM' and sValue == '0-0':
+                # a zero interval tells not its kind: the store writes it as a day-second one
+                sType, sValue = ('IDS', 6, 6, 'DAY TO SECOND'), '0 0:0:0'
+            sStatus, sText = ORACLE.cast(sType, sValue, ('VARCHAR', sRoom))
             aFigures['layer renderings'] += 1
             if sStatus == 'ERR':
                 return ('error', 'the data-type layer refuses the value (%d)' % sText)
@@ -1376,7 +1369,7 @@ def layerCheck(aCursor, aTable, aFigures):
     difference, or None."""
     sColumns = [c for c in aTable.mColumns if layerType(c.mType)]
     sPairs = [(a, b) for i, a in enumerate(sColumns) for b in sColumns[i + 1:] if a.mType.mKind != b.mType.mKind]
-    if ORACLE is None or not sPairs or STORE != 'pg':
+    if ORACLE is None or not sPairs:
         return None
     sItems = []
     for a, b in sPairs:
@@ -1465,23 +1458,17 @@ def runSeed(aSeed, aSteps, aOurs, aTheirs, aFigures, aOut):
 
 
 def main():
-    global NAMES, VERBOSE, STORE, NEW_SHAPES
+    global NAMES, VERBOSE
     sParser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     sParser.add_argument('--driver', required=True)
     sParser.add_argument('--seeds', type=int, default=None)
     sParser.add_argument('--first-seed', type=int, default=1)
     sParser.add_argument('--steps', type=int, default=60)
     sParser.add_argument('--no-names', action='store_true', help='plain capital ASCII names only')
-    sParser.add_argument('--store', choices=('pg', 'sqlite'), default='pg',
-                         help="the demo's store on PostgreSQL (as ./velsql-demo runs it), or the SQLite one")
-    sParser.add_argument('--shapes', choices=('all', 'sqlite'), default='all',
-                         help='every shape, or only those the SQLite store passes')
     sParser.add_argument('--verbose', action='store_true', help='every statement and both outcomes')
     sParser.add_argument('--worker', nargs=2, metavar=('OURS', 'THEIRS'), help=argparse.SUPPRESS)
     sArgs = sParser.parse_args()
     NAMES = not sArgs.no_names
-    STORE = sArgs.store
-    NEW_SHAPES = sArgs.shapes == 'all'
     VERBOSE = sArgs.verbose
     sSeeds = sArgs.seeds or (200 if os.environ.get('VEL_FULL_SWEEPS') == '1' else 6)
     if sArgs.worker:
@@ -1495,21 +1482,20 @@ def main():
     sViolations = os.path.join(sDir, 'violations.log')
     open(sViolations, 'w').close()
     sServer = pgserver.PrivatePostgres(sDir, USER.lower(), PASSWORD)
-    sStore, sCluster, sPeerPython = ['--db', os.path.join(sDir, 'store.db')], None, sys.executable
-    if sArgs.store == 'pg':
-        # the demo's store: a cluster of its own and the peer on it, as ./velsql-demo starts them
-        import pgcluster
-        sPeerPython = pythonWith('psycopg')
-        if sPeerPython is None:
-            print('skipped: psycopg is not installed')
-            return SKIP
-        sCluster = pgcluster.DemoCluster(os.path.join(sDir, 'demo'))
-        sCluster.durable = False
-        try:
-            sStore = ['--pg', sCluster.open()[1]]
-        except pgcluster.Absent as sErr:
-            print('skipped: %s' % sErr)
-            return SKIP
+    # the demo's store: a cluster of its own and the peer on it, as ./velsql-demo starts them
+    import pgcluster
+    sCluster = None
+    sPeerPython = pythonWith('psycopg')
+    if sPeerPython is None:
+        print('skipped: psycopg is not installed')
+        return SKIP
+    sCluster = pgcluster.DemoCluster(os.path.join(sDir, 'demo'))
+    sCluster.durable = False
+    try:
+        sStore = ['--pg', sCluster.open()[1]]
+    except pgcluster.Absent as sErr:
+        print('skipped: %s' % sErr)
+        return SKIP
     sPeer = subprocess.Popen([sPeerPython, os.path.join(HERE, 'peer.py'), '--port', '0', '--user',
                               '%s=%s' % (USER, PASSWORD), '--live-dictionary'] + sStore +
                              ['--violations', sViolations], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
@@ -1536,7 +1522,6 @@ def main():
                     str(sArgs.first_seed), '--steps', str(sArgs.steps), '--worker', sOurs, sTheirs]
         if sArgs.no_names:
             sCommand.append('--no-names')
-        sCommand += ['--store', sArgs.store, '--shapes', sArgs.shapes]
         if sArgs.verbose:
             sCommand.append('--verbose')
         sCode = subprocess.run(sCommand, env=sEnv).returncode
@@ -1594,8 +1579,7 @@ def work(aArgs, aSeeds):
         print('differing: %d %s' % (sCount, sKey))
     print('allowed differences:')
     for sAllowed in ALLOWED:
-        if STORE in (sAllowed[2] if len(sAllowed) > 2 else BOTH):
-            print('  - %s: %s' % sAllowed[:2])
+        print('  - %s: %s' % sAllowed)
     return 1 if sDifferences else 0
 
 

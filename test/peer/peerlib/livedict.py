@@ -16,7 +16,7 @@ AUTHORIZATION, physical clauses, ALTER TABLE ... SET ... NOT NULL, ADD
 CONSTRAINT, COMMENT ON, CREATE OR REPLACE VIEW) are carried out on the store.
 """
 import re
-import sqlite3
+from .lazysqlite import sqlite3
 
 from . import dictionary
 from . import names

@@ -16,7 +16,7 @@ PostgreSQL store's). Here:
 """
 import itertools
 import re
-import sqlite3
+from .lazysqlite import sqlite3
 
 from . import sqltext
 

@@ -1162,10 +1162,12 @@ def _branchTypes():
 # the system's rendering of it, not PostgreSQL's: NUMBER in its plain form without a "0" before the point and
 # without trailing zeros (2.5, -.5), cut and rounded to the room the target leaves; DOUBLE and REAL in the
 # exponent form of their 15 or 6 significant digits (3E-1, 1E+20); BOOLEAN TRUE or FALSE; DATE, TIME and TIMESTAMP in
-# the system's default forms. vel_text(value, room, fixed) takes the room the target leaves (its
+# the system's default forms; an interval in the system's interval text. vel_text(value, room, fixed) takes the room the target leaves (its
 # length) and whether it is a CHAR, where a number that does not fit whole is refused; a text is itself. A
 # NUMBER of no precision keeps 38 significant digits, a FLOAT(p) the decimal digits of its binary precision
 # (number_digits), rounded half away from zero as the system's setter rounds.
+# the room a value made text by || or a function of one character value has: the longest VARCHAR
+_CONCAT_ROOM = 4000
 _RENDERINGS = [r'''
 -- a text the target cannot hold whole is refused, not cut (PostgreSQL's CAST to CHAR(n) would cut it)
 create or replace function vel_rules.text_fits(t text, a int) returns text
@@ -1429,15 +1431,58 @@ create or replace function vel_rules.vel_text(v %s, a int, fixed boolean) return
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select vel_rules.text_fits(to_char(v, 'YYYY-MM-DD HH24:MI:SS'), a)
 $$''' % DATE_DOMAIN, r'''
--- any other value (a TIMESTAMP WITH TIME ZONE, an interval) as PostgreSQL writes it
+-- an interval in the system's text of it, at the leading precision the store gives every interval (6): a
+-- year-month one (any with months) +YYYYYY-MM, a day-second one +DDDDDD HH:MI:SS.FFFFFF (the fraction's six
+-- digits of an interval of no qualifier, as the store describes one), "-" before a negative one, a day being
+-- 24 hours; a leading field of more than 6 digits is 12078
+create or replace function vel_rules.vel_text(v interval, a int, fixed boolean) returns text
+language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
+declare
+    m int := extract(year from v)::int * 12 + extract(month from v)::int;
+    u numeric;
+    t text;
+begin
+    if m <> 0 then
+        if abs(m) / 12 >= 1000000 then
+            perform vel_rules.fail(12078);
+        end if;
+        t := case when m < 0 then '-' else '+' end || lpad((abs(m) / 12)::text, 6, '0') || '-'
+             || lpad((abs(m) % 12)::text, 2, '0');
+    else
+        u := trunc(extract(epoch from v) * 1000000);
+        if abs(u) >= 86400000000000000 then
+            perform vel_rules.fail(12078);
+        end if;
+        t := case when u < 0 then '-' else '+' end || lpad(div(abs(u), 86400000000)::text, 6, '0') || ' '
+             || lpad(div(mod(abs(u), 86400000000), 3600000000)::text, 2, '0') || ':'
+             || lpad(div(mod(abs(u), 3600000000), 60000000)::text, 2, '0') || ':'
+             || lpad(div(mod(abs(u), 60000000), 1000000)::text, 2, '0') || '.'
+             || lpad(mod(abs(u), 1000000)::text, 6, '0');
+    end if;
+    return vel_rules.text_fits(t, a);
+end $$''', r'''
+-- any other value (a TIMESTAMP WITH TIME ZONE) as PostgreSQL writes it
 create or replace function vel_rules.vel_text(v anyelement, a int, fixed boolean) returns text
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select v::text
-$$''']
+$$'''] + [r'''
+-- an operand of || or CONCAT (the writer wraps each but a literal, a marker or NULL) made text by vel_text
+-- where it is no character or binary value, its own type read exactly (a DATE by its domain, which an
+-- operator's candidates would take for its base type)
+create or replace function vel_rules.text_operand(v %s) returns text
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.vel_text(v, %d, false)
+$$''' % (t, _CONCAT_ROOM) for t in ('numeric', 'float8', 'float4', 'boolean', 'int2', 'int4', 'int8', 'timestamp',
+                                    'time', 'interval', DATE_DOMAIN)] + [r'''
+create or replace function vel_rules.text_operand(v %s) returns %s
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select v%s
+$$''' % (t, r, c) for t, r, c in (('text', 'text', ''), ('varchar', 'text', '::text'), ('bpchar', 'text', '::text'),
+                                  ('bytea', 'bytea', ''), ('anyelement', 'anyelement', ''))]
 
-# the non-text types a || makes text of (a DATE by its domain), and the room it gives each: the longest VARCHAR
-_RENDERED = ('numeric', 'float8', 'float4', 'boolean', 'int2', 'int4', 'int8', 'timestamp', 'time', DATE_DOMAIN)
-_CONCAT_ROOM = 4000
+# the non-text types a || makes text of (a DATE by its domain)
+_RENDERED = ('numeric', 'float8', 'float4', 'boolean', 'int2', 'int4', 'int8', 'timestamp', 'time', DATE_DOMAIN,
+             'interval')
 # the character types (PostgreSQL's text of them, a domain's name) and the room a value made text has in them
 _TEXT_TYPES = [(r'vel_varchar_(?:octets_)?(\d+)', False), (r'vel_char_(?:octets_|bytes_)?(\d+)', True),
                (r'(?:character|char|bpchar)\((\d+)\)', True), (r'(?:character varying|varchar)\((\d+)\)', False),
@@ -1494,6 +1539,12 @@ def _textFunctions():
              for sName, sResult in _TEXT_FUNCTIONS for sType in ('text', 'bytea')
              if sType == 'text' or sName in ('length', 'octet_length')]
     return sOut
+
+
+def textOperand(aValue):
+    """The SQL of an operand of || or CONCAT (SQL text) made text by the system's rendering, a character or
+    binary value kept."""
+    return '%s.text_operand(%s)' % (RULES_SCHEMA, aValue)
 
 
 def textRoom(aType):

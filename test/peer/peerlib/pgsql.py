@@ -498,6 +498,13 @@ class _Writer:
         sCasts = {}                   # per CAST's type: where its value starts in sOut
         sOutAt = {}                   # token index -> where its text starts in sOut
         sOut = self.mOut
+        sMadeAt = self._madeText()    # the operands of || and CONCAT made text, by their last token
+
+        def madeText(aLast):
+            # each operand ending at token aLast (the inner first) wrapped whole, once written
+            for sFirst in sorted(sMadeAt.get(aLast, ()), reverse=True):
+                if sFirst in sOutAt:
+                    sOut[sOutAt[sFirst]:] = [pgrules.textOperand(' '.join(sOut[sOutAt[sFirst]:]))]
         i = 0
         while i < len(sTokens):
             t = sTokens[i]
@@ -524,6 +531,8 @@ class _Writer:
                 continue
             if i in r.mTyped:
                 sOut.append(self.literal(i, r.mTyped[i]))
+                for j in range(i, r.mTyped[i]):
+                    madeText(j)
                 i = r.mTyped[i]
                 continue
             if k == 'word' and t.mUpper in _NOT_SUPPORTED:
@@ -566,7 +575,10 @@ class _Writer:
                 sOut.append(t.mText)
             else:
                 self.refuse(i)             # no token of the grammar's
+            sRewritten = i in sLists or i in sDecodes or i in sBranches
             if i in sAfter:
+                if not sRewritten:
+                    madeText(i)       # an operand before the name its item is given
                 sOut.append(sAfter[i])
             if i in sLists:
                 self._writeInList(sOutAt, i, *sLists[i])
@@ -574,6 +586,8 @@ class _Writer:
                 self._writeDecode(sOutAt, *sDecodes[i])
             if i in sBranches:
                 self._writeBranches(sOutAt, *sBranches[i])
+            if i not in sAfter or sRewritten:
+                madeText(i)
             i += 1
         # values converted where they stand first (the query's rows wrapped after keep their places)
         for sFrom, sTo, sDigits, sBase in reversed(self._writtenValues() + self._defaultValues()):
@@ -592,6 +606,14 @@ class _Writer:
                 if p in sRounded else n for p, n in enumerate(sNames)]
             sOut[sOutAt[sAt]:] = ['SELECT', ', '.join(sItems), 'FROM', '('] + sOut[sOutAt[sAt]:] + [
                 ')', 'vel_rows', '(%s)' % ', '.join(n.split('.')[1] for n in sNames)]
+        sTexts = self._textRows()
+        if sTexts is not None and sTexts[0] in sOutAt:
+            # the query's rows, each value written to a character column made text as the system makes it
+            sAt, sTypes = sTexts
+            sNames = ['vel_texts.c%d' % (p + 1) for p in range(len(sTypes))]
+            sItems = [pgrules.renderedText(n, t) or n for n, t in zip(sNames, sTypes)]
+            sOut[sOutAt[sAt]:] = ['SELECT', ', '.join(sItems), 'FROM', '('] + sOut[sOutAt[sAt]:] + [
+                ')', 'vel_texts', '(%s)' % ', '.join(n.split('.')[1] for n in sNames)]
         self.mResult.mText = ' '.join(sOut)
         sVerb = self.mResult.mVerb
         if sVerb == 'CREATE' and r.mTable is not None:
@@ -606,6 +628,49 @@ class _Writer:
             self.mResult.mReplaced = ('DROP VIEW IF EXISTS %s; %s' % (
                 ' '.join(sName), ' '.join(sOut[:1] + sOut[3:])))
         return self.mResult
+
+    def _textRows(self):
+        """(token where the query of INSERT ... SELECT starts, PostgreSQL's type of each column written) where
+        the query writes a character column and its items are not each written where they stand (a query of
+        *, of a set operation, of WITH or in parentheses), or None."""
+        r = self.mRoles
+        if self.mResult.mVerb != 'INSERT' or self.mColumns is None or r.mTable is None or r.mRows is not None \
+                or r.mSelected is not None:
+            return None
+        sTypes = self.mColumns(' '.join(self._quotedPart(k) for k in range(r.mTable[0], r.mTable[1] + 1)))
+        if not sTypes:
+            return None
+        sByName = dict(sTypes)
+        sNames = [n for n, _ in sTypes]
+        j = r.mTable[1] + 1
+        if r.mInsertNames is not None:
+            sNames = [self._systemName(k) for k in r.mInsertNames]
+            j = r.mInsertNames[-1] + 2
+        sTypes = [sByName.get(n, '') for n in sNames]
+        if not any(pgrules.textRoom(t) for t in sTypes) or self.up(j) not in ('SELECT', 'WITH', '('):
+            return None
+        # the query's rows are wrapped only when they are as wide as the columns written: PostgreSQL refuses
+        # any other
+        sWidth = r.mQueryWidth
+        if isinstance(sWidth, tuple):
+            sWidth = len(self.mColumns(' '.join(self._quotedPart(k) for k in range(sWidth[0], sWidth[1] + 1)))
+                         or ())
+        return (j, sTypes) if sWidth == len(sTypes) else None
+
+    def _madeText(self):
+        """{last token: [first tokens]} of the values the system makes text where they meet text: the operands
+        of || and the arguments of CONCAT, but a character literal, a marker or NULL, which are text already
+        or take the type PostgreSQL gives them."""
+        sSpans = list(self.mRoles.mMadeText)
+        for sAt, (sOpen, sCommas, sClose) in self.mRoles.mCalls.items():
+            if self.up(sAt) == 'CONCAT':
+                sBounds = [sOpen] + sCommas + [sClose]
+                sSpans += [(a + 1, b - 1) for a, b in zip(sBounds, sBounds[1:]) if b - a > 2 or (
+                    b - a == 2 and self.mTokens[a + 1].mKind not in ('str', 'mark') and self.up(a + 1) != 'NULL')]
+        sOut = {}
+        for sFirst, sLast in sSpans:
+            sOut.setdefault(sLast, []).append(sFirst)
+        return sOut
 
     def _droppedPrimaryKey(self):
         """ALTER TABLE's DROP PRIMARY KEY as PostgreSQL's DROP CONSTRAINT of the table's primary key, by its

@@ -11,7 +11,7 @@ none, and the client then prints nothing.
 On the PostgreSQL store the plan is PostgreSQL's EXPLAIN of the statement
 as the store runs it (explain), under its heading.
 """
-import sqlite3
+from .lazysqlite import sqlite3
 
 from . import params
 from . import psm

@@ -276,6 +276,9 @@ class Roles:
         self.mNumbers = set()        # a number that is a value (not a length, a count of a sequence's ...)
         self.mTables = []            # tableNames
         self.mLocal = set()
+        self.mMadeText = []          # an operand of || made text: (first, last), but a string, a marker or NULL
+        self.mQueryWidth = None      # INSERT's query: its columns (a count, or the table of its lone * as
+                                     # (first, last)), None where they cannot be told
 
 
 def roles(aTree):
@@ -315,6 +318,25 @@ def _selectItems(aQuery, aRoles):
     return sItems
 
 
+def _queryWidth(aQuery):
+    """The columns of a query's first SELECT: a count of its items, or the table (first, last) of a SELECT *
+    of one table; None where they cannot be told."""
+    while isinstance(aQuery, lark.Tree) and aQuery.data in ('query', 'query_body', 'paren_query'):
+        aQuery = aQuery.children[-1] if aQuery.data == 'query' else aQuery.children[0]
+    if not isinstance(aQuery, lark.Tree) or aQuery.data != 'select_core':
+        return None
+    sKids = [c for c in aQuery.children if isinstance(c, lark.Tree)]
+    sItems = next(c for c in sKids if c.data == 'select_list').children
+    if all(i.data == 'expr_item' for i in sItems):
+        return len(sItems)
+    sFrom = next((c for c in sKids if c.data == 'from_clause'), None)
+    if len(sItems) == 1 and sItems[0].data == 'all_columns' and sFrom is not None and len(sFrom.children) == 1 \
+            and sFrom.children[0].data == 'table_use':
+        sName = sFrom.children[0].children[0]
+        return (sName.mLine, sName.mEnd)
+    return None
+
+
 _CONSTRAINTS = {'primary_key': 'PK', 'unique': 'UK', 'foreign_key': 'FK', 'references': 'FK', 'check': 'CK'}
 _DEFINITIONS = {'create_table', 'create_view', 'create_index', 'create_sequence', 'alter_table', 'alter_view',
                 'alter_index', 'alter_sequence', 'create_table_as'}
@@ -338,6 +360,9 @@ def _roles(aTree):
     sIndexName = None
     for sNode in aTree.iter_subtrees_topdown():
         d = sNode.data
+        if d == 'concat':
+            r.mMadeText += [(_first(c), _last(c)) for c in sNode.children if isinstance(c, lark.Tree) and not any(
+                _bare(c, k) for k in ('string', 'marker', 'null'))]
         if d in _NO_ROLE:
             continue
         sKids = sNode.children
@@ -456,6 +481,7 @@ def _roles(aTree):
         if sNames is not None:
             r.mInsertNames = [n.mLine for n in sNames.children]
         sQuery = sStatement.children[-1]
+        r.mQueryWidth = _queryWidth(sQuery)
         if sQuery.data == 'query' and len(sQuery.children) == 1:
             sBody = sQuery.children[0]
             if len(sBody.children) == 1 and _bare(sBody.children[0], 'values_rows'):

@@ -6,7 +6,7 @@ import itertools
 import json
 import os
 import re
-import sqlite3
+from .lazysqlite import sqlite3
 import threading
 from decimal import Decimal, InvalidOperation
 

@@ -705,6 +705,34 @@ class OneCopyOfTheRulesTest(_StoreCase):
         self.assertEqual(sRows, "[Decimal('1')]")
         self.assertEqual([m for m in self.SQLITE_RULES if "'%s'" % m in sModules], [])
 
+    def test_the_demos_peer_never_loads_the_sqlite_engine(self):
+        # the peer's modules, its store and live dictionary as --pg opens them, a session that writes,
+        # reads, reads the dictionary and fails; the SQLite store alone needs the engine
+        sPeer = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')
+        sScript = (
+            'import sys\n'
+            'sys.path.insert(0, %r)\n'
+            'import peer\n'
+            'from peerlib import pgdict, pgstore\n'
+            'sStore = pgstore.PostgresStore(%r, pgdict.PgDictionary(None), 1.0)\n'
+            'sStore.install()\n'
+            'sSession = sStore.openSession("U1")\n'
+            'sSession.execute("CREATE TABLE LEDGER (N NUMBER(10,2))", [])\n'
+            'sSession.execute("INSERT INTO LEDGER VALUES (2.5)", [])\n'
+            'print(sSession.execute("SELECT N FROM LEDGER", []).mRows[0].mValues)\n'
+            'sSession.execute("SELECT TABLE_NAME FROM INFORMATION_SCHEMA.TABLES", [])\n'
+            'try:\n'
+            '    sSession.execute("SELECT * FROM NO_SUCH_LEDGER", [])\n'
+            'except Exception:\n'
+            '    pass\n'
+            'sSession.rollback()\n'
+            'sSession.close()\n'
+            'sStore.close()\n'
+            'print("sqlite3" in sys.modules)\n') % (sPeer, gDsn)
+        sRun = subprocess.run([sys.executable, '-c', sScript], capture_output=True, text=True, timeout=120)
+        self.assertEqual(sRun.returncode, 0, sRun.stderr)
+        self.assertEqual(sRun.stdout.splitlines()[-2:], ["[Decimal('2.50')]", 'False'])
+
 
 if __name__ == '__main__':
     unittest.main()

@@ -395,8 +395,9 @@ VARCHAR_ROOM = ('VARCHAR', 4000)
 
 
 class RenderingTest(_Values):
-    """A value made text (CAST to a character type, an operand of ||, a character column written by INSERT ...
-    VALUES, INSERT ... SELECT or UPDATE) is the layer's cast of it to the character type."""
+    """A value made text (CAST to a character type, an operand of || or of CONCAT, a character column written by
+    INSERT ... VALUES, INSERT ... SELECT (of items, of *, of a UNION) or UPDATE) is the layer's cast of it to the
+    character type. An interval is of the leading precision the store gives every interval (6)."""
     # (column type, the layer's type, a literal of the value as the column keeps it, the value for the layer)
     CASES = [
         ('number(10,2)', ('NUMBER', 10, 2), '2.5', '2.5'),
@@ -412,6 +413,15 @@ class RenderingTest(_Values):
         ('timestamp(6)', ('TIMESTAMP', 6), "timestamp '2020-01-02 03:04:05.5'", '2020-01-02 03:04:05.5'),
         ('time(3)', ('TIME', 3), "time '03:04:05.25'", '03:04:05.25'),
         ('date', ('DATE',), "date '0999-01-02'", '0999-01-02 00:00:00'),
+        ('date', ('DATE',), "date '2020-01-02'", '2020-01-02 00:00:00'),
+        ('interval year to month', ('IYM', 6, None, 'YEAR TO MONTH'), "interval '1-2' year to month", '1-2'),
+        ('interval year to month', ('IYM', 6, None, 'YEAR TO MONTH'), "interval '-13-11' year to month", '-13-11'),
+        ('interval day to second', ('IDS', 6, 6, 'DAY TO SECOND'), "interval '3 04:05:06.789' day to second",
+         '3 04:05:06.789'),
+        ('interval day to second', ('IDS', 6, 6, 'DAY TO SECOND'), "interval '-1 00:00:00.000001' day to second",
+         '-1 00:00:00.000001'),
+        ('interval day to second', ('IDS', 6, 6, 'DAY TO SECOND'), "interval '-0 23:59:59' day to second",
+         '-0 23:59:59'),
     ]
     # the character types a value is cast to, and the layer's type of each
     TARGETS = [('varchar(40)', ('VARCHAR', 40)), ('varchar(5)', ('VARCHAR', 5)), ('char(12)', ('CHAR', 12)),
@@ -421,13 +431,16 @@ class RenderingTest(_Values):
         sStatus, sWant = _gOracle.cast(aType, aValue, aTarget)
         if aWhat == 'LENGTH, LOWER' and sStatus == 'OK':
             sWant = '%d:%s' % (len(sWant), sWant.lower())
+        if aWhat == 'CONCAT' and sStatus == 'OK':
+            sWant = '%s|%s' % (sWant, sWant)
         if sStatus == 'ERR':
             self.assertEqual(aAnswer, {'error': valueoracle.sqlstate(sWant)}, aWhat)
         else:
             self.assertEqual(aAnswer, {'rows': [[sWant]]}, aWhat)
 
     def test_cast_concatenation_and_assignment(self):
-        sStatements = ['drop table MADETEXT', 'create table MADETEXT (ID integer, V varchar(40), C char(12))']
+        sStatements = ['drop table MADETEXT', 'create table MADETEXT (ID integer, V varchar(40), C char(12))',
+                       'drop table ROWTEXT', 'create table ROWTEXT (ID integer, V varchar(40))']
         sAsked = []
         for i, (sColumn, sType, sLiteral, sValue) in enumerate(self.CASES):
             sTable = 'SRC%d' % i
@@ -436,9 +449,17 @@ class RenderingTest(_Values):
             for sTarget, sLayer in self.TARGETS:
                 sAsked.append((len(sStatements), sType, sValue, sLayer, 'cast as %s' % sTarget))
                 sStatements.append('select cast(X as %s) from %s' % (sTarget, sTable))
-            if sType[0] != 'DATE':
-                sAsked.append((len(sStatements), sType, sValue, VARCHAR_ROOM, '|| on the left'))
-                sStatements.append('select X || \'\' from %s' % sTable)
+            sAsked.append((len(sStatements), sType, sValue, VARCHAR_ROOM, '|| on the left'))
+            sStatements.append('select X || \'\' from %s' % sTable)
+            sAsked.append((len(sStatements), sType, sValue, VARCHAR_ROOM, 'CONCAT'))
+            sStatements.append("select concat(concat(X, '|'), X) from %s" % sTable)
+            # a query's rows written to a VARCHAR column: of *, of a UNION
+            sStatements += ['insert into ROWTEXT select * from %s' % sTable,
+                            'insert into ROWTEXT select ID + 100, X from %s union select ID + 100, X from %s' % (
+                                sTable, sTable)]
+            for sId, sWhat in ((i, 'insert ... select *'), (i + 100, 'insert ... select ... union')):
+                sAsked.append((len(sStatements), sType, sValue, ('VARCHAR', 40), sWhat))
+                sStatements.append('select V from ROWTEXT where ID = %d' % sId)
             sAsked.append((len(sStatements), sType, sValue, VARCHAR_ROOM, 'LENGTH, LOWER'))
             sStatements.append('select length(X) || \':\' || lower(X) from %s' % sTable)
             sStatements += ['insert into MADETEXT (ID, V) select ID, X from %s' % sTable,

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The demo's values as velsql shows them on ./velsql-demo, held to the data-type library (the peer's oracle
 program, VEL_PEER_NUMERIC_ORACLE): TIME WITH TIME ZONE compared by the instant alone; a value rounded into a
-TIMESTAMP or TIME of fewer fractional digits alike by VALUES, INSERT ... SELECT and a DEFAULT.
+TIMESTAMP or TIME of fewer fractional digits alike by VALUES, INSERT ... SELECT and a DEFAULT; a value made
+text (CAST, ||, CONCAT, INSERT ... SELECT into a VARCHAR) as the library renders it.
 
     demo_values.py VELSQL [unittest's arguments]
 
@@ -119,6 +120,47 @@ class RoundedRoads(_Demo):
                 self.assertEqual([int(r[0]) for r in sRows], [1, 2, 3, 4, 5, 6])
                 for sId, sValue in sRows:
                     self.assertEqual(trimmed(sValue), trimmed(sWant), 'road %s' % sId)
+
+
+class MadeText(_Demo):
+    """A value made text by CAST, ||, CONCAT and INSERT ... SELECT (of *, of a UNION) into a VARCHAR column is
+    the library's cast of it to VARCHAR, an interval of the leading precision the demo gives every one (6)."""
+    # (column type, the library's type, a literal of the value, the value for the library)
+    CASES = [('interval year to month', ('IYM', 6, None, 'YEAR TO MONTH'), "interval '12-3' year to month", '12-3'),
+             ('interval year to month', ('IYM', 6, None, 'YEAR TO MONTH'), "interval '-0-7' year to month", '-0-7'),
+             ('interval day to second', ('IDS', 6, 6, 'DAY TO SECOND'), "interval '2 10:20:30.4567' day to second",
+              '2 10:20:30.4567'),
+             ('interval day to second', ('IDS', 6, 6, 'DAY TO SECOND'), "interval '-5 01:02:03' day to second",
+              '-5 01:02:03'),
+             ('date', ('DATE',), "date '2021-11-30'", '2021-11-30 00:00:00'),
+             ('number(8,3)', ('NUMBER', 8, 3), '-0.250', '-0.25'),
+             ('boolean', ('BOOLEAN',), 'FALSE', 'FALSE')]
+
+    def test_every_road(self):
+        sStatements, sAsked = ['create table SPOKEN (ID integer, V varchar(40))'], []
+        for i, (sColumn, sType, sLiteral, sValue) in enumerate(self.CASES):
+            sStatements += ['create table HELD%d (ID integer, X %s)' % (i, sColumn),
+                            'insert into HELD%d values (%d, %s)' % (i, i, sLiteral),
+                            'insert into SPOKEN select * from HELD%d' % i,
+                            'insert into SPOKEN select ID + 50, X from HELD%d union select ID + 50, X from HELD%d'
+                            % (i, i), 'commit']
+            # each shown between brackets, as a text velsql neither trims nor reads as a number
+            for sWhat, sSql in (('CAST', "select '[' || cast(X as varchar(40)) || ']' from HELD%d" % i),
+                                ('||', "select '[' || X || ']' from HELD%d" % i),
+                                ('CONCAT', "select concat('[', concat(X, ']')) from HELD%d" % i),
+                                ('insert ... select *', "select '[' || V || ']' from SPOKEN where ID = %d" % i),
+                                ('insert ... select ... union',
+                                 "select '[' || V || ']' from SPOKEN where ID = %d" % (i + 50))):
+                sAsked.append((len(sStatements), sWhat, sType, sValue))
+                sStatements.append(sSql)
+        sOut = self.run_demo(sStatements)
+        for sStatement, sText in zip(sStatements, sOut):
+            self.assertNotIn('ERR-', sText, sStatement)
+        for sAt, sWhat, sType, sValue in sAsked:
+            sStatus, sWant = _gOracle.cast(sType, sValue, ('VARCHAR', 40))
+            self.assertEqual(sStatus, 'OK', (sType, sValue))
+            with self.subTest(sWhat, type=sType, value=sValue):
+                self.assertEqual(outcome(sOut[sAt]), [('[%s]' % sWant,)])
 
 
 if __name__ == '__main__':
