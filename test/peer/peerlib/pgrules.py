@@ -1045,6 +1045,12 @@ begin
     end if;
     return decode(d, 'hex');
 end $$''', r'''
+-- a BINARY(n) value zero-padded to n bytes; a longer one is left to the column to refuse
+create or replace function vel_rules.binary_padded(b bytea, n int) returns bytea
+language sql immutable strict parallel safe as $$
+select b operator(pg_catalog.||) pg_catalog.decode(pg_catalog.repeat('00', n operator(pg_catalog.-)
+       pg_catalog.length(b)), 'hex')
+$$''', r'''
 create or replace function vel_rules.binary_value(b bytea) returns bytea
 language sql immutable strict parallel safe as $$
 select b
@@ -1127,7 +1133,8 @@ def _byteOperators():
 
 def castValue(aValue, aType):
     """A value CAST to PostgreSQL's type aType as the system casts it, or None where PostgreSQL's own cast is
-    the system's: to CHAR(n) blank-padded to n, to REAL 0 where a double underflows."""
+    the system's: to CHAR(n) blank-padded to n, to REAL 0 where a double underflows, to BINARY(n) zero-padded
+    to n bytes."""
     sChar = re.fullmatch(r'vel_char_(bytes_)?(\d+)', aType)
     if sChar:
         # made text by the system's rendering of its type first (renderedText), then padded
@@ -1135,6 +1142,9 @@ def castValue(aValue, aType):
                                                       'true' if sChar.group(1) else 'false')
     if aType in ('real', 'float4'):
         return 'vel_rules.real_value(%s)' % aValue
+    sBinary = re.fullmatch(r'vel_binary_(\d+)', aType)
+    if sBinary:
+        return 'vel_rules.binary_padded(%s, %s)' % (aValue, sBinary.group(1))
     return None
 
 

@@ -35,7 +35,7 @@ from . import pgtypes
 from . import sqltext
 from . import sqltypes
 from . import pgrules
-from .pgrules import RULES_SCHEMA, castValue, writtenValue
+from .pgrules import RULES_SCHEMA, castValue, textRoom, writtenValue
 
 # ------------------------------------------------------------------ keywords
 
@@ -293,6 +293,7 @@ class Translation:
         self.mLocks = False           # a query that locks its rows (FOR UPDATE)
         self.mReplaced = None         # CREATE OR REPLACE VIEW as a DROP and a CREATE of the view
         self.mDropped = None          # the table DROP TABLE drops, as PostgreSQL's quoted name (qualified)
+        self.mCastTypes = {}          # a query's column that is one CAST: position -> PostgreSQL's type text
 
 
 class _Writer:
@@ -486,6 +487,7 @@ class _Writer:
         self.mResult.mLocks = r.mLocks
         sBefore = self._constraintNames()
         sAfter = self._selectList()
+        sSpelled, sSkipped, sUsing = self._alteredColumns(sBefore)
         sLists = r.mInLists           # IN lists written item by item, by their closing parenthesis
         sDecodes = {}                 # DECODE calls written as CASE, likewise
         sBranches = {}                # COALESCE and NVL calls given the rules' type of their branches
@@ -520,6 +522,8 @@ class _Writer:
                     self._checkedText(sCasts[i], sType)
                     self._rounded(sCasts[i], sType)
                 sOut.append(qualifiedType(sType))
+                if i in sUsing:
+                    sOut.append(sUsing[i](sType))
                 i = sEnd
                 continue
             if i in r.mTyped:
@@ -532,8 +536,10 @@ class _Writer:
                 sOut.append(self._droppedPrimaryKey())
                 i = r.mDropPrimaryKey[1] + 1
                 continue
-            if i in r.mSpelled and k == 'word':
-                sOut.append(r.mSpelled[i])
+            if i in sSkipped:
+                pass                       # MODIFY's COLUMN and parentheses
+            elif i in sSpelled and k == 'word':
+                sOut.append(sSpelled[i])
             elif i in r.mNames:
                 sName = quotedName(t.mText) if k == 'qname' else t.mUpper
                 if i in r.mColumns and k == 'word' and sName == 'LOGON_USER':
@@ -593,6 +599,8 @@ class _Writer:
             sOut[sOutAt[sAt]:] = ['SELECT', ', '.join(sItems), 'FROM', '('] + sOut[sOutAt[sAt]:] + [
                 ')', 'vel_rows', '(%s)' % ', '.join(n.split('.')[1] for n in sNames)]
         self.mResult.mText = ' '.join(sOut)
+        # PostgreSQL describes a value of a domain by its base type: the CAST's own type describes its column
+        self.mResult.mCastTypes = {p: self.mTypesAt[j] for p, j in r.mItemCasts.items() if j in self.mTypesAt}
         sVerb = self.mResult.mVerb
         if sVerb == 'CREATE' and r.mTable is not None:
             self.mResult.mCreated = ''.join(self._quotedPart(k) for k in range(r.mTable[0], r.mTable[1] + 1))
@@ -606,6 +614,39 @@ class _Writer:
             self.mResult.mReplaced = ('DROP VIEW IF EXISTS %s; %s' % (
                 ' '.join(sName), ' '.join(sOut[:1] + sOut[3:])))
         return self.mResult
+
+    def _alteredColumns(self, aBefore):
+        """ALTER TABLE's change of a column as PostgreSQL spells it: ({token: its text}, {tokens left out},
+        {a new type's first token: f(PostgreSQL's type text) giving the USING that converts the column's
+        values as a value written into the column is}); MODIFY's text is PostgreSQL's ALTER COLUMN clauses,
+        aBefore given the word TYPE before a new type."""
+        r = self.mRoles
+        sSpelled, sSkipped, sUsing = dict(r.mSpelled), set(), {}
+        for sName, sType in r.mRetyped:
+            sColumn = self.name(self._systemName(sName), sName)
+            sUsing[sType] = lambda aType, c=sColumn: _alteredValue(c, aType)
+        if r.mModified is None:
+            return sSpelled, sSkipped, sUsing
+        sModify, sName, sType, sOptions, sParens = r.mModified
+        sColumn = self.name(self._systemName(sName), sName)
+        sSpelled[sModify] = 'alter column'
+        sSkipped.update(range(sModify + 1, sName))
+        if sParens is not None:
+            sSkipped.add(sParens[1])
+        if sType is not None:
+            aBefore[sType] = 'type'
+        for n, (sKind, sAt) in enumerate(sOptions):
+            # the first clause is MODIFY's own, its column already written
+            sClause = ', alter column %s ' % sColumn if n or sType is not None else ''
+            if sKind == 'column_default':
+                sSpelled[sAt] = sClause + 'set default'
+            elif sKind == 'not_null':
+                sSpelled[sAt] = sClause + 'set not'
+            elif sKind == 'nullable':
+                sSpelled[sAt] = sClause + 'drop not null'
+            else:
+                self.notSupported(sAt)
+        return sSpelled, sSkipped, sUsing
 
     def _droppedPrimaryKey(self):
         """ALTER TABLE's DROP PRIMARY KEY as PostgreSQL's DROP CONSTRAINT of the table's primary key, by its
@@ -815,38 +856,28 @@ class _Writer:
         return sDepths
 
     def _defaultValues(self):
-        """(first token, token after it, digits, type) of each DEFAULT of a column CREATE TABLE or ALTER TABLE
-        declares with a type the system rounds half up where PostgreSQL would not: rounded as a value written
-        into the column is (PostgreSQL keeps the default as it converted it to the column)."""
-        if self.mResult.mVerb not in ('CREATE', 'ALTER') or not self.mTypesAt:
+        """(first token, token after it, digits, type) of each DEFAULT CREATE TABLE or ALTER TABLE gives a
+        column whose values the system converts otherwise than PostgreSQL (_writtenDigits): converted as the
+        same value INSERT ... VALUES writes into the column is."""
+        r = self.mRoles
+        if not r.mDefaults:
             return []
-        sDepths = self._depths()
+        sKnown = None
         sOut = []
-        sType = None                  # the last type spelled at its element's depth, and where
-        for d, t in enumerate(self.mTokens):
-            if d in self.mTypesAt and (sType is None or sDepths[d] <= sDepths[sType]):
-                sType = d
-            elif t.mText == ',' and sType is not None and sDepths[d] <= sDepths[sType]:
-                sType = None          # the next element of the list
-            if t.mKind != 'word' or t.mUpper != 'DEFAULT' or sType is None or sDepths[sType] != sDepths[d]:
-                continue
-            sRounded = roundedDigits(self.mTypesAt[sType])
-            if sRounded is None or sRounded[1] not in _ROUNDED_AFTER:
-                continue              # a default of another kind is kept as written, converted when used
-            k = d + 2
-            while k < len(self.mTokens) and not (sDepths[k] < sDepths[d] or sDepths[k] == sDepths[d] and (
-                    self.mTokens[k].mText in (',', ')') or self._columnEnds(k))):
-                k += 1
-            sOut.append((d + 1, k) + sRounded)
+        for sName, sType, sFrom, sTo in r.mDefaults:
+            if sType is not None:
+                sText = self.mTypesAt.get(sType, '')
+                sText = _FORMATTED.get(sText, sText)
+            else:
+                # ALTER COLUMN ... SET DEFAULT, MODIFY without a type: the column's own
+                if sKnown is None:
+                    sKnown = dict(self.mColumns(' '.join(self._quotedPart(k) for k in range(
+                        r.mTable[0], r.mTable[1] + 1))) or []) if self.mColumns is not None else {}
+                sText = sKnown.get(self._systemName(sName), '')
+            sRounded = _writtenDigits(sText)
+            if sRounded is not None:
+                sOut.append((sFrom, sTo) + sRounded)
         return sOut
-
-    def _columnEnds(self, k):
-        """Whether token k begins a column's constraint (ending the DEFAULT's value before it)."""
-        u = self.up(k)
-        if u in ('CONSTRAINT', 'PRIMARY', 'UNIQUE', 'CHECK', 'REFERENCES'):
-            return True
-        return u == 'NOT' and self.up(k + 1) == 'NULL' and self.up(k - 1) != 'IS' or \
-            u == 'NULL' and self.up(k - 1) not in ('IS', 'NOT')
 
     def _roundedRows(self):
         """(token where the query of INSERT ... SELECT starts, its columns, {position: (digits, type)}, the
@@ -1041,6 +1072,20 @@ def _textCastCode(aType):
     return None
 
 
+def _alteredValue(aColumn, aType):
+    """The USING of ALTER TABLE's new type aType (PostgreSQL's text of it) for a column (its quoted name):
+    the column's values converted as a value written into the column is, a CHAR's blank-padded to its new
+    length (no row trigger pads the rows the change rewrites); '' where PostgreSQL's own conversion is the
+    system's."""
+    sCast = castValue(aColumn, aType) if textRoom(aType) or aType.startswith('vel_binary_') else None
+    if sCast is None:
+        sRounded = _writtenDigits(aType)
+        if sRounded is None:
+            return ''
+        sCast = _roundedValue(aColumn, *sRounded)
+    return 'using %s' % sCast
+
+
 def _roundedValue(aValue, aDigits, aBase):
     """A value written to a column (roundedDigits) as the system converts it."""
     sWritten = writtenValue(aValue, aBase)
@@ -1062,6 +1107,9 @@ def _roundedValue(aValue, aDigits, aBase):
         return aValue if re.fullmatch(r'\$\d+', aValue) else pgrules.renderedText(aValue, aDigits)
     return 'vel_rules.timestamp_rounded(%s, %d)' % (aValue, aDigits)
 
+
+# pgtypes' texts of PostgreSQL's own types as PostgreSQL names them back (a table's columns, translate's aColumns)
+_FORMATTED = {'int2': 'smallint', 'int4': 'integer', 'int8': 'bigint', 'float4': 'real', 'float8': 'double precision'}
 
 # the kinds a query's values are rounded to after the query runs (INSERT ... SELECT), as the server does
 _ROUNDED_AFTER = ('timestamp', 'timestamptz', 'date', 'time', 'interval')
