@@ -1078,6 +1078,15 @@ language sql immutable strict parallel safe as $$
 select case when vel_rules.real_value(vel_rules.cast_text(t, 12006)::float8) operator(pg_catalog.=) 0::float4
             then vel_rules.real_value(t::float8) else t::float4 end
 $$''', r'''
+-- a text written to an integer column is read as a number, which the column then rounds half away from zero
+create or replace function vel_rules.integer_value(a anyelement) returns anyelement
+language sql immutable parallel safe as $$
+select a
+$$''', r'''
+create or replace function vel_rules.integer_value(t text) returns numeric
+language sql immutable strict parallel safe as $$
+select vel_rules.cast_text(t, 12006)::numeric
+$$''', r'''
 -- a CHAR(n) value blank-padded to n characters (or octets); a longer one is left to the column to refuse
 create or replace function vel_rules.char_padded(t text, n int, octets boolean) returns text
 language sql immutable strict parallel safe as $$
@@ -1155,6 +1164,8 @@ def writtenValue(aValue, aType):
         return 'vel_rules.binary_value(%s)' % aValue
     if aType == 'real':
         return 'vel_rules.real_value(%s)' % aValue
+    if aType in ('smallint', 'integer', 'bigint'):
+        return 'vel_rules.integer_value(%s)' % aValue
     return None
 
 def _branchTypes():
