@@ -875,6 +875,9 @@ class _Writer:
                         r.mTable[0], r.mTable[1] + 1))) or []) if self.mColumns is not None else {}
                 sText = sKnown.get(self._systemName(sName), '')
             sRounded = _writtenDigits(sText)
+            if _paddedValue('', sText) is not None:
+                # ALTER TABLE ... ADD fills the table's rows with it, which no row trigger pads
+                sRounded = sText, 'padded'
             if sRounded is not None:
                 sOut.append((sFrom, sTo) + sRounded)
         return sOut
@@ -1077,7 +1080,7 @@ def _alteredValue(aColumn, aType):
     the column's values converted as a value written into the column is, a CHAR's blank-padded to its new
     length (no row trigger pads the rows the change rewrites); '' where PostgreSQL's own conversion is the
     system's."""
-    sCast = castValue(aColumn, aType) if textRoom(aType) or aType.startswith('vel_binary_') else None
+    sCast = _paddedValue(aColumn, aType)
     if sCast is None:
         sRounded = _writtenDigits(aType)
         if sRounded is None:
@@ -1086,8 +1089,21 @@ def _alteredValue(aColumn, aType):
     return 'using %s' % sCast
 
 
+def _paddedValue(aValue, aType):
+    """A value written to a CHAR(n) or BINARY(n) column (aType PostgreSQL's text of it) converted and padded
+    to n where no row trigger pads it (a column added or given a new type), or None for another type."""
+    if textRoom(aType) is not None and textRoom(aType)[1]:
+        return castValue(aValue, aType)
+    if re.fullmatch(pgtypes.BINARY_DOMAIN.replace('%d', r'\d+'), aType):
+        return castValue(writtenValue(aValue, aType), aType)
+    return None
+
+
 def _roundedValue(aValue, aDigits, aBase):
-    """A value written to a column (roundedDigits) as the system converts it."""
+    """A value written to a column (roundedDigits) as the system converts it; a DEFAULT's of a CHAR(n) or
+    BINARY(n) (the base 'padded', the type standing for the digits) padded too."""
+    if aBase == 'padded':
+        return _paddedValue(aValue, aDigits)
     sWritten = writtenValue(aValue, aBase)
     if sWritten is not None:
         return sWritten

@@ -871,6 +871,29 @@ class AssignedTest(_Values):
                 self.assertEqual(sWant[0], 'OK')
                 self.assertIn([sId, sWant[1]], sRead)
 
+    # (column type, the layer's type, the DEFAULT, its layer type and value)
+    ADDED = [('char(6)', ('CHAR', 6), "'ab'", ('VARCHAR', 40), 'ab'),
+             ('binary(3)', ('BINARY', 3), "X'01'", ('VARBINARY', 8), '01'),
+             ('float(10)', ('FLOAT', 10), '123.456789', ('NUMBER', 38), '123.456789'),
+             ('integer', ('INTEGER',), "'7.5'", ('VARCHAR', 40), '7.5')]
+
+    def test_a_column_added_with_a_default_fills_the_rows_there(self):
+        sStatements = []
+        for i, (sColumn, sType, sDefault, _, _) in enumerate(self.ADDED):
+            sStatements += ['drop table ADDED%d' % i, 'create table ADDED%d (ID integer)' % i,
+                            'insert into ADDED%d values (1)' % i,
+                            'alter table ADDED%d add X %s default %s' % (i, sColumn, sDefault),
+                            'insert into ADDED%d (ID) values (2)' % i,
+                            'select ID, %s from ADDED%d order by ID' % (
+                                'X' if sType[0] == 'BINARY' else 'cast(X as varchar(60))', i)]
+        sOut = driver(sStatements)
+        for i, (sColumn, sType, sDefault, sFrom, sValue) in enumerate(self.ADDED):
+            sStatus, sKept = _gOracle.cast(sFrom, sValue, sType)
+            self.assertEqual(sStatus, 'OK')
+            sWant = bytes.fromhex(sKept) if sType[0] == 'BINARY' else _gOracle.cast(sType, sKept, ('VARCHAR', 60))[1]
+            with self.subTest(column=sColumn, default=sDefault):
+                self.assertEqual(sOut[6 * i + 5], {'rows': [[1, sWant], [2, sWant]]})
+
     # (old type, the layer's, new type, the layer's, value)
     RETYPED = [('char(4)', ('CHAR', 4), 'char(8)', ('CHAR', 8), 'ab'),
                ('char(2)', ('CHAR', 2), 'char(6)', ('CHAR', 6), 'x'),
