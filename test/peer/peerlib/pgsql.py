@@ -848,13 +848,6 @@ class _Writer:
                 sOut.append((sFrom, sTo) + sRounded)
         return sOut
 
-    def _depths(self):
-        """The depth of parentheses before each token (and after the last)."""
-        sDepths = [0]
-        for t in self.mTokens:
-            sDepths.append(sDepths[-1] + {'(': 1, ')': -1}.get(t.mText, 0))
-        return sDepths
-
     def _defaultValues(self):
         """(first token, token after it, digits, type) of each DEFAULT CREATE TABLE or ALTER TABLE gives a
         column whose values the system converts otherwise than PostgreSQL (_writtenDigits): converted as the
@@ -887,58 +880,24 @@ class _Writer:
         positions of character literals) where it writes into columns the system rounds half up where
         PostgreSQL would not (roundedDigits), or None."""
         r = self.mRoles
-        if self.mResult.mVerb != 'INSERT' or self.mColumns is None or r.mTable is None or r.mRows is not None:
+        if self.mResult.mVerb != 'INSERT' or self.mColumns is None or r.mInsertQuery is None:
             return None
         sTypes = self.mColumns(' '.join(self._quotedPart(k) for k in range(r.mTable[0], r.mTable[1] + 1)))
         if not sTypes:
             return None
         sByName = dict(sTypes)
         sNames = [n for n, _ in sTypes]
-        j = r.mTable[1] + 1
         if r.mInsertNames is not None:
             sNames = [self._systemName(k) for k in r.mInsertNames]
-            j = r.mInsertNames[-1] + 2
-        sDepths = self._depths()
-        # a query that opens with parentheses: its columns those of the first query inside
-        sLevel = 0
-        while self.up(j + sLevel) == '(':
-            sLevel += 1
-        if self.up(j + sLevel) not in ('SELECT', 'WITH'):
-            return None
-        # the first SELECT of the query's own level names its columns
-        s = j
-        while s < len(self.mTokens) and not (self.up(s) == 'SELECT' and sDepths[s] - sDepths[j] == sLevel):
-            s += 1
-        sStart = s + (2 if self.up(s + 1) in ('DISTINCT', 'ALL') else 1)
-        sItems, k = [], sStart
-        while k < len(self.mTokens):
-            if sDepths[k] == sDepths[s] and (self.mTokens[k].mText == ',' or self.up(k) in ('FROM', 'INTO')):
-                sItems.append((sStart, k))
-                sStart = k + 1
-                if self.mTokens[k].mText != ',':
-                    break
-            elif sDepths[k] == sDepths[s] and self.up(k) in ('UNION', 'EXCEPT', 'INTERSECT', 'MINUS', 'WHERE',
-                                                             'GROUP', 'ORDER'):
-                return None           # no FROM: its items cannot be told here
-            k += 1
-        else:
-            sItems.append((sStart, k))
-        if not sItems or len(sItems) > len(sNames) or any(
-                a >= b or self.mTokens[b - 1].mText == '*' for a, b in sItems):
+        sStart, sItems, sJoined = r.mInsertQuery
+        if len(sItems) > len(sNames):
             return None
         sRounded = {p: roundedDigits(sByName.get(n, '')) for p, n in enumerate(sNames[:len(sItems)])}
         sRounded = {p: x for p, x in sRounded.items() if x and x[1] in _ROUNDED_AFTER}
         # the items that are a character literal (PostgreSQL would read one into the column) in a query of no
         # set operation (whose other branches give the column's type)
-        sLiterals = set()
-        if not any(self.up(k) in ('UNION', 'EXCEPT', 'INTERSECT', 'MINUS') and sDepths[k] - sDepths[j] <= sLevel
-                   for k in range(j, len(self.mTokens))):
-            for p, (a, b) in enumerate(sItems):
-                sItem = self.mTokens[a:b]
-                if sItem[0].mKind == 'str' and (len(sItem) == 1 or len(sItem) == 2 and sItem[1].mKind in (
-                        'word', 'qname') or len(sItem) == 3 and self.up(a + 1) == 'AS'):
-                    sLiterals.add(p)
-        return (j, len(sItems), sRounded, sLiterals) if sRounded else None
+        sLiterals = set() if sJoined else {p for p, sLiteral in enumerate(sItems) if sLiteral}
+        return (sStart, len(sItems), sRounded, sLiterals) if sRounded else None
 
     def _writeBranches(self, aOutAt, aAt, aOpen, aCommas, aClose):
         """COALESCE or NVL just written, given one more branch: a NULL of the type the rules give its
@@ -1123,6 +1082,10 @@ def _roundedValue(aValue, aDigits, aBase):
         return aValue if re.fullmatch(r'\$\d+', aValue) else pgrules.renderedText(aValue, aDigits)
     return 'vel_rules.timestamp_rounded(%s, %d)' % (aValue, aDigits)
 
+
+# the store's functions a value written into a column is converted by (a DEFAULT's text is the value inside)
+CONVERSIONS = frozenset(('vel_text', 'char_padded', 'number_column', 'number_digits', 'integer_value', 'real_value',
+                         'binary_value', 'binary_padded', 'timestamp_rounded', 'date_truncated', 'interval_value'))
 
 # pgtypes' texts of PostgreSQL's own types as PostgreSQL names them back (a table's columns, translate's aColumns)
 _FORMATTED = {'int2': 'smallint', 'int4': 'integer', 'int8': 'bigint', 'float4': 'real', 'float8': 'double precision'}

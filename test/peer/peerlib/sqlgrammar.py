@@ -273,6 +273,8 @@ class Roles:
         self.mInsertNames = None     # INSERT's list of columns: the tokens of its names, or None
         self.mRows = None            # INSERT ... VALUES: per row, its items as (first, after, DEFAULT)
         self.mSelected = None        # INSERT ... SELECT of one SELECT: its items' values as (first, after)
+        self.mInsertQuery = None     # INSERT's query: (its first token, its first SELECT's items as whether each
+                                     # is a character literal alone, whether a set operation joins it to others)
         self.mAssigned = []          # UPDATE's SET: (the column's token, first, after, DEFAULT)
         self.mNumbers = set()        # a number that is a value (not a length, a count of a sequence's ...)
         self.mDefaults = []          # a column's DEFAULT: (its name's token, its type's first token or None,
@@ -319,6 +321,25 @@ def _selectItems(aQuery, aRoles):
             sNaming = None
         sItems.append((_first(sExpr), _last(sExpr), sNaming))
     return sItems
+
+
+def _insertQuery(aQuery):
+    """Roles.mInsertQuery of INSERT's query, or None where it opens with no SELECT or selects *."""
+    sJoined = False
+    sQuery = aQuery
+    while True:
+        sTerms = sQuery.children[-1].children
+        sJoined = sJoined or any(isinstance(c, lark.Tree) and c.data in _SET_OPERATIONS for c in sTerms)
+        sHead = sTerms[0]
+        if not (isinstance(sHead, lark.Tree) and sHead.data == 'paren_query'):
+            break
+        sQuery = sHead.children[0]
+    if not (isinstance(sHead, lark.Tree) and sHead.data == 'select_core'):
+        return None
+    sList = next(c for c in sHead.children if isinstance(c, lark.Tree) and c.data == 'select_list')
+    if any(c.data != 'expr_item' for c in sList.children):
+        return None
+    return _first(aQuery), [_bare(c.children[0], 'string') for c in sList.children], sJoined
 
 
 _SET_OPERATIONS = ('union', 'union_distinct', 'except_', 'minus', 'intersect')
@@ -497,6 +518,8 @@ def _roles(aTree):
                 # the values one SELECT writes, each converted to its column (pgsql's _writtenValues)
                 sItems = _selectItems(sQuery, r)
                 r.mSelected = sItems and [(f, l + 1) for f, l, _ in sItems]
+        if sQuery.data == 'query' and r.mRows is None:
+            r.mInsertQuery = _insertQuery(sQuery)
     elif sKind == 'update':
         for sSet in sStatement.children:
             if isinstance(sSet, lark.Tree) and sSet.data == 'assignment' and len(sSet.children[0].children) == 1:
