@@ -1078,15 +1078,6 @@ language sql immutable strict parallel safe as $$
 select case when vel_rules.real_value(vel_rules.cast_text(t, 12006)::float8) operator(pg_catalog.=) 0::float4
             then vel_rules.real_value(t::float8) else t::float4 end
 $$''', r'''
--- a text written to an integer column is read as a number, which the column then rounds half away from zero
-create or replace function vel_rules.integer_value(a anyelement) returns anyelement
-language sql immutable parallel safe as $$
-select a
-$$''', r'''
-create or replace function vel_rules.integer_value(t text) returns numeric
-language sql immutable strict parallel safe as $$
-select vel_rules.cast_text(t, 12006)::numeric
-$$''', r'''
 -- a CHAR(n) value blank-padded to n characters (or octets); a longer one is left to the column to refuse
 create or replace function vel_rules.char_padded(t text, n int, octets boolean) returns text
 language sql immutable strict parallel safe as $$
@@ -1164,9 +1155,31 @@ def writtenValue(aValue, aType):
         return 'vel_rules.binary_value(%s)' % aValue
     if aType == 'real':
         return 'vel_rules.real_value(%s)' % aValue
-    if aType in ('smallint', 'integer', 'bigint'):
-        return 'vel_rules.integer_value(%s)' % aValue
+    if aType in ('smallint', 'integer', 'bigint', 'double precision') or re.fullmatch(r'numeric\(\d+,-?\d+\)', aType):
+        return 'vel_rules.number_value(%s)' % aValue
     return None
+
+# A character value written to a number column is read as the system reads a number's text (22018 else), which
+# the column then takes as it takes a NUMBER (an integer or NUMBER(p,s) rounding half away from zero); a value of
+# another type goes to PostgreSQL's assignment as it is.
+_ASSIGNMENTS = [r'''
+create or replace function vel_rules.number_value(a anyelement) returns anyelement
+language sql immutable parallel safe as $$
+select a
+$$''', r'''
+create or replace function vel_rules.number_value(t text) returns numeric
+language sql immutable strict parallel safe as $$
+select vel_rules.cast_text(t, 12006)::numeric
+$$''', r'''
+create or replace function vel_rules.number_column(t text) returns numeric
+language sql immutable strict parallel safe as $$
+select vel_rules.number_column(vel_rules.cast_text(t, 12006)::numeric)
+$$''', r'''
+create or replace function vel_rules.number_digits(t text, d int) returns numeric
+language sql immutable strict parallel safe as $$
+select vel_rules.number_digits(vel_rules.cast_text(t, 12006)::numeric, d)
+$$''']
+
 
 def _branchTypes():
     sPairs = [(x, y) for sFamily in (_NUMBERS, _DATETIMES) for x in sFamily for y in sFamily]
@@ -1558,8 +1571,8 @@ def install(aCursor):
     aCursor.execute('create schema if not exists %s' % RULES_SCHEMA)
     for sDomain in fixedDomains():
         createDomain(aCursor, *sDomain)
-    for sSql in [_failSql()] + _CAST_TEXT + _INTERVALS + _ROUNDED + _BYTES + _FUNCTIONS + _RENDERINGS + _LIBRARY + \
-            _textFunctions() + _BOOLEAN_AGGREGATES + _branchTypes():
+    for sSql in [_failSql()] + _CAST_TEXT + _INTERVALS + _ROUNDED + _BYTES + _FUNCTIONS + _RENDERINGS + _ASSIGNMENTS + \
+            _LIBRARY + _textFunctions() + _BOOLEAN_AGGREGATES + _branchTypes():
         aCursor.execute(sSql)
     sOperators = _operators() + _byteOperators() + _charOperators()
     sOids = _typeOids(aCursor, {o.mLeft for o in sOperators} | {o.mRight for o in sOperators})

@@ -592,7 +592,7 @@ class _Writer:
             # the query's rows as it gives them, each value then rounded as a value written into its column
             sAt, sCount, sRounded, sLiterals = sRows
             sNames = ['vel_rows.c%d' % (p + 1) for p in range(sCount)]
-            sItems = [_roundedValue(n if sRounded[p][1] == 'interval' else 'vel_rules.%s(%s, NULL::%s)' % (
+            sItems = [_roundedValue(n if sRounded[p][1] not in _ASSIGNED_AFTER else 'vel_rules.%s(%s, NULL::%s)' % (
                 'assigned_text' if p in sLiterals else 'assigned', n,
                 'timestamp' if sRounded[p][1] == 'date' else sRounded[p][1]), *sRounded[p])
                 if p in sRounded else n for p, n in enumerate(sNames)]
@@ -894,6 +894,12 @@ class _Writer:
             return None
         sRounded = {p: roundedDigits(sByName.get(n, '')) for p, n in enumerate(sNames[:len(sItems)])}
         sRounded = {p: x for p, x in sRounded.items() if x and x[1] in _ROUNDED_AFTER}
+        if not r.mSelected:
+            # a query of a set operation or in parentheses: each value of another kind converted after it too,
+            # as _writtenValues converts one SELECT's where they stand
+            for p, n in enumerate(sNames[:len(sItems)]):
+                if p not in sRounded and _writtenDigits(sByName.get(n, '')):
+                    sRounded[p] = _writtenDigits(sByName.get(n, ''))
         # the items that are a character literal (PostgreSQL would read one into the column) in a query of no
         # set operation (whose other branches give the column's type)
         sLiterals = set() if sJoined else {p for p, sLiteral in enumerate(sItems) if sLiteral}
@@ -1084,7 +1090,7 @@ def _roundedValue(aValue, aDigits, aBase):
 
 
 # the store's functions a value written into a column is converted by (a DEFAULT's text is the value inside)
-CONVERSIONS = frozenset(('vel_text', 'char_padded', 'number_column', 'number_digits', 'integer_value', 'real_value',
+CONVERSIONS = frozenset(('vel_text', 'char_padded', 'number_column', 'number_digits', 'number_value', 'real_value',
                          'binary_value', 'binary_padded', 'timestamp_rounded', 'date_truncated', 'interval_value'))
 
 # pgtypes' texts of PostgreSQL's own types as PostgreSQL names them back (a table's columns, translate's aColumns)
@@ -1092,6 +1098,8 @@ _FORMATTED = {'int2': 'smallint', 'int4': 'integer', 'int8': 'bigint', 'float4':
 
 # the kinds a query's values are rounded to after the query runs (INSERT ... SELECT), as the server does
 _ROUNDED_AFTER = ('timestamp', 'timestamptz', 'date', 'time', 'interval')
+# those of them a value of the query takes as the column's type first (pgrules' assigned)
+_ASSIGNED_AFTER = ('timestamp', 'timestamptz', 'date', 'time')
 
 
 def _writtenDigits(aType):

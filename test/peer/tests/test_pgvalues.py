@@ -827,12 +827,12 @@ class AssignedTest(_Values):
         ('date', ('DATE',), "'2.5'", ('VARCHAR', 40), '2.5'),
         ('number(5,2)', ('NUMBER', 5, 2), "'x'", ('VARCHAR', 40), 'x'),
     ]
-    ROADS = ('values', 'select', 'update', 'default')
+    ROADS = ('values', 'select', 'update', 'default', 'union', 'parentheses', 'column')
 
     def test_every_road(self):
         sStatements = []
         sAsked = []
-        for i, (sColumn, _, sLiteral, _, _) in enumerate(self.CASES):
+        for i, (sColumn, sType, sLiteral, _, _) in enumerate(self.CASES):
             sTable = 'ASSIGNED%d' % i
             sStatements += ['drop table %s' % sTable, 'drop table %sD' % sTable,
                             'create table %s (ID integer, X %s)' % (sTable, sColumn)]
@@ -843,6 +843,18 @@ class AssignedTest(_Values):
             sStatements.append('insert into %s (ID) values (3)' % sTable)
             sAsked.append((i, 'update', len(sStatements)))
             sStatements.append('update %s set X = %s where ID = 3' % (sTable, sLiteral))
+            sAsked.append((i, 'parentheses', len(sStatements)))
+            sStatements.append('insert into %s (select 6, %s from dual)' % (sTable, sLiteral))
+            # a character value other than a literal (a UNION's, a VARCHAR column's) a DATE still refuses
+            if not (sLiteral.startswith("'") and sType[0] == 'DATE'):
+                sAsked.append((i, 'union', len(sStatements)))
+                sStatements.append('insert into %s select 5, %s from dual union all select 5, %s from dual' % (
+                    sTable, sLiteral, sLiteral))
+            if sLiteral.startswith("'") and sType[0] != 'DATE':
+                sAsked.append((i, 'column', len(sStatements) + 3))
+                sStatements += ['drop table %sV' % sTable, 'create table %sV (ID integer, V varchar(60))' % sTable,
+                                'insert into %sV values (7, %s)' % (sTable, sLiteral),
+                                'insert into %s select 7, V from %sV' % (sTable, sTable)]
             sAsked.append((i, 'default', len(sStatements)))
             sStatements += ['create table %sD (ID integer, X %s default %s)' % (sTable, sColumn, sLiteral),
                             'insert into %sD (ID) values (4)' % sTable, 'insert into %s select * from %sD' % (
