@@ -961,7 +961,7 @@ class CastDescribedTest(_Values):
         driver(['drop table DESCRIBED'])
         self.run_ok(['create table DESCRIBED (%s)' % ', '.join('C%d %s' % (i, t) for i, t in enumerate(self.TYPES))])
         sQueries = ['select %s from DESCRIBED' % ', '.join('C%d' % i for i in range(len(self.TYPES))),
-                    'select %s from DESCRIBED' % ', '.join('cast(C%d as %s)' % (i, t) for i, t in enumerate(self.TYPES)),
+                    'select %s from DESCRIBED' % ', '.join('cast(C%d as %s)' % c for c in enumerate(self.TYPES)),
                     'select %s from dual' % ', '.join('cast(null as %s)' % t for t in self.TYPES)]
         sRun = subprocess.run([_gPython, '-c', _DESCRIBE_CLIENT], input=json.dumps(sQueries), stdout=subprocess.PIPE,
                               stderr=subprocess.PIPE, text=True, env=_gEnv, timeout=300)
