@@ -1047,7 +1047,7 @@ def _alteredValue(aColumn, aType):
     system's."""
     sCast = _paddedValue(aColumn, aType)
     if sCast is None:
-        sRounded = _writtenDigits(aType)
+        sRounded = _writtenDigits(_FORMATTED.get(aType, aType))
         if sRounded is None:
             return ''
         sCast = _roundedValue(aColumn, *sRounded)

@@ -911,7 +911,9 @@ class AssignedTest(_Values):
                ('char(2)', ('CHAR', 2), 'char(6)', ('CHAR', 6), 'x'),
                ('binary(2)', ('BINARY', 2), 'binary(4)', ('BINARY', 4), '01'),
                ('float(53)', ('FLOAT', 53), 'float(10)', ('FLOAT', 10), '123.456789'),
-               ('number', ('NUMBER', 38), 'number(5,2)', ('NUMBER', 5, 2), '2.555')]
+               ('number', ('NUMBER', 38), 'number(5,2)', ('NUMBER', 5, 2), '2.555'),
+               ('varchar(10)', ('VARCHAR', 10), 'number(5,2)', ('NUMBER', 5, 2), '2.555'),
+               ('varchar(10)', ('VARCHAR', 10), 'integer', ('INTEGER',), '7.5')]
 
     def test_a_column_given_a_longer_type_converts_its_values(self):
         sStatements = []
