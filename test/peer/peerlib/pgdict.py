@@ -94,12 +94,38 @@ def defaultText(aExpression):
             sOut.append(sPiece.rstrip()[:-2] if sCast else sPiece)
             continue
         sCast = False
-    sText = ''.join(sOut).strip()
+    sText = _unconverted(''.join(sOut).strip())
     # a number or a string the casts were around needs no parentheses of its own
     sInner = sText
     while sInner.startswith('(') and sInner.endswith(')') and sqltext.matchParen(sInner, 0) == len(sInner) - 1:
         sInner = sInner[1:-1].strip()
     return sInner if re.fullmatch(r"[-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?|'(?:[^']|'')*'", sInner) else sText
+
+
+def _unconverted(aText):
+    """A default's text without the store's conversion of it to its column's type (pgsql.CONVERSIONS, around
+    the value as the user wrote it, its first argument)."""
+    while True:
+        sCall = re.match(r'(?:%s\.)?([a-z_]+)\(' % pgsql.RULES_SCHEMA, aText)
+        if not sCall or sCall.group(1) not in pgsql.CONVERSIONS or \
+                sqltext.matchParen(aText, sCall.end() - 1) != len(aText) - 1:
+            return aText
+        sDepth, sAt = 0, sCall.end()
+        while sAt < len(aText) - 1:
+            sPiece = _PIECE_RE.match(aText, sAt).group(0)
+            if sPiece[0] not in '\'"':
+                for j, c in enumerate(sPiece):
+                    sDepth += {'(': 1, ')': -1}.get(c, 0)
+                    if c == ',' and sDepth == 0:
+                        sPiece = sPiece[:j]
+                        break
+                else:
+                    sAt += len(sPiece)
+                    continue
+                sAt += len(sPiece)
+                break
+            sAt += len(sPiece)
+        aText = aText[sCall.end():min(sAt, len(aText) - 1)].strip()
 
 
 # ------------------------------------------------------------ the catalog

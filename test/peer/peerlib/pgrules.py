@@ -1045,6 +1045,12 @@ begin
     end if;
     return decode(d, 'hex');
 end $$''', r'''
+-- a BINARY(n) value zero-padded to n bytes; a longer one is left to the column to refuse
+create or replace function vel_rules.binary_padded(b bytea, n int) returns bytea
+language sql immutable strict parallel safe as $$
+select b operator(pg_catalog.||) pg_catalog.decode(pg_catalog.repeat('00', n operator(pg_catalog.-)
+       pg_catalog.length(b)), 'hex')
+$$''', r'''
 create or replace function vel_rules.binary_value(b bytea) returns bytea
 language sql immutable strict parallel safe as $$
 select b
@@ -1127,7 +1133,8 @@ def _byteOperators():
 
 def castValue(aValue, aType):
     """A value CAST to PostgreSQL's type aType as the system casts it, or None where PostgreSQL's own cast is
-    the system's: to CHAR(n) blank-padded to n, to REAL 0 where a double underflows."""
+    the system's: to CHAR(n) blank-padded to n, to REAL 0 where a double underflows, to BINARY(n) zero-padded
+    to n bytes."""
     sChar = re.fullmatch(r'vel_char_(bytes_)?(\d+)', aType)
     if sChar:
         # made text by the system's rendering of its type first (renderedText), then padded
@@ -1135,6 +1142,9 @@ def castValue(aValue, aType):
                                                       'true' if sChar.group(1) else 'false')
     if aType in ('real', 'float4'):
         return 'vel_rules.real_value(%s)' % aValue
+    sBinary = re.fullmatch(r'vel_binary_(\d+)', aType)
+    if sBinary:
+        return 'vel_rules.binary_padded(%s, %s)' % (aValue, sBinary.group(1))
     return None
 
 
@@ -1145,7 +1155,31 @@ def writtenValue(aValue, aType):
         return 'vel_rules.binary_value(%s)' % aValue
     if aType == 'real':
         return 'vel_rules.real_value(%s)' % aValue
+    if aType in ('smallint', 'integer', 'bigint', 'double precision') or re.fullmatch(r'numeric\(\d+,-?\d+\)', aType):
+        return 'vel_rules.number_value(%s)' % aValue
     return None
+
+# A character value written to a number column is read as the system reads a number's text (22018 else), which
+# the column then takes as it takes a NUMBER (an integer or NUMBER(p,s) rounding half away from zero); a value of
+# another type goes to PostgreSQL's assignment as it is.
+_ASSIGNMENTS = [r'''
+create or replace function vel_rules.number_value(a anyelement) returns anyelement
+language sql immutable parallel safe as $$
+select a
+$$''', r'''
+create or replace function vel_rules.number_value(t text) returns numeric
+language sql immutable strict parallel safe as $$
+select vel_rules.cast_text(t, 12006)::numeric
+$$''', r'''
+create or replace function vel_rules.number_column(t text) returns numeric
+language sql immutable strict parallel safe as $$
+select vel_rules.number_column(vel_rules.cast_text(t, 12006)::numeric)
+$$''', r'''
+create or replace function vel_rules.number_digits(t text, d int) returns numeric
+language sql immutable strict parallel safe as $$
+select vel_rules.number_digits(vel_rules.cast_text(t, 12006)::numeric, d)
+$$''']
+
 
 def _branchTypes():
     sPairs = [(x, y) for sFamily in (_NUMBERS, _DATETIMES) for x in sFamily for y in sFamily]
@@ -1588,8 +1622,8 @@ def install(aCursor):
     aCursor.execute('create schema if not exists %s' % RULES_SCHEMA)
     for sDomain in fixedDomains():
         createDomain(aCursor, *sDomain)
-    for sSql in [_failSql()] + _CAST_TEXT + _INTERVALS + _ROUNDED + _BYTES + _FUNCTIONS + _RENDERINGS + _LIBRARY + \
-            _textFunctions() + _BOOLEAN_AGGREGATES + _branchTypes():
+    for sSql in [_failSql()] + _CAST_TEXT + _INTERVALS + _ROUNDED + _BYTES + _FUNCTIONS + _RENDERINGS + _ASSIGNMENTS + \
+            _LIBRARY + _textFunctions() + _BOOLEAN_AGGREGATES + _branchTypes():
         aCursor.execute(sSql)
     sOperators = _operators() + _byteOperators() + _charOperators()
     sOids = _typeOids(aCursor, {o.mLeft for o in sOperators} | {o.mRight for o in sOperators})

@@ -35,7 +35,7 @@ from . import pgtypes
 from . import sqltext
 from . import sqltypes
 from . import pgrules
-from .pgrules import RULES_SCHEMA, castValue, writtenValue
+from .pgrules import RULES_SCHEMA, castValue, textRoom, writtenValue
 
 # ------------------------------------------------------------------ keywords
 
@@ -293,6 +293,7 @@ class Translation:
         self.mLocks = False           # a query that locks its rows (FOR UPDATE)
         self.mReplaced = None         # CREATE OR REPLACE VIEW as a DROP and a CREATE of the view
         self.mDropped = None          # the table DROP TABLE drops, as PostgreSQL's quoted name (qualified)
+        self.mCastTypes = {}          # a query's column that is one CAST: position -> PostgreSQL's type text
 
 
 class _Writer:
@@ -486,6 +487,7 @@ class _Writer:
         self.mResult.mLocks = r.mLocks
         sBefore = self._constraintNames()
         sAfter = self._selectList()
+        sSpelled, sSkipped, sUsing = self._alteredColumns(sBefore)
         sLists = r.mInLists           # IN lists written item by item, by their closing parenthesis
         sDecodes = {}                 # DECODE calls written as CASE, likewise
         sBranches = {}                # COALESCE and NVL calls given the rules' type of their branches
@@ -527,6 +529,8 @@ class _Writer:
                     self._checkedText(sCasts[i], sType)
                     self._rounded(sCasts[i], sType)
                 sOut.append(qualifiedType(sType))
+                if i in sUsing:
+                    sOut.append(sUsing[i](sType))
                 i = sEnd
                 continue
             if i in r.mTyped:
@@ -541,8 +545,10 @@ class _Writer:
                 sOut.append(self._droppedPrimaryKey())
                 i = r.mDropPrimaryKey[1] + 1
                 continue
-            if i in r.mSpelled and k == 'word':
-                sOut.append(r.mSpelled[i])
+            if i in sSkipped:
+                pass                       # MODIFY's COLUMN and parentheses
+            elif i in sSpelled and k == 'word':
+                sOut.append(sSpelled[i])
             elif i in r.mNames:
                 sName = quotedName(t.mText) if k == 'qname' else t.mUpper
                 if i in r.mColumns and k == 'word' and sName == 'LOGON_USER':
@@ -600,7 +606,7 @@ class _Writer:
             # the query's rows as it gives them, each value then rounded as a value written into its column
             sAt, sCount, sRounded, sLiterals = sRows
             sNames = ['vel_rows.c%d' % (p + 1) for p in range(sCount)]
-            sItems = [_roundedValue(n if sRounded[p][1] == 'interval' else 'vel_rules.%s(%s, NULL::%s)' % (
+            sItems = [_roundedValue(n if sRounded[p][1] not in _ASSIGNED_AFTER else 'vel_rules.%s(%s, NULL::%s)' % (
                 'assigned_text' if p in sLiterals else 'assigned', n,
                 'timestamp' if sRounded[p][1] == 'date' else sRounded[p][1]), *sRounded[p])
                 if p in sRounded else n for p, n in enumerate(sNames)]
@@ -615,6 +621,8 @@ class _Writer:
             sOut[sOutAt[sAt]:] = ['SELECT', ', '.join(sItems), 'FROM', '('] + sOut[sOutAt[sAt]:] + [
                 ')', 'vel_texts', '(%s)' % ', '.join(n.split('.')[1] for n in sNames)]
         self.mResult.mText = ' '.join(sOut)
+        # PostgreSQL describes a value of a domain by its base type: the CAST's own type describes its column
+        self.mResult.mCastTypes = {p: self.mTypesAt[j] for p, j in r.mItemCasts.items() if j in self.mTypesAt}
         sVerb = self.mResult.mVerb
         if sVerb == 'CREATE' and r.mTable is not None:
             self.mResult.mCreated = ''.join(self._quotedPart(k) for k in range(r.mTable[0], r.mTable[1] + 1))
@@ -671,6 +679,39 @@ class _Writer:
         for sFirst, sLast in sSpans:
             sOut.setdefault(sLast, []).append(sFirst)
         return sOut
+
+    def _alteredColumns(self, aBefore):
+        """ALTER TABLE's change of a column as PostgreSQL spells it: ({token: its text}, {tokens left out},
+        {a new type's first token: f(PostgreSQL's type text) giving the USING that converts the column's
+        values as a value written into the column is}); MODIFY's text is PostgreSQL's ALTER COLUMN clauses,
+        aBefore given the word TYPE before a new type."""
+        r = self.mRoles
+        sSpelled, sSkipped, sUsing = dict(r.mSpelled), set(), {}
+        for sName, sType in r.mRetyped:
+            sColumn = self.name(self._systemName(sName), sName)
+            sUsing[sType] = lambda aType, c=sColumn: _alteredValue(c, aType)
+        if r.mModified is None:
+            return sSpelled, sSkipped, sUsing
+        sModify, sName, sType, sOptions, sParens = r.mModified
+        sColumn = self.name(self._systemName(sName), sName)
+        sSpelled[sModify] = 'alter column'
+        sSkipped.update(range(sModify + 1, sName))
+        if sParens is not None:
+            sSkipped.add(sParens[1])
+        if sType is not None:
+            aBefore[sType] = 'type'
+        for n, (sKind, sAt) in enumerate(sOptions):
+            # the first clause is MODIFY's own, its column already written
+            sClause = ', alter column %s ' % sColumn if n or sType is not None else ''
+            if sKind == 'column_default':
+                sSpelled[sAt] = sClause + 'set default'
+            elif sKind == 'not_null':
+                sSpelled[sAt] = sClause + 'set not'
+            elif sKind == 'nullable':
+                sSpelled[sAt] = sClause + 'drop not null'
+            else:
+                self.notSupported(sAt)
+        return sSpelled, sSkipped, sUsing
 
     def _droppedPrimaryKey(self):
         """ALTER TABLE's DROP PRIMARY KEY as PostgreSQL's DROP CONSTRAINT of the table's primary key, by its
@@ -872,104 +913,62 @@ class _Writer:
                 sOut.append((sFrom, sTo) + sRounded)
         return sOut
 
-    def _depths(self):
-        """The depth of parentheses before each token (and after the last)."""
-        sDepths = [0]
-        for t in self.mTokens:
-            sDepths.append(sDepths[-1] + {'(': 1, ')': -1}.get(t.mText, 0))
-        return sDepths
-
     def _defaultValues(self):
-        """(first token, token after it, digits, type) of each DEFAULT of a column CREATE TABLE or ALTER TABLE
-        declares with a type the system rounds half up where PostgreSQL would not: rounded as a value written
-        into the column is (PostgreSQL keeps the default as it converted it to the column)."""
-        if self.mResult.mVerb not in ('CREATE', 'ALTER') or not self.mTypesAt:
+        """(first token, token after it, digits, type) of each DEFAULT CREATE TABLE or ALTER TABLE gives a
+        column whose values the system converts otherwise than PostgreSQL (_writtenDigits): converted as the
+        same value INSERT ... VALUES writes into the column is."""
+        r = self.mRoles
+        if not r.mDefaults:
             return []
-        sDepths = self._depths()
+        sKnown = None
         sOut = []
-        sType = None                  # the last type spelled at its element's depth, and where
-        for d, t in enumerate(self.mTokens):
-            if d in self.mTypesAt and (sType is None or sDepths[d] <= sDepths[sType]):
-                sType = d
-            elif t.mText == ',' and sType is not None and sDepths[d] <= sDepths[sType]:
-                sType = None          # the next element of the list
-            if t.mKind != 'word' or t.mUpper != 'DEFAULT' or sType is None or sDepths[sType] != sDepths[d]:
-                continue
-            sRounded = roundedDigits(self.mTypesAt[sType])
-            if sRounded is None or sRounded[1] not in _ROUNDED_AFTER:
-                continue              # a default of another kind is kept as written, converted when used
-            k = d + 2
-            while k < len(self.mTokens) and not (sDepths[k] < sDepths[d] or sDepths[k] == sDepths[d] and (
-                    self.mTokens[k].mText in (',', ')') or self._columnEnds(k))):
-                k += 1
-            sOut.append((d + 1, k) + sRounded)
+        for sName, sType, sFrom, sTo in r.mDefaults:
+            if sType is not None:
+                sText = self.mTypesAt.get(sType, '')
+                sText = _FORMATTED.get(sText, sText)
+            else:
+                # ALTER COLUMN ... SET DEFAULT, MODIFY without a type: the column's own
+                if sKnown is None:
+                    sKnown = dict(self.mColumns(' '.join(self._quotedPart(k) for k in range(
+                        r.mTable[0], r.mTable[1] + 1))) or []) if self.mColumns is not None else {}
+                sText = sKnown.get(self._systemName(sName), '')
+            sRounded = _writtenDigits(sText)
+            if _paddedValue('', sText) is not None:
+                # ALTER TABLE ... ADD fills the table's rows with it, which no row trigger pads
+                sRounded = sText, 'padded'
+            if sRounded is not None:
+                sOut.append((sFrom, sTo) + sRounded)
         return sOut
-
-    def _columnEnds(self, k):
-        """Whether token k begins a column's constraint (ending the DEFAULT's value before it)."""
-        u = self.up(k)
-        if u in ('CONSTRAINT', 'PRIMARY', 'UNIQUE', 'CHECK', 'REFERENCES'):
-            return True
-        return u == 'NOT' and self.up(k + 1) == 'NULL' and self.up(k - 1) != 'IS' or \
-            u == 'NULL' and self.up(k - 1) not in ('IS', 'NOT')
 
     def _roundedRows(self):
         """(token where the query of INSERT ... SELECT starts, its columns, {position: (digits, type)}, the
         positions of character literals) where it writes into columns the system rounds half up where
         PostgreSQL would not (roundedDigits), or None."""
         r = self.mRoles
-        if self.mResult.mVerb != 'INSERT' or self.mColumns is None or r.mTable is None or r.mRows is not None:
+        if self.mResult.mVerb != 'INSERT' or self.mColumns is None or r.mInsertQuery is None:
             return None
         sTypes = self.mColumns(' '.join(self._quotedPart(k) for k in range(r.mTable[0], r.mTable[1] + 1)))
         if not sTypes:
             return None
         sByName = dict(sTypes)
         sNames = [n for n, _ in sTypes]
-        j = r.mTable[1] + 1
         if r.mInsertNames is not None:
             sNames = [self._systemName(k) for k in r.mInsertNames]
-            j = r.mInsertNames[-1] + 2
-        sDepths = self._depths()
-        # a query that opens with parentheses: its columns those of the first query inside
-        sLevel = 0
-        while self.up(j + sLevel) == '(':
-            sLevel += 1
-        if self.up(j + sLevel) not in ('SELECT', 'WITH'):
-            return None
-        # the first SELECT of the query's own level names its columns
-        s = j
-        while s < len(self.mTokens) and not (self.up(s) == 'SELECT' and sDepths[s] - sDepths[j] == sLevel):
-            s += 1
-        sStart = s + (2 if self.up(s + 1) in ('DISTINCT', 'ALL') else 1)
-        sItems, k = [], sStart
-        while k < len(self.mTokens):
-            if sDepths[k] == sDepths[s] and (self.mTokens[k].mText == ',' or self.up(k) in ('FROM', 'INTO')):
-                sItems.append((sStart, k))
-                sStart = k + 1
-                if self.mTokens[k].mText != ',':
-                    break
-            elif sDepths[k] == sDepths[s] and self.up(k) in ('UNION', 'EXCEPT', 'INTERSECT', 'MINUS', 'WHERE',
-                                                             'GROUP', 'ORDER'):
-                return None           # no FROM: its items cannot be told here
-            k += 1
-        else:
-            sItems.append((sStart, k))
-        if not sItems or len(sItems) > len(sNames) or any(
-                a >= b or self.mTokens[b - 1].mText == '*' for a, b in sItems):
+        sStart, sItems, sJoined = r.mInsertQuery
+        if len(sItems) > len(sNames):
             return None
         sRounded = {p: roundedDigits(sByName.get(n, '')) for p, n in enumerate(sNames[:len(sItems)])}
         sRounded = {p: x for p, x in sRounded.items() if x and x[1] in _ROUNDED_AFTER}
+        if not r.mSelected:
+            # a query of a set operation or in parentheses: each value of another kind converted after it too,
+            # as _writtenValues converts one SELECT's where they stand
+            for p, n in enumerate(sNames[:len(sItems)]):
+                if p not in sRounded and _writtenDigits(sByName.get(n, '')):
+                    sRounded[p] = _writtenDigits(sByName.get(n, ''))
         # the items that are a character literal (PostgreSQL would read one into the column) in a query of no
         # set operation (whose other branches give the column's type)
-        sLiterals = set()
-        if not any(self.up(k) in ('UNION', 'EXCEPT', 'INTERSECT', 'MINUS') and sDepths[k] - sDepths[j] <= sLevel
-                   for k in range(j, len(self.mTokens))):
-            for p, (a, b) in enumerate(sItems):
-                sItem = self.mTokens[a:b]
-                if sItem[0].mKind == 'str' and (len(sItem) == 1 or len(sItem) == 2 and sItem[1].mKind in (
-                        'word', 'qname') or len(sItem) == 3 and self.up(a + 1) == 'AS'):
-                    sLiterals.add(p)
-        return (j, len(sItems), sRounded, sLiterals) if sRounded else None
+        sLiterals = set() if sJoined else {p for p, sLiteral in enumerate(sItems) if sLiteral}
+        return (sStart, len(sItems), sRounded, sLiterals) if sRounded else None
 
     def _writeBranches(self, aOutAt, aAt, aOpen, aCommas, aClose):
         """COALESCE or NVL just written, given one more branch: a NULL of the type the rules give its
@@ -1106,8 +1105,35 @@ def _textCastCode(aType):
     return None
 
 
+def _alteredValue(aColumn, aType):
+    """The USING of ALTER TABLE's new type aType (PostgreSQL's text of it) for a column (its quoted name):
+    the column's values converted as a value written into the column is, a CHAR's blank-padded to its new
+    length (no row trigger pads the rows the change rewrites); '' where PostgreSQL's own conversion is the
+    system's."""
+    sCast = _paddedValue(aColumn, aType)
+    if sCast is None:
+        sRounded = _writtenDigits(_FORMATTED.get(aType, aType))
+        if sRounded is None:
+            return ''
+        sCast = _roundedValue(aColumn, *sRounded)
+    return 'using %s' % sCast
+
+
+def _paddedValue(aValue, aType):
+    """A value written to a CHAR(n) or BINARY(n) column (aType PostgreSQL's text of it) converted and padded
+    to n where no row trigger pads it (a column added or given a new type), or None for another type."""
+    if textRoom(aType) is not None and textRoom(aType)[1]:
+        return castValue(aValue, aType)
+    if re.fullmatch(pgtypes.BINARY_DOMAIN.replace('%d', r'\d+'), aType):
+        return castValue(writtenValue(aValue, aType), aType)
+    return None
+
+
 def _roundedValue(aValue, aDigits, aBase):
-    """A value written to a column (roundedDigits) as the system converts it."""
+    """A value written to a column (roundedDigits) as the system converts it; a DEFAULT's of a CHAR(n) or
+    BINARY(n) (the base 'padded', the type standing for the digits) padded too."""
+    if aBase == 'padded':
+        return _paddedValue(aValue, aDigits)
     sWritten = writtenValue(aValue, aBase)
     if sWritten is not None:
         return sWritten
@@ -1128,8 +1154,17 @@ def _roundedValue(aValue, aDigits, aBase):
     return 'vel_rules.timestamp_rounded(%s, %d)' % (aValue, aDigits)
 
 
+# the store's functions a value written into a column is converted by (a DEFAULT's text is the value inside)
+CONVERSIONS = frozenset(('vel_text', 'char_padded', 'number_column', 'number_digits', 'number_value', 'real_value',
+                         'binary_value', 'binary_padded', 'timestamp_rounded', 'date_truncated', 'interval_value'))
+
+# pgtypes' texts of PostgreSQL's own types as PostgreSQL names them back (a table's columns, translate's aColumns)
+_FORMATTED = {'int2': 'smallint', 'int4': 'integer', 'int8': 'bigint', 'float4': 'real', 'float8': 'double precision'}
+
 # the kinds a query's values are rounded to after the query runs (INSERT ... SELECT), as the server does
 _ROUNDED_AFTER = ('timestamp', 'timestamptz', 'date', 'time', 'interval')
+# those of them a value of the query takes as the column's type first (pgrules' assigned)
+_ASSIGNED_AFTER = ('timestamp', 'timestamptz', 'date', 'time')
 
 
 def _writtenDigits(aType):

@@ -1479,7 +1479,10 @@ class PostgresSession:
                 sName = aRun.mNames[i]
             sTable, sNumber, sTypmod = sPlaces[i]
             sValues = [r[i] for r in aRows]
-            sType = pgtypes.resultColumn(sName, d.type_code, sTypmod, sDomains.get((sTable, sNumber)), sValues)
+            sDomain = sDomains.get((sTable, sNumber))
+            if sDomain is None and i in getattr(aRun, 'mCastTypes', {}) and not sTable:
+                sDomain = aRun.mCastTypes[i]
+            sType = pgtypes.resultColumn(sName, d.type_code, sTypmod, sDomain, sValues)
             if sType is None:
                 # a value of a type the system has not (a table's row, say): the server knows no such column
                 raise fail(ERR_SQL, 'invalid identifier: %s' % sName)

@@ -260,6 +260,7 @@ class Roles:
         self.mInLists = {}           # IN (a, b, ...): ")" -> (first of the left, NOT or IN, "(", commas)
         self.mValueWords = set()     # USER, CURRENT_DATE, SYSDATE ...
         self.mItems = None           # the top query's select items: (first, last, the naming token or None)
+        self.mItemCasts = {}         # a query's columns that are one CAST: position -> the type's first token
         self.mAliased = False        # the select items are to name their columns themselves (a view's)
         self.mConstraints = []       # (kind, its first token, whether it is named) in order
         self.mTable = None           # the table CREATE/ALTER/DROP TABLE, INSERT or UPDATE names: (first, last)
@@ -272,8 +273,15 @@ class Roles:
         self.mInsertNames = None     # INSERT's list of columns: the tokens of its names, or None
         self.mRows = None            # INSERT ... VALUES: per row, its items as (first, after, DEFAULT)
         self.mSelected = None        # INSERT ... SELECT of one SELECT: its items' values as (first, after)
+        self.mInsertQuery = None     # INSERT's query: (its first token, its first SELECT's items as whether each
+                                     # is a character literal alone, whether a set operation joins it to others)
         self.mAssigned = []          # UPDATE's SET: (the column's token, first, after, DEFAULT)
         self.mNumbers = set()        # a number that is a value (not a length, a count of a sequence's ...)
+        self.mDefaults = []          # a column's DEFAULT: (its name's token, its type's first token or None,
+                                     # the value's first token, the token after it)
+        self.mRetyped = []           # ALTER TABLE's new type of a column: (its name's token, the type's first)
+        self.mModified = None        # MODIFY: (MODIFY, its name's token, the type's first or None, options as
+                                     # (kind, first token), the parentheses around it or None)
         self.mTables = []            # tableNames
         self.mLocal = set()
         self.mMadeText = []          # an operand of || made text: (first, last), but a string, a marker or NULL
@@ -336,6 +344,27 @@ def _queryWidth(aQuery):
         return (sName.mLine, sName.mEnd)
     return None
 
+def _insertQuery(aQuery):
+    """Roles.mInsertQuery of INSERT's query, or None where it opens with no SELECT or selects *."""
+    sJoined = False
+    sQuery = aQuery
+    while True:
+        sTerms = sQuery.children[-1].children
+        sJoined = sJoined or any(isinstance(c, lark.Tree) and c.data in _SET_OPERATIONS for c in sTerms)
+        sHead = sTerms[0]
+        if not (isinstance(sHead, lark.Tree) and sHead.data == 'paren_query'):
+            break
+        sQuery = sHead.children[0]
+    if not (isinstance(sHead, lark.Tree) and sHead.data == 'select_core'):
+        return None
+    sList = next(c for c in sHead.children if isinstance(c, lark.Tree) and c.data == 'select_list')
+    if any(c.data != 'expr_item' for c in sList.children):
+        return None
+    return _first(aQuery), [_bare(c.children[0], 'string') for c in sList.children], sJoined
+
+
+_SET_OPERATIONS = ('union', 'union_distinct', 'except_', 'minus', 'intersect')
+
 
 _CONSTRAINTS = {'primary_key': 'PK', 'unique': 'UK', 'foreign_key': 'FK', 'references': 'FK', 'check': 'CK'}
 _DEFINITIONS = {'create_table', 'create_view', 'create_index', 'create_sequence', 'alter_table', 'alter_view',
@@ -358,6 +387,7 @@ def _roles(aTree):
     elif sKind in _DEFINITIONS:
         r.mDefinition = 'definition'
     sIndexName = None
+    sCastSpans = {}                  # a CAST's (first, last) token -> its type's first
     for sNode in aTree.iter_subtrees_topdown():
         d = sNode.data
         if d == 'concat':
@@ -402,6 +432,7 @@ def _roles(aTree):
             r.mTypes[sNode.mLine] = sNode.mEnd + 1
         elif d == 'cast':
             r.mCasts[sKids[1].mLine] = sNode.mLine + 2
+            sCastSpans[(sNode.mLine, sNode.mEnd)] = sKids[1].mLine
         elif d in ('date_literal', 'time_literal', 'timestamp_literal', 'interval_literal'):
             r.mTyped[sNode.mLine] = sNode.mEnd + 1
         elif d in ('row_limit', 'fetch_first'):
@@ -414,9 +445,6 @@ def _roles(aTree):
             r.mPlain.update(t.line for t in sKids if isinstance(t, lark.Token))
         elif d in ('integer', 'exact', 'approximate'):
             r.mNumbers.add(sNode.mLine)
-        elif d == 'assignment':
-            # a value assigned is met as a compared one is
-            _compared(r, sKids[1], True)
         elif d in ('compare', 'compare_quantified'):
             r.mComparedMarks.update(_leaf(a) for a in sKids[:3:2] if _bare(a, 'marker'))
             _compared(r, sKids[0], False)
@@ -436,6 +464,25 @@ def _roles(aTree):
             sBody = next(c for c in sKids if isinstance(c, lark.Tree) and c.data in _CONSTRAINTS)
             sNamed = any(isinstance(c, lark.Tree) and c.data == 'constraint_name' for c in sKids)
             r.mConstraints.append((_CONSTRAINTS[sBody.data], sBody.mLine, sNamed))
+        elif d in ('column_definition', 'modify_column'):
+            sName = sKids[0].mLine
+            sType = next((c.mLine for c in sKids[1:2] if isinstance(c, lark.Tree) and c.data == 'data_type'), None)
+            sOptions = [c for c in sKids if isinstance(c, lark.Tree) and c.data in (
+                'column_default', 'not_null', 'nullable', 'column_option')]
+            r.mDefaults += [(sName, sType, _first(c.children[0]), _last(c.children[0]) + 1)
+                            for c in sOptions if c.data == 'column_default']
+            if d == 'modify_column':
+                if sType is not None:
+                    r.mRetyped.append((sName, sType))
+                # MODIFY ( ... ): a closing parenthesis after its last part
+                sParens = (sNode.mLine + 1, sNode.mEnd) if sNode.mEnd > _last(sKids[-1]) else None
+                r.mModified = (sNode.mLine, sName, sType, [(c.data, c.mLine) for c in sOptions], sParens)
+        elif d == 'alter_column':
+            sChange = sKids[1]
+            if sChange.data == 'set_default':
+                r.mDefaults.append((sKids[0].mLine, None, _first(sChange.children[0]), _last(sChange.children[0]) + 1))
+            elif sChange.data == 'set_type':
+                r.mRetyped.append((sKids[0].mLine, sChange.children[0].mLine))
         elif d == 'for_update':
             r.mLocks = True
         elif d == 'add_columns':
@@ -469,6 +516,11 @@ def _roles(aTree):
         r.mAliased = True
     elif sKind == 'query_statement':
         r.mItems = _selectItems(sStatement.children[0], r)
+        sBody = sStatement.children[0].children[-1]
+        if r.mItems is not None and not any(isinstance(c, lark.Tree) and c.data in _SET_OPERATIONS
+                                            for c in sBody.children):
+            # a column that is a CAST is of the CAST's type
+            r.mItemCasts = {p: sCastSpans[(f, l)] for p, (f, l, _) in enumerate(r.mItems) if (f, l) in sCastSpans}
     if sKind == 'create_table':
         # constraints named from the table, in their order
         r.mConstraints.sort(key=lambda c: c[1])
@@ -491,6 +543,8 @@ def _roles(aTree):
                 # the values one SELECT writes, each converted to its column (pgsql's _writtenValues)
                 sItems = _selectItems(sQuery, r)
                 r.mSelected = sItems and [(f, l + 1) for f, l, _ in sItems]
+        if sQuery.data == 'query' and r.mRows is None:
+            r.mInsertQuery = _insertQuery(sQuery)
     elif sKind == 'update':
         for sSet in sStatement.children:
             if isinstance(sSet, lark.Tree) and sSet.data == 'assignment' and len(sSet.children[0].children) == 1:

@@ -18,6 +18,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
 
 import valueoracle  # noqa: E402
+from peerlib.sqltypes import DATA_ERRORS  # noqa: E402
 from tests.test_pgdict import privateStore, startPeer, stopPeerAndStore  # noqa: E402
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'layer', 'TavoroLibrary',
@@ -818,6 +819,181 @@ class RoundedRoadsTest(_Values):
                     sGot = _trimmed(str(sValue))
                     self.assertEqual(sGot, _trimmed(sWant)[:len(sGot)] if sColumn == 'date' else _trimmed(sWant),
                                      'road %d' % sId)
+
+
+class AssignedTest(_Values):
+    """A value written into a column takes the column's type by the layer's cast of it, alike by every road:
+    INSERT ... VALUES, INSERT ... SELECT, UPDATE ... SET and the column's DEFAULT; a value the cast refuses is
+    refused by each road with the layer's SQLSTATE (a DEFAULT when it is declared or when it is used)."""
+    # (column type, the layer's type, the literal written, the literal's layer type and value)
+    CASES = [
+        ('number', ('NUMBER', 38), "'2.5'", ('VARCHAR', 40), '2.5'),
+        ('number', ('NUMBER', 38), "'12345678901234567890123456789012345678901'", ('VARCHAR', 60),
+         '12345678901234567890123456789012345678901'),
+        ('number(5,2)', ('NUMBER', 5, 2), "'2.555'", ('VARCHAR', 40), '2.555'),
+        ('number(5,2)', ('NUMBER', 5, 2), '-2.555', ('NUMBER', 38), '-2.555'),
+        ('integer', ('INTEGER',), "'3'", ('VARCHAR', 40), '3'),
+        ('integer', ('INTEGER',), '2.5', ('NUMBER', 38), '2.5'),
+        ('integer', ('INTEGER',), "'7.5'", ('VARCHAR', 40), '7.5'),
+        ('smallint', ('SMALLINT',), "'-2.5'", ('VARCHAR', 40), '-2.5'),
+        ('float(10)', ('FLOAT', 10), "'123.456789'", ('VARCHAR', 40), '123.456789'),
+        ('float(10)', ('FLOAT', 10), '123.456789', ('NUMBER', 38), '123.456789'),
+        ('float(1)', ('FLOAT', 1), '-0.0456', ('NUMBER', 38), '-0.0456'),
+        ('number', ('NUMBER', 38), '12345678901234567890123456789012345678901', ('NUMBER', 38),
+         '12345678901234567890123456789012345678901'),
+        ('real', ('REAL',), '1e-50', ('DOUBLE',), 1e-50),
+        ('char(6)', ('CHAR', 6), "'ab'", ('VARCHAR', 40), 'ab'),
+        ('varchar(10)', ('VARCHAR', 10), '2.50', ('NUMBER', 38), '2.50'),
+        ('date', ('DATE',), "'2020-01-02 03:04:05'", ('VARCHAR', 40), '2020-01-02 03:04:05'),
+        ('date', ('DATE',), "'2.5'", ('VARCHAR', 40), '2.5'),
+        ('number(5,2)', ('NUMBER', 5, 2), "'x'", ('VARCHAR', 40), 'x'),
+    ]
+    ROADS = ('values', 'select', 'update', 'default', 'union', 'parentheses', 'column')
+
+    def test_every_road(self):
+        sStatements = []
+        sAsked = []
+        for i, (sColumn, sType, sLiteral, _, _) in enumerate(self.CASES):
+            sTable = 'ASSIGNED%d' % i
+            sStatements += ['drop table %s' % sTable, 'drop table %sD' % sTable,
+                            'create table %s (ID integer, X %s)' % (sTable, sColumn)]
+            sAsked.append((i, 'values', len(sStatements)))
+            sStatements.append('insert into %s values (1, %s)' % (sTable, sLiteral))
+            sAsked.append((i, 'select', len(sStatements)))
+            sStatements.append('insert into %s select 2, %s from dual' % (sTable, sLiteral))
+            sStatements.append('insert into %s (ID) values (3)' % sTable)
+            sAsked.append((i, 'update', len(sStatements)))
+            sStatements.append('update %s set X = %s where ID = 3' % (sTable, sLiteral))
+            sAsked.append((i, 'parentheses', len(sStatements)))
+            sStatements.append('insert into %s (select 6, %s from dual)' % (sTable, sLiteral))
+            # a character value other than a literal (a UNION's, a VARCHAR column's) a DATE still refuses
+            if not (sLiteral.startswith("'") and sType[0] == 'DATE'):
+                sAsked.append((i, 'union', len(sStatements)))
+                sStatements.append('insert into %s select 5, %s from dual union all select 5, %s from dual' % (
+                    sTable, sLiteral, sLiteral))
+            if sLiteral.startswith("'") and sType[0] != 'DATE':
+                sAsked.append((i, 'column', len(sStatements) + 3))
+                sStatements += ['drop table %sV' % sTable, 'create table %sV (ID integer, V varchar(60))' % sTable,
+                                'insert into %sV values (7, %s)' % (sTable, sLiteral),
+                                'insert into %s select 7, V from %sV' % (sTable, sTable)]
+            sAsked.append((i, 'default', len(sStatements)))
+            sStatements += ['create table %sD (ID integer, X %s default %s)' % (sTable, sColumn, sLiteral),
+                            'insert into %sD (ID) values (4)' % sTable, 'insert into %s select * from %sD' % (
+                                sTable, sTable)]
+            sStatements.append('select ID, cast(X as varchar(60)) from %s where X is not null order by ID' % sTable)
+        sOut = driver(sStatements)
+        sEnd = {i: j for i, _, j in sAsked}
+        sFirst = {i: j for i, r, j in sAsked if r == 'values'}
+        for i, sRoad, j in sAsked:
+            sColumn, sType, sLiteral, sFrom, sValue = self.CASES[i]
+            sStatus, sKept = _gOracle.cast(sFrom, sValue, sType)
+            with self.subTest(column=sColumn, literal=sLiteral, road=sRoad):
+                if sStatus == 'ERR':
+                    # a DEFAULT refused when it is declared or when it is used; a datetime format's error, which
+                    # the store does not tell apart, as INSERT ... VALUES gives it
+                    sState = valueoracle.sqlstate(sKept) if sKept in DATA_ERRORS else sOut[sFirst[i]].get('error')
+                    sAnswers = sOut[j:j + 2] if sRoad == 'default' else sOut[j:j + 1]
+                    sErrors = [a for a in sAnswers if 'error' in a]
+                    self.assertEqual(sErrors[:1], [{'error': sState}])
+                    self.assertIsNotNone(sState)
+                    continue
+                self.assertNotIn('error', sOut[j])
+                sRead = sOut[sEnd[i] + 3]['rows']
+                sId = self.ROADS.index(sRoad) + 1
+                sWant = _gOracle.cast(sType, sKept, ('VARCHAR', 60))
+                self.assertEqual(sWant[0], 'OK')
+                self.assertIn([sId, sWant[1]], sRead)
+
+    # (column type, the layer's type, the DEFAULT, its layer type and value)
+    ADDED = [('char(6)', ('CHAR', 6), "'ab'", ('VARCHAR', 40), 'ab'),
+             ('binary(3)', ('BINARY', 3), "X'01'", ('VARBINARY', 8), '01'),
+             ('float(10)', ('FLOAT', 10), '123.456789', ('NUMBER', 38), '123.456789'),
+             ('integer', ('INTEGER',), "'7.5'", ('VARCHAR', 40), '7.5')]
+
+    def test_a_column_added_with_a_default_fills_the_rows_there(self):
+        sStatements = []
+        for i, (sColumn, sType, sDefault, _, _) in enumerate(self.ADDED):
+            sStatements += ['drop table ADDED%d' % i, 'create table ADDED%d (ID integer)' % i,
+                            'insert into ADDED%d values (1)' % i,
+                            'alter table ADDED%d add X %s default %s' % (i, sColumn, sDefault),
+                            'insert into ADDED%d (ID) values (2)' % i,
+                            'select ID, %s from ADDED%d order by ID' % (
+                                'X' if sType[0] == 'BINARY' else 'cast(X as varchar(60))', i)]
+        sOut = driver(sStatements)
+        for i, (sColumn, sType, sDefault, sFrom, sValue) in enumerate(self.ADDED):
+            sStatus, sKept = _gOracle.cast(sFrom, sValue, sType)
+            self.assertEqual(sStatus, 'OK')
+            sWant = bytes.fromhex(sKept) if sType[0] == 'BINARY' else _gOracle.cast(sType, sKept, ('VARCHAR', 60))[1]
+            with self.subTest(column=sColumn, default=sDefault):
+                self.assertEqual(sOut[6 * i + 5], {'rows': [[1, sWant], [2, sWant]]})
+
+    # (old type, the layer's, new type, the layer's, value)
+    RETYPED = [('char(4)', ('CHAR', 4), 'char(8)', ('CHAR', 8), 'ab'),
+               ('char(2)', ('CHAR', 2), 'char(6)', ('CHAR', 6), 'x'),
+               ('binary(2)', ('BINARY', 2), 'binary(4)', ('BINARY', 4), '01'),
+               ('float(53)', ('FLOAT', 53), 'float(10)', ('FLOAT', 10), '123.456789'),
+               ('number', ('NUMBER', 38), 'number(5,2)', ('NUMBER', 5, 2), '2.555'),
+               ('varchar(10)', ('VARCHAR', 10), 'number(5,2)', ('NUMBER', 5, 2), '2.555'),
+               ('varchar(10)', ('VARCHAR', 10), 'integer', ('INTEGER',), '7.5')]
+
+    def test_a_column_given_a_longer_type_converts_its_values(self):
+        sStatements = []
+        for i, (sOld, sOldType, sNew, _, sValue) in enumerate(self.RETYPED):
+            sLiteral = "X'%s'" % sValue if sOldType[0] == 'BINARY' else "'%s'" % sValue
+            for sForm in ('modify X %s', 'modify (X %s)', 'alter column X set data type %s', 'alter X type %s'):
+                sTable = 'RETYPED%d' % len(sStatements)
+                sStatements.append(['drop table %s' % sTable, 'create table %s (X %s)' % (sTable, sOld),
+                                    'insert into %s values (%s)' % (sTable, sLiteral),
+                                    'alter table %s %s' % (sTable, sForm % sNew),
+                                    'select %s from %s' % ('X' if sOldType[0] == 'BINARY' else
+                                                           'cast(X as varchar(60))', sTable),
+                                    (i, sForm)])
+        sOut = driver([t for s in sStatements for t in s[:-1]])
+        for k, s in enumerate(sStatements):
+            i, sForm = s[-1]
+            sOld, sOldType, sNew, sNewType, sValue = self.RETYPED[i]
+            sKept = _gOracle.cast(sOldType, _gOracle.value(sOldType, sValue)[1], sNewType)
+            self.assertEqual(sKept[0], 'OK')
+            sAnswers = sOut[5 * k:5 * k + 5]
+            with self.subTest(old=sOld, new=sNew, form=sForm):
+                self.assertNotIn('error', sAnswers[3])
+                if sNewType[0] == 'BINARY':
+                    self.assertEqual(sAnswers[4]['rows'], [[bytes.fromhex(sKept[1])]])
+                else:
+                    self.assertEqual(sAnswers[4]['rows'], [[_gOracle.cast(sNewType, sKept[1], ('VARCHAR', 60))[1]]])
+
+
+# pyodbc's description of each column of a query: (type, size, scale)
+_DESCRIBE_CLIENT = r"""
+import json, sys, pyodbc
+c = pyodbc.connect('DSN=tally;UID=%s;PWD=%s', autocommit=True)
+k = c.cursor()
+out = []
+for sql in json.load(sys.stdin):
+    k.execute(sql)
+    out.append([[d[1].__name__, d[4], d[5]] for d in k.description])
+print(json.dumps(out))
+""" % (USER, PASSWORD)
+
+
+class CastDescribedTest(_Values):
+    """A column that is a CAST is described as the CAST's type, as a table's column of that type is."""
+    TYPES = ['char(6)', 'char(1)', 'varchar(7)', 'number(5,2)', 'binary(4)', 'varbinary(9)', 'char(6 octets)']
+
+    def test_described_as_a_column_of_the_type(self):
+        driver(['drop table DESCRIBED'])
+        self.run_ok(['create table DESCRIBED (%s)' % ', '.join('C%d %s' % (i, t) for i, t in enumerate(self.TYPES))])
+        sQueries = ['select %s from DESCRIBED' % ', '.join('C%d' % i for i in range(len(self.TYPES))),
+                    'select %s from DESCRIBED' % ', '.join('cast(C%d as %s)' % c for c in enumerate(self.TYPES)),
+                    'select %s from dual' % ', '.join('cast(null as %s)' % t for t in self.TYPES)]
+        sRun = subprocess.run([_gPython, '-c', _DESCRIBE_CLIENT], input=json.dumps(sQueries), stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, text=True, env=_gEnv, timeout=300)
+        self.assertEqual(sRun.returncode, 0, sRun.stderr)
+        sColumns, sCasts, sNulls = json.loads(sRun.stdout)
+        for sType, sColumn, sCast, sNull in zip(self.TYPES, sColumns, sCasts, sNulls):
+            with self.subTest(type=sType):
+                self.assertEqual(sCast, sColumn)
+                self.assertEqual(sNull, sColumn)
 
 
 if __name__ == '__main__':

@@ -162,6 +162,55 @@ class MadeText(_Demo):
             with self.subTest(sWhat, type=sType, value=sValue):
                 self.assertEqual(outcome(sOut[sAt]), [('[%s]' % sWant,)])
 
+class Assigned(_Demo):
+    """A value written by UPDATE ... SET or a DEFAULT takes its column's type as INSERT ... VALUES gives it (the
+    layer's cast), a value it cannot read refused alike; a CAST's column is shown as wide as a column of its
+    type."""
+    # (column type, the layer's type, the literal written, the literal's layer type and value)
+    CASES = [('number(5,2)', ('NUMBER', 5, 2), "'2.555'", ('VARCHAR', 40), '2.555'),
+             ('number', ('NUMBER', 38), "'2.5'", ('VARCHAR', 40), '2.5'),
+             ('float(10)', ('FLOAT', 10), '123.456789', ('NUMBER', 38), '123.456789'),
+             ('char(6)', ('CHAR', 6), "'ab'", ('VARCHAR', 40), 'ab'),
+             ('integer', ('INTEGER',), "'7.5'", ('VARCHAR', 40), '7.5'),
+             ('number(5,2)', ('NUMBER', 5, 2), "'x'", ('VARCHAR', 40), 'x')]
+
+    def test_update_and_default(self):
+        sStatements, sAt = [], []
+        for i, (sColumn, _, sLiteral, _, _) in enumerate(self.CASES):
+            sAt.append(len(sStatements))
+            sStatements += ['create table SET%d (ID integer, X %s)' % (i, sColumn),
+                            'insert into SET%d values (1, %s)' % (i, sLiteral),
+                            'insert into SET%d (ID) values (2)' % i,
+                            'update SET%d set X = %s where ID = 2' % (i, sLiteral),
+                            'create table DEF%d (ID integer, X %s default %s)' % (i, sColumn, sLiteral),
+                            'insert into DEF%d (ID) values (3)' % i,
+                            'insert into SET%d select * from DEF%d' % (i, i), 'commit',
+                            'select ID, cast(X as varchar(60)) || \'|\' from SET%d where X is not null order by ID' % i]
+        sOut = self.run_demo(sStatements)
+        for (sColumn, sType, sLiteral, sFrom, sValue), j in zip(self.CASES, sAt):
+            sStatus, sKept = _gOracle.cast(sFrom, sValue, sType)
+            with self.subTest(column=sColumn, literal=sLiteral):
+                if sStatus == 'ERR':
+                    # the VALUES, the UPDATE and the DEFAULT (declared or used) each refused
+                    self.assertIn('ERR-%s' % valueoracle.sqlstate(sKept), sOut[j + 1])
+                    self.assertIn('ERR-%s' % valueoracle.sqlstate(sKept), sOut[j + 3])
+                    self.assertIn('ERR-%s' % valueoracle.sqlstate(sKept), sOut[j + 4] + sOut[j + 5])
+                    continue
+                sWant = _gOracle.cast(sType, sKept, ('VARCHAR', 60))
+                self.assertEqual(sWant[0], 'OK')
+                self.assertEqual(outcome(sOut[j + 8]), [(i, sWant[1] + '|') for i in (1, 2, 3)])
+
+    def test_cast_shown_as_wide_as_its_type(self):
+        sTypes = ['char(6)', 'char(1)', 'varchar(7)', 'binary(4)']
+        sOut = self.run_demo(['create table WIDE (%s)' % ', '.join('C%d %s' % (i, t) for i, t in enumerate(sTypes)),
+                              'insert into WIDE values (%s)' % ', '.join(['null'] * len(sTypes)), 'commit'] + [
+            'select C%d A, cast(C%d as %s) B from WIDE' % (i, i, t) for i, t in enumerate(sTypes)])
+        for sType, sText in zip(sTypes, sOut[3:]):
+            sDashes = next(l for l in sText.split('\n') if re.fullmatch(r'-+( -+)*', l.strip()))
+            sWidths = [len(m.group(0)) for m in re.finditer('-+', sDashes)]
+            self.assertEqual(len(sWidths), 2, sText)
+            self.assertEqual(sWidths[1], sWidths[0], sType)
+
 
 if __name__ == '__main__':
     if shutil.which('initdb') is None and not os.path.isdir('/usr/lib/postgresql'):
