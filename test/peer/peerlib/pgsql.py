@@ -415,9 +415,20 @@ class _Writer:
                im.TIME_TZ: 'timetz', im.TIMESTAMP_TZ: 'timestamptz'}[sType]
         if sZone and sType in (im.TIME, im.TIMESTAMP):
             sPg += 'tz'
+        sZoned = None
+        if sPg == 'timestamptz':
+            # the store's TIMESTAMP WITH TIME ZONE: the local time and the zone it was written with (pgrules)
+            sMatch = re.search(r'([+-])(\d\d):(\d\d)$', sCanon)
+            sZoned = 0
+            if sMatch:
+                sCanon = sCanon[:sMatch.start()]
+                sZoned = (int(sMatch.group(2)) * 3600 + int(sMatch.group(3)) * 60) * (1 if sMatch.group(1) == '-' else -1)
+            sPg = 'timestamp'
         if sCanon.startswith('-'):
             sCanon = sCanon[1:] + ' BC'   # the system's year 0 and before: PostgreSQL's BC years
             sCanon = _astronomicalToBc(sCanon)
+        if sZoned is not None:
+            return "vel_rules.zoned(CAST(%s AS timestamp), %d, 6)" % (quotedString(sCanon), sZoned)
         return "CAST(%s AS %s)" % (quotedString(sCanon), qualifiedType(sPg))
 
     def _number(self, i):
