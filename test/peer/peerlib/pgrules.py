@@ -40,7 +40,7 @@ as DETAIL, for the store to report as the server would.
 import re
 
 from .pgtypes import (DATE_DOMAIN, FLOAT_DOMAIN, INTEGER_LITERAL_DOMAIN, LITERAL_DOMAIN, NUMBER_TEXT_DOMAIN,
-                      ZONED_TYPE, createDomain, fixedDomains, zonedDigits)
+                      ZONED_TEXT_DOMAIN, ZONED_TYPE, createDomain, fixedDomains, zonedDigits)
 from .sqltypes import DATA_ERRORS
 
 RULES_SCHEMA = 'vel_rules'
@@ -1134,7 +1134,7 @@ $$''', r'''-- EXTRACT (PostgreSQL calls its own by pg_catalog's name): the local
 create or replace function pg_catalog.extract(field text, v @Z@) returns numeric
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select case lower(field) when 'timezone_hour' then (-(v).zone / 3600)::numeric
-       when 'timezone_minute' then (-(v).zone % 3600 / 60)::numeric else extract(field from (v).local) end
+       when 'timezone_minute' then (-(v).zone % 3600 / 60)::numeric else pg_catalog.extract(field, (v).local) end
 $$''', r'''
 -- TO_CHAR: the local time by the system's default model or by a model, TZH and TZM the zone's
 create or replace function to_char(v @Z@) returns text
@@ -1145,6 +1145,16 @@ create or replace function to_char(v @Z@, f text) returns text
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select to_char((v).local, replace(replace(f, 'TZH', '"' || case when (v).zone > 0 then '-' else '+' end
        || to_char(abs((v).zone) / 3600, 'FM00') || '"'), 'TZM', '"' || to_char(abs((v).zone) % 3600 / 60, 'FM00') || '"'))
+$$''', r'''
+-- moved by an interval: the local time moved, the zone kept, within the system's range
+create or replace function vel_rules.zoned_moved(v @Z@, i interval) returns @Z@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select row(vel_rules.in_range((v).local + i), (v).zone)::@Z@
+$$''', r'''
+-- written to a TIMESTAMP or TIME column: rounded (timestamp_rounded's road), then its local time
+create or replace function vel_rules.timestamp_rounded(v @Z@, p int) returns @Z@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.zoned_value(v, p)
 $$''', r'''
 -- MIN and MAX by the instant
 create or replace function vel_rules.zoned_smaller(a @Z@, b @Z@) returns @Z@
@@ -1168,8 +1178,8 @@ _ZONES = [sSql.replace('@Z@', ZONED_TYPE) for sSql in _ZONES]
 # DATE is wanted, the instant where PostgreSQL's timestamptz is
 _ZONED_CASTS = (
     (ZONED_TYPE, 'timestamp', 'vel_rules.zoned_local', 'assignment'),
-    (ZONED_TYPE, 'time', 'vel_rules.zoned_time', 'explicit'),
-    (ZONED_TYPE, 'date', 'vel_rules.zoned_date', 'explicit'),
+    (ZONED_TYPE, 'time', 'vel_rules.zoned_time', 'assignment'),
+    (ZONED_TYPE, 'date', 'vel_rules.zoned_date', 'assignment'),
     (ZONED_TYPE, 'timestamptz', 'vel_rules.zoned_timestamptz', 'explicit'),
     ('timestamp', ZONED_TYPE, 'vel_rules.zoned_of', 'implicit'),
     ('timestamptz', ZONED_TYPE, 'vel_rules.zoned_of', 'implicit'),
@@ -1196,6 +1206,17 @@ def _zonedOperators():
                     "%s operator(pg_catalog.{op}) ($2 at time zone 'UTC')" % (sInstant % '$1'))
     sOut += _direct('timestamptz', ZONED_TYPE,
                     "($1 at time zone 'UTC') operator(pg_catalog.{op}) %s" % (sInstant % '$2'))
+    # a compared literal of a timestamp with an offset read as one
+    sOut += _direct(ZONED_TYPE, ZONED_TEXT_DOMAIN, '%s operator(pg_catalog.{op}) %s' % (
+        sInstant % '$1', sInstant % 'vel_rules.zoned_value($2::text, 6)'))
+    sOut += _direct(ZONED_TEXT_DOMAIN, ZONED_TYPE, '%s operator(pg_catalog.{op}) %s' % (
+        sInstant % 'vel_rules.zoned_value($1::text, 6)', sInstant % '$2'))
+    # moved by an interval; two apart by their instants
+    sOut += [_Operator('+', ZONED_TYPE, 'interval', 'add', 'vel_rules.zoned_moved($1, $2)', ZONED_TYPE),
+             _Operator('+', 'interval', ZONED_TYPE, 'add', 'vel_rules.zoned_moved($2, $1)', ZONED_TYPE),
+             _Operator('-', ZONED_TYPE, 'interval', 'subtract', 'vel_rules.zoned_moved($1, -$2)', ZONED_TYPE),
+             _Operator('-', ZONED_TYPE, ZONED_TYPE, 'subtract', '%s operator(pg_catalog.-) %s' % (
+                 sInstant % '$1', sInstant % '$2'), 'interval')]
     # made text by the system's form where || meets it (the writer's ||)
     sBody = 'vel_rules.vel_text($1, %d, false) operator(pg_catalog.||) vel_rules.vel_text($2, %d, false)' % (
         _CONCAT_ROOM, _CONCAT_ROOM)

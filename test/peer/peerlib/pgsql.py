@@ -455,6 +455,9 @@ class _Writer:
             # a number's text compared: the store's number text, which a number reads by the system's
             # rules, where PostgreSQL would read an untyped literal as the other side's type
             return 'CAST(%s AS %s)' % (t.mText, _storeType(pgtypes.NUMBER_TEXT_DOMAIN))
+        if i in self.mRoles.mCompared and _ZONED_TEXT_RE.fullmatch(t.mText[1:-1]):
+            # a timestamp with an offset compared: PostgreSQL would read it as the other side's row
+            return 'CAST(%s AS %s)' % (t.mText, _storeType(pgtypes.ZONED_TEXT_DOMAIN))
         return _stringLiteral(t.mText)
 
     def _word(self, i):
@@ -1017,6 +1020,7 @@ def isSpecialText(aText):
 
 _LETTER_RE = re.compile('[A-Za-z]')
 _BLANKS = ' \t\n\x0b\x0c\r'
+_ZONED_TEXT_RE = re.compile(r'\s*-?\d{1,4}-\d{1,2}-\d{1,2}\s+\d{1,2}:\d{1,2}(?::\d{1,2}(?:\.\d*)?)?\s*[+-]\d{1,2}:\d{1,2}\s*')
 _NUMBER_TEXT_RE = re.compile(r'[ \t\n\x0b\x0c\r]*[+-]?(?:[0-9]+\.?[0-9]*|\.[0-9]+)(?:[eE][+-]?[0-9]+)?[ \t\n\x0b\x0c\r]*')
 
 
@@ -1060,7 +1064,8 @@ def _roundedValue(aValue, aDigits, aBase):
     if aBase == 'interval':
         return 'vel_rules.interval_value(%s, %d)' % (aValue, aDigits)
     if aBase == 'date':
-        return 'vel_rules.date_truncated(%s)' % aValue
+        # a TIMESTAMP WITH TIME ZONE by its local time
+        return 'vel_rules.date_truncated(CAST(%s AS timestamp))' % aValue
     if aBase == 'numeric':
         if aDigits != 38:
             return pgrules.keptValue(aValue, aDigits)        # a FLOAT(p)'s digits

@@ -53,6 +53,9 @@ NUMBER_TEXT_DOMAIN = 'vel_number_text'
 # and hashed by the instant (pgrules); a column is of the domain of its fractional digits ("_<p>")
 ZONED_TYPE = 'vel_rules.zoned_timestamp'
 ZONED_DOMAIN = 'vel_zoned_timestamp_%d'
+# a character literal of a timestamp with an offset compared: read as a TIMESTAMP WITH TIME ZONE where it meets
+# one (pgrules' operators), text elsewhere; PostgreSQL would read it as a row
+ZONED_TEXT_DOMAIN = 'vel_zoned_text'
 
 # the system's types PostgreSQL keeps as they are, both ways: (name, image type, PostgreSQL's type, its oid)
 _SIMPLE = (
@@ -183,7 +186,8 @@ def lengthDomainOf(aName):
 def fixedDomains():
     """The domains every store has: (name, base type, check or None)."""
     return [(DATE_DOMAIN, 'timestamp(0)', None), (LITERAL_DOMAIN, 'text', None),
-            (INTEGER_LITERAL_DOMAIN, 'int8', None), (NUMBER_TEXT_DOMAIN, 'text', None)] + \
+            (INTEGER_LITERAL_DOMAIN, 'int8', None), (NUMBER_TEXT_DOMAIN, 'text', None),
+            (ZONED_TEXT_DOMAIN, 'text', None)] + \
         [(ZONED_DOMAIN % p, ZONED_TYPE, None) for p in range(7)]
 
 
