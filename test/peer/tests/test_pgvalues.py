@@ -781,7 +781,12 @@ class ZonedTimestampTest(_Values):
         return sOut + [int(sStamp[:-22]), int(sStamp[-15:-13]), int(sStamp[-12:-10]), sSign * int(sText[-5:-3]),
                        sSign * int(sText[-2:])]
 
-    def test_kept_with_its_offset_by_every_road(self):
+    def test_kept_with_its_offset_and_compared_by_the_instant(self):
+        self.keptByEveryRoad()
+        self.orderedAndGrouped()
+        self.compared()
+
+    def keptByEveryRoad(self):
         driver(['drop table ZONEDAT'])
         sStatements = ['create table ZONEDAT (ID integer, T timestamp(6) with time zone, V varchar(60), '
                        'S timestamp(6), D date, H time(6))']
@@ -799,7 +804,7 @@ class ZonedTimestampTest(_Values):
             self.assertEqual(sGotRow, sWantRow)
         self.assertEqual(len(sGot), len(sWant))
 
-    def test_ordered_and_grouped_by_the_instant(self):
+    def orderedAndGrouped(self):
         driver(['drop table ZONEDAT'])
         sStatements = ['create table ZONEDAT (ID integer, T timestamp(6) with time zone)']
         sStatements += ["insert into ZONEDAT values (%d, timestamp '%s')" % (i, v) for i, v in enumerate(self.CASES)]
@@ -824,7 +829,7 @@ class ZonedTimestampTest(_Values):
         self.assertEqual(sOut[-2]['rows'], [[len(sGroups)]])
         self.assertEqual(sOut[-1]['rows'], [[min(sSmallest), max(sSmallest)]])
 
-    def test_compared_by_the_instant(self):
+    def compared(self):
         sPairs = [(k, self.CASES[i], self.CASES[j]) for k, (i, j) in enumerate(
             ((0, 1), (1, 2), (0, 2), (3, 4), (4, 3), (5, 6), (6, 5), (7, 0), (2, 3)))]
         sOut = driver(['drop table ZONEDPAIR', 'create table ZONEDPAIR (ID integer, L timestamp(6) with time zone, '
