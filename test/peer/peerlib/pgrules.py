@@ -40,7 +40,8 @@ as DETAIL, for the store to report as the server would.
 import re
 
 from .pgtypes import (DATE_DOMAIN, FLOAT_DOMAIN, INTEGER_LITERAL_DOMAIN, LITERAL_DOMAIN, NUMBER_TEXT_DOMAIN,
-                      ZONED_TEXT_DOMAIN, ZONED_TYPE, createDomain, fixedDomains, zonedDigits)
+                      ZONED_TEXT_DOMAIN, ZONED_TIME_DOMAIN, ZONED_TIME_TYPE, ZONED_TYPE, createDomain,
+                      fixedDomains, zonedDigits)
 from .sqltypes import DATA_ERRORS
 
 RULES_SCHEMA = 'vel_rules'
@@ -1039,13 +1040,13 @@ $$''']
 # PostgreSQL lets no one else make.
 # A datetime to PostgreSQL's choice of a common type (COALESCE, CASE, UNION), which a row type is not: a
 # TIMESTAMP meeting it becomes one (the session's zone), as the system converts it.
-_ZONED_TYPE_SQL = r'''
+_ZONED_TYPE_SQL = [r'''
 do $$ begin
     if pg_catalog.to_regtype('%s') is null then
-        create type %s as (local timestamp, zone int4);
+        create type %s as (local %s, zone int4);
     end if;
     update pg_catalog.pg_type set typcategory = 'D' where oid = '%s'::pg_catalog.regtype;
-end $$''' % (ZONED_TYPE, ZONED_TYPE, ZONED_TYPE)
+end $$''' % (t, t, l, t) for t, l in ((ZONED_TYPE, 'timestamp'), (ZONED_TIME_TYPE, 'time'))]
 
 _ZONES = [r'''
 create or replace function vel_rules.zoned_instant(t @Z@) returns timestamp
@@ -1174,6 +1175,114 @@ as $$select null::@Z@$$''' % (x, y) for x, y in [('@Z@', '@Z@')] + [
     p for t in ('timestamp', DATE_DOMAIN, 'timestamptz') for p in (('@Z@', t), (t, '@Z@'))]]
 _ZONES = [sSql.replace('@Z@', ZONED_TYPE) for sSql in _ZONES]
 
+# TIME WITH TIME ZONE likewise (pgtypes.ZONED_TIME_TYPE): the local time of day and its zone, compared, grouped
+# and hashed by the UTC time it holds in microseconds (the local time plus the zone, not brought into the day).
+_ZONED_TIMES = [r'''
+create or replace function vel_rules.zoned_time_utc(t @T@) returns int8
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select (extract(epoch from (t).local) * 1000000)::int8 + (t).zone * 1000000::int8
+$$''', r'''
+create or replace function vel_rules.zoned_time_cmp(a @T@, b @T@) returns int4
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select btint8cmp(vel_rules.zoned_time_utc(a), vel_rules.zoned_time_utc(b))
+$$''', r'''
+create or replace function vel_rules.zoned_time_hash(a @T@) returns int4
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select hashint8(vel_rules.zoned_time_utc(a))
+$$''', r'''
+create or replace function vel_rules.zoned_time(t time, zone int4, p int) returns @T@
+language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
+begin
+    if zone not between -50400 and 50400 then
+        perform vel_rules.fail(12015);
+    end if;
+    return row(vel_rules.timestamp_rounded(t, p), zone)::@T@;
+end $$''', r'''
+-- a character value read as the system reads a TIME WITH TIME ZONE: a time and an offset +HH:MM (none: UTC)
+create or replace function vel_rules.zoned_time_value(v text, p int) returns @T@
+language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
+declare
+    m text[] := regexp_match(v, '^[ \t\n\v\f\r]*(.*?)[ \t\n\v\f\r]*(?:([+-])([0-9]{1,2}):([0-9]{1,2}))?[ \t\n\v\f\r]*$');
+    zone int4 := 0;
+begin
+    if m[2] is not null then
+        zone := (m[3]::int4 * 3600 + m[4]::int4 * 60) * case when m[2] = '-' then 1 else -1 end;
+    end if;
+    return vel_rules.zoned_time(vel_rules.cast_text(m[1], 12015)::time, zone, p);
+end $$''', r'''
+create or replace function vel_rules.zoned_time_value(v @T@, p int) returns @T@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.zoned_time((v).local, (v).zone, p)
+$$''', r'''
+create or replace function vel_rules.zoned_time_value(v time, p int) returns @T@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.zoned_time(v, 0, p)
+$$''', r'''
+create or replace function vel_rules.zoned_time_value(v timetz, p int) returns @T@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.zoned_time(v::time, -extract(timezone from v)::int4, p)
+$$''', r'''
+-- a TIMESTAMP WITH TIME ZONE's local time of day and zone
+create or replace function vel_rules.zoned_time_value(v @Z@, p int) returns @T@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.zoned_time((v).local::time, (v).zone, p)
+$$''', r'''
+create or replace function vel_rules.zoned_time_local(v @T@) returns time
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select (v).local
+$$''', r'''
+create or replace function vel_rules.zoned_time_of(v time) returns @T@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.zoned_time_value(v, 6)
+$$''', r'''
+create or replace function vel_rules.zoned_time_of(v timetz) returns @T@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.zoned_time_value(v, 6)
+$$''', r'''
+create or replace function pg_catalog.extract(field text, v @T@) returns numeric
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select case lower(field) when 'timezone_hour' then (-(v).zone / 3600)::numeric
+       when 'timezone_minute' then (-(v).zone % 3600 / 60)::numeric else pg_catalog.extract(field, (v).local) end
+$$''', r'''
+-- in the system's default form, HH24:MI:SS.FF6 TZH:TZM
+create or replace function vel_rules.vel_text(v @T@, a int, fixed boolean) returns text
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.text_fits(to_char('2000-01-01'::timestamp + (v).local, 'HH24:MI:SS.US') || ' '
+       || case when (v).zone > 0 then '-' else '+' end
+       || to_char(abs((v).zone) / 3600, 'FM00') || ':' || to_char(abs((v).zone) % 3600 / 60, 'FM00'), a)
+$$''', r'''
+create or replace function to_char(v @T@) returns text
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.vel_text(v, 4000, false)
+$$''', r'''
+create or replace function to_char(v @T@, f text) returns text
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select to_char('2000-01-01'::timestamp + (v).local, replace(replace(f, 'TZH', '"'
+       || case when (v).zone > 0 then '-' else '+' end || to_char(abs((v).zone) / 3600, 'FM00') || '"'),
+       'TZM', '"' || to_char(abs((v).zone) % 3600 / 60, 'FM00') || '"'))
+$$''', r'''
+create or replace function vel_rules.timestamp_rounded(v @T@, p int) returns @T@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.zoned_time_value(v, p)
+$$''', r'''
+create or replace function vel_rules.zoned_time_smaller(a @T@, b @T@) returns @T@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select case when vel_rules.zoned_time_cmp(a, b) <= 0 then a else b end
+$$''', r'''
+create or replace function vel_rules.zoned_time_larger(a @T@, b @T@) returns @T@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select case when vel_rules.zoned_time_cmp(a, b) >= 0 then a else b end
+$$''', r'''
+create or replace aggregate min(@T@) (sfunc = vel_rules.zoned_time_smaller, stype = @T@,
+    combinefunc = vel_rules.zoned_time_smaller, parallel = safe)''', r'''
+create or replace aggregate max(@T@) (sfunc = vel_rules.zoned_time_larger, stype = @T@,
+    combinefunc = vel_rules.zoned_time_larger, parallel = safe)'''] + [r'''
+create or replace function vel_rules.branch_type(a %s, b %s) returns @T@ language sql immutable parallel safe
+as $$select null::@T@$$''' % (x, y) for x, y in (('@T@', '@T@'), ('@T@', 'time'), ('time', '@T@'), ('@T@', 'timetz'),
+                                                  ('timetz', '@T@'))]
+_ZONED_TIMES = [sSql.replace('@T@', ZONED_TIME_TYPE).replace('@Z@', ZONED_TYPE) for sSql in _ZONED_TIMES]
+
+
 # the casts of the row type: (source, target, function, context); the local time where a TIMESTAMP, TIME or
 # DATE is wanted, the instant where PostgreSQL's timestamptz is
 _ZONED_CASTS = (
@@ -1183,6 +1292,9 @@ _ZONED_CASTS = (
     (ZONED_TYPE, 'timestamptz', 'vel_rules.zoned_timestamptz', 'explicit'),
     ('timestamp', ZONED_TYPE, 'vel_rules.zoned_of', 'implicit'),
     ('timestamptz', ZONED_TYPE, 'vel_rules.zoned_of', 'implicit'),
+    (ZONED_TIME_TYPE, 'time', 'vel_rules.zoned_time_local', 'assignment'),
+    ('time', ZONED_TIME_TYPE, 'vel_rules.zoned_time_of', 'implicit'),
+    ('timetz', ZONED_TIME_TYPE, 'vel_rules.zoned_time_of', 'implicit'),
 )
 
 
@@ -1211,6 +1323,16 @@ def _zonedOperators():
         sInstant % '$1', sInstant % 'vel_rules.zoned_value($2::text, 6)'))
     sOut += _direct(ZONED_TEXT_DOMAIN, ZONED_TYPE, '%s operator(pg_catalog.{op}) %s' % (
         sInstant % 'vel_rules.zoned_value($1::text, 6)', sInstant % '$2'))
+    # TIME WITH TIME ZONE by the UTC time it holds, with one another and with a compared literal
+    sUtc = 'vel_rules.zoned_time_utc(%s)'
+    sTimes = _direct(ZONED_TIME_TYPE, ZONED_TIME_TYPE, '%s operator(pg_catalog.{op}) %s' % (sUtc % '$1', sUtc % '$2'))
+    for sOperator in sTimes:
+        sOperator.mHashes = sOperator.mOp == '='
+    sOut += sTimes
+    sOut += _direct(ZONED_TIME_TYPE, ZONED_TEXT_DOMAIN, '%s operator(pg_catalog.{op}) %s' % (
+        sUtc % '$1', sUtc % 'vel_rules.zoned_time_value($2::text, 6)'))
+    sOut += _direct(ZONED_TEXT_DOMAIN, ZONED_TIME_TYPE, '%s operator(pg_catalog.{op}) %s' % (
+        sUtc % 'vel_rules.zoned_time_value($1::text, 6)', sUtc % '$2'))
     # moved by an interval; two apart by their instants
     sOut += [_Operator('+', ZONED_TYPE, 'interval', 'add', 'vel_rules.zoned_moved($1, $2)', ZONED_TYPE),
              _Operator('+', 'interval', ZONED_TYPE, 'add', 'vel_rules.zoned_moved($2, $1)', ZONED_TYPE),
@@ -1220,8 +1342,15 @@ def _zonedOperators():
     # made text by the system's form where || meets it (the writer's ||)
     sBody = 'vel_rules.vel_text($1, %d, false) operator(pg_catalog.||) vel_rules.vel_text($2, %d, false)' % (
         _CONCAT_ROOM, _CONCAT_ROOM)
-    sOut += [_Operator('|||', l, r, 'concat', sBody, 'text') for l, r in ((ZONED_TYPE, 'text'), ('text', ZONED_TYPE))]
+    sOut += [_Operator('|||', l, r, 'concat', sBody, 'text') for t in (ZONED_TYPE, ZONED_TIME_TYPE)
+             for l, r in ((t, 'text'), ('text', t))]
     return sOut
+
+
+def zonedTimeValue(aValue, aDomain):
+    """A value written or cast to a TIME WITH TIME ZONE of the domain aDomain (pgtypes.ZONED_TIME_DOMAIN)."""
+    return 'CAST(vel_rules.zoned_time_value(%s, %d) AS %s.%s)' % (aValue, zonedDigits(aDomain, ZONED_TIME_DOMAIN),
+                                                                RULES_SCHEMA, aDomain)
 
 
 def zonedValue(aValue, aDomain):
@@ -1231,17 +1360,18 @@ def zonedValue(aValue, aDomain):
 
 
 def _zonedClasses(aCursor, aSchema):
-    """The default btree and hash operator classes of the row type (ORDER BY, GROUP BY, DISTINCT, UNION,
+    """The default btree and hash operator classes of the row types (ORDER BY, GROUP BY, DISTINCT, UNION,
     merge and hash joins, indexes), by the instant."""
-    for sMethod, sBody in (
-            ('btree', 'operator 1 %s.<, operator 2 %s.<=, operator 3 %s.=, operator 4 %s.>=, operator 5 %s.>, '
-                      'function 1 vel_rules.zoned_cmp(%s, %s)' % ((aSchema,) * 5 + (ZONED_TYPE,) * 2)),
-            ('hash', 'operator 1 %s.=, function 1 vel_rules.zoned_hash(%s)' % (aSchema, ZONED_TYPE))):
-        aCursor.execute("select 1 from pg_opclass c join pg_am a on a.oid = c.opcmethod "
-                        "where c.opcname = 'zoned_timestamp_ops' and a.amname = $1", [sMethod])
-        if not aCursor.fetchone():
-            aCursor.execute('create operator class vel_rules.zoned_timestamp_ops default for type %s using %s as %s'
-                            % (ZONED_TYPE, sMethod, sBody))
+    for sType, sName in ((ZONED_TYPE, 'zoned'), (ZONED_TIME_TYPE, 'zoned_time')):
+        for sMethod, sBody in (
+                ('btree', 'operator 1 %s.<, operator 2 %s.<=, operator 3 %s.=, operator 4 %s.>=, operator 5 %s.>, '
+                          'function 1 vel_rules.%s_cmp(%s, %s)' % ((aSchema,) * 5 + (sName, sType, sType))),
+                ('hash', 'operator 1 %s.=, function 1 vel_rules.%s_hash(%s)' % (aSchema, sName, sType))):
+            aCursor.execute("select 1 from pg_opclass c join pg_am a on a.oid = c.opcmethod "
+                            "where c.opcname = $1 and a.amname = $2", [sName + '_ops', sMethod])
+            if not aCursor.fetchone():
+                aCursor.execute('create operator class vel_rules.%s_ops default for type %s using %s as %s'
+                                % (sName, sType, sMethod, sBody))
 
 
 # ---------------------------------------------------------------- character and binary values (TYPES)
@@ -1354,6 +1484,8 @@ def castValue(aValue, aType):
         return 'vel_rules.real_value(%s)' % aValue
     if zonedDigits(aType) is not None:
         return zonedValue(aValue, aType)
+    if zonedDigits(aType, ZONED_TIME_DOMAIN) is not None:
+        return zonedTimeValue(aValue, aType)
     return None
 
 
@@ -1366,6 +1498,8 @@ def writtenValue(aValue, aType):
         return 'vel_rules.real_value(%s)' % aValue
     if zonedDigits(aType) is not None:
         return zonedValue(aValue, aType)
+    if zonedDigits(aType, ZONED_TIME_DOMAIN) is not None:
+        return zonedTimeValue(aValue, aType)
     return None
 
 def _branchTypes():
@@ -1756,11 +1890,12 @@ def install(aCursor):
     cursor's search_path names the store's schema first."""
     aCursor.execute('select pg_advisory_xact_lock(%d)' % _LOCK_KEY)
     aCursor.execute('create schema if not exists %s' % RULES_SCHEMA)
-    aCursor.execute(_ZONED_TYPE_SQL)
+    for sSql in _ZONED_TYPE_SQL:
+        aCursor.execute(sSql)
     for sDomain in fixedDomains():
         createDomain(aCursor, *sDomain)
     for sSql in [_failSql()] + _CAST_TEXT + _INTERVALS + _ROUNDED + _BYTES + _FUNCTIONS + _RENDERINGS + _LIBRARY + \
-            _textFunctions() + _BOOLEAN_AGGREGATES + _branchTypes() + _ZONES:
+            _textFunctions() + _BOOLEAN_AGGREGATES + _branchTypes() + _ZONES + _ZONED_TIMES:
         aCursor.execute(sSql)
     _zonedCasts(aCursor)
     sOperators = _operators() + _byteOperators() + _charOperators() + _zonedOperators()

@@ -168,10 +168,11 @@ _ZONED_ROW_RE = re.compile(r'^\("?([^",]*)"?,(-?\d+)\)$')
 
 
 def _zonedText(aRow):
-    """The store's row of a TIMESTAMP WITH TIME ZONE as the system's text: the local time and its offset."""
+    """The store's row of a TIMESTAMP or TIME WITH TIME ZONE as the system's text: the local time and its
+    offset."""
     sMatch = _ZONED_ROW_RE.match(aRow)
     if not sMatch:
-        return _datetimeText(aRow, True)      # PostgreSQL's own timestamptz (a column made before)
+        return _datetimeText(aRow, True)      # PostgreSQL's own timestamptz or timetz (a column made before)
     return _datetimeText(sMatch.group(1), False) + im.formatZone(-int(sMatch.group(2)))
 
 
@@ -562,10 +563,8 @@ def _converter(aColumn):
     t = aColumn.mType
     if t in (im.DATE, im.TIMESTAMP, im.TIME):
         return lambda v: None if v is None else _datetimeText(v, False)
-    if t == im.TIMESTAMP_TZ:
+    if t in (im.TIMESTAMP_TZ, im.TIME_TZ):
         return lambda v: None if v is None else _zonedText(v)
-    if t == im.TIME_TZ:
-        return lambda v: None if v is None else _datetimeText(v, True)
     if t in (im.INTERVAL_YM, im.INTERVAL_DS):
         sYearMonth = t == im.INTERVAL_YM
         return lambda v: None if v is None else _intervalText(v, sYearMonth)
@@ -610,6 +609,7 @@ class PostgresStore:
         self.mLockWait = aLockWait
         self.mCatalog = frozenset()
         self.mZonedOid = None             # the oid of pgtypes.ZONED_TYPE in this database
+        self.mZonedTimeOid = None         # and of pgtypes.ZONED_TIME_TYPE
         self.mDomains = set()             # the store's domains known to exist
         self.mColumnDomains = {}          # (table oid, column number) -> its domain or None, until a DDL
         self.mColumnTypes = {}            # a table's quoted name -> its columns' names and types, likewise
@@ -641,8 +641,9 @@ class PostgresStore:
                               '(pgcluster.py, at every start of the store)')
             sCursor.execute("SELECT relname FROM pg_class WHERE relnamespace = 'pg_catalog'::regnamespace")
             self.mCatalog = frozenset(r[0] for r in sCursor.fetchall())
-            sCursor.execute('SELECT to_regtype($1)::oid', [pgtypes.ZONED_TYPE])
-            self.mZonedOid = sCursor.fetchone()[0]
+            sCursor.execute('SELECT to_regtype($1)::oid, to_regtype($2)::oid', [pgtypes.ZONED_TYPE,
+                                                                                  pgtypes.ZONED_TIME_TYPE])
+            self.mZonedOid, self.mZonedTimeOid = sCursor.fetchone()
 
     def forgetTables(self):
         """Forgets what was read of the tables' definitions, one of which changes."""
@@ -1453,7 +1454,8 @@ class PostgresSession:
                 sName = aRun.mNames[i]
             sTable, sNumber, sTypmod = sPlaces[i]
             sValues = [r[i] for r in aRows]
-            sOid = pgtypes.OID_ZONED_TIMESTAMP if d.type_code == self.mStore.mZonedOid else d.type_code
+            sOid = {self.mStore.mZonedOid: pgtypes.OID_ZONED_TIMESTAMP,
+                    self.mStore.mZonedTimeOid: pgtypes.OID_ZONED_TIME}.get(d.type_code, d.type_code)
             sType = pgtypes.resultColumn(sName, sOid, sTypmod, sDomains.get((sTable, sNumber)), sValues)
             if sType is None:
                 # a value of a type the system has not (a table's row, say): the server knows no such column

@@ -733,7 +733,8 @@ class RealUnderflowTest(_Values):
 
 
 class TimeWithTimeZoneTest(_Values):
-    """TIME WITH TIME ZONE against TIME WITH TIME ZONE by the instant alone, the zone not looked at."""
+    """TIME WITH TIME ZONE against TIME WITH TIME ZONE by the instant alone, the zone not looked at, in WHERE
+    and in GROUP BY, DISTINCT and UNION."""
     # (left, right) as the layer reads them
     CASES = [('10:00:00.000000 +01:00', '09:00:00.000000 +00:00'), ('04:30:00.000000 -04:30', '09:00:00.000000 +00:00'),
              ('01:00:00.000000 +09:00', '16:00:00.000000 +00:00'), ('23:00:00.000000 -10:00', '09:00:00.000000 +00:00'),
@@ -749,6 +750,23 @@ class TimeWithTimeZoneTest(_Values):
         self.assertTrue(all('error' not in a for a in sOut[1:]), sOut)
         self.comparisons('ZONED', 'L', 'R', [(i, l, r) for i, (l, r) in enumerate(self.CASES)], ('TIMETZ', 6),
                          ('TIMETZ', 6))
+
+    def test_grouped_by_the_instant(self):
+        # GROUP BY, DISTINCT and UNION make one of the values the layer finds equal
+        sValues = [v for sPair in self.CASES for v in sPair]
+        sHalf = len(sValues) // 2
+        driver(['drop table ZONEDSET'])
+        sOut = self.run_ok(['create table ZONEDSET (ID integer, T time(6) with time zone)'] + [
+            "insert into ZONEDSET values (%d, time with time zone '%s')" % (i, v) for i, v in enumerate(sValues)] + [
+            'select min(ID), count(*) from ZONEDSET group by T', 'select count(distinct T) from ZONEDSET',
+            'select count(*) from (select T from ZONEDSET where ID < %d union select T from ZONEDSET where ID >= %d) U'
+            % (sHalf, sHalf)])
+        sFirst = [next(j for j in range(i + 1) if _gOracle.compare(('TIMETZ', 6), v, ('TIMETZ', 6), sValues[j])['='])
+                  for i, v in enumerate(sValues)]
+        sGroups = sorted([f, sFirst.count(f)] for f in set(sFirst))
+        self.assertEqual(sorted(sOut[-3]['rows']), sGroups)
+        self.assertEqual(sOut[-2]['rows'], [[len(sGroups)]])
+        self.assertEqual(sOut[-1]['rows'], [[len(sGroups)]])
 
 
 class ZonedTimestampTest(_Values):

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The demo's values as velsql shows them on ./velsql-demo, held to the data-type library (the peer's oracle
-program, VEL_PEER_NUMERIC_ORACLE): TIME WITH TIME ZONE compared by the instant alone; a TIMESTAMP WITH TIME
+program, VEL_PEER_NUMERIC_ORACLE): TIME WITH TIME ZONE compared and grouped by the instant alone; a TIMESTAMP WITH TIME
 ZONE shown with its offset, ordered and grouped by the instant; a value rounded into a TIMESTAMP or TIME of fewer
 fractional digits alike by VALUES, INSERT ... SELECT and a DEFAULT.
 
@@ -84,6 +84,25 @@ class TimeWithTimeZone(_Demo):
             for i, (l, r) in enumerate(self.CASES)] + ['commit']
         self.comparisons(sSetup, 'ZONED', 'L', 'R', [(i, l, r) for i, (l, r) in enumerate(self.CASES)],
                          ('TIMETZ', 6), ('TIMETZ', 6))
+
+    def test_grouped_by_the_instant(self):
+        # GROUP BY, DISTINCT and UNION make one of the values the layer finds equal
+        sValues = [v for sPair in self.CASES for v in sPair]
+        sHalf = len(sValues) // 2
+        sStatements = ['create table ZONEDSET (ID integer, T time(6) with time zone)'] + [
+            "insert into ZONEDSET values (%d, time with time zone '%s')" % (i, v) for i, v in enumerate(sValues)] + [
+            'commit', 'select min(ID), count(*) from ZONEDSET group by T order by 1',
+            'select count(distinct T) from ZONEDSET',
+            'select T from ZONEDSET where ID < %d union select T from ZONEDSET where ID >= %d' % (sHalf, sHalf)]
+        sOut = self.run_demo(sStatements)
+        for sStatement, sText in zip(sStatements, sOut):
+            self.assertNotIn('ERR-', sText, sStatement)
+        sFirst = [next(j for j in range(i + 1) if _gOracle.compare(('TIMETZ', 6), v, ('TIMETZ', 6), sValues[j])['='])
+                  for i, v in enumerate(sValues)]
+        sGroups = sorted((f, sFirst.count(f)) for f in set(sFirst))
+        self.assertEqual([(int(a), int(b)) for a, b in outcome(sOut[-3])], sGroups)
+        self.assertEqual([int(r[0]) for r in outcome(sOut[-2])], [len(sGroups)])
+        self.assertEqual(len(outcome(sOut[-1])), len(sGroups))
 
 
 class ZonedTimestamp(_Demo):
