@@ -202,6 +202,10 @@ def formatZone(aOffset):
     return '%s%02d:%02d' % (sSign, sAbs // 3600, (sAbs % 3600) // 60)
 
 
+class ZonedText(str):
+    """A TIMESTAMP WITH TIME ZONE value's text, which a store may keep apart from a character value's."""
+
+
 def parseTimestamp(aText, aWithZone=False):
     """Text to (microseconds from Julian day 0 in local time, GMT offset or None)."""
     sMatch = _DATE_RE.match(aText)
@@ -420,7 +424,7 @@ def decodeValue(aType, aImage, aOrder):
         sLocal = sUtc - sZone * USEC_PER_SEC
         if aType == TIME_TZ:
             return formatTimeOfDay(sLocal % USEC_PER_DAY) + formatZone(-sZone)
-        return formatTimestamp(sLocal) + formatZone(-sZone)
+        return ZonedText(formatTimestamp(sLocal) + formatZone(-sZone))
     if aType == INTERVAL_YM:
         return formatYearMonth(struct.unpack(aOrder + 'ii', aImage)[0])
     if aType == INTERVAL_DS:

@@ -40,7 +40,8 @@ as DETAIL, for the store to report as the server would.
 import re
 
 from .pgtypes import (DATE_DOMAIN, FLOAT_DOMAIN, INTEGER_LITERAL_DOMAIN, LITERAL_DOMAIN, NUMBER_TEXT_DOMAIN,
-                      createDomain, fixedDomains)
+                      ZONED_TEXT_DOMAIN, ZONED_TIME_DOMAIN, ZONED_TIME_TYPE, ZONED_TYPE, createDomain,
+                      fixedDomains, zonedDigits)
 from .sqltypes import DATA_ERRORS
 
 RULES_SCHEMA = 'vel_rules'
@@ -396,7 +397,8 @@ class _Operator:
     def __init__(self, aOp, aLeft, aRight, aWord, aBody, aResult='boolean', aStrict=True):
         self.mOp, self.mLeft, self.mRight, self.mResult, self.mBody = aOp, aLeft, aRight, aResult, aBody
         self.mStrict = aStrict
-        self.mFunction = '%s_%s_%s' % (aWord, aLeft, aRight)
+        self.mHashes = False
+        self.mFunction = ('%s_%s_%s' % (aWord, aLeft, aRight)).replace('.', '_')
 
     def functionSql(self):
         # a prefix operator (no left type) takes its operand as $1
@@ -416,6 +418,8 @@ class _Operator:
             # the partners named in the schema: unqualified, PostgreSQL's own of a pair it has (timetz) is found
             sText += ', commutator = operator(%s.%s), negator = operator(%s.%s), restrict = %s, join = %s' % (
                 aSchema, sCommutator, aSchema, sNegator, sRestrict, sJoin)
+        if self.mHashes:
+            sText += ', hashes, merges'
         return sText + ')'
 
 
@@ -1027,6 +1031,349 @@ select time '00:00:00' + floor((extract(epoch from t) * 1000000 + 10 ^ (6 - p) /
 $$''']
 
 
+# ---------------------------------------------------------------- time zones (ZONES)
+# A TIMESTAMP WITH TIME ZONE is the store's row type pgtypes.ZONED_TYPE: the local time and the zone it was
+# written with (the negated GMT offset in seconds), so that reading it back, CAST, EXTRACT and copies give the
+# local time with that offset; PostgreSQL's timestamptz keeps none. Compared, ordered, grouped, hashed and
+# indexed by the instant alone (the local time plus the zone): the same instant written in two zones is
+# equal. The set-up role (a superuser of the store's cluster) makes the type and its operator classes, which
+# PostgreSQL lets no one else make.
+# A datetime to PostgreSQL's choice of a common type (COALESCE, CASE, UNION), which a row type is not: a
+# TIMESTAMP meeting it becomes one (the session's zone), as the system converts it.
+_ZONED_TYPE_SQL = [r'''
+do $$ begin
+    if pg_catalog.to_regtype('%s') is null then
+        create type %s as (local %s, zone int4);
+    end if;
+    update pg_catalog.pg_type set typcategory = 'D' where oid = '%s'::pg_catalog.regtype;
+end $$''' % (t, t, l, t) for t, l in ((ZONED_TYPE, 'timestamp'), (ZONED_TIME_TYPE, 'time'))]
+
+_ZONES = [r'''
+create or replace function vel_rules.zoned_instant(t @Z@) returns timestamp
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select (t).local operator(pg_catalog.+) make_interval(secs => (t).zone)
+$$''', r'''
+create or replace function vel_rules.zoned_cmp(a @Z@, b @Z@) returns int4
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select timestamp_cmp(vel_rules.zoned_instant(a), vel_rules.zoned_instant(b))
+$$''', r'''
+create or replace function vel_rules.zoned_hash(a @Z@) returns int4
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select timestamp_hash(vel_rules.zoned_instant(a))
+$$''', r'''
+-- the local time and zone as a value rounded to p digits, within the system's range and zones
+create or replace function vel_rules.zoned(t timestamp, zone int4, p int) returns @Z@
+language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
+begin
+    if zone not between -50400 and 50400 then
+        perform vel_rules.fail(12013);
+    end if;
+    return row(vel_rules.timestamp_rounded(t, p), zone)::@Z@;
+end $$''', r'''
+-- a character value read as the system reads a TIMESTAMP WITH TIME ZONE: a timestamp and an offset +HH:MM
+-- (none: the session's, UTC)
+create or replace function vel_rules.zoned_value(v text, p int) returns @Z@
+language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
+declare
+    m text[] := regexp_match(v, '^[ \t\n\v\f\r]*(.*?)[ \t\n\v\f\r]*(?:([+-])([0-9]{1,2}):([0-9]{1,2}))?[ \t\n\v\f\r]*$');
+    zone int4 := 0;
+begin
+    if m[2] is not null then
+        zone := (m[3]::int4 * 3600 + m[4]::int4 * 60) * case when m[2] = '-' then 1 else -1 end;
+    end if;
+    return vel_rules.zoned(vel_rules.cast_text(m[1], 12013)::timestamp, zone, p);
+end $$''', r'''
+create or replace function vel_rules.zoned_value(v @Z@, p int) returns @Z@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.zoned((v).local, (v).zone, p)
+$$''', r'''
+-- a TIMESTAMP or DATE is the session's local time (the store's sessions are at UTC)
+create or replace function vel_rules.zoned_value(v timestamp, p int) returns @Z@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.zoned(v, 0, p)
+$$''', r'''
+create or replace function vel_rules.zoned_value(v timestamptz, p int) returns @Z@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.zoned(v at time zone 'UTC', 0, p)
+$$''', r'''
+create or replace function vel_rules.zoned_local(v @Z@) returns timestamp
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select (v).local
+$$''', r'''
+create or replace function vel_rules.zoned_time(v @Z@) returns time
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select (v).local::time
+$$''', r'''
+create or replace function vel_rules.zoned_date(v @Z@) returns date
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select (v).local::date
+$$''', r'''
+create or replace function vel_rules.zoned_timestamptz(v @Z@) returns timestamptz
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.zoned_instant(v) at time zone 'UTC'
+$$''', r'''
+create or replace function vel_rules.zoned_of(v timestamp) returns @Z@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.zoned_value(v, 6)
+$$''', r'''
+create or replace function vel_rules.zoned_of(v timestamptz) returns @Z@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.zoned_value(v, 6)
+$$''', r'''
+-- EXTRACT's TIMEZONE_HOUR and TIMEZONE_MINUTE: the offset's hour and minute, each with the offset's sign
+create or replace function vel_rules.zone_field(field text, v @Z@) returns numeric
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select (case when lower(field) = 'timezone_hour' then -(v).zone / 3600 else -(v).zone % 3600 / 60 end)::numeric
+$$''', r'''
+-- in the system's default form, SYYYY-MM-DD HH24:MI:SS.FF6 TZH:TZM
+create or replace function vel_rules.vel_text(v @Z@, a int, fixed boolean) returns text
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.text_fits(to_char((v).local, 'YYYY-MM-DD HH24:MI:SS.US') || ' '
+       || case when (v).zone > 0 then '-' else '+' end
+       || to_char(abs((v).zone) / 3600, 'FM00') || ':' || to_char(abs((v).zone) % 3600 / 60, 'FM00'), a)
+$$''', r'''-- EXTRACT (PostgreSQL calls its own by pg_catalog's name): the local time's fields, the zone's
+create or replace function pg_catalog.extract(field text, v @Z@) returns numeric
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select case lower(field) when 'timezone_hour' then (-(v).zone / 3600)::numeric
+       when 'timezone_minute' then (-(v).zone % 3600 / 60)::numeric else pg_catalog.extract(field, (v).local) end
+$$''', r'''
+-- TO_CHAR: the local time by the system's default model or by a model, TZH and TZM the zone's
+create or replace function to_char(v @Z@) returns text
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.vel_text(v, 4000, false)
+$$''', r'''
+create or replace function to_char(v @Z@, f text) returns text
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select to_char((v).local, replace(replace(f, 'TZH', '"' || case when (v).zone > 0 then '-' else '+' end
+       || to_char(abs((v).zone) / 3600, 'FM00') || '"'), 'TZM', '"' || to_char(abs((v).zone) % 3600 / 60, 'FM00') || '"'))
+$$''', r'''
+-- moved by an interval: the local time moved, the zone kept, within the system's range
+create or replace function vel_rules.zoned_moved(v @Z@, i interval) returns @Z@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select row(vel_rules.in_range((v).local + i), (v).zone)::@Z@
+$$''', r'''
+-- written to a TIMESTAMP or TIME column: rounded (timestamp_rounded's road), then its local time
+create or replace function vel_rules.timestamp_rounded(v @Z@, p int) returns @Z@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.zoned_value(v, p)
+$$''', r'''
+-- MIN and MAX by the instant
+create or replace function vel_rules.zoned_smaller(a @Z@, b @Z@) returns @Z@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select case when vel_rules.zoned_cmp(a, b) <= 0 then a else b end
+$$''', r'''
+create or replace function vel_rules.zoned_larger(a @Z@, b @Z@) returns @Z@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select case when vel_rules.zoned_cmp(a, b) >= 0 then a else b end
+$$''', r'''
+create or replace aggregate min(@Z@) (sfunc = vel_rules.zoned_smaller, stype = @Z@,
+    combinefunc = vel_rules.zoned_smaller, parallel = safe)''', r'''
+create or replace aggregate max(@Z@) (sfunc = vel_rules.zoned_larger, stype = @Z@,
+    combinefunc = vel_rules.zoned_larger, parallel = safe)'''] + [r'''
+create or replace function vel_rules.branch_type(a %s, b %s) returns @Z@ language sql immutable parallel safe
+as $$select null::@Z@$$''' % (x, y) for x, y in [('@Z@', '@Z@')] + [
+    p for t in ('timestamp', DATE_DOMAIN, 'timestamptz') for p in (('@Z@', t), (t, '@Z@'))]]
+_ZONES = [sSql.replace('@Z@', ZONED_TYPE) for sSql in _ZONES]
+
+# TIME WITH TIME ZONE likewise (pgtypes.ZONED_TIME_TYPE): the local time of day and its zone, compared, grouped
+# and hashed by the UTC time it holds in microseconds (the local time plus the zone, not brought into the day).
+_ZONED_TIMES = [r'''
+create or replace function vel_rules.zoned_time_utc(t @T@) returns int8
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select (extract(epoch from (t).local) * 1000000)::int8 + (t).zone * 1000000::int8
+$$''', r'''
+create or replace function vel_rules.zoned_time_cmp(a @T@, b @T@) returns int4
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select btint8cmp(vel_rules.zoned_time_utc(a), vel_rules.zoned_time_utc(b))
+$$''', r'''
+create or replace function vel_rules.zoned_time_hash(a @T@) returns int4
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select hashint8(vel_rules.zoned_time_utc(a))
+$$''', r'''
+create or replace function vel_rules.zoned_time(t time, zone int4, p int) returns @T@
+language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
+begin
+    if zone not between -50400 and 50400 then
+        perform vel_rules.fail(12015);
+    end if;
+    return row(vel_rules.timestamp_rounded(t, p), zone)::@T@;
+end $$''', r'''
+-- a character value read as the system reads a TIME WITH TIME ZONE: a time and an offset +HH:MM (none: UTC)
+create or replace function vel_rules.zoned_time_value(v text, p int) returns @T@
+language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
+declare
+    m text[] := regexp_match(v, '^[ \t\n\v\f\r]*(.*?)[ \t\n\v\f\r]*(?:([+-])([0-9]{1,2}):([0-9]{1,2}))?[ \t\n\v\f\r]*$');
+    zone int4 := 0;
+begin
+    if m[2] is not null then
+        zone := (m[3]::int4 * 3600 + m[4]::int4 * 60) * case when m[2] = '-' then 1 else -1 end;
+    end if;
+    return vel_rules.zoned_time(vel_rules.cast_text(m[1], 12015)::time, zone, p);
+end $$''', r'''
+create or replace function vel_rules.zoned_time_value(v @T@, p int) returns @T@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.zoned_time((v).local, (v).zone, p)
+$$''', r'''
+create or replace function vel_rules.zoned_time_value(v time, p int) returns @T@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.zoned_time(v, 0, p)
+$$''', r'''
+create or replace function vel_rules.zoned_time_value(v timetz, p int) returns @T@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.zoned_time(v::time, -extract(timezone from v)::int4, p)
+$$''', r'''
+-- a TIMESTAMP WITH TIME ZONE's local time of day and zone
+create or replace function vel_rules.zoned_time_value(v @Z@, p int) returns @T@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.zoned_time((v).local::time, (v).zone, p)
+$$''', r'''
+create or replace function vel_rules.zoned_time_local(v @T@) returns time
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select (v).local
+$$''', r'''
+create or replace function vel_rules.zoned_time_of(v time) returns @T@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.zoned_time_value(v, 6)
+$$''', r'''
+create or replace function vel_rules.zoned_time_of(v timetz) returns @T@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.zoned_time_value(v, 6)
+$$''', r'''
+create or replace function pg_catalog.extract(field text, v @T@) returns numeric
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select case lower(field) when 'timezone_hour' then (-(v).zone / 3600)::numeric
+       when 'timezone_minute' then (-(v).zone % 3600 / 60)::numeric else pg_catalog.extract(field, (v).local) end
+$$''', r'''
+-- in the system's default form, HH24:MI:SS.FF6 TZH:TZM
+create or replace function vel_rules.vel_text(v @T@, a int, fixed boolean) returns text
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.text_fits(to_char('2000-01-01'::timestamp + (v).local, 'HH24:MI:SS.US') || ' '
+       || case when (v).zone > 0 then '-' else '+' end
+       || to_char(abs((v).zone) / 3600, 'FM00') || ':' || to_char(abs((v).zone) % 3600 / 60, 'FM00'), a)
+$$''', r'''
+create or replace function to_char(v @T@) returns text
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.vel_text(v, 4000, false)
+$$''', r'''
+create or replace function to_char(v @T@, f text) returns text
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select to_char('2000-01-01'::timestamp + (v).local, replace(replace(f, 'TZH', '"'
+       || case when (v).zone > 0 then '-' else '+' end || to_char(abs((v).zone) / 3600, 'FM00') || '"'),
+       'TZM', '"' || to_char(abs((v).zone) % 3600 / 60, 'FM00') || '"'))
+$$''', r'''
+create or replace function vel_rules.timestamp_rounded(v @T@, p int) returns @T@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.zoned_time_value(v, p)
+$$''', r'''
+create or replace function vel_rules.zoned_time_smaller(a @T@, b @T@) returns @T@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select case when vel_rules.zoned_time_cmp(a, b) <= 0 then a else b end
+$$''', r'''
+create or replace function vel_rules.zoned_time_larger(a @T@, b @T@) returns @T@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select case when vel_rules.zoned_time_cmp(a, b) >= 0 then a else b end
+$$''', r'''
+create or replace aggregate min(@T@) (sfunc = vel_rules.zoned_time_smaller, stype = @T@,
+    combinefunc = vel_rules.zoned_time_smaller, parallel = safe)''', r'''
+create or replace aggregate max(@T@) (sfunc = vel_rules.zoned_time_larger, stype = @T@,
+    combinefunc = vel_rules.zoned_time_larger, parallel = safe)'''] + [r'''
+create or replace function vel_rules.branch_type(a %s, b %s) returns @T@ language sql immutable parallel safe
+as $$select null::@T@$$''' % (x, y) for x, y in (('@T@', '@T@'), ('@T@', 'time'), ('time', '@T@'), ('@T@', 'timetz'),
+                                                  ('timetz', '@T@'))]
+_ZONED_TIMES = [sSql.replace('@T@', ZONED_TIME_TYPE).replace('@Z@', ZONED_TYPE) for sSql in _ZONED_TIMES]
+
+
+# the casts of the row type: (source, target, function, context); the local time where a TIMESTAMP, TIME or
+# DATE is wanted, the instant where PostgreSQL's timestamptz is
+_ZONED_CASTS = (
+    (ZONED_TYPE, 'timestamp', 'vel_rules.zoned_local', 'assignment'),
+    (ZONED_TYPE, 'time', 'vel_rules.zoned_time', 'assignment'),
+    (ZONED_TYPE, 'date', 'vel_rules.zoned_date', 'assignment'),
+    (ZONED_TYPE, 'timestamptz', 'vel_rules.zoned_timestamptz', 'explicit'),
+    ('timestamp', ZONED_TYPE, 'vel_rules.zoned_of', 'implicit'),
+    ('timestamptz', ZONED_TYPE, 'vel_rules.zoned_of', 'implicit'),
+    (ZONED_TIME_TYPE, 'time', 'vel_rules.zoned_time_local', 'assignment'),
+    ('time', ZONED_TIME_TYPE, 'vel_rules.zoned_time_of', 'implicit'),
+    ('timetz', ZONED_TIME_TYPE, 'vel_rules.zoned_time_of', 'implicit'),
+)
+
+
+def _zonedCasts(aCursor):
+    for sSource, sTarget, sFunction, sContext in _ZONED_CASTS:
+        aCursor.execute('select 1 from pg_cast where castsource = $1::regtype and casttarget = $2::regtype',
+                        [sSource, sTarget])
+        if not aCursor.fetchone():
+            aCursor.execute('create cast (%s as %s) with function %s(%s)%s' % (
+                sSource, sTarget, sFunction, sSource, '' if sContext == 'explicit' else ' as ' + sContext))
+
+
+def _zonedOperators():
+    """The six comparisons of two values of the row type, and of one with PostgreSQL's timestamptz, by the
+    instant; the equality of two hashes and merges (the operator classes)."""
+    sInstant = 'vel_rules.zoned_instant(%s)'
+    sOut = _direct(ZONED_TYPE, ZONED_TYPE, '%s operator(pg_catalog.{op}) %s' % (sInstant % '$1', sInstant % '$2'))
+    for sOperator in sOut:
+        sOperator.mHashes = sOperator.mOp == '='
+    sOut += _direct(ZONED_TYPE, 'timestamptz',
+                    "%s operator(pg_catalog.{op}) ($2 at time zone 'UTC')" % (sInstant % '$1'))
+    sOut += _direct('timestamptz', ZONED_TYPE,
+                    "($1 at time zone 'UTC') operator(pg_catalog.{op}) %s" % (sInstant % '$2'))
+    # a compared literal of a timestamp with an offset read as one
+    sOut += _direct(ZONED_TYPE, ZONED_TEXT_DOMAIN, '%s operator(pg_catalog.{op}) %s' % (
+        sInstant % '$1', sInstant % 'vel_rules.zoned_value($2::text, 6)'))
+    sOut += _direct(ZONED_TEXT_DOMAIN, ZONED_TYPE, '%s operator(pg_catalog.{op}) %s' % (
+        sInstant % 'vel_rules.zoned_value($1::text, 6)', sInstant % '$2'))
+    # TIME WITH TIME ZONE by the UTC time it holds, with one another and with a compared literal
+    sUtc = 'vel_rules.zoned_time_utc(%s)'
+    sTimes = _direct(ZONED_TIME_TYPE, ZONED_TIME_TYPE, '%s operator(pg_catalog.{op}) %s' % (sUtc % '$1', sUtc % '$2'))
+    for sOperator in sTimes:
+        sOperator.mHashes = sOperator.mOp == '='
+    sOut += sTimes
+    sOut += _direct(ZONED_TIME_TYPE, ZONED_TEXT_DOMAIN, '%s operator(pg_catalog.{op}) %s' % (
+        sUtc % '$1', sUtc % 'vel_rules.zoned_time_value($2::text, 6)'))
+    sOut += _direct(ZONED_TEXT_DOMAIN, ZONED_TIME_TYPE, '%s operator(pg_catalog.{op}) %s' % (
+        sUtc % 'vel_rules.zoned_time_value($1::text, 6)', sUtc % '$2'))
+    # moved by an interval; two apart by their instants
+    sOut += [_Operator('+', ZONED_TYPE, 'interval', 'add', 'vel_rules.zoned_moved($1, $2)', ZONED_TYPE),
+             _Operator('+', 'interval', ZONED_TYPE, 'add', 'vel_rules.zoned_moved($2, $1)', ZONED_TYPE),
+             _Operator('-', ZONED_TYPE, 'interval', 'subtract', 'vel_rules.zoned_moved($1, -$2)', ZONED_TYPE),
+             _Operator('-', ZONED_TYPE, ZONED_TYPE, 'subtract', '%s operator(pg_catalog.-) %s' % (
+                 sInstant % '$1', sInstant % '$2'), 'interval')]
+    # made text by the system's form where || meets it (the writer's ||)
+    sBody = 'vel_rules.vel_text($1, %d, false) operator(pg_catalog.||) vel_rules.vel_text($2, %d, false)' % (
+        _CONCAT_ROOM, _CONCAT_ROOM)
+    sOut += [_Operator('|||', l, r, 'concat', sBody, 'text') for t in (ZONED_TYPE, ZONED_TIME_TYPE)
+             for l, r in ((t, 'text'), ('text', t))]
+    return sOut
+
+
+def zonedTimeValue(aValue, aDomain):
+    """A value written or cast to a TIME WITH TIME ZONE of the domain aDomain (pgtypes.ZONED_TIME_DOMAIN)."""
+    return 'CAST(vel_rules.zoned_time_value(%s, %d) AS %s.%s)' % (aValue, zonedDigits(aDomain, ZONED_TIME_DOMAIN),
+                                                                RULES_SCHEMA, aDomain)
+
+
+def zonedValue(aValue, aDomain):
+    """A value written or cast to a TIMESTAMP WITH TIME ZONE of the domain aDomain (pgtypes.ZONED_DOMAIN): a
+    character value read as the system reads it, a TIMESTAMP at the session's zone, rounded to the digits."""
+    return 'CAST(vel_rules.zoned_value(%s, %d) AS %s.%s)' % (aValue, zonedDigits(aDomain), RULES_SCHEMA, aDomain)
+
+
+def _zonedClasses(aCursor, aSchema):
+    """The default btree and hash operator classes of the row types (ORDER BY, GROUP BY, DISTINCT, UNION,
+    merge and hash joins, indexes), by the instant."""
+    for sType, sName in ((ZONED_TYPE, 'zoned'), (ZONED_TIME_TYPE, 'zoned_time')):
+        for sMethod, sBody in (
+                ('btree', 'operator 1 %s.<, operator 2 %s.<=, operator 3 %s.=, operator 4 %s.>=, operator 5 %s.>, '
+                          'function 1 vel_rules.%s_cmp(%s, %s)' % ((aSchema,) * 5 + (sName, sType, sType))),
+                ('hash', 'operator 1 %s.=, function 1 vel_rules.%s_hash(%s)' % (aSchema, sName, sType))):
+            aCursor.execute("select 1 from pg_opclass c join pg_am a on a.oid = c.opcmethod "
+                            "where c.opcname = $1 and a.amname = $2", [sName + '_ops', sMethod])
+            if not aCursor.fetchone():
+                aCursor.execute('create operator class vel_rules.%s_ops default for type %s using %s as %s'
+                                % (sName, sType, sMethod, sBody))
+
+
 # ---------------------------------------------------------------- character and binary values (TYPES)
 # A character value written to a binary column is the system's hexadecimal text of its bytes (blanks anywhere
 # skipped, an even count of digits), not PostgreSQL's escape text: '10E5' is the two bytes 10 E5 (12011 else).
@@ -1145,6 +1492,10 @@ def castValue(aValue, aType):
     sBinary = re.fullmatch(r'vel_binary_(\d+)', aType)
     if sBinary:
         return 'vel_rules.binary_padded(%s, %s)' % (aValue, sBinary.group(1))
+    if zonedDigits(aType) is not None:
+        return zonedValue(aValue, aType)
+    if zonedDigits(aType, ZONED_TIME_DOMAIN) is not None:
+        return zonedTimeValue(aValue, aType)
     return None
 
 
@@ -1157,6 +1508,10 @@ def writtenValue(aValue, aType):
         return 'vel_rules.real_value(%s)' % aValue
     if aType in ('smallint', 'integer', 'bigint', 'double precision') or re.fullmatch(r'numeric\(\d+,-?\d+\)', aType):
         return 'vel_rules.number_value(%s)' % aValue
+    if zonedDigits(aType) is not None:
+        return zonedValue(aValue, aType)
+    if zonedDigits(aType, ZONED_TIME_DOMAIN) is not None:
+        return zonedTimeValue(aValue, aType)
     return None
 
 # A character value written to a number column is read as the system reads a number's text (22018 else), which
@@ -1620,12 +1975,15 @@ def install(aCursor):
     cursor's search_path names the store's schema first."""
     aCursor.execute('select pg_advisory_xact_lock(%d)' % _LOCK_KEY)
     aCursor.execute('create schema if not exists %s' % RULES_SCHEMA)
+    for sSql in _ZONED_TYPE_SQL:
+        aCursor.execute(sSql)
     for sDomain in fixedDomains():
         createDomain(aCursor, *sDomain)
     for sSql in [_failSql()] + _CAST_TEXT + _INTERVALS + _ROUNDED + _BYTES + _FUNCTIONS + _RENDERINGS + _ASSIGNMENTS + \
-            _LIBRARY + _textFunctions() + _BOOLEAN_AGGREGATES + _branchTypes():
+            _LIBRARY + _textFunctions() + _BOOLEAN_AGGREGATES + _branchTypes() + _ZONES + _ZONED_TIMES:
         aCursor.execute(sSql)
-    sOperators = _operators() + _byteOperators() + _charOperators()
+    _zonedCasts(aCursor)
+    sOperators = _operators() + _byteOperators() + _charOperators() + _zonedOperators()
     sOids = _typeOids(aCursor, {o.mLeft for o in sOperators} | {o.mRight for o in sOperators})
     sExisting = _existingOperators(aCursor)
     aCursor.execute('select quote_ident(current_schema())')
@@ -1635,3 +1993,4 @@ def install(aCursor):
         # CREATE OPERATOR has no OR REPLACE (and CHECKs may use the operator): made once
         if (sOperator.mOp, sOids[sOperator.mLeft], sOids[sOperator.mRight]) not in sExisting:
             aCursor.execute(sOperator.operatorSql(sSchema))
+    _zonedClasses(aCursor, sSchema)

@@ -416,9 +416,21 @@ class _Writer:
                im.TIME_TZ: 'timetz', im.TIMESTAMP_TZ: 'timestamptz'}[sType]
         if sZone and sType in (im.TIME, im.TIMESTAMP):
             sPg += 'tz'
+        sZoned = None
+        if sPg in ('timestamptz', 'timetz'):
+            # the store's WITH TIME ZONE types: the local time and the zone it was written with (pgrules)
+            sMatch = re.search(r'([+-])(\d\d):(\d\d)$', sCanon)
+            sZoned = 0
+            if sMatch:
+                sCanon = sCanon[:sMatch.start()]
+                sZoned = (int(sMatch.group(2)) * 3600 + int(sMatch.group(3)) * 60) * (1 if sMatch.group(1) == '-' else -1)
+            sPg = sPg[:-2]
         if sCanon.startswith('-'):
             sCanon = sCanon[1:] + ' BC'   # the system's year 0 and before: PostgreSQL's BC years
             sCanon = _astronomicalToBc(sCanon)
+        if sZoned is not None:
+            return "vel_rules.zoned%s(CAST(%s AS %s), %d, 6)" % ('' if sPg == 'timestamp' else '_time',
+                                                                quotedString(sCanon), sPg, sZoned)
         return "CAST(%s AS %s)" % (quotedString(sCanon), qualifiedType(sPg))
 
     def _number(self, i):
@@ -445,6 +457,9 @@ class _Writer:
             # a number's text compared: the store's number text, which a number reads by the system's
             # rules, where PostgreSQL would read an untyped literal as the other side's type
             return 'CAST(%s AS %s)' % (t.mText, _storeType(pgtypes.NUMBER_TEXT_DOMAIN))
+        if i in self.mRoles.mCompared and _ZONED_TEXT_RE.fullmatch(t.mText[1:-1]):
+            # a timestamp with an offset compared: PostgreSQL would read it as the other side's row
+            return 'CAST(%s AS %s)' % (t.mText, _storeType(pgtypes.ZONED_TEXT_DOMAIN))
         return _stringLiteral(t.mText)
 
     def _word(self, i):
@@ -1070,6 +1085,7 @@ def isSpecialText(aText):
 
 _LETTER_RE = re.compile('[A-Za-z]')
 _BLANKS = ' \t\n\x0b\x0c\r'
+_ZONED_TEXT_RE = re.compile(r'\s*(?:-?\d{1,4}-\d{1,2}-\d{1,2}\s+)?\d{1,2}:\d{1,2}(?::\d{1,2}(?:\.\d*)?)?\s*[+-]\d{1,2}:\d{1,2}\s*')
 _NUMBER_TEXT_RE = re.compile(r'[ \t\n\x0b\x0c\r]*[+-]?(?:[0-9]+\.?[0-9]*|\.[0-9]+)(?:[eE][+-]?[0-9]+)?[ \t\n\x0b\x0c\r]*')
 
 
@@ -1140,7 +1156,9 @@ def _roundedValue(aValue, aDigits, aBase):
     if aBase == 'interval':
         return 'vel_rules.interval_value(%s, %d)' % (aValue, aDigits)
     if aBase == 'date':
-        return 'vel_rules.date_truncated(%s)' % aValue
+        # a TIMESTAMP WITH TIME ZONE by its local time; a text as PostgreSQL's timestamp reads it, once it holds
+        # no form of PostgreSQL's own ('infinity' ...)
+        return 'vel_rules.date_truncated(CAST(vel_rules.cast_text(%s, 12013) AS timestamp))' % aValue
     if aBase == 'numeric':
         if aDigits != 38:
             return pgrules.keptValue(aValue, aDigits)        # a FLOAT(p)'s digits

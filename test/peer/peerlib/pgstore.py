@@ -138,16 +138,42 @@ class _NumberText(str):
 
 def _knowLiterals(aConn):
     """Teaches a connection to bind a _LiteralText as the store's literal text and a _NumberText as its number
-    text (each once the store has it)."""
-    for sClass, sDomain in ((_LiteralText, pgtypes.LITERAL_DOMAIN), (_NumberText, pgtypes.NUMBER_TEXT_DOMAIN)):
+    text (each once the store has it), and a TIMESTAMP WITH TIME ZONE parameter as the store's row of it."""
+    for sClass, sDomain in ((_LiteralText, pgtypes.LITERAL_DOMAIN), (_NumberText, pgtypes.NUMBER_TEXT_DOMAIN),
+                            (im.ZonedText, pgtypes.ZONED_TYPE)):
         with aConn.cursor() as sCursor:
             sCursor.execute('SELECT to_regtype($1)::oid', [sDomain])
             sOid = sCursor.fetchone()[0]
         if sOid is not None:
+            sMembers = {'oid': sOid}
+            if sClass is im.ZonedText:
+                sMembers['dump'] = lambda self, aValue: _zonedRow(aValue).encode('utf-8')
             sDumper = type(sClass.__name__.lstrip('_') + 'Dumper', (psycopg.types.string.StrDumperUnknown,),
-                           {'oid': sOid})
+                           sMembers)
             aConn.adapters.register_dumper(sClass, sDumper)
     return aConn
+
+
+def _zonedRow(aText):
+    """The system's text of a TIMESTAMP WITH TIME ZONE as the store's row of it (pgtypes.ZONED_TYPE): the local
+    time as PostgreSQL reads it and the zone."""
+    sLocal, sOffset = im.parseTimestamp(aText, True)
+    sText = im.formatTimestamp(sLocal)
+    if sText.startswith('-'):
+        sText = '%04d%s BC' % (int(sText[1:6]) + 1, sText[6:])   # the system's year 0 and before: BC years
+    return '("%s",%d)' % (sText, -(sOffset or 0))
+
+
+_ZONED_ROW_RE = re.compile(r'^\("?([^",]*)"?,(-?\d+)\)$')
+
+
+def _zonedText(aRow):
+    """The store's row of a TIMESTAMP or TIME WITH TIME ZONE as the system's text: the local time and its
+    offset."""
+    sMatch = _ZONED_ROW_RE.match(aRow)
+    if not sMatch:
+        return _datetimeText(aRow, True)      # PostgreSQL's own timestamptz or timetz (a column made before)
+    return _datetimeText(sMatch.group(1), False) + im.formatZone(-int(sMatch.group(2)))
 
 
 if psycopg is not None:
@@ -572,7 +598,7 @@ def _converter(aColumn):
     if t in (im.DATE, im.TIMESTAMP, im.TIME):
         return lambda v: None if v is None else _datetimeText(v, False)
     if t in (im.TIMESTAMP_TZ, im.TIME_TZ):
-        return lambda v: None if v is None else _datetimeText(v, True)
+        return lambda v: None if v is None else _zonedText(v)
     if t in (im.INTERVAL_YM, im.INTERVAL_DS):
         sYearMonth = t == im.INTERVAL_YM
         return lambda v: None if v is None else _intervalText(v, sYearMonth)
@@ -616,6 +642,8 @@ class PostgresStore:
         self.mDictionary = aDictionary
         self.mLockWait = aLockWait
         self.mCatalog = frozenset()
+        self.mZonedOid = None             # the oid of pgtypes.ZONED_TYPE in this database
+        self.mZonedTimeOid = None         # and of pgtypes.ZONED_TIME_TYPE
         self.mDomains = set()             # the store's domains known to exist
         self.mColumnDomains = {}          # (table oid, column number) -> its domain or None, until a DDL
         self.mColumnTypes = {}            # a table's quoted name -> its columns' names and types, likewise
@@ -647,6 +675,9 @@ class PostgresStore:
                               '(pgcluster.py, at every start of the store)')
             sCursor.execute("SELECT relname FROM pg_class WHERE relnamespace = 'pg_catalog'::regnamespace")
             self.mCatalog = frozenset(r[0] for r in sCursor.fetchall())
+            sCursor.execute('SELECT to_regtype($1)::oid, to_regtype($2)::oid', [pgtypes.ZONED_TYPE,
+                                                                                  pgtypes.ZONED_TIME_TYPE])
+            self.mZonedOid, self.mZonedTimeOid = sCursor.fetchone()
 
     def forgetTables(self):
         """Forgets what was read of the tables' definitions, one of which changes."""
@@ -1482,7 +1513,9 @@ class PostgresSession:
             sDomain = sDomains.get((sTable, sNumber))
             if sDomain is None and i in getattr(aRun, 'mCastTypes', {}) and not sTable:
                 sDomain = aRun.mCastTypes[i]
-            sType = pgtypes.resultColumn(sName, d.type_code, sTypmod, sDomain, sValues)
+            sOid = {self.mStore.mZonedOid: pgtypes.OID_ZONED_TIMESTAMP,
+                    self.mStore.mZonedTimeOid: pgtypes.OID_ZONED_TIME}.get(d.type_code, d.type_code)
+            sType = pgtypes.resultColumn(sName, sOid, sTypmod, sDomain, sValues)
             if sType is None:
                 # a value of a type the system has not (a table's row, say): the server knows no such column
                 raise fail(ERR_SQL, 'invalid identifier: %s' % sName)

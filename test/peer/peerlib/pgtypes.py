@@ -8,6 +8,8 @@
   system's DATE (a date and time of day in whole seconds), lengths in octets,
   CHAR values that keep their blanks and the fixed-length binary type.
 """
+import re
+
 from . import images as im
 from .codec import NOT_APPLICABLE
 
@@ -16,6 +18,9 @@ OID_BOOL, OID_BYTEA, OID_INT8, OID_INT2, OID_INT4, OID_TEXT = 16, 17, 20, 21, 23
 OID_FLOAT4, OID_FLOAT8, OID_BPCHAR, OID_VARCHAR, OID_DATE, OID_TIME = 700, 701, 1042, 1043, 1082, 1083
 OID_TIMESTAMP, OID_TIMESTAMPTZ, OID_INTERVAL, OID_TIMETZ, OID_NUMERIC = 1114, 1184, 1186, 1266, 1700
 OID_UNKNOWN = 705
+# the store's TIMESTAMP WITH TIME ZONE (ZONED_TYPE): its oid differs by database, so the store tells it by this one
+OID_ZONED_TIMESTAMP = -1184
+OID_ZONED_TIME = -1266
 
 # The domains of the store (in its own schema), by the system type they stand for. DATE keeps whole
 # seconds; the octet domains take their length from the name, "_<n>".
@@ -44,6 +49,18 @@ INTEGER_LITERAL_DOMAIN = 'vel_integer_literal'
 # a number's text compared: a NUMBER against a DOUBLE or REAL, a CHAR's blank-padded text against a CHAR, text
 # elsewhere (pgrules' operators); no datetime, interval or binary value meets it
 NUMBER_TEXT_DOMAIN = 'vel_number_text'
+# TIMESTAMP WITH TIME ZONE keeps the offset it was written with (PostgreSQL's timestamptz keeps none): a row
+# of the local time and the zone (the negated GMT offset in seconds, as the system's image), ordered, grouped
+# and hashed by the instant (pgrules); a column is of the domain of its fractional digits ("_<p>")
+ZONED_TYPE = 'vel_rules.zoned_timestamp'
+ZONED_DOMAIN = 'vel_zoned_timestamp_%d'
+# TIME WITH TIME ZONE likewise: the local time of day and the zone, compared and grouped by the UTC time it holds
+# (the local time plus the zone, not brought into the day); PostgreSQL's timetz groups equal instants apart
+ZONED_TIME_TYPE = 'vel_rules.zoned_time'
+ZONED_TIME_DOMAIN = 'vel_zoned_time_%d'
+# a character literal of a timestamp with an offset compared: read as a TIMESTAMP WITH TIME ZONE where it meets
+# one (pgrules' operators), text elsewhere; PostgreSQL would read it as a row
+ZONED_TEXT_DOMAIN = 'vel_zoned_text'
 
 # the system's types PostgreSQL keeps as they are, both ways: (name, image type, PostgreSQL's type, its oid)
 _SIMPLE = (
@@ -124,6 +141,8 @@ def pgType(aType):
         sPrecision = aType.mArgs[0] if aType.mArgs else 6
         if not 0 <= sPrecision <= 6:
             raise TypeError_('fractional second precision %d out of range' % sPrecision)
+        if aType.mZone:
+            return (ZONED_DOMAIN if sName == 'TIMESTAMP' else ZONED_TIME_DOMAIN) % sPrecision, []
         return '%s(%d)%s' % (sName.lower(), sPrecision, ' with time zone' if aType.mZone else ''), []
     raise TypeError_('type %s is not kept by the store' % sName)
 
@@ -172,7 +191,16 @@ def lengthDomainOf(aName):
 def fixedDomains():
     """The domains every store has: (name, base type, check or None)."""
     return [(DATE_DOMAIN, 'timestamp(0)', None), (LITERAL_DOMAIN, 'text', None),
-            (INTEGER_LITERAL_DOMAIN, 'int8', None), (NUMBER_TEXT_DOMAIN, 'text', None)]
+            (INTEGER_LITERAL_DOMAIN, 'int8', None), (NUMBER_TEXT_DOMAIN, 'text', None),
+            (ZONED_TEXT_DOMAIN, 'text', None)] + \
+        [(d % p, t, None) for d, t in ((ZONED_DOMAIN, ZONED_TYPE), (ZONED_TIME_DOMAIN, ZONED_TIME_TYPE))
+         for p in range(7)]
+
+
+def zonedDigits(aName, aDomain=ZONED_DOMAIN):
+    """The fractional digits of a ZONED_DOMAIN's name (or aDomain's), or None."""
+    sMatch = re.fullmatch(aDomain.replace('%d', '([0-6])'), aName or '')
+    return int(sMatch.group(1)) if sMatch else None
 
 
 def createDomain(aCursor, aName, aBase, aCheck):
@@ -216,6 +244,14 @@ def resultColumn(aName, aOid, aTypmod, aDomain, aValues):
     store gives them (for an interval without fields)."""
     if aDomain == DATE_DOMAIN:
         return im.DATE, NOT_APPLICABLE, NOT_APPLICABLE, 0, 0
+    if zonedDigits(aDomain) is not None:
+        return im.TIMESTAMP_TZ, zonedDigits(aDomain), NOT_APPLICABLE, 0, 0
+    if aOid == OID_ZONED_TIMESTAMP:
+        return im.TIMESTAMP_TZ, 6, NOT_APPLICABLE, 0, 0
+    if zonedDigits(aDomain, ZONED_TIME_DOMAIN) is not None:
+        return im.TIME_TZ, zonedDigits(aDomain, ZONED_TIME_DOMAIN), NOT_APPLICABLE, 0, 0
+    if aOid == OID_ZONED_TIME:
+        return im.TIME_TZ, 6, NOT_APPLICABLE, 0, 0
     if aDomain:
         for sPattern, sType, sUnit in ((OCTET_VARCHAR_DOMAIN, im.VARCHAR, 2), (OCTET_CHAR_DOMAIN, im.CHARACTER, 2),
                                        (VARCHAR_DOMAIN, im.VARCHAR, 1), (CHAR_DOMAIN, im.CHARACTER, 1),

@@ -778,16 +778,16 @@ class DatetimeArithmeticTest(_Case):
         self.script(['create table ev (d date, ts timestamp(6), tz timestamp with time zone, t time(3), n number)',
                      "insert into ev values (timestamp '%s', timestamp '%s', timestamp '%s', time '10:11:12.5', 1.5)"
                      % (sDate, sStamp, sZoned.isoformat(' '))])
-        sUtc = sZoned.astimezone(datetime.timezone.utc)
-        # (expression, the oracle's text): the system's default models without a model of one's own
+        # (expression, the oracle's text): the system's default models without a model of one's own; a TIMESTAMP
+        # WITH TIME ZONE the local time and the offset it was written with
         for sExpr, sWanted in (
                 ('to_char(d)', sDate.strftime('%Y-%m-%d %H:%M:%S')),
                 ('to_char(ts)', sStamp.strftime('%Y-%m-%d %H:%M:%S.%f')),
-                ('to_char(tz)', sUtc.strftime('%Y-%m-%d %H:%M:%S.%f +00:00')),
+                ('to_char(tz)', sZoned.strftime('%Y-%m-%d %H:%M:%S.%f +02:00')),
                 ('to_char(t)', '10:11:12.500000'),
                 ("to_char(d, 'YYYY-MM-DD')", sDate.strftime('%Y-%m-%d')),
                 ("to_char(ts, 'HH24:MI:SS.FF3')", sStamp.strftime('%H:%M:%S.%f')[:-3]),
-                ("to_char(tz, 'YYYY-MM-DD HH24:MI:SS TZH:TZM')", sUtc.strftime('%Y-%m-%d %H:%M:%S +00:00')),
+                ("to_char(tz, 'YYYY-MM-DD HH24:MI:SS TZH:TZM')", sZoned.strftime('%Y-%m-%d %H:%M:%S +02:00')),
                 ("to_char(n, '990.99')", '   1.50'),
                 ("to_char(to_date('2024-01-02 10:11:12', 'YYYY-MM-DD HH24:MI:SS'))", '2024-01-02 10:11:12'),
                 ("to_char(to_date('2024-01-02 10:11:12'))", '2024-01-02 10:11:12'),

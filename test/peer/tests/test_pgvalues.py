@@ -5,6 +5,7 @@ expected value is the layer's answer for the same typed values.
 Needs the driver (VEL_DRIVER) and the oracle program (VEL_PEER_NUMERIC_ORACLE), both set by the build,
 unixODBC with pyodbc, and a private PostgreSQL cluster.
 """
+import functools
 import json
 import os
 import random
@@ -754,7 +755,8 @@ class RealUnderflowTest(_Values):
 
 
 class TimeWithTimeZoneTest(_Values):
-    """TIME WITH TIME ZONE against TIME WITH TIME ZONE by the instant alone, the zone not looked at."""
+    """TIME WITH TIME ZONE against TIME WITH TIME ZONE by the instant alone, the zone not looked at, in WHERE
+    and in GROUP BY, DISTINCT and UNION."""
     # (left, right) as the layer reads them
     CASES = [('10:00:00.000000 +01:00', '09:00:00.000000 +00:00'), ('04:30:00.000000 -04:30', '09:00:00.000000 +00:00'),
              ('01:00:00.000000 +09:00', '16:00:00.000000 +00:00'), ('23:00:00.000000 -10:00', '09:00:00.000000 +00:00'),
@@ -770,6 +772,111 @@ class TimeWithTimeZoneTest(_Values):
         self.assertTrue(all('error' not in a for a in sOut[1:]), sOut)
         self.comparisons('ZONED', 'L', 'R', [(i, l, r) for i, (l, r) in enumerate(self.CASES)], ('TIMETZ', 6),
                          ('TIMETZ', 6))
+
+    def test_grouped_by_the_instant(self):
+        # GROUP BY, DISTINCT and UNION make one of the values the layer finds equal
+        sValues = [v for sPair in self.CASES for v in sPair]
+        sHalf = len(sValues) // 2
+        driver(['drop table ZONEDSET'])
+        sOut = self.run_ok(['create table ZONEDSET (ID integer, T time(6) with time zone)'] + [
+            "insert into ZONEDSET values (%d, time with time zone '%s')" % (i, v) for i, v in enumerate(sValues)] + [
+            'select min(ID), count(*) from ZONEDSET group by T', 'select count(distinct T) from ZONEDSET',
+            'select count(*) from (select T from ZONEDSET where ID < %d union select T from ZONEDSET where ID >= %d) U'
+            % (sHalf, sHalf)])
+        sFirst = [next(j for j in range(i + 1) if _gOracle.compare(('TIMETZ', 6), v, ('TIMETZ', 6), sValues[j])['='])
+                  for i, v in enumerate(sValues)]
+        sGroups = sorted([f, sFirst.count(f)] for f in set(sFirst))
+        self.assertEqual(sorted(sOut[-3]['rows']), sGroups)
+        self.assertEqual(sOut[-2]['rows'], [[len(sGroups)]])
+        self.assertEqual(sOut[-1]['rows'], [[len(sGroups)]])
+
+
+class ZonedTimestampTest(_Values):
+    """A TIMESTAMP WITH TIME ZONE keeps the offset it was written with, by a literal, a bound text and a copy:
+    made text, cast to TIMESTAMP, DATE and TIME and its fields extracted as the local time with that offset;
+    compared, ordered and grouped by the instant alone. Each as the layer casts and compares the value."""
+    TSTZ = ('TIMESTAMPTZ', 6)
+    # the values as the layer reads them; the first three one instant
+    CASES = ['2024-01-01 10:00:00.123456 +09:00', '2024-01-01 01:00:00.123456 +00:00',
+             '2023-12-31 20:00:00.123456 -05:00', '2024-02-29 23:30:00.000000 -04:30',
+             '2024-03-01 00:15:00.500000 +05:45', '1999-12-31 23:59:59.999999 +14:00',
+             '2000-01-01 00:00:00.000000 -14:00', '0001-01-01 12:00:00.000000 +01:00']
+    SELECTED = ('cast(T as varchar(60)), V, cast(S as varchar(40)), cast(D as varchar(40)), cast(H as varchar(40)), '
+                'extract(year from T), extract(hour from T), extract(minute from T), extract(timezone_hour from T), '
+                'extract(timezone_minute from T)')
+
+    def cast(self, aValue, aType, aTarget):
+        sStatus, sText = _gOracle.cast(aType, aValue, aTarget)
+        self.assertEqual(sStatus, 'OK', (aValue, aTarget))
+        return sText
+
+    def expected(self, aValue):
+        """The selected columns of a row holding aValue, by the layer's casts of it."""
+        sText = self.cast(aValue, self.TSTZ, ('VARCHAR', 60))
+        sStamp = self.cast(aValue, self.TSTZ, ('TIMESTAMP', 6))
+        sOut = [sText, sText]
+        for sType in (('TIMESTAMP', 6), ('DATE',), ('TIME', 6)):
+            sOut.append(self.cast(self.cast(aValue, self.TSTZ, sType), sType, ('VARCHAR', 40)))
+        sSign = -1 if sText[-6] == '-' else 1
+        return sOut + [int(sStamp[:-22]), int(sStamp[-15:-13]), int(sStamp[-12:-10]), sSign * int(sText[-5:-3]),
+                       sSign * int(sText[-2:])]
+
+    def test_kept_with_its_offset_and_compared_by_the_instant(self):
+        self.keptByEveryRoad()
+        self.orderedAndGrouped()
+        self.compared()
+
+    def keptByEveryRoad(self):
+        driver(['drop table ZONEDAT'])
+        sStatements = ['create table ZONEDAT (ID integer, T timestamp(6) with time zone, V varchar(60), '
+                       'S timestamp(6), D date, H time(6))']
+        sStatements += ["insert into ZONEDAT (ID, T) values (%d, timestamp '%s')" % (i, v)
+                        for i, v in enumerate(self.CASES)]
+        sStatements += [('insert into ZONEDAT (ID, T) values (?, ?)', [100 + i, v]) for i, v in enumerate(self.CASES)]
+        sStatements += ['insert into ZONEDAT (ID, T) select ID + 200, T from ZONEDAT where ID < 100',
+                        'update ZONEDAT set V = T, S = T, D = T, H = T',
+                        'select ID, %s from ZONEDAT order by ID' % self.SELECTED]
+        sOut = self.run_ok(sStatements)
+        sWant = [[o + i] + self.expected(v) for o in (0, 100, 200) for i, v in enumerate(self.CASES)]
+        # the fields come as numbers of no fraction
+        sGot = [[r[0]] + r[1:6] + [int(v) for v in r[6:]] for r in sOut[-1]['rows']]
+        for sGotRow, sWantRow in zip(sGot, sWant):
+            self.assertEqual(sGotRow, sWantRow)
+        self.assertEqual(len(sGot), len(sWant))
+
+    def orderedAndGrouped(self):
+        driver(['drop table ZONEDAT'])
+        sStatements = ['create table ZONEDAT (ID integer, T timestamp(6) with time zone)']
+        sStatements += ["insert into ZONEDAT values (%d, timestamp '%s')" % (i, v) for i, v in enumerate(self.CASES)]
+        sStatements += ['select ID from ZONEDAT order by T, ID', 'select min(ID), count(*) from ZONEDAT group by T',
+                        'select count(distinct T) from ZONEDAT', 'select min(ID), max(ID) from ZONEDAT where T = '
+                        "(select min(T) from ZONEDAT)"]
+        sOut = self.run_ok(sStatements)
+
+        def order(a, b):
+            sTruth = _gOracle.compare(self.TSTZ, self.CASES[a], self.TSTZ, self.CASES[b])
+            return -1 if sTruth['<'] else 1 if sTruth['>'] else (a > b) - (a < b)
+        sOrder = sorted(range(len(self.CASES)), key=functools.cmp_to_key(order))
+        sGroups = {}
+        for i in range(len(self.CASES)):
+            sFirst = next(j for j in range(i + 1) if _gOracle.compare(self.TSTZ, self.CASES[i], self.TSTZ,
+                                                                        self.CASES[j])['='])
+            sGroups.setdefault(sFirst, []).append(i)
+        sSmallest = [j for j in range(len(self.CASES))
+                     if _gOracle.compare(self.TSTZ, self.CASES[j], self.TSTZ, self.CASES[sOrder[0]])['=']]
+        self.assertEqual(sOut[-4]['rows'], [[i] for i in sOrder])
+        self.assertEqual(sorted(sOut[-3]['rows']), sorted([[g[0], len(g)] for g in sGroups.values()]))
+        self.assertEqual(sOut[-2]['rows'], [[len(sGroups)]])
+        self.assertEqual(sOut[-1]['rows'], [[min(sSmallest), max(sSmallest)]])
+
+    def compared(self):
+        sPairs = [(k, self.CASES[i], self.CASES[j]) for k, (i, j) in enumerate(
+            ((0, 1), (1, 2), (0, 2), (3, 4), (4, 3), (5, 6), (6, 5), (7, 0), (2, 3)))]
+        sOut = driver(['drop table ZONEDPAIR', 'create table ZONEDPAIR (ID integer, L timestamp(6) with time zone, '
+                       'R timestamp(6) with time zone)'] +
+                      ["insert into ZONEDPAIR values (%d, timestamp '%s', timestamp '%s')" % p for p in sPairs])
+        self.assertTrue(all('error' not in a for a in sOut[1:]), sOut)
+        self.comparisons('ZONEDPAIR', 'L', 'R', sPairs, self.TSTZ, self.TSTZ)
 
 
 class RoundedRoadsTest(_Values):

@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """The demo's values as velsql shows them on ./velsql-demo, held to the data-type library (the peer's oracle
-program, VEL_PEER_NUMERIC_ORACLE): TIME WITH TIME ZONE compared by the instant alone; a value rounded into a
-TIMESTAMP or TIME of fewer fractional digits alike by VALUES, INSERT ... SELECT and a DEFAULT; a value made
-text (CAST, ||, CONCAT, INSERT ... SELECT into a VARCHAR) as the library renders it.
+program, VEL_PEER_NUMERIC_ORACLE): TIME WITH TIME ZONE compared and grouped by the instant alone; a TIMESTAMP WITH TIME
+ZONE shown with its offset, ordered and grouped by the instant; a value rounded into a TIMESTAMP or TIME of fewer
+fractional digits alike by VALUES, INSERT ... SELECT and a DEFAULT; a value made text (CAST, ||, CONCAT, INSERT ...
+SELECT into a VARCHAR) as the library renders it; a value written by UPDATE or a DEFAULT as INSERT writes it.
 
     demo_values.py VELSQL [unittest's arguments]
 
 Exit code 77 when PostgreSQL's programs are missing."""
+import functools
 import os
 import re
 import shutil
@@ -83,6 +85,71 @@ class TimeWithTimeZone(_Demo):
             for i, (l, r) in enumerate(self.CASES)] + ['commit']
         self.comparisons(sSetup, 'ZONED', 'L', 'R', [(i, l, r) for i, (l, r) in enumerate(self.CASES)],
                          ('TIMETZ', 6), ('TIMETZ', 6))
+
+    def test_grouped_by_the_instant(self):
+        # GROUP BY, DISTINCT and UNION make one of the values the layer finds equal
+        sValues = [v for sPair in self.CASES for v in sPair]
+        sHalf = len(sValues) // 2
+        sStatements = ['create table ZONEDSET (ID integer, T time(6) with time zone)'] + [
+            "insert into ZONEDSET values (%d, time with time zone '%s')" % (i, v) for i, v in enumerate(sValues)] + [
+            'commit', 'select min(ID), count(*) from ZONEDSET group by T order by 1',
+            'select count(distinct T) from ZONEDSET',
+            'select T from ZONEDSET where ID < %d union select T from ZONEDSET where ID >= %d' % (sHalf, sHalf)]
+        sOut = self.run_demo(sStatements)
+        for sStatement, sText in zip(sStatements, sOut):
+            self.assertNotIn('ERR-', sText, sStatement)
+        sFirst = [next(j for j in range(i + 1) if _gOracle.compare(('TIMETZ', 6), v, ('TIMETZ', 6), sValues[j])['='])
+                  for i, v in enumerate(sValues)]
+        sGroups = sorted((f, sFirst.count(f)) for f in set(sFirst))
+        self.assertEqual([(int(a), int(b)) for a, b in outcome(sOut[-3])], sGroups)
+        self.assertEqual([int(r[0]) for r in outcome(sOut[-2])], [len(sGroups)])
+        self.assertEqual(len(outcome(sOut[-1])), len(sGroups))
+
+
+class ZonedTimestamp(_Demo):
+    """A TIMESTAMP WITH TIME ZONE shown with the offset it was written with, by a literal and a copy, its local
+    hour extracted; ordered, grouped and made one by UNION by the instant alone."""
+    TSTZ = ('TIMESTAMPTZ', 6)
+    # the first three one instant
+    CASES = ['2024-01-01 10:00:00.250000 +09:00', '2024-01-01 01:00:00.250000 +00:00',
+             '2023-12-31 20:00:00.250000 -05:00', '2024-02-29 23:30:00.000000 -04:30',
+             '2024-03-01 00:15:00.500000 +05:45']
+
+    def test_shown_with_its_offset(self):
+        sStatements = ['create table ZONEDAT (ID integer, T timestamp(6) with time zone)'] + [
+            "insert into ZONEDAT values (%d, timestamp '%s')" % (i, v) for i, v in enumerate(self.CASES)] + [
+            'insert into ZONEDAT select ID + 10, T from ZONEDAT', 'commit',
+            'select ID, T, extract(hour from T) from ZONEDAT order by ID',
+            'select ID from ZONEDAT where ID < 10 order by T, ID',
+            'select count(*) from ZONEDAT where ID < 10 group by T order by 1',
+            'select T from ZONEDAT where ID < 3 union select T from ZONEDAT where ID = 13']
+        sOut = self.run_demo(sStatements)
+        for sStatement, sText in zip(sStatements[:-4], sOut):
+            self.assertNotIn('ERR-', sText, sStatement)
+        sShown, sOrdered, sGroups, sUnion = [outcome(t) for t in sOut[-4:]]
+        sWant = []
+        for o in (0, 10):
+            for i, v in enumerate(self.CASES):
+                sStatus, sText = _gOracle.value(self.TSTZ, v)
+                sStamp = _gOracle.cast(self.TSTZ, v, ('TIMESTAMP', 6))[1]
+                self.assertEqual(sStatus, 'OK', v)
+                sWant.append((o + i, trimmed(sText), int(sStamp[-15:-13])))
+        self.assertEqual([(int(r[0]), trimmed(r[1]), int(r[2])) for r in sShown], sWant)
+
+        def order(a, b):
+            sTruth = _gOracle.compare(self.TSTZ, self.CASES[a], self.TSTZ, self.CASES[b])
+            return -1 if sTruth['<'] else 1 if sTruth['>'] else (a > b) - (a < b)
+        sOrder = sorted(range(len(self.CASES)), key=functools.cmp_to_key(order))
+        self.assertEqual([int(r[0]) for r in sOrdered], sOrder)
+        sClasses = {min(j for j in range(len(self.CASES)) if _gOracle.compare(self.TSTZ, v, self.TSTZ,
+                                                                              self.CASES[j])['='])
+                    for v in self.CASES}
+        sSizes = sorted(sum(1 for v in self.CASES if _gOracle.compare(self.TSTZ, v, self.TSTZ, self.CASES[c])['='])
+                        for c in sClasses)
+        self.assertEqual([int(r[0]) for r in sGroups], sSizes)
+        # rows 0 to 2 and 3 are two instants
+        self.assertEqual(len(sUnion), len({min(j for j in range(4) if _gOracle.compare(
+            self.TSTZ, self.CASES[i], self.TSTZ, self.CASES[j])['=']) for i in range(4)}))
 
 
 class RoundedRoads(_Demo):
