@@ -348,8 +348,10 @@ def _keyExponent(x, aDigits):
 
 def _nativeKey(x, aDigits):
     """The exact number the native number x equals by the rule (native_cmp's): x reduced to p significant
-    digits at x's own exponent; NaN (equal to no stored NUMBER) where the rounding carries x to the next
-    power of ten beyond the base-100 digit pair x's exponent lies in, and beyond every NUMBER's exponent.
+    digits at x's own exponent k; NaN (equal to no stored NUMBER) where that number's own exponent lies in
+    another base-100 digit pair than k (the rounding carries x to the next power of ten, or the logarithm
+    of an x just below a power of ten is that power's, and the digits are one short), and beyond every
+    NUMBER's exponent.
     The equality written as this key against the NUMBER is one PostgreSQL can hash, merge, or look up by an
     index on the NUMBER. The exponent k; the double nearest 10^(p - k), as native_cmp reads it from text,
     made by arithmetic where that is exact (a power of ten up to 10^22 is a double); |x| scaled by it to
@@ -357,8 +359,8 @@ def _nativeKey(x, aDigits):
     exponent, where NUMBER arithmetic would take two products.
     A join makes the key once a row, and what costs is the logarithm: tests of x itself, far enough from
     where they could differ from those of k, keep it out of the common case (x within 10^-139 and
-    10^140, where k is too; x within 10^(p - 21) and 10^p, where 10^(p - k) is a double; only x within a
-    millionth of a power of ten can carry)."""
+    10^140, where k is too; x within 10^(p - 21) and 10^p, where 10^(p - k) is a double; only an x whose
+    logarithm lies within 10^-4 of a whole number can leave k's digit pair)."""
     k = _keyExponent(x, aDigits)
     sAbs = 'pg_catalog.abs(%s)' % x
     sLog = 'pg_catalog.log(%s)' % sAbs
@@ -373,11 +375,13 @@ def _nativeKey(x, aDigits):
             "when %(x)s %(eq)s 'NaN'::float8 or %(a)s %(eq)s 'Infinity'::float8 "
             "or not (%(a)s %(ge)s 1e-139::float8 and %(a)s %(le)s 1e140::float8) "
             "and pg_catalog.abs(%(k)s) %(gt)s 140::float8 then 'NaN'::numeric "
-            "when pg_catalog.abs(%(log)s %(mi)s pg_catalog.round(%(log)s)) %(lt)s 1e-6::float8 "
-            "and %(k)s::int4 %(mod)s 2 %(ne)s 0 and %(r)s %(ge)s %(carry)d::int8 then 'NaN'::numeric "
+            "when pg_catalog.abs(%(log)s %(mi)s pg_catalog.round(%(log)s)) %(lt)s 1e-4::float8 "
+            "and case when %(k)s::int4 %(mod)s 2 %(ne)s 0 then %(r)s %(ge)s %(carry)d::int8 "
+            "else %(r)s %(lt)s %(short)d::int8 end then 'NaN'::numeric "
             "else ((%(r)s %(mul)s pg_catalog.sign(%(x)s)::int8)::text %(cat)s 'e' %(cat)s "
             "(%(k)s::int4 %(mi)s %(shift)d)::text)::numeric end"
-            % {'x': x, 'a': sAbs, 'log': sLog, 'k': k, 'r': r, 'carry': 10 ** aDigits, 'shift': aDigits - 1,
+            % {'x': x, 'a': sAbs, 'log': sLog, 'k': k, 'r': r, 'carry': 10 ** aDigits, 'short': 10 ** (aDigits - 1),
+               'shift': aDigits - 1,
                'eq': _pg('='), 'gt': _pg('>'), 'ge': _pg('>='), 'le': _pg('<='), 'lt': _pg('<'), 'ne': _pg('<>'),
                'mod': _pg('%'), 'mul': _pg('*'), 'cat': _pg('||'), 'mi': _pg('-')})
 
