@@ -509,6 +509,35 @@ class PlannedTest(_Store):
                 self.assertNotIn('Seq Scan', sPlan)
 
 
+    def test_planned_without_a_call(self):
+        """An equality with a constant runs none of the store's functions, as PostgreSQL plans the statement or
+        reads its rows: the rule is PostgreSQL's own arithmetic, inlined and folded (a function run on
+        constants while planning is a statement of its own, planned and run for every statement)."""
+        _gServer.psql("alter database rulestore set track_functions = 'all'")
+        self.addCleanup(_gServer.psql, 'alter database rulestore reset track_functions')
+        sConn = connect()
+        self.addCleanup(sConn.close)
+        sCursor = sConn.cursor()
+        sCursor.execute('create temp table nat (x float8, y float4)')
+        sCursor.execute('create temp table ex (v numeric(20, 6))')
+        # PostgreSQL's own division: the store's NUMBER division is a function of its own
+        sCursor.execute('insert into nat select i::float8 operator(pg_catalog./) 7, i::float8 operator(pg_catalog./) 7 '
+                        'from generate_series(1, 300) i')
+        sCursor.execute('insert into ex select round(i::numeric operator(pg_catalog./) 7, 6) '
+                        'from generate_series(1, 300) i')
+        for sIndex in ('nat (x)', 'nat (y)', 'ex (v)'):
+            sCursor.execute('create index on ' + sIndex)
+        sCursor.execute('analyze nat')
+        sCursor.execute('analyze ex')
+        for sWhere in ('x = 0.3', '0.3 = x', 'y = 0.3', 'x <> 0.3', 'x = cast(3 as vel_integer_literal)',
+                       'x = 42.857142857142854'):
+            sCursor.execute('select * from nat where ' + sWhere)
+        for sWhere in ('v = 0.3::float8', '0.3::float4 = v', 'v = 42.857142857142854::float8'):
+            sCursor.execute('select * from ex where ' + sWhere)
+        sCursor.execute('select funcname, calls from pg_stat_xact_user_functions order by 1')
+        self.assertEqual(sCursor.fetchall(), [])
+
+
 class OrderedBandTest(_Store):
     """An ordering of a DOUBLE or REAL with a NUMBER as PostgreSQL plans it (the native number's own order
     outside the NUMBER's bounds, the rule within them) gives the rule's own answer, vel_rules.native_cmp
