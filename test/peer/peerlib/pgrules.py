@@ -371,19 +371,22 @@ def _nativeKey(x, aDigits):
                  'ge': _pg('>='), 'le': _pg('<='), 'pow': _pg('^'), 'cat': _pg('||')})
     r = ('((pg_catalog.trunc(%s %s (%s))::int8 %s 5::int8) %s 10::int8)'
          % (sAbs, _pg('*'), sPower, _pg('+'), _pg('/')))
+    sOdd = '%s::int4 %s 2 %s 0' % (k, _pg('%'), _pg('<>'))
+    # NaN, an infinity or beyond every NUMBER's exponent (the logarithm of NaN or of an infinity too); where
+    # the key's own exponent lies in another digit pair than k: an odd k whose r carried to p + 1 digits,
+    # an even k whose r is a digit short
     return ("case when %(x)s %(eq)s 0::float8 then 0::numeric "
-            "when %(x)s %(eq)s 'NaN'::float8 or %(a)s %(eq)s 'Infinity'::float8 "
-            "or not (%(a)s %(ge)s 1e-139::float8 and %(a)s %(le)s 1e140::float8) "
+            "when not (%(a)s %(ge)s 1e-139::float8 and %(a)s %(le)s 1e140::float8) "
             "and pg_catalog.abs(%(k)s) %(gt)s 140::float8 then 'NaN'::numeric "
             "when pg_catalog.abs(%(log)s %(mi)s pg_catalog.round(%(log)s)) %(lt)s 1e-4::float8 "
-            "and case when %(k)s::int4 %(mod)s 2 %(ne)s 0 then %(r)s %(ge)s %(carry)d::int8 "
-            "else %(r)s %(lt)s %(short)d::int8 end then 'NaN'::numeric "
+            "and (%(r)s %(ge)s case when %(odd)s then %(carry)d::int8 else %(short)d::int8 end) %(beq)s (%(odd)s) "
+            "then 'NaN'::numeric "
             "else ((%(r)s %(mul)s pg_catalog.sign(%(x)s)::int8)::text %(cat)s 'e' %(cat)s "
             "(%(k)s::int4 %(mi)s %(shift)d)::text)::numeric end"
-            % {'x': x, 'a': sAbs, 'log': sLog, 'k': k, 'r': r, 'carry': 10 ** aDigits, 'short': 10 ** (aDigits - 1),
-               'shift': aDigits - 1,
-               'eq': _pg('='), 'gt': _pg('>'), 'ge': _pg('>='), 'le': _pg('<='), 'lt': _pg('<'), 'ne': _pg('<>'),
-               'mod': _pg('%'), 'mul': _pg('*'), 'cat': _pg('||'), 'mi': _pg('-')})
+            % {'x': x, 'a': sAbs, 'log': sLog, 'k': k, 'r': r, 'odd': sOdd, 'carry': 10 ** aDigits,
+               'short': 10 ** (aDigits - 1), 'shift': aDigits - 1, 'eq': _pg('='), 'gt': _pg('>'), 'ge': _pg('>='),
+               'le': _pg('<='), 'lt': _pg('<'), 'beq': _pg('='), 'mul': _pg('*'), 'cat': _pg('||'),
+               'mi': _pg('-')})
 
 
 def _nativeBound(v, aDigits, aLow):
@@ -396,12 +399,12 @@ def _nativeBound(v, aDigits, aLow):
     the two factors the lesser gives the low bound of a positive v, the greater that of a negative one."""
     sBelow, sAbove = ("'%r'::float8" % f for f in (1 - 6 * 0.1 ** aDigits, 1 + 6 * 0.1 ** aDigits))
     return ("case when %(v)s %(gt)s 1e308 then 'Infinity'::float8 when %(v)s %(lt)s -1e308 then '-Infinity'::float8 "
-            "when %(v)s %(ne)s 0::numeric and pg_catalog.abs(%(v)s) %(lt)s 1e-300 "
-            "then %(pick)s(0::float8, pg_catalog.sign(%(v)s)::float8 %(mul)s 1e-300::float8) "
+            "when pg_catalog.abs(%(v)s) %(lt)s 1e-300 then %(tiny)s "
             "else %(v)s::float8 %(mul)s case when %(v)s %(lt)s 0::numeric then %(neg)s else %(pos)s end end"
-            % {'v': v, 'pick': 'least' if aLow else 'greatest', 'neg': sAbove if aLow else sBelow,
-               'pos': sBelow if aLow else sAbove, 'gt': _pg('>'), 'lt': _pg('<'), 'ne': _pg('<>'),
-               'mul': _pg('*')})
+            % {'v': v, 'neg': sAbove if aLow else sBelow, 'pos': sBelow if aLow else sAbove, 'gt': _pg('>'),
+               'lt': _pg('<'), 'mul': _pg('*'),
+               'tiny': ("case when %s %s 0::numeric then '-1e-300'::float8 else 0::float8 end" % (v, _pg('<'))
+                        if aLow else "case when %s %s 0::numeric then 1e-300::float8 else 0::float8 end" % (v, _pg('>')))})
 
 
 # (PostgreSQL type, how it is taken as a native number or as numeric, significant digits when native)
