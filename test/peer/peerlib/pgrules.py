@@ -346,7 +346,7 @@ def _keyExponent(x, aDigits):
     return 'pg_catalog.floor(pg_catalog.log(pg_catalog.abs(%s))%s)' % (x, '::float4' if aDigits == 6 else '')
 
 
-def _nativeKey(x, aDigits):
+def _exactKey(x, aDigits):
     """The exact number the native number x equals by the rule (native_cmp's): x reduced to p significant
     digits at x's own exponent k; NaN (equal to no stored NUMBER) where that number's own exponent lies in
     another base-100 digit pair than k (the rounding carries x to the next power of ten, or the logarithm
@@ -357,10 +357,9 @@ def _nativeKey(x, aDigits):
     made by arithmetic where that is exact (a power of ten up to 10^22 is a double); |x| scaled by it to
     p + 1 digits, truncated, and rounded on the last (r); the key read from the text of r and its
     exponent, where NUMBER arithmetic would take two products.
-    A join makes the key once a row, and what costs is the logarithm: tests of x itself, far enough from
-    where they could differ from those of k, keep it out of the common case (x within 10^-139 and
-    10^140, where k is too; x within 10^(p - 21) and 10^p, where 10^(p - k) is a double; only an x whose
-    logarithm lies within 10^-4 of a whole number can leave k's digit pair)."""
+    The logarithm is what costs: tests of x itself, far enough from where they could differ from those of
+    k, keep it out of the cases that do not need it (x within 10^-139 and 10^140, where k is too; x
+    within 10^(p - 21) and 10^p, where 10^(p - k) is a double)."""
     k = _keyExponent(x, aDigits)
     sAbs = 'pg_catalog.abs(%s)' % x
     sLog = 'pg_catalog.log(%s)' % sAbs
@@ -389,6 +388,27 @@ def _nativeKey(x, aDigits):
                'mi': _pg('-')})
 
 
+def _nativeKey(x, aDigits):
+    """The key of _exactKey as the operators' bodies write it: the common case (x within 10^(p - 21) and
+    10^p, its logarithm farther than 10^-4 from a whole number, where the digits and their pair are k's and
+    10^(p - k) is a double) made in the query itself, every other x by vel_rules.native_key, a function of
+    its own. A join makes the key once a row; a statement's planning reads the expression and folds it
+    where x is a constant, and the cases that are rare cost it nothing."""
+    k = _keyExponent(x, aDigits)
+    sAbs = 'pg_catalog.abs(%s)' % x
+    sLog = 'pg_catalog.log(%s)' % sAbs
+    r = ('((pg_catalog.trunc(%s %s (10::float8 %s (%d::float8 %s %s)))::int8 %s 5::int8) %s 10::int8)'
+         % (sAbs, _pg('*'), _pg('^'), aDigits, _pg('-'), k, _pg('+'), _pg('/')))
+    return ("case when %(a)s %(ge)s 1e%(lo)d::float8 and %(a)s %(le)s 1e%(hi)d::float8 "
+            "and pg_catalog.abs(%(log)s %(mi)s pg_catalog.round(%(log)s)) %(ge)s 1e-4::float8 "
+            "then ((%(r)s %(mul)s pg_catalog.sign(%(x)s)::int8)::text %(cat)s 'e' %(cat)s "
+            "(%(k)s::int4 %(mi)s %(shift)d)::text)::numeric "
+            "else vel_rules.native_key(%(x)s, %(p)d) end"
+            % {'a': sAbs, 'x': x, 'log': sLog, 'k': k, 'r': r, 'p': aDigits, 'lo': aDigits - 21, 'hi': aDigits,
+               'shift': aDigits - 1, 'ge': _pg('>='), 'le': _pg('<='), 'mi': _pg('-'), 'mul': _pg('*'),
+               'cat': _pg('||')})
+
+
 def _nativeBound(v, aDigits, aLow):
     """The low (aLow) or high bound of the native numbers whose key can be the exact number v: more than
     half a unit of v's p-th digit either side (in double precision, whose rounding is far below that), for
@@ -406,6 +426,18 @@ def _nativeBound(v, aDigits, aLow):
                'tiny': ("case when %s %s 0::numeric then '-1e-300'::float8 else 0::float8 end" % (v, _pg('<'))
                         if aLow else "case when %s %s 0::numeric then 1e-300::float8 else 0::float8 end" % (v, _pg('>')))})
 
+
+# the key of every native number (_exactKey), for the x the operators' bodies leave to a function: a rare
+# one, and a PL/pgSQL function is not inlined (costed so: the planner need not shun the expression for it)
+_FUNCTIONS.append(r'''
+create or replace function vel_rules.native_key(x float8, p int) returns numeric
+language plpgsql immutable strict parallel safe cost 1 set search_path = pg_catalog as $$
+begin
+    if p = 6 then
+        return %s;
+    end if;
+    return %s;
+end $$''' % (_exactKey('x', 6), _exactKey('x', 15)))
 
 # (PostgreSQL type, how it is taken as a native number or as numeric, significant digits when native)
 _NATIVE = {'float8': ('$%d', 15), 'float4': ('$%d::float8', 6)}
