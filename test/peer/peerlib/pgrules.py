@@ -126,36 +126,6 @@ begin
     r := (trunc(a * ('1e' || (p - k::int))::float8)::int8 + 5) / 10;
     return s * sign(r::numeric * ('1e' || (k::int - p + 1))::numeric - abs(v))::int;
 end $$''', r'''
--- the exact number a native number x equals by the rule above (p = 15 DOUBLE, 6 REAL): x reduced to p
--- significant digits at x's own exponent; NaN (equal to no stored NUMBER) where the rounding carries x to
--- the next power of ten beyond the base-100 digit pair x's exponent lies in; none beyond every NUMBER's
--- exponent. An equality written as this key against the NUMBER is one PostgreSQL can hash, merge, or look up
--- by an index on the NUMBER. One expression of x and p (the exponent k and the digits r written out where
--- they are used, every part immutable), which PostgreSQL inlines into the query; its arithmetic
--- PostgreSQL's own, not the store's.
-create or replace function vel_rules.native_key(x float8, p int) returns numeric
-language sql immutable parallel safe as $$
-select case when x = 0 then 0::numeric
-            when x = 'NaN'::float8 or abs(x) = 'Infinity'::float8 then 'NaN'::numeric
-            when {k} < -140 or {k} > 140 then 'NaN'::numeric
-            when {r} >= 10::int8 ^ p and {k}::int % 2 <> 0 then 'NaN'::numeric
-            else sign(x)::numeric operator(pg_catalog.*) {r}::numeric
-                 operator(pg_catalog.*) ('1e' || ({k}::int - p + 1)::text)::numeric end
-$$''', r'''
--- bounds of the native numbers whose key (above) can be v: more than half a unit of v's p-th digit
--- either side, for an index on the native number to find them (in double precision, whose rounding is far
--- below that; inlined as the key is). They bound the native numbers the rule orders other than their own
--- order too, so that an ordering finds its rows by an index on the native number.
-create or replace function vel_rules.native_low(v numeric, p int) returns float8
-language sql immutable parallel safe as $$
-select {bounded:least} least(v::float8 * (1::float8 - 6::float8 * 0.1::float8 ^ p),
-                v::float8 * (1::float8 + 6::float8 * 0.1::float8 ^ p)) end
-$$''', r'''
-create or replace function vel_rules.native_high(v numeric, p int) returns float8
-language sql immutable parallel safe as $$
-select {bounded:greatest} greatest(v::float8 * (1::float8 - 6::float8 * 0.1::float8 ^ p),
-                   v::float8 * (1::float8 + 6::float8 * 0.1::float8 ^ p)) end
-$$''', r'''
 -- numeric text split by the server's reading: [1] sign, [2] integer digits, [3] point and [4] fraction
 -- digits, [5] exponent part with [6] its sign and [7] its digits; blanks around the number and after its
 -- sign; NULL when the text has no such shape
@@ -360,18 +330,115 @@ language sql immutable parallel safe as $$
 select case when abs(q) < 1e20 and min_scale(q) <= 18 then q else vel_rules.number_sum_rounded(a, b, q, code) end
 $$''']
 
-# native_key's exponent k of |x| (from single precision for a REAL) and its p + 1 digits rounded on the last
-# (PostgreSQL's own arithmetic), as native_cmp computes them, written out where the one expression uses them
-_KEY_DIGITS = ("((trunc(abs(x) operator(pg_catalog.*) ('1e' || (p - {k}::int)::text)::float8)::int8 + 5) "
-               "operator(pg_catalog./) 10::int8)")
-_KEY_EXPONENT = 'floor(case when p = 6 then log(abs(x))::float4 else log(abs(x)) end)'
-# a NUMBER no double holds (beyond the doubles, or non-zero below 1e-300) bounded by an infinity, or by zero
-# and the sign's side of 1e-300 (PostgreSQL refuses such a NUMBER as a double)
-_BOUNDED = ("case when v > 1e308 then 'Infinity'::float8 when v < -1e308 then '-Infinity'::float8 "
-            "when v <> 0 and abs(v) < 1e-300 then %s(0::float8, sign(v)::float8 * 1e-300::float8) else")
-_FUNCTIONS = [f.replace('{r}', _KEY_DIGITS).replace('{k}', _KEY_EXPONENT)
-              .replace('{bounded:least}', _BOUNDED % 'least').replace('{bounded:greatest}', _BOUNDED % 'greatest')
-              for f in _FUNCTIONS]
+# The equality and the orderings of a native number x with an exact number v are written out whole in the
+# operators' bodies, which PostgreSQL inlines into the query: where v is a constant PostgreSQL folds such an
+# expression node by node, where it would run a function of constants as a statement of its own each time it
+# plans one. The bodies are kept parsed (their names bound when they are made, every one PostgreSQL's own),
+# so that a statement's planning reads the tree, not its text. p, the significant digits the native number
+# keeps (15 DOUBLE, 6 REAL), is written in.
+
+
+def _pg(aOp):
+    return 'operator(pg_catalog.%s)' % aOp
+
+
+def _keyExponent(x, aDigits):
+    """The decimal exponent k of |x| (single precision's for a REAL), as native_cmp takes it."""
+    return 'pg_catalog.floor(pg_catalog.log(pg_catalog.abs(%s))%s)' % (x, '::float4' if aDigits == 6 else '')
+
+
+def _exactKey(x, aDigits):
+    """The exact number the native number x equals by the rule (native_cmp's): x reduced to p significant
+    digits at x's own exponent k; NaN (equal to no stored NUMBER) where that number's own exponent lies in
+    another base-100 digit pair than k (the rounding carries x to the next power of ten, or the logarithm
+    of an x just below a power of ten is that power's, and the digits are one short), and beyond every
+    NUMBER's exponent.
+    The equality written as this key against the NUMBER is one PostgreSQL can hash, merge, or look up by an
+    index on the NUMBER. The exponent k; the double nearest 10^(p - k), as native_cmp reads it from text,
+    made by arithmetic where that is exact (a power of ten up to 10^22 is a double); |x| scaled by it to
+    p + 1 digits, truncated, and rounded on the last (r); the key read from the text of r and its
+    exponent, where NUMBER arithmetic would take two products.
+    The logarithm is what costs: tests of x itself, far enough from where they could differ from those of
+    k, keep it out of the cases that do not need it (x within 10^-139 and 10^140, where k is too; x
+    within 10^(p - 21) and 10^p, where 10^(p - k) is a double)."""
+    k = _keyExponent(x, aDigits)
+    sAbs = 'pg_catalog.abs(%s)' % x
+    sLog = 'pg_catalog.log(%s)' % sAbs
+    sPower = ("case when %(a)s %(ge)s 1e%(lo)d::float8 and %(a)s %(le)s 1e%(hi)d::float8 "
+              "then 10::float8 %(pow)s (%(p)d::float8 %(mi)s %(k)s) "
+              "else ('1e' %(cat)s (%(p)d %(mi)s %(k)s::int4)::text)::float8 end"
+              % {'a': sAbs, 'k': k, 'p': aDigits, 'lo': aDigits - 21, 'hi': aDigits, 'mi': _pg('-'),
+                 'ge': _pg('>='), 'le': _pg('<='), 'pow': _pg('^'), 'cat': _pg('||')})
+    r = ('((pg_catalog.trunc(%s %s (%s))::int8 %s 5::int8) %s 10::int8)'
+         % (sAbs, _pg('*'), sPower, _pg('+'), _pg('/')))
+    sOdd = '%s::int4 %s 2 %s 0' % (k, _pg('%'), _pg('<>'))
+    # NaN, an infinity or beyond every NUMBER's exponent (the logarithm of NaN or of an infinity too); where
+    # the key's own exponent lies in another digit pair than k: an odd k whose r carried to p + 1 digits,
+    # an even k whose r is a digit short
+    return ("case when %(x)s %(eq)s 0::float8 then 0::numeric "
+            "when not (%(a)s %(ge)s 1e-139::float8 and %(a)s %(le)s 1e140::float8) "
+            "and pg_catalog.abs(%(k)s) %(gt)s 140::float8 then 'NaN'::numeric "
+            "when pg_catalog.abs(%(log)s %(mi)s pg_catalog.round(%(log)s)) %(lt)s 1e-4::float8 "
+            "and (%(r)s %(ge)s case when %(odd)s then %(carry)d::int8 else %(short)d::int8 end) %(beq)s (%(odd)s) "
+            "then 'NaN'::numeric "
+            "else ((%(r)s %(mul)s pg_catalog.sign(%(x)s)::int8)::text %(cat)s 'e' %(cat)s "
+            "(%(k)s::int4 %(mi)s %(shift)d)::text)::numeric end"
+            % {'x': x, 'a': sAbs, 'log': sLog, 'k': k, 'r': r, 'odd': sOdd, 'carry': 10 ** aDigits,
+               'short': 10 ** (aDigits - 1), 'shift': aDigits - 1, 'eq': _pg('='), 'gt': _pg('>'), 'ge': _pg('>='),
+               'le': _pg('<='), 'lt': _pg('<'), 'beq': _pg('='), 'mul': _pg('*'), 'cat': _pg('||'),
+               'mi': _pg('-')})
+
+
+def _nativeKey(x, aDigits):
+    """The key of _exactKey as the operators' bodies write it: the common case (x within 10^(p - 21) and
+    10^p, its logarithm farther than 10^-4 from a whole number, where the digits and their pair are k's and
+    10^(p - k) is a double) made in the query itself, every other x by vel_rules.native_key, a function of
+    its own. A join makes the key once a row; a statement's planning reads the expression and folds it
+    where x is a constant, and the cases that are rare cost it nothing."""
+    k = _keyExponent(x, aDigits)
+    sAbs = 'pg_catalog.abs(%s)' % x
+    sLog = 'pg_catalog.log(%s)' % sAbs
+    r = ('((pg_catalog.trunc(%s %s (10::float8 %s (%d::float8 %s %s)))::int8 %s 5::int8) %s 10::int8)'
+         % (sAbs, _pg('*'), _pg('^'), aDigits, _pg('-'), k, _pg('+'), _pg('/')))
+    return ("case when %(a)s %(ge)s 1e%(lo)d::float8 and %(a)s %(le)s 1e%(hi)d::float8 "
+            "and pg_catalog.abs(%(log)s %(mi)s pg_catalog.round(%(log)s)) %(ge)s 1e-4::float8 "
+            "then ((%(r)s %(mul)s pg_catalog.sign(%(x)s)::int8)::text %(cat)s 'e' %(cat)s "
+            "(%(k)s::int4 %(mi)s %(shift)d)::text)::numeric "
+            "else vel_rules.native_key(%(x)s, %(p)d) end"
+            % {'a': sAbs, 'x': x, 'log': sLog, 'k': k, 'r': r, 'p': aDigits, 'lo': aDigits - 21, 'hi': aDigits,
+               'shift': aDigits - 1, 'ge': _pg('>='), 'le': _pg('<='), 'mi': _pg('-'), 'mul': _pg('*'),
+               'cat': _pg('||')})
+
+
+def _nativeBound(v, aDigits, aLow):
+    """The low (aLow) or high bound of the native numbers whose key can be the exact number v: more than
+    half a unit of v's p-th digit either side (in double precision, whose rounding is far below that), for
+    an index on the native number to find them. They bound the native numbers the rule orders other than
+    their own order too, so that an ordering finds its rows by an index on the native number. A NUMBER no
+    double holds (beyond the doubles, or non-zero below 1e-300) is bounded by an infinity, or by zero and
+    the sign's side of 1e-300 (PostgreSQL refuses such a NUMBER as a double). v is made a double once: of
+    the two factors the lesser gives the low bound of a positive v, the greater that of a negative one."""
+    sBelow, sAbove = ("'%r'::float8" % f for f in (1 - 6 * 0.1 ** aDigits, 1 + 6 * 0.1 ** aDigits))
+    return ("case when %(v)s %(gt)s 1e308 then 'Infinity'::float8 when %(v)s %(lt)s -1e308 then '-Infinity'::float8 "
+            "when pg_catalog.abs(%(v)s) %(lt)s 1e-300 then %(tiny)s "
+            "else %(v)s::float8 %(mul)s case when %(v)s %(lt)s 0::numeric then %(neg)s else %(pos)s end end"
+            % {'v': v, 'neg': sAbove if aLow else sBelow, 'pos': sBelow if aLow else sAbove, 'gt': _pg('>'),
+               'lt': _pg('<'), 'mul': _pg('*'),
+               'tiny': ("case when %s %s 0::numeric then '-1e-300'::float8 else 0::float8 end" % (v, _pg('<'))
+                        if aLow else "case when %s %s 0::numeric then 1e-300::float8 else 0::float8 end" % (v, _pg('>')))})
+
+
+# the key of every native number (_exactKey), for the x the operators' bodies leave to a function: a rare
+# one, and a PL/pgSQL function is not inlined (costed so: the planner need not shun the expression for it)
+_FUNCTIONS.append(r'''
+create or replace function vel_rules.native_key(x float8, p int) returns numeric
+language plpgsql immutable strict parallel safe cost 1 set search_path = pg_catalog as $$
+begin
+    if p = 6 then
+        return %s;
+    end if;
+    return %s;
+end $$''' % (_exactKey('x', 6), _exactKey('x', 15)))
 
 # (PostgreSQL type, how it is taken as a native number or as numeric, significant digits when native)
 _NATIVE = {'float8': ('$%d', 15), 'float4': ('$%d::float8', 6)}
@@ -394,18 +461,20 @@ _OPERATORS = {
 class _Operator:
     """One operator of the store's schema and the SQL function behind it (in RULES_SCHEMA)."""
 
-    def __init__(self, aOp, aLeft, aRight, aWord, aBody, aResult='boolean', aStrict=True):
+    def __init__(self, aOp, aLeft, aRight, aWord, aBody, aResult='boolean', aStrict=True, aParsed=False):
         self.mOp, self.mLeft, self.mRight, self.mResult, self.mBody = aOp, aLeft, aRight, aResult, aBody
-        self.mStrict = aStrict
+        self.mStrict, self.mParsed = aStrict, aParsed
         self.mHashes = False
         self.mFunction = ('%s_%s_%s' % (aWord, aLeft, aRight)).replace('.', '_')
 
     def functionSql(self):
-        # a prefix operator (no left type) takes its operand as $1
+        # a prefix operator (no left type) takes its operand as $1; a parsed body (aParsed) is kept as
+        # PostgreSQL's tree, its names bound when it is made
         return ('create or replace function %s.%s(%s) returns %s language sql immutable %s'
-                'parallel safe as $$select %s$$'
+                'parallel safe %s'
                 % (RULES_SCHEMA, self.mFunction, ', '.join(t for t in (self.mLeft, self.mRight) if t),
-                   self.mResult, 'strict ' if self.mStrict else '', self.mBody))
+                   self.mResult, 'strict ' if self.mStrict else '',
+                   ('return %s' if self.mParsed else 'as $$select %s$$') % self.mBody))
 
     def operatorSql(self, aSchema):
         sText = 'create operator %s (function = %s.%s, %srightarg = %s' % (
@@ -448,24 +517,25 @@ def _operators():
                 for sOp in ('<', '<=', '>', '>='):
                     sNativeOp = sOp if x == 1 else _OPERATORS[sOp][1]
                     sBelow = sNativeOp in ('<', '<=')
-                    sBody = ("$%d %s vel_rules.%s(%s, %d) and ($%d %s vel_rules.%s(%s, %d) and $%d <> 'NaN'::float8 "
-                             "and %s <> 'NaN'::numeric or coalesce(vel_rules.native_cmp(%s, %s, %d) %s 0, false))" % (
-                                 x, '<=' if sBelow else '>=', 'native_high' if sBelow else 'native_low',
-                                 sExactTaken % v, sDigits,
-                                 x, '<' if sBelow else '>', 'native_low' if sBelow else 'native_high',
-                                 sExactTaken % v, sDigits, x, sExactTaken % v,
-                                 sTaken % x, sExactTaken % v, sDigits, sNativeOp))
-                    sOut.append(_Operator(sOp, sLeft, sRight, _OPERATORS[sOp][0], sBody, aStrict=False))
+                    sLow, sHigh = (_nativeBound(sExactTaken % v, sDigits, sLow) for sLow in (True, False))
+                    sBody = ("$%d %s %s and ($%d %s %s and $%d %s 'NaN'::float8 and %s %s 'NaN'::numeric "
+                             "or coalesce(vel_rules.native_cmp(%s, %s, %d) %s 0, false))" % (
+                                 x, _pg('<=' if sBelow else '>='), sHigh if sBelow else sLow,
+                                 x, _pg('<' if sBelow else '>'), sLow if sBelow else sHigh, x, _pg('<>'),
+                                 sExactTaken % v, _pg('<>'), sTaken % x, sExactTaken % v, sDigits,
+                                 _pg(sNativeOp)))
+                    sOut.append(_Operator(sOp, sLeft, sRight, _OPERATORS[sOp][0], sBody, aStrict=False,
+                                          aParsed=True))
             # equal: the native number's key is the NUMBER, and the native number lies within the bounds of
             # that key (not strict, to be inlined: a join hashes or merges on the key, a lookup by either side
             # finds it through an index; NULL gives NULL on every side of AND)
             for sLeft, sRight, x, v in ((sNative, sExact, 1, 2), (sExact, sNative, 2, 1)):
-                sEqual = ('vel_rules.native_key(%s, %d) = %s and %s >= vel_rules.native_low(%s, %d) '
-                          'and %s <= vel_rules.native_high(%s, %d)' % (
-                              sTaken % x, sDigits, sExactTaken % v, '$%d' % x, sExactTaken % v, sDigits,
-                              '$%d' % x, sExactTaken % v, sDigits))
-                sOut.append(_Operator('=', sLeft, sRight, 'eq', sEqual, aStrict=False))
-                sOut.append(_Operator('<>', sLeft, sRight, 'ne', 'not (%s)' % sEqual, aStrict=False))
+                sEqual = '%s %s %s and $%d %s %s and $%d %s %s' % (
+                    _nativeKey(sTaken % x, sDigits), _pg('='), sExactTaken % v,
+                    x, _pg('>='), _nativeBound(sExactTaken % v, sDigits, True),
+                    x, _pg('<='), _nativeBound(sExactTaken % v, sDigits, False))
+                sOut.append(_Operator('=', sLeft, sRight, 'eq', sEqual, aStrict=False, aParsed=True))
+                sOut.append(_Operator('<>', sLeft, sRight, 'ne', 'not (%s)' % sEqual, aStrict=False, aParsed=True))
         # an integer converted to the float's precision, compared IEEE (inlined: PostgreSQL's own comparison)
         for sInteger in _INTEGERS:
             sOut += _direct(sNative, sInteger, '$1 {op} $2::%s' % sNative, aStrict=False)

@@ -278,6 +278,67 @@ class NativeMeetsExactTest(_Store):
                 sCmp = nativeExact(x, v, sDigits)
                 self.assertEqual(tuple(sRow), (sCmp == 0, sCmp < 0, sCmp > 0, sCmp == 0), (sNative, x, str(v)))
 
+    @staticmethod
+    def edgeNatives(aDigits):
+        """Native values at the edges of the rule: about 15 (6) digit roundings, at and beside powers of ten
+        (where the rounding carries, and where the scale is no longer a double), at the ends of NUMBER's
+        exponents and of the doubles, and zero of either sign."""
+        sOut = {0.0, -0.0, 0.15, 2.675, 0.1 + 0.2, 1.0000000000000002, 0.9999999999999999, 99.99999999999999,
+                999999999999999.5, 999999999999999.4, 99999999999999.95, 9999999999999995.0, 9.999999999999995,
+                9.999999999999996, 0.9999995, 999999.5, 9999995.0, 16777217.0, 5e-324, 2.2250738585072014e-308,
+                1.7976931348623157e308, 1.5e-130, 7e125}
+        for sPower in (-141, -140, -139, -131, -130, -22, -16, -15, -7, -6, -1, 0, 1, 2, 5, 6, 7, 14, 15, 16, 21,
+                       22, 23, 37, 38, 124, 125, 126, 139, 140, 141, 210, 300):
+            x = float('1e%d' % sPower)
+            for _ in range(3):
+                sOut |= {x, math.nextafter(x, math.inf), math.nextafter(x, -math.inf)}
+                x = math.nextafter(x, math.inf)
+            sOut |= {float('%de%d' % (sMantissa, sPower - sDigits)) for sDigits in (aDigits, aDigits + 1)
+                     for sMantissa in (10 ** sDigits - 5, 10 ** sDigits - 6, 10 ** (sDigits - 1) + 5)}
+        sOut |= {-x for x in sOut}
+        if aDigits == 6:
+            sOut = {single(x) for x in sOut if abs(x) < 3.4e38 and (x == 0 or abs(single(x)) > 0)}
+        return sorted(sOut)
+
+    @staticmethod
+    def edgeExacts(x, aDigits):
+        """NUMBER values about a native one: its decimal at, above and below its significant digits, a unit
+        of the last either side, within NUMBER's exponents."""
+        sOut = {Decimal(0)}
+        if x == 0:
+            return sOut
+        v = Decimal(repr(x))
+        for sKept in (aDigits - 1, aDigits, aDigits + 1):
+            sUnit = Decimal(1).scaleb(v.adjusted() - sKept + 1)
+            sRounded = v.quantize(sUnit, ROUND_HALF_UP)
+            sOut |= {sRounded, sRounded + sUnit, sRounded - sUnit}
+        sOut.add(v)
+        return {w for w in sOut if w == 0 or -130 <= w.adjusted() <= 125}
+
+    def test_edges(self):
+        """The rule at its edges, every operator both ways round, against the operator library's own
+        answer; NaN is no number's equal and ordered with none, an infinity lies beyond every NUMBER, a NULL
+        on either side gives NULL."""
+        for sNative, (_, sDigits) in NATIVES.items():
+            sPairs = [(x, v) for x in self.edgeNatives(sDigits) for v in sorted(self.edgeExacts(x, sDigits))]
+            sWant = [tuple(OPS[sOp](nativeExact(x, v, sDigits)) for sOp in OPS) for x, v in sPairs]
+            for x, sCmp in ((float('nan'), None), (float('inf'), 1), (float('-inf'), -1)):
+                for v in (Decimal(0), Decimal('0.3'), Decimal('-7e125'), Decimal('1e-130')):
+                    sPairs.append((x, v))
+                    sWant.append(tuple(sOp == '<>' for sOp in OPS) if sCmp is None else
+                                 tuple(OPS[sOp](sCmp) for sOp in OPS))
+            sPairs += [(None, Decimal('0.3')), (0.3, None), (None, None)]
+            sWant += [(None,) * len(OPS)] * 3
+            sOps = ', '.join('x %s v, v %s x' % (sOp, MIRROR[sOp]) for sOp in OPS)
+            sRows = self.rows(
+                'select %s from unnest(%%s::text[], %%s::text[]) with ordinality t(xt, vt, i), '
+                'lateral (select xt::%s x, vt::numeric v) c order by i' % (sOps, sNative),
+                ([None if x is None else repr(x) for x, _ in sPairs],
+                 [None if v is None else str(v) for _, v in sPairs]))
+            for (x, v), sRow, sExpected in zip(sPairs, sRows, sWant):
+                with self.subTest(native=sNative, x=x, v=str(v)):
+                    self.assertEqual(tuple(sRow), tuple(w for w in sExpected for _ in range(2)))
+
     def test_literals(self):
         """A literal in the statement is numeric, or the store's integer literal when it is a whole number:
         each meets the rule, in WHERE, BETWEEN, a one-item IN, = ANY of an array, CASE and CHECK."""
@@ -446,6 +507,36 @@ class PlannedTest(_Store):
                 sPlan = self.plan('select * from nat where ' + sWhere)
                 self.assertRegex(sPlan, r'Index Cond: .*\b[xy] [<>]=')
                 self.assertNotIn('Seq Scan', sPlan)
+
+
+    def test_planned_without_a_call(self):
+        """A lookup by an equality with a constant runs none of the store's functions, as PostgreSQL plans the
+        statement or reads the rows it finds: the rule is PostgreSQL's own arithmetic, inlined and folded (a
+        function run on constants while planning is a statement of its own, planned and run for every
+        statement); only a native number at a power of ten is left to one."""
+        _gServer.psql("alter database rulestore set track_functions = 'all'")
+        self.addCleanup(_gServer.psql, 'alter database rulestore reset track_functions')
+        sConn = connect()
+        self.addCleanup(sConn.close)
+        sCursor = sConn.cursor()
+        sCursor.execute('create temp table nat (x float8, y float4)')
+        sCursor.execute('create temp table ex (v numeric(20, 6))')
+        # PostgreSQL's own division: the store's NUMBER division is a function of its own
+        sCursor.execute('insert into nat select i::float8 operator(pg_catalog./) 7, i::float8 operator(pg_catalog./) 7 '
+                        'from generate_series(1, 300) i')
+        sCursor.execute('insert into ex select round(i::numeric operator(pg_catalog./) 7, 6) '
+                        'from generate_series(1, 300) i')
+        for sIndex in ('nat (x)', 'nat (y)', 'ex (v)'):
+            sCursor.execute('create index on ' + sIndex)
+        sCursor.execute('analyze nat')
+        sCursor.execute('analyze ex')
+        for sWhere in ('x = 0.3', '0.3 = x', 'y = 0.3', 'x = cast(3 as vel_integer_literal)',
+                       'x = 42.857142857142854'):
+            sCursor.execute('select * from nat where ' + sWhere)
+        for sWhere in ('v = 0.3::float8', '0.3::float4 = v', 'v = 42.857142857142854::float8'):
+            sCursor.execute('select * from ex where ' + sWhere)
+        sCursor.execute('select funcname, calls from pg_stat_xact_user_functions order by 1')
+        self.assertEqual(sCursor.fetchall(), [])
 
 
 class OrderedBandTest(_Store):
