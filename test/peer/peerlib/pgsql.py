@@ -657,18 +657,13 @@ class _Writer:
         the query writes a character column and its items are not each written where they stand (a query of
         *, of a set operation, of WITH or in parentheses), or None."""
         r = self.mRoles
-        if self.mResult.mVerb != 'INSERT' or self.mColumns is None or r.mTable is None or r.mRows is not None \
-                or r.mSelected is not None:
+        if r.mRows is not None or r.mSelected is not None:
             return None
-        sTypes = self.mColumns(' '.join(self._quotedPart(k) for k in range(r.mTable[0], r.mTable[1] + 1)))
-        if not sTypes:
+        sWritten = self._writtenColumns()
+        if sWritten is None:
             return None
-        sByName = dict(sTypes)
-        sNames = [n for n, _ in sTypes]
-        j = r.mTable[1] + 1
-        if r.mInsertNames is not None:
-            sNames = [self._systemName(k) for k in r.mInsertNames]
-            j = r.mInsertNames[-1] + 2
+        sNames, sByName = sWritten
+        j = r.mTable[1] + 1 if r.mInsertNames is None else r.mInsertNames[-1] + 2
         sTypes = [sByName.get(n, '') for n in sNames]
         if not any(pgrules.textRoom(t) for t in sTypes) or self.up(j) not in ('SELECT', 'WITH', '('):
             return None
@@ -955,20 +950,28 @@ class _Writer:
                 sOut.append((sFrom, sTo) + sRounded)
         return sOut
 
+    def _writtenColumns(self):
+        """INSERT's columns written, in order, and {column: PostgreSQL's type} of its table; None where the
+        statement is no INSERT or its table's columns are not known."""
+        r = self.mRoles
+        if self.mResult.mVerb != 'INSERT' or self.mColumns is None or r.mTable is None:
+            return None
+        sTypes = self.mColumns(' '.join(self._quotedPart(k) for k in range(r.mTable[0], r.mTable[1] + 1)))
+        if not sTypes:
+            return None
+        sNames = [n for n, _ in sTypes] if r.mInsertNames is None else \
+            [self._systemName(k) for k in r.mInsertNames]
+        return sNames, dict(sTypes)
+
     def _roundedRows(self):
         """(token where the query of INSERT ... SELECT starts, its columns, {position: (digits, type)}, the
         positions of character literals) where it writes into columns the system rounds half up where
         PostgreSQL would not (roundedDigits), or None."""
         r = self.mRoles
-        if self.mResult.mVerb != 'INSERT' or self.mColumns is None or r.mInsertQuery is None:
+        sWritten = self._writtenColumns() if r.mInsertQuery is not None else None
+        if sWritten is None:
             return None
-        sTypes = self.mColumns(' '.join(self._quotedPart(k) for k in range(r.mTable[0], r.mTable[1] + 1)))
-        if not sTypes:
-            return None
-        sByName = dict(sTypes)
-        sNames = [n for n, _ in sTypes]
-        if r.mInsertNames is not None:
-            sNames = [self._systemName(k) for k in r.mInsertNames]
+        sNames, sByName = sWritten
         sStart, sItems, sJoined = r.mInsertQuery
         if len(sItems) > len(sNames):
             return None

@@ -685,38 +685,35 @@ class OneCopyOfTheRulesTest(_StoreCase):
 
     SQLITE_RULES = ('peerlib.typedrules',)
 
-    def test_the_demo_loads_no_rules_of_the_sqlite_store(self):
+    @staticmethod
+    def ownInterpreter(aBody):
+        """The last lines aBody prints, run in an interpreter of its own after the peer's modules are loaded and
+        a store sStore installed on the test's cluster (aDictionary: with the live dictionary as --pg opens it)."""
         sPeer = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')
-        sScript = (
-            'import sys\n'
-            'sys.path.insert(0, %r)\n'
-            'import peer\n'
-            'from peerlib import pgstore\n'
-            'sStore = pgstore.PostgresStore(%r, None, 1.0)\n'
-            'sStore.install()\n'
-            'sSession = sStore.openSession("U1")\n'
-            'print(sSession.execute("SELECT 1 FROM DUAL WHERE 0.1 + 0.2 = 0.3", []).mRows[0].mValues)\n'
-            'sSession.close()\n'
-            'sStore.close()\n'
-            'print(sorted(m for m in sys.modules if m.startswith("peerlib.")))\n') % (sPeer, gDsn)
+        sScript = ('import sys\n'
+                   'sys.path.insert(0, %r)\n'
+                   'import peer\n'
+                   'from peerlib import pgdict, pgstore\n'
+                   'sStore = pgstore.PostgresStore(%r, pgdict.PgDictionary(None), 1.0)\n'
+                   'sStore.install()\n'
+                   'sSession = sStore.openSession("U1")\n' % (sPeer, gDsn)) + aBody + (
+                   'sSession.close()\n'
+                   'sStore.close()\n')
         sRun = subprocess.run([sys.executable, '-c', sScript], capture_output=True, text=True, timeout=120)
-        self.assertEqual(sRun.returncode, 0, sRun.stderr)
-        sRows, sModules = sRun.stdout.splitlines()[-2:]
+        assert sRun.returncode == 0, sRun.stderr
+        return sRun.stdout.splitlines()
+
+    def test_the_demo_loads_no_rules_of_the_sqlite_store(self):
+        sRows, sModules = self.ownInterpreter(
+            'print(sSession.execute("SELECT 1 FROM DUAL WHERE 0.1 + 0.2 = 0.3", []).mRows[0].mValues)\n'
+            'print(sorted(m for m in sys.modules if m.startswith("peerlib.")))\n')[-2:]
         self.assertEqual(sRows, "[Decimal('1')]")
         self.assertEqual([m for m in self.SQLITE_RULES if "'%s'" % m in sModules], [])
 
     def test_the_demos_peer_never_loads_the_sqlite_engine(self):
         # the peer's modules, its store and live dictionary as --pg opens them, a session that writes,
         # reads, reads the dictionary and fails; the SQLite store alone needs the engine
-        sPeer = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')
-        sScript = (
-            'import sys\n'
-            'sys.path.insert(0, %r)\n'
-            'import peer\n'
-            'from peerlib import pgdict, pgstore\n'
-            'sStore = pgstore.PostgresStore(%r, pgdict.PgDictionary(None), 1.0)\n'
-            'sStore.install()\n'
-            'sSession = sStore.openSession("U1")\n'
+        self.assertEqual(self.ownInterpreter(
             'sSession.execute("CREATE TABLE LEDGER (N NUMBER(10,2))", [])\n'
             'sSession.execute("INSERT INTO LEDGER VALUES (2.5)", [])\n'
             'print(sSession.execute("SELECT N FROM LEDGER", []).mRows[0].mValues)\n'
@@ -726,12 +723,7 @@ class OneCopyOfTheRulesTest(_StoreCase):
             'except Exception:\n'
             '    pass\n'
             'sSession.rollback()\n'
-            'sSession.close()\n'
-            'sStore.close()\n'
-            'print("sqlite3" in sys.modules)\n') % (sPeer, gDsn)
-        sRun = subprocess.run([sys.executable, '-c', sScript], capture_output=True, text=True, timeout=120)
-        self.assertEqual(sRun.returncode, 0, sRun.stderr)
-        self.assertEqual(sRun.stdout.splitlines()[-2:], ["[Decimal('2.50')]", 'False'])
+            'print("sqlite3" in sys.modules)\n')[-2:], ["[Decimal('2.50')]", 'False'])
 
 
 if __name__ == '__main__':
