@@ -294,6 +294,7 @@ class Translation:
         self.mReplaced = None         # CREATE OR REPLACE VIEW as a DROP and a CREATE of the view
         self.mDropped = None          # the table DROP TABLE drops, as PostgreSQL's quoted name (qualified)
         self.mCastTypes = {}          # a query's column that is one CAST: position -> PostgreSQL's type text
+        self.mView = None             # the view CREATE [OR REPLACE] VIEW makes, as PostgreSQL's quoted name
 
 
 class _Writer:
@@ -643,6 +644,13 @@ class _Writer:
             self.mResult.mCreated = ''.join(self._quotedPart(k) for k in range(r.mTable[0], r.mTable[1] + 1))
         if sVerb == 'DROP' and self.up(1) == 'TABLE':
             self.mResult.mDropped = '.'.join(self._quotedPart(j) for j in range(r.mTable[0], r.mTable[1] + 1, 2))
+        if r.mDefinition == 'view' and 'view' in sOut:
+            sAt = sOut.index('view') + 1
+            sName = []
+            while sAt < len(sOut) and sOut[sAt] not in ('as', '('):
+                sName.append(sOut[sAt])
+                sAt += 1
+            self.mResult.mView = ' '.join(sName)
         if sVerb == 'CREATE' and self.up(1) == 'OR':
             # OR REPLACE makes the view anew, whatever its columns were (PostgreSQL's keeps them)
             sName = sOut[4:sOut.index('as') if 'as' in sOut else 5]

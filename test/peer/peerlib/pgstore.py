@@ -1269,7 +1269,7 @@ class PostgresSession:
         sHead = ['BEGIN'] if sBegan else []
         sTail = ['SAVEPOINT vel_statement'] if sBegan else ['RELEASE SAVEPOINT vel_statement',
                                                             'SAVEPOINT vel_statement']
-        sSimple = sRun.mReplaced is None and sRun.mDropped is None and sRun.mCreated is None
+        sSimple = sRun.mReplaced is None and sRun.mDropped is None and sRun.mCreated is None and sRun.mView is None
         # a change that opens the transaction the following commit ends: its COMMIT goes with it
         sCommits = aCommitting and sBegan and sSimple and not sQuery and sInto is None and \
             sRun.mVerb in _PREPARED_VERBS
@@ -1309,6 +1309,10 @@ class PostgresSession:
                             sMoved = sLast
                             sTotal += max(0, sCursor.rowcount)
                         sReply.mRowCount = sTotal
+                        if sRun.mView is not None:
+                            # the server reads a view's query as it makes the view: a value of it that cannot
+                            # be read refuses the view now (PostgreSQL's planning meets it), not at its reading
+                            sCursor.execute('EXPLAIN SELECT * FROM %s' % sRun.mView)
                         if sRun.mCreated is not None:
                             sCursor.execute(emptyIsNullTrigger(sRun.mCreated))
                 except BaseException:

@@ -1741,6 +1741,26 @@ class CommitWithChangeCutTest(test_session.PeerTest):
                 _pgRows(gDsn, 'DROP TABLE vel_user."kept"')
 
 
+class ViewMadeTest(_Case):
+    """A view's query is read as the view is made: a value in it the system cannot read refuses the view then
+    (with the error a query of it gives), and nothing of the view is left; the transaction's earlier work stays."""
+
+    def test_a_value_the_system_cannot_read_refuses_the_view(self):
+        self.script(['create table span (t timestamp(1), d date, n integer)', 'commit',
+                     "insert into span values (timestamp '2024-01-01 01:00:00', date '2024-01-01', 1)"])
+        for sCondition in ("t <> 'today'", "t < 'tomorrow'", "d = 'epoch'", "t > 'infinity'", "n = 'x'"):
+            with self.subTest(sCondition):
+                sWanted = self.refusal('select count(*) from span where %s' % sCondition)
+                for sCreate in ('create view spanned', 'create or replace view spanned'):
+                    self.assertEqual(self.refusal('%s as select t from span where %s' % (sCreate, sCondition)),
+                                     sWanted)
+                    self.assertEqual(self.refusal('select * from spanned')[0], NO_TABLE)
+        self.assertTrue(self.mSession.inTransaction())
+        self.assertEqual(self.rows('select n from span'), [[1]])
+        self.run_("create view spanned as select n from span where t <> timestamp '2024-01-02 00:00:00'")
+        self.assertEqual(self.rows('select n from spanned'), [[1]])
+
+
 class BoundValuesTest(_Case):
     """Values reach PostgreSQL apart from the statement's text: nothing in a name, a string, a comment or a
     value changes what runs."""
