@@ -306,6 +306,7 @@ class _Writer:
         self.mTokens = tokens(aSql)
         self.mOut = []
         self.mColumns = None          # a table's columns and their types (translate's aColumns)
+        self.mTableColumns = {}       # those asked for already: table -> {column: type}
         self.mTypesAt = {}            # token index where a type is spelled -> PostgreSQL's type text
         self.mResult = Translation()
         self.mTree = None             # the statement as the system's grammar reads it (sqlgrammar)
@@ -454,6 +455,9 @@ class _Writer:
         t = self.mTokens[i]
         if i in self.mRoles.mCommentText:
             return t.mText            # a comment's text is a literal, no value
+        sZoned = self._zonedMeeting(i)
+        if sZoned is not None:
+            return sZoned % ('CAST(%s AS pg_catalog.text)' % t.mText)
         if i in self.mRoles.mCompared and _NUMBER_TEXT_RE.fullmatch(t.mText[1:-1].replace("''", "'")):
             # a number's text compared: the store's number text, which a number reads by the system's
             # rules, where PostgreSQL would read an untyped literal as the other side's type
@@ -462,6 +466,42 @@ class _Writer:
             # a timestamp with an offset compared: PostgreSQL would read it as the other side's row
             return 'CAST(%s AS %s)' % (t.mText, _storeType(pgtypes.ZONED_TEXT_DOMAIN))
         return _stringLiteral(t.mText)
+
+    def _zonedMeeting(self, i):
+        """For a string or marker compared with columns that are all TIMESTAMP WITH TIME ZONE (or all TIME WITH
+        TIME ZONE): the text (a %s for its value) that reads it as one, as a value written into such a column is
+        (no offset: the session's), so that it meets the column by the instant; PostgreSQL would read it as the
+        column's row. None where it meets anything else."""
+        sMeets = self.mRoles.mMeets.get(i)
+        if not sMeets or self.mColumns is None or None in sMeets:
+            return None
+        sKinds = {self._columnKind(m) for m in sMeets}
+        if len(sKinds) != 1:
+            return None
+        sFunction = {'timestamp': 'zoned_value', 'time': 'zoned_time_value'}.get(sKinds.pop())
+        return None if sFunction is None else '%s.%s(%%s, 6)' % (RULES_SCHEMA, sFunction)
+
+    def _columnKind(self, aNames):
+        """'timestamp' or 'time' for a column (its names' tokens) of a table the statement reads that is a TIMESTAMP
+        or TIME WITH TIME ZONE in every such table it can be; else None."""
+        sNames = [self._systemName(k) for k in aNames]
+        sKinds = set()
+        for sFirst, sLast, sAlias in self.mRoles.mTableUses:
+            if len(sNames) > 1 and sNames[-2] != self._systemName(sLast if sAlias is None else sAlias):
+                continue
+            if (self.mSchemaBefore.get(sFirst) if sFirst == sLast else self.mSchemaAt.get(sFirst)) != \
+                    pgnames.USER_SCHEMA:
+                sKinds.add(None)      # DUAL, the dictionary's tables: none of the user's, whose columns are asked
+                continue
+            sTable = ' '.join(self._quotedPart(k) for k in range(sFirst, sLast + 1))
+            if sTable not in self.mTableColumns:
+                self.mTableColumns[sTable] = dict(self.mColumns(sTable) or ())
+            sTypes = self.mTableColumns[sTable]
+            if sNames[-1] in sTypes:
+                sType = sTypes[sNames[-1]]
+                sKinds.add('timestamp' if pgtypes.zonedDigits(sType) is not None else
+                           'time' if pgtypes.zonedDigits(sType, pgtypes.ZONED_TIME_DOMAIN) is not None else None)
+        return sKinds.pop() if len(sKinds) == 1 else None
 
     def _word(self, i):
         """A word no name: a value word, a function's name, or a keyword."""
@@ -586,7 +626,8 @@ class _Writer:
                 self.mResult.mMarks += 1
                 if i in r.mComparedMarks:
                     self.mResult.mComparedMarks.add(self.mResult.mMarks)
-                sOut.append('$%d' % self.mResult.mMarks)
+                sZoned = self._zonedMeeting(i)
+                sOut.append('$%d' % self.mResult.mMarks if sZoned is None else sZoned % ('$%d' % self.mResult.mMarks))
             elif i in r.mSkipped:
                 pass                       # the parentheses of ALTER TABLE's ADD (...) and DROP (...)
             elif i in r.mSpelled:

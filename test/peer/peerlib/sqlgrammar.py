@@ -231,6 +231,15 @@ def _compared(aRoles, aValue, aSigned):
         aRoles.mCompared.add(_leaf(aValue))
 
 
+def _meets(aRoles, aValue, aOthers):
+    """Notes a bare string or marker operand and the operands it is compared with: each a column's names
+    (their token indices) where it is a column, in parentheses or not, else None."""
+    if _bare(aValue, 'string') or _bare(aValue, 'marker'):
+        aRoles.mMeets.setdefault(_leaf(aValue), []).extend(
+            [n.mLine for n in o.children] if isinstance(o, lark.Tree) and o.data == 'column_ref' else None
+            for o in aOthers)
+
+
 def _bare(aNode, aData):
     """Whether a child is a node of the kind aData standing without parentheses of its own."""
     return isinstance(aNode, lark.Tree) and aNode.data == aData and _first(aNode) == aNode.mLine
@@ -256,6 +265,9 @@ class Roles:
         self.mPlain = set()          # an integer PostgreSQL takes as its integer (a count, a position)
         self.mCompared = set()       # an integer or a character literal compared with a value
         self.mComparedMarks = set()  # a marker compared with a value
+        self.mMeets = {}             # a string or marker compared (BETWEEN and IN too): its token -> what it
+                                     # meets, each a column's name tokens or None (_meets)
+        self.mTableUses = []         # a table a query, UPDATE or DELETE reads: (first, last, its alias's token)
         self.mCommentText = set()    # the text COMMENT ON gives
         self.mInLists = {}           # IN (a, b, ...): ")" -> (first of the left, NOT or IN, "(", commas)
         self.mValueWords = set()     # USER, CURRENT_DATE, SYSDATE ...
@@ -393,6 +405,10 @@ def _roles(aTree):
         if d == 'concat':
             r.mMadeText += [(_first(c), _last(c)) for c in sNode.children if isinstance(c, lark.Tree) and not any(
                 _bare(c, k) for k in ('string', 'marker', 'null'))]
+        if d in ('table_use', 'update', 'delete'):
+            sTable = sNode.children[0]
+            sAlias = next((c.mLine for c in sNode.children[1:] if isinstance(c, lark.Tree) and c.data == 'name'), None)
+            r.mTableUses.append((sTable.mLine, sTable.mEnd, sAlias))
         if d in _NO_ROLE:
             continue
         sKids = sNode.children
@@ -450,8 +466,18 @@ def _roles(aTree):
             _compared(r, sKids[0], False)
             if d == 'compare':
                 _compared(r, sKids[2], True)
+                _meets(r, sKids[0], [sKids[2]])
+                _meets(r, sKids[2], [sKids[0]])
+        elif d == 'between':
+            sLeft, sLow, sHigh = [c for c in sKids if isinstance(c, lark.Tree)]
+            _meets(r, sLeft, [sLow, sHigh])
+            _meets(r, sLow, [sLeft])
+            _meets(r, sHigh, [sLeft])
         elif d == 'in_list':
             sLeft, sItems = sKids[0], [c for c in sKids[1:] if isinstance(c, lark.Tree)]
+            _meets(r, sLeft, sItems)
+            for sItem in sItems:
+                _meets(r, sItem, [sLeft])
             r.mCompared.update(_leaf(a) for a in sItems if _bare(a, 'integer') or _bare(a, 'string'))
             if len(sItems) > 1:
                 r.mInLists[sNode.mEnd] = (_first(sLeft), _last(sLeft) + 1, _first(sItems[0]) - 1,

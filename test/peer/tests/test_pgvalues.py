@@ -9,6 +9,7 @@ import functools
 import json
 import os
 import random
+import re
 import shutil
 import struct
 import subprocess
@@ -58,7 +59,7 @@ for sql, args in json.load(sys.stdin):
         k.execute(sql, *args)
         out.append({'rows': [[plain(v) for v in r] for r in k.fetchall()] if k.description else k.rowcount})
     except pyodbc.Error as e:
-        out.append({'error': e.args[0]})
+        out.append({'error': e.args[0], 'message': e.args[1]})
 print(json.dumps(out))
 ''' % (USER, PASSWORD)
 
@@ -118,9 +119,9 @@ def _back(aValue):
     return aValue
 
 
-def driver(aStatements):
-    """Each statement's answer through the driver: {'rows': [...]} or {'rowcount'...} or {'error': SQLSTATE};
-    a statement is its text or (text, parameters)."""
+def driver(aStatements, aMessages=False):
+    """Each statement's answer through the driver: {'rows': [...]} or {'rowcount'...} or {'error': SQLSTATE}
+    ({'error': SQLSTATE, 'message': its text} with aMessages); a statement is its text or (text, parameters)."""
     sBatch = [(s, []) if isinstance(s, str) else (s[0], [_wire(a) for a in s[1]]) for s in aStatements]
     sRun = subprocess.run([_gPython, '-c', _CLIENT], input=json.dumps(sBatch), stdout=subprocess.PIPE,
                           stderr=subprocess.PIPE, text=True, env=_gEnv, timeout=300)
@@ -128,6 +129,11 @@ def driver(aStatements):
         raise AssertionError(sRun.stderr)
     sOut = json.loads(sRun.stdout)
     for sAnswer in sOut:
+        if not aMessages:
+            sAnswer.pop('message', None)
+        elif 'message' in sAnswer:
+            # the driver's function that met it left out
+            sAnswer['message'] = re.sub(r'\s*\(SQL\w+\)$', '', sAnswer['message'])
         if isinstance(sAnswer.get('rows'), list):
             sAnswer['rows'] = [[_back(v) for v in r] for r in sAnswer['rows']]
     return sOut
@@ -877,6 +883,97 @@ class ZonedTimestampTest(_Values):
                       ["insert into ZONEDPAIR values (%d, timestamp '%s', timestamp '%s')" % p for p in sPairs])
         self.assertTrue(all('error' not in a for a in sOut[1:]), sOut)
         self.comparisons('ZONEDPAIR', 'L', 'R', sPairs, self.TSTZ, self.TSTZ)
+
+
+class ZonedTextTest(_Values):
+    """A TIMESTAMP WITH TIME ZONE or TIME WITH TIME ZONE column compared with a character literal or a bound
+    character value without an offset: the text read as the column's type at the session's offset (+00:00) and
+    compared by the instant, by the six operators, BETWEEN and IN, on either side, as the layer reads and
+    compares the typed values; a TIMESTAMP column beside it compared with a text as before. A text no such
+    value reads from is refused as an INSERT of it into the column is."""
+    TSTZ, TIMETZ, STAMP = ('TIMESTAMPTZ', 6), ('TIMETZ', 6), ('TIMESTAMP', 6)
+    # (column, the layer's type, its literal's words, the rows' values, the texts compared with them)
+    KINDS = [
+        ('T', TSTZ, 'timestamp', ['2024-01-01 01:00:00.000000 +09:00', '2023-12-31 16:00:00.000000 +00:00',
+                                  '2023-12-31 11:00:00.000000 -05:00', '2023-12-31 16:00:00.000001 +00:00',
+                                  '2023-12-31 17:30:00.000000 +01:30', '2024-01-01 00:00:00.000000 +00:00'],
+         ['2023-12-31 16:00:00', '2023-12-31 16:00:00.000001', '2023-12-31 23:59:59.5', '2024-01-01']),
+        ('U', TIMETZ, 'time with time zone', ['10:00:00.000000 +01:00', '09:00:00.000000 +00:00',
+                                              '04:30:00.000000 -04:30', '09:00:00.000001 +00:00',
+                                              '23:00:00.000000 +14:00', '00:00:00.000000 -10:00'],
+         ['09:00:00', '09:00:00.000001', '08:59:59.5', '10:00:00'])]
+    STAMPS = ['2023-12-31 16:00:00.000000', '2023-12-31 15:00:00.000000', '2023-12-31 17:00:00.000000',
+              '2024-01-01 00:00:00.000000', '2023-12-31 16:00:00.000001', '1999-12-31 23:59:59.999999']
+    BAD = ['not a time', '2023-13-45 10:00:00', '16:00:00 +25:00']
+
+    def truth(self, aType, aValue, aText):
+        sTruth = _gOracle.compare(aType, aValue, aType, aText)
+        self.assertIsInstance(sTruth, dict, (aValue, aText))
+        return sTruth
+
+    def test_compared_by_the_instant(self):
+        driver(['drop table ZONEDTEXT'])
+        sRows = list(zip(self.KINDS[0][3], self.KINDS[1][3], self.STAMPS))
+        self.run_ok(['create table ZONEDTEXT (ID integer, T timestamp(6) with time zone, '
+                     'U time(6) with time zone, S timestamp(6))'] +
+                    ["insert into ZONEDTEXT values (%d, timestamp '%s', time with time zone '%s', timestamp '%s')"
+                     % ((i,) + r) for i, r in enumerate(sRows)])
+        sIds = range(len(sRows))
+        sQueries, sWant = [], []
+
+        def ask(aWhere, aArgs, aTest, aFrom='ZONEDTEXT'):
+            sQueries.append(('select ID from %s where %s order by ID' % (aFrom, aWhere), aArgs))
+            sWant.append([[i] for i in sIds if aTest(i)])
+        for sColumn, sType, _, sValues, sTexts in self.KINDS:
+            sTruth = {(i, x): self.truth(sType, sValues[i], x) for i in sIds for x in sTexts}
+            for sText in sTexts:
+                for sOp in OPS:
+                    def test(i, x=sText, o=sOp):
+                        return sTruth[i, x][o]
+                    ask("%s %s '%s'" % (sColumn, sOp, sText), [], test)
+                    ask("'%s' %s %s" % (sText, MIRROR[sOp], sColumn), [], test)
+                    ask('%s %s ?' % (sColumn, sOp), [sText], test)
+                    ask('? %s %s' % (MIRROR[sOp], sColumn), [sText], test)
+            a, b, c, d = sTexts
+            ask("%s between '%s' and ?" % (sColumn, a, ), [c], lambda i: sTruth[i, a]['>='] and sTruth[i, c]['<='])
+            ask("%s not between ? and '%s'" % (sColumn, d), [b],
+                lambda i: not (sTruth[i, b]['>='] and sTruth[i, d]['<=']))
+            ask("%s in ('%s', ?, '%s')" % (sColumn, a, d), [c], lambda i: any(sTruth[i, x]['='] for x in (a, c, d)))
+            ask("%s not in (?, '%s')" % (sColumn, b), [a], lambda i: not any(sTruth[i, x]['='] for x in (a, b)))
+            ask('%s in (?)' % sColumn, [d], lambda i: sTruth[i, d]['='])
+            ask("'%s' in (%s, %s)" % (b, sColumn, sColumn), [], lambda i: sTruth[i, b]['='])
+            ask('? in (Z.%s, Z.%s)' % (sColumn, sColumn), [a], lambda i: sTruth[i, a]['='], 'ZONEDTEXT Z')
+            ask("ZONEDTEXT.%s = '%s'" % (sColumn, c), [], lambda i: sTruth[i, c]['='])
+            ask("(%s) <> '%s'" % (sColumn, b), [], lambda i: sTruth[i, b]['<>'])
+        # a TIMESTAMP met by a text beside them reads it as a TIMESTAMP
+        sTexts = self.KINDS[0][4]
+        sStamp = {(i, x): self.truth(self.STAMP, self.STAMPS[i], x) for i in sIds for x in sTexts}
+        sZoned = {(i, x): self.truth(self.TSTZ, self.KINDS[0][3][i], x) for i in sIds for x in sTexts}
+        ask("T >= '%s' and S < ?" % sTexts[0], [sTexts[2]], lambda i: sZoned[i, sTexts[0]]['>='] and
+            sStamp[i, sTexts[2]]['<'])
+        ask("S between ? and '%s' or T = ?" % sTexts[2], [sTexts[0], sTexts[3]],
+            lambda i: sStamp[i, sTexts[0]]['>='] and sStamp[i, sTexts[2]]['<='] or sZoned[i, sTexts[3]]['='])
+        sOut = driver(sQueries)
+        for sQuery, sAnswer, sRows in zip(sQueries, sOut, sWant):
+            self.assertEqual(sAnswer, {'rows': sRows}, sQuery)
+
+    def test_a_text_no_value_reads_from_refused_as_written(self):
+        driver(['drop table ZONEDBAD'])
+        self.run_ok(['create table ZONEDBAD (ID integer, T timestamp(6) with time zone, U time(6) with time zone)',
+                     "insert into ZONEDBAD values (1, timestamp '2024-01-01 00:00:00.000000 +00:00', "
+                     "time with time zone '10:00:00.000000 +01:00')"])
+        for sColumn, _, _, _, _ in self.KINDS:
+            for sText in self.BAD:
+                sOut = driver([("insert into ZONEDBAD (ID, %s) values (2, ?)" % sColumn, [sText]),
+                               "select ID from ZONEDBAD where %s = '%s'" % (sColumn, sText),
+                               ("select ID from ZONEDBAD where ? < %s" % sColumn, [sText]),
+                               ("select ID from ZONEDBAD where %s between '%s' and ?" % (sColumn, sText), [sText]),
+                               ("select ID from ZONEDBAD where %s in (?, '%s')" % (sColumn, sText), [sText])],
+                              aMessages=True)
+                with self.subTest(column=sColumn, text=sText):
+                    self.assertIn('error', sOut[0])
+                    for sAnswer in sOut[1:]:
+                        self.assertEqual(sAnswer, sOut[0])
 
 
 class RoundedRoadsTest(_Values):
