@@ -1140,18 +1140,28 @@ begin
     end if;
     return row(vel_rules.timestamp_rounded(t, p), zone)::@Z@;
 end $$''', r'''
--- a character value read as the system reads a TIMESTAMP WITH TIME ZONE: a timestamp and an offset +HH:MM
--- (none: the session's, UTC)
-create or replace function vel_rules.zoned_value(v text, p int) returns @Z@
+-- a character value as a local time's text and the zone of its offset +HH:MM (none: the session's, UTC), the
+-- zone as the system's image has it (the negated offset in seconds)
+create or replace function vel_rules.zone_parts(v text, out local text, out zone int4)
 language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
 declare
     m text[] := regexp_match(v, '^[ \t\n\v\f\r]*(.*?)[ \t\n\v\f\r]*(?:([+-])([0-9]{1,2}):([0-9]{1,2}))?[ \t\n\v\f\r]*$');
-    zone int4 := 0;
 begin
+    local := m[1];
+    zone := 0;
     if m[2] is not null then
         zone := (m[3]::int4 * 3600 + m[4]::int4 * 60) * case when m[2] = '-' then 1 else -1 end;
     end if;
-    return vel_rules.zoned(vel_rules.cast_text(m[1], 12013)::timestamp, zone, p);
+end $$''', r'''
+-- a character value read as the system reads a TIMESTAMP WITH TIME ZONE: a timestamp and an offset
+create or replace function vel_rules.zoned_value(v text, p int) returns @Z@
+language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
+declare
+    t text;
+    zone int4;
+begin
+    select z.local, z.zone into t, zone from vel_rules.zone_parts(v) z;
+    return vel_rules.zoned(vel_rules.cast_text(t, 12013)::timestamp, zone, p);
 end $$''', r'''
 create or replace function vel_rules.zoned_value(v @Z@, p int) returns @Z@
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
@@ -1272,13 +1282,11 @@ end $$''', r'''
 create or replace function vel_rules.zoned_time_value(v text, p int) returns @T@
 language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
 declare
-    m text[] := regexp_match(v, '^[ \t\n\v\f\r]*(.*?)[ \t\n\v\f\r]*(?:([+-])([0-9]{1,2}):([0-9]{1,2}))?[ \t\n\v\f\r]*$');
-    zone int4 := 0;
+    t text;
+    zone int4;
 begin
-    if m[2] is not null then
-        zone := (m[3]::int4 * 3600 + m[4]::int4 * 60) * case when m[2] = '-' then 1 else -1 end;
-    end if;
-    return vel_rules.zoned_time(vel_rules.cast_text(m[1], 12015)::time, zone, p);
+    select z.local, z.zone into t, zone from vel_rules.zone_parts(v) z;
+    return vel_rules.zoned_time(vel_rules.cast_text(t, 12015)::time, zone, p);
 end $$''', r'''
 create or replace function vel_rules.zoned_time_value(v @T@, p int) returns @T@
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
