@@ -297,6 +297,10 @@ class Translation:
         self.mView = None             # the view CREATE [OR REPLACE] VIEW makes, as PostgreSQL's quoted name
 
 
+# functions whose first argument is a character value, which the system makes of any other value by its rendering
+_OF_TEXT = ('SUBSTR', 'LPAD', 'RPAD', 'REPLACE', 'TRANSLATE', 'LTRIM', 'RTRIM', 'INSTR', 'REPEAT', 'SPLIT_PART')
+
+
 class _Writer:
     def __init__(self, aSql, aUser, aCatalog, aConstraints=None):
         self.mSql = aSql
@@ -726,14 +730,17 @@ class _Writer:
 
     def _madeText(self):
         """{last token: [first tokens]} of the values the system makes text where they meet text: the operands
-        of || and the arguments of CONCAT, but a character literal, a marker or NULL, which are text already
+        of ||, the arguments of CONCAT and the first of a function of a character value (_OF_TEXT), but a character literal, a marker or NULL, which are text already
         or take the type PostgreSQL gives them."""
         sSpans = list(self.mRoles.mMadeText)
         for sAt, (sOpen, sCommas, sClose) in self.mRoles.mCalls.items():
-            if self.up(sAt) == 'CONCAT':
-                sBounds = [sOpen] + sCommas + [sClose]
-                sSpans += [(a + 1, b - 1) for a, b in zip(sBounds, sBounds[1:]) if b - a > 2 or (
-                    b - a == 2 and self.mTokens[a + 1].mKind not in ('str', 'mark') and self.up(a + 1) != 'NULL')]
+            sBounds = [sOpen] + sCommas + [sClose]
+            if self.up(sAt) in _OF_TEXT and sCommas:
+                sBounds = sBounds[:2]     # the character value these functions take first
+            elif self.up(sAt) != 'CONCAT':
+                continue
+            sSpans += [(a + 1, b - 1) for a, b in zip(sBounds, sBounds[1:]) if b - a > 2 or (
+                b - a == 2 and self.mTokens[a + 1].mKind not in ('str', 'mark') and self.up(a + 1) != 'NULL')]
         sOut = {}
         for sFirst, sLast in sSpans:
             sOut.setdefault(sLast, []).append(sFirst)

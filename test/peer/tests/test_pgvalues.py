@@ -441,6 +441,8 @@ class RenderingTest(_Values):
             sWant = '%d:%s' % (len(sWant), sWant.lower())
         if aWhat == 'CONCAT' and sStatus == 'OK':
             sWant = '%s|%s' % (sWant, sWant)
+        if aWhat == 'SUBSTR, RPAD, LPAD' and sStatus == 'OK':
+            sWant = '%s/%s/%s' % (sWant[1:], (sWant + '*' * 30)[:30], ('*' * 30 + sWant)[-30:])
         if sStatus == 'ERR':
             self.assertEqual(aAnswer, {'error': valueoracle.sqlstate(sWant)}, aWhat)
         else:
@@ -468,6 +470,9 @@ class RenderingTest(_Values):
             for sId, sWhat in ((i, 'insert ... select *'), (i + 100, 'insert ... select ... union')):
                 sAsked.append((len(sStatements), sType, sValue, ('VARCHAR', 40), sWhat))
                 sStatements.append('select V from ROWTEXT where ID = %d' % sId)
+            sAsked.append((len(sStatements), sType, sValue, VARCHAR_ROOM, 'SUBSTR, RPAD, LPAD'))
+            sStatements.append("select substr(X, 2) || '/' || rpad(X, 30, '*') || '/' || lpad(X, 30, '*') from %s"
+                               % sTable)
             sAsked.append((len(sStatements), sType, sValue, VARCHAR_ROOM, 'LENGTH, LOWER'))
             sStatements.append('select length(X) || \':\' || lower(X) from %s' % sTable)
             sStatements += ['insert into MADETEXT (ID, V) select ID, X from %s' % sTable,
