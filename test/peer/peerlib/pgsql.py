@@ -572,6 +572,8 @@ class _Writer:
             t = sTokens[i]
             k = t.mKind
             sOutAt[i] = len(sOut)
+            if i in r.mCases:
+                self._typeCaseNulls(sOutAt, *r.mCases[i])
             if i in sBefore:
                 sOut.append(sBefore[i])
             if i in self.mSchemaAt:
@@ -906,6 +908,16 @@ class _Writer:
         sItems = self._items(aOutAt, aOpen, aCommas)
         sPairs = [(sItems[k], sItems[k + 1]) for k in range(1, len(sItems) - 1, 2)]
         sDefault = sItems[-1] if len(sItems) % 2 == 0 else None
+        # its NULL results typed as a CASE's are (_typeCaseNulls)
+        sBounds = [aOpen] + aCommas + [self.mRoles.mCalls[aAt][2]]
+        sSpans = [(a + 1, b - 1) for a, b in zip(sBounds, sBounds[1:])]
+        sResults = [k for k in range(2, len(sItems), 2)] + ([len(sItems) - 1] if sDefault is not None else [])
+        sTyped = None if self.mRoles.mDefinition == 'definition' else self._typedNull(
+            [sSpans[k] + (sItems[k],) for k in sResults])
+        if sTyped is not None:
+            sNull = [k for k in sResults if sSpans[k][0] == sSpans[k][1] and self.up(sSpans[k][0]) == 'NULL']
+            sPairs = [(sItems[k - 1], sTyped if k in sNull else sItems[k]) for k in range(2, len(sItems), 2)]
+            sDefault = sTyped if sDefault is None or len(sItems) - 1 in sNull else sDefault
         sElse = ' ELSE %s' % sDefault if sDefault is not None else ''
 
         def build(aValue):
@@ -1044,6 +1056,37 @@ class _Writer:
         sLiterals = set() if sJoined else {p for p, sLiteral in enumerate(sItems) if sLiteral}
         return (sStart, len(sItems), sRounded, sLiterals) if sRounded else None
 
+    def _typeCaseNulls(self, aOutAt, aResults, aElse):
+        """A CASE written up to its END, its NULL results (the ELSE it lacks among them) made NULLs of its
+        first typed result's type: PostgreSQL types a CASE with an untyped NULL by its results' base type, so
+        a DATE's CASE would be a TIMESTAMP. Not where a subquery cannot stand (a CHECK, a DEFAULT), and not
+        from a result holding a marker (its value would go twice) or a window."""
+        if self.mRoles.mDefinition == 'definition':
+            return
+        sNulls = [(f, l) for f, l in aResults + ([aElse] if aElse else []) if f == l and self.up(f) == 'NULL']
+        if not sNulls and aElse is not None:
+            return
+        sTyped = self._typedNull([(f, l, ' '.join(self.mOut[aOutAt[f]:aOutAt[l + 1]]) if l + 1 in aOutAt else None)
+                                  for f, l in aResults + ([aElse] if aElse else [])])
+        if sTyped is None:
+            return
+        for sFirst, _ in sNulls:
+            self.mOut[aOutAt[sFirst]] = sTyped
+        if aElse is None:
+            self.mOut += ['ELSE', sTyped]
+
+    def _typedNull(self, aResults):
+        """A NULL of the type of the first typed of a CASE's results (first token, last, its written text):
+        None where that result holds a marker or a window, or none is typed (a NULL, a character literal and
+        a marker take the others' type)."""
+        for sFirst, sLast, sText in aResults:
+            if sFirst == sLast and (self.mTokens[sFirst].mKind in ('str', 'mark') or self.up(sFirst) == 'NULL'):
+                continue
+            if sText is None or any(t.mKind == 'mark' or t.mUpper == 'OVER' for t in self.mTokens[sFirst:sLast + 1]):
+                return None
+            return _typedNullOf(sText)
+        return None
+
     def _writeBranches(self, aOutAt, aAt, aOpen, aCommas, aClose):
         """COALESCE or NVL just written, given one more branch: a NULL of the type the rules give its
         branches (pgrules' branch_type over each branch's type, no branch evaluated), where PostgreSQL's
@@ -1053,16 +1096,25 @@ class _Writer:
             return
         sBounds = [aOpen] + aCommas + [aClose]
         sTyped = []
+        sNulls = []
+        sFirstTyped = None
         for sItem, sFrom, sTo in zip(self._items(aOutAt, aOpen, aCommas), sBounds, sBounds[1:]):
             sTokens = self.mTokens[sFrom + 1:sTo]
             if any(t.mKind == 'mark' for t in sTokens):
                 return
             if len(sTokens) == 1 and (sTokens[0].mKind == 'str' or sTokens[0].mUpper == 'NULL'):
+                if sTokens[0].mUpper == 'NULL':
+                    sNulls.append(sFrom + 1)
                 continue
+            sFirstTyped = sFirstTyped or sItem
             # a subquery of no row keeps the branch's type, the store's DATE too; a CHECK or DEFAULT has
             # none, and a CASE that never takes the branch types it by its base type
             sTyped.append(('(CASE WHEN false THEN %s END)' if self.mRoles.mDefinition else '(SELECT %s WHERE false)')
                           % sItem)
+        if len(sTyped) == 1 and sNulls and not self.mRoles.mDefinition:
+            # one typed branch: an untyped NULL would make PostgreSQL take its base type (a DATE a TIMESTAMP)
+            for j in sNulls:
+                self.mOut[aOutAt[j]] = _typedNullOf(sFirstTyped)
         if len(sTyped) < 2:
             return
         sType = sTyped[0]
@@ -1090,6 +1142,11 @@ class _Writer:
             self.mResult.mNames = [n for n, _, _ in sNames]
             return {}
         return {j: 'AS %s' % pgnames.pgQuoted(_cut(n)) for n, j, sNamed in sNames if not sNamed}
+
+
+def _typedNullOf(aValue):
+    # a NULL of the value's type, the value never evaluated: no row, even of an aggregate of its own
+    return '(SELECT %s LIMIT 0)' % aValue
 
 
 def _cut(aName):

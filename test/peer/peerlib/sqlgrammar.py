@@ -258,6 +258,8 @@ class Roles:
         self.mNames = set()          # a name (of a table, column, alias, constraint, savepoint ...)
         self.mColumns = set()        # a column named by one name alone
         self.mCalls = {}             # a function of the system's named: (its "(", its commas, its ")")
+        self.mCases = {}             # a CASE's END: ([(first, last) of each result], the ELSE's (first, last) or
+                                     # None)
         self.mPgCalls = set()        # COUNT, LEFT, RIGHT: PostgreSQL's functions called by their names
         self.mTypes = {}             # a type as written: first -> after
         self.mCasts = {}             # CAST's type's first token -> the first token of its value
@@ -446,6 +448,11 @@ def _roles(aTree):
                 r.mPlain.add(_leaf(sKids[-1]))
         elif d == 'data_type':
             r.mTypes[sNode.mLine] = sNode.mEnd + 1
+        elif d == 'case':
+            sWhens = [c for c in sKids if isinstance(c, lark.Tree) and c.data == 'case_when']
+            sAfter = sKids[sKids.index(sWhens[-1]) + 1:]
+            r.mCases[sNode.mEnd] = ([(_first(w.children[1]), _last(w.children[1])) for w in sWhens],
+                                    (_first(sAfter[0]), _last(sAfter[0])) if sAfter else None)
         elif d == 'cast':
             r.mCasts[sKids[1].mLine] = sNode.mLine + 2
             sCastSpans[(sNode.mLine, sNode.mEnd)] = sKids[1].mLine

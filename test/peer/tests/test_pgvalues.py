@@ -246,6 +246,36 @@ class TextMeetsFloatTest(_Values):
             self.assertEqual(sFound['rows'], [[sIndex]] if sExpected else [], sText)
 
 
+class TextMeetsIntegerTest(_Values):
+    """A character literal or column against an integer: both read as NUMBER (a point or an exponent in the
+    text included)."""
+    # (integer, text)
+    CASES = [(1, '1.0'), (1, '1e0'), (1, '1.5'), (2, ' 2 '), (-3, '-3.00'), (10, '1E1'), (7, '6.9999999999999999999'),
+             (9007199254740993, '9007199254740993.0'), (0, '-0.0')]
+
+    @classmethod
+    def setUpClass(cls):
+        driver(['drop table TEXTINT'])
+        sOut = driver(['create table TEXTINT (ID integer primary key, K bigint, S smallint, V varchar(40))'] +
+                      [('insert into TEXTINT values (?, ?, ?, ?)', [i, k, k if abs(k) < 32768 else None, v])
+                       for i, (k, v) in enumerate(cls.CASES)])
+        assert all('error' not in a for a in sOut), sOut
+
+    def test_varchar_column_against_integers(self):
+        self.comparisons('TEXTINT', 'K', 'V', [(i, k, v) for i, (k, v) in enumerate(self.CASES)],
+                         ('NUMBER', 38), ('NUMBER', 38))
+
+    def test_character_literal_against_integers(self):
+        for sColumn in ('K', 'S'):
+            sCases = [(i, k, v) for i, (k, v) in enumerate(self.CASES) if sColumn == 'K' or abs(k) < 32768]
+            for sOp in ('=', '<'):
+                sFound = self.run_ok(["select ID from TEXTINT where %s %s '%s' and ID = %d" % (sColumn, sOp, v, i)
+                                      for i, _, v in sCases])
+                for (i, k, v), sAnswer in zip(sCases, sFound):
+                    sExpected = _gOracle.compare(('NUMBER', 38), str(k), ('NUMBER', 38), v)[sOp]
+                    self.assertEqual(sAnswer['rows'], [[i]] if sExpected else [], '%s %s %r' % (sColumn, sOp, v))
+
+
 def dayToSecond(aMicros):
     """The system's text of a DAY TO SECOND interval of so many microseconds."""
     sDays, sRest = divmod(abs(aMicros), 86400 * 1000000)
@@ -1203,6 +1233,47 @@ class CastDescribedTest(_Values):
             with self.subTest(type=sType):
                 self.assertEqual(sCast, sColumn)
                 self.assertEqual(sNull, sColumn)
+
+
+class NullBranchDescribedTest(_Values):
+    """A CASE, DECODE, COALESCE or NVL of a column's values that may give NULL (no ELSE, a NULL branch) is
+    described as the column is, and its NULL is no value of an aggregate of its own."""
+    TYPES = ['date', 'timestamp(3)', 'time(2)']
+    FORMS = ['case when ID = 1 then C%d end', 'case when ID = 1 then C%d else null end',
+             'case when ID = 2 then null else C%d end', 'case ID when 1 then C%d end', 'decode(ID, 1, C%d)',
+             'decode(ID, 2, null, C%d)', 'coalesce(C%d, null)', 'nvl(C%d, null)', 'coalesce(null, C%d)']
+
+    def test_described_as_the_column(self):
+        driver(['drop table NULLED'])
+        self.run_ok(['create table NULLED (ID integer, %s)' % ', '.join(
+            'C%d %s' % (i, t) for i, t in enumerate(self.TYPES))])
+        sColumns = ', '.join('C%d' % i for i in range(len(self.TYPES)))
+        sQueries = ['select %s from NULLED' % sColumns] + [
+            'select %s from NULLED' % ', '.join(f % i for i in range(len(self.TYPES))) for f in self.FORMS]
+        sRun = subprocess.run([_gPython, '-c', _DESCRIBE_CLIENT], input=json.dumps(sQueries), stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, text=True, env=_gEnv, timeout=300)
+        self.assertEqual(sRun.returncode, 0, sRun.stderr)
+        sDescribed = json.loads(sRun.stdout)
+        for sForm, sForms in zip(self.FORMS, sDescribed[1:]):
+            for sType, sColumn, sGot in zip(self.TYPES, sDescribed[0], sForms):
+                with self.subTest(form=sForm, type=sType):
+                    self.assertEqual(sGot, sColumn)
+
+    def test_values(self):
+        driver(['drop table NULLED'])
+        self.run_ok(['create table NULLED (ID integer, D date)',
+                     "insert into NULLED values (1, date '2024-02-29')", 'insert into NULLED values (2, null)'])
+        # a NULL made text is NULL, as the store's concatenation gives it
+        sDate = _gOracle.value(('DATE',), '2024-02-29')[1]
+        sAnswers = self.run_ok([
+            "select case when ID = 1 then D end || '|' from NULLED order by ID",
+            "select decode(ID, 1, D) || '|' from NULLED order by ID",
+            "select nvl(D, null) || '|' from NULLED order by ID",
+            'select ID, case when ID = 2 then count(*) end, decode(ID, 2, count(*)), coalesce(null, count(*)) '
+            'from NULLED group by ID order by ID'])
+        for sAnswer in sAnswers[:3]:
+            self.assertEqual(sAnswer['rows'], [[sDate + '|'], [None]])
+        self.assertEqual(sAnswers[3]['rows'], [[1, None, None, 1], [2, 1, 1, 1]])
 
 
 if __name__ == '__main__':
