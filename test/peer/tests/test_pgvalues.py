@@ -520,6 +520,10 @@ class RenderingTest(_Values):
          ['I', 'N', 'D', 'J', 'R']),
         ('in parentheses', 'VVVVV', '', '(select * from SHA cross join SHB)', ['I', 'N', 'D', 'J', 'R']),
         ('natural join into CHAR columns', 'VCC', '', 'select * from SHA natural join SHA S2', ['I', 'N', 'D']),
+        ('natural join of a column PostgreSQL names', 'VVVV', '',
+         'select * from SHA natural join (select I, abs(D) from SHA) S', ['I', 'N', 'D', 'D']),
+        ('that natural join, a marker', 'VVVVV', '', ('select *, ? from SHA natural join (select I, abs(D) from SHA) S',
+                                                      ['x']), ['I', 'N', 'D', 'D', 'x']),
     ]
 
     def test_insert_select_shapes(self):
