@@ -741,7 +741,9 @@ class _Writer:
                 sColumns = self._columnsOf(sQuery, sWith)
                 if sColumns is None:
                     return None
-                sWith[self._systemName(sName)] = sColumns if sNames is None else [self._systemName(k) for k in sNames]
+                # PostgreSQL names as many of the query's columns as the list names, the others keep theirs
+                sWith[self._systemName(sName)] = [self._systemName(k) for k in sNames or ()] + sColumns[
+                    len(sNames or ()):]
             return self._columnsOf(aRelation[2], sWith)
         if sKind == 'values':
             return [None] * aRelation[1]
