@@ -676,7 +676,7 @@ class _Writer:
                 ')', 'vel_rows', '(%s)' % ', '.join(n.split('.')[1] for n in sNames)]
         sTexts = self._textRows()
         if sTexts is not None and sTexts[0] in sOutAt and sTexts[2] is None and self.mWidth is not None:
-            # columns the tree cannot tell (a NATURAL JOIN with an expression's): PostgreSQL's count of the query's
+            # a query of *, table.*, joins ...: PostgreSQL's count of its columns
             sTexts = sTexts[:2] + (self.mWidth(' '.join(sOut[sOutAt[sTexts[0]]:])),)
         # the query's rows are wrapped only when they are as wide as the columns written: PostgreSQL refuses any
         # other
@@ -713,7 +713,7 @@ class _Writer:
 
     def _textRows(self):
         """(token where the query of INSERT ... SELECT starts, PostgreSQL's type of each column written, the count of
-        the query's columns or None where the tree and the tables' columns do not tell it) where the query writes a
+        the query's columns where its items are expressions alone, else None) where the query writes a
         character column and its items are not each written where they stand (a query of *, of a set operation,
         of WITH or in parentheses), or None."""
         r = self.mRoles
@@ -727,74 +727,7 @@ class _Writer:
         sTypes = [sByName.get(n, '') for n in sNames]
         if not any(pgrules.textRoom(t) for t in sTypes) or self.up(j) not in ('SELECT', 'WITH', '('):
             return None
-        sColumns = None if r.mQueryRelation is None else self._columnsOf(r.mQueryRelation, {})
-        return j, sTypes, None if sColumns is None else len(sColumns)
-
-    def _columnsOf(self, aRelation, aWith):
-        """The columns a query or a table gives (sqlgrammar's _queryRelation) by the names PostgreSQL gives them:
-        each the system's name, or None for one PostgreSQL names by a rule of its own (an expression's); None
-        where the tables' columns do not tell them. aWith: the queries of the WITH clauses in reach, by name."""
-        sKind = aRelation[0]
-        if sKind == 'with':
-            sWith = dict(aWith)
-            for sName, sNames, sQuery in aRelation[1]:
-                sColumns = self._columnsOf(sQuery, sWith)
-                if sColumns is None:
-                    return None
-                # PostgreSQL names as many of the query's columns as the list names, the others keep theirs
-                sWith[self._systemName(sName)] = [self._systemName(k) for k in sNames or ()] + sColumns[
-                    len(sNames or ()):]
-            return self._columnsOf(aRelation[2], sWith)
-        if sKind == 'values':
-            return [None] * aRelation[1]
-        if sKind == 'table':
-            _, sFirst, sLast = aRelation
-            if sFirst == sLast and self._systemName(sFirst) in aWith:
-                return aWith[self._systemName(sFirst)]
-            sColumns = self.mColumns(' '.join(self._quotedPart(k) for k in range(sFirst, sLast + 1)))
-            return [n for n, _ in sColumns] if sColumns else None
-        sSources = [self._sourceColumns(s, aWith) for s in aRelation[2]]
-        if None in sSources:
-            return None
-        sOut = []
-        for sItem in aRelation[1]:
-            if sItem[0] == 'expr':
-                sOut.append(None if sItem[1] is None else self._systemName(sItem[1]))
-            elif sItem[0] == 'all':
-                if not sSources:
-                    return None
-                sOut += [n for sColumns, _ in sSources for n in sColumns]
-            else:
-                sName = self._systemName(sItem[1])
-                sFound = [c for _, sNamed in sSources for n, c in sNamed if n == sName]
-                if len(sFound) != 1:
-                    return None
-                sOut += sFound[0]
-        return sOut
-
-    def _sourceColumns(self, aSource, aWith):
-        """(the columns a source of a FROM gives to *, [(a name it gives a table there, that table's columns)]) as
-        _columnsOf tells them, or None; USING and NATURAL JOIN give their common columns once, first."""
-        if aSource[0] == 'named':
-            sColumns = self._columnsOf(aSource[2], aWith)
-            if sColumns is None:
-                return None
-            return sColumns, [(None if aSource[1] is None else self._systemName(aSource[1]), sColumns)]
-        _, sJoined, sLeft, sRight = aSource
-        sLeft, sRight = self._sourceColumns(sLeft, aWith), self._sourceColumns(sRight, aWith)
-        if sLeft is None or sRight is None:
-            return None
-        (sLeft, sLeftNamed), (sRight, sRightNamed) = sLeft, sRight
-        if sJoined is None:
-            return sLeft + sRight, sLeftNamed + sRightNamed
-        if sJoined == 'natural':
-            if None in sLeft or None in sRight:
-                return None           # a name PostgreSQL gives may be common to both sides
-            sCommon = [n for n in sLeft if n in sRight]
-        else:
-            sCommon = [self._systemName(k) for k in sJoined]
-        sOthers = [n for n in sLeft + sRight if n not in sCommon]
-        return sCommon + sOthers, sLeftNamed + sRightNamed
+        return j, sTypes, r.mQueryWidth
 
     def _madeText(self):
         """{last token: [first tokens]} of the values the system makes text where they meet text: the operands

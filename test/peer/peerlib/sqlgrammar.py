@@ -297,8 +297,7 @@ class Roles:
         self.mTables = []            # tableNames
         self.mLocal = set()
         self.mMadeText = []          # an operand of || made text: (first, last), but a string, a marker or NULL
-        self.mQueryRelation = None   # INSERT's query: the columns it gives as the tree tells them
-                                     # (_queryRelation), or None
+        self.mQueryWidth = None      # INSERT's query: the count of its columns where its items are expressions
 
 
 def roles(aTree):
@@ -338,72 +337,15 @@ def _selectItems(aQuery, aRoles):
     return sItems
 
 
-def _queryRelation(aQuery):
-    """The columns a query gives, as the tree tells them (pgsql's _Writer._columnsOf reads them with the tables'
-    columns), token indices for names:
-        ('with', ((its name, its names or None, relation), ...), relation)   a WITH clause and its query
-        ('select', items, sources)   a SELECT: items each ('expr', the token naming it or None), ('all',) or
-                                     ('of', the table's token), sources the relations of its FROM
-        ('values', count)
-        ('table', first, last)       a table or view by its name, or a query of the WITH clause
-        ('named', token or None, relation)   a table or a derived table of a FROM and the name it has there
-        ('join', None, left, right)          ON or CROSS; 'natural' or USING's names' tokens for None
-    A set operation gives its first query's columns."""
-    d = aQuery.data
-    if d == 'query':
-        sWith = next((c for c in aQuery.children if c.data == 'with_clause'), None)
-        sBody = _queryRelation(aQuery.children[-1])
-        if sWith is None:
-            return sBody
-        sQueries = []
-        for sCte in sWith.children:
-            sNames = next((c for c in sCte.children if c.data == 'name_list'), None)
-            sQueries.append((sCte.children[0].mLine, sNames and tuple(n.mLine for n in sNames.children),
-                             _queryRelation(sCte.children[-1])))
-        return ('with', tuple(sQueries), sBody)
-    if d == 'query_body':
-        return _queryRelation(aQuery.children[0])
-    if d == 'paren_query':
-        return _queryRelation(aQuery.children[0])
-    if d == 'values_rows':
-        return ('values', len(aQuery.children[0].children))
-    # select_core
-    sKids = [c for c in aQuery.children if isinstance(c, lark.Tree)]
-    sItems = []
-    for sItem in next(c for c in sKids if c.data == 'select_list').children:
-        if sItem.data == 'all_columns':
-            sItems.append(('all',))
-        elif sItem.data == 'table_columns':
-            sItems.append(('of', sItem.children[0].mLine))
-        else:
-            sExpr = sItem.children[0]
-            sNaming = sItem.children[1].mLine if len(sItem.children) > 1 else \
-                sExpr.mEnd if _bare(sExpr, 'column_ref') else None
-            sItems.append(('expr', sNaming))
-    sFrom = next((c for c in sKids if c.data == 'from_clause'), None)
-    return ('select', tuple(sItems), tuple(_sourceRelation(c) for c in sFrom.children) if sFrom else ())
-
-
-def _sourceRelation(aSource):
-    """_queryRelation's relation of one source of a FROM."""
-    d = aSource.data
-    if d == 'table_use':
-        sName = aSource.children[0]
-        sAlias = next((c.mLine for c in aSource.children[1:] if c.data == 'name'), None)
-        return ('named', sName.mEnd if sAlias is None else sAlias, ('table', sName.mLine, sName.mEnd))
-    if d == 'derived_table':
-        sAlias = aSource.children[1].mLine if len(aSource.children) > 1 else None
-        return ('named', sAlias, _queryRelation(aSource.children[0]))
-    sSides = [c for c in aSource.children if c.data not in ('inner_join', 'left_join', 'right_join', 'full_join',
-                                                            'join_condition')]
-    sJoined = None
-    if d == 'natural_join':
-        sJoined = 'natural'
-    elif d == 'join':
-        sOn = aSource.children[-1].children[0]
-        if isinstance(sOn, lark.Tree) and sOn.data == 'name_list':
-            sJoined = tuple(n.mLine for n in sOn.children)
-    return ('join', sJoined, _sourceRelation(sSides[0]), _sourceRelation(sSides[1]))
+def _queryWidth(aQuery):
+    """The count of the columns of a query's first SELECT where its items are expressions alone, else None
+    (PostgreSQL counts those of *, table.*, joins and the rest)."""
+    while isinstance(aQuery, lark.Tree) and aQuery.data in ('query', 'query_body', 'paren_query'):
+        aQuery = aQuery.children[-1] if aQuery.data == 'query' else aQuery.children[0]
+    if not isinstance(aQuery, lark.Tree) or aQuery.data != 'select_core':
+        return None
+    sItems = next(c for c in aQuery.children if isinstance(c, lark.Tree) and c.data == 'select_list').children
+    return len(sItems) if all(i.data == 'expr_item' for i in sItems) else None
 
 def _insertQuery(aQuery):
     """Roles.mInsertQuery of INSERT's query, or None where it opens with no SELECT or selects *."""
@@ -608,7 +550,7 @@ def _roles(aTree):
         if sNames is not None:
             r.mInsertNames = [n.mLine for n in sNames.children]
         sQuery = sStatement.children[-1]
-        r.mQueryRelation = _queryRelation(sQuery) if sQuery.data == 'query' else None
+        r.mQueryWidth = _queryWidth(sQuery)
         if sQuery.data == 'query' and len(sQuery.children) == 1:
             sBody = sQuery.children[0]
             if len(sBody.children) == 1 and _bare(sBody.children[0], 'values_rows'):
