@@ -310,6 +310,7 @@ class _Writer:
         self.mTokens = tokens(aSql)
         self.mOut = []
         self.mColumns = None          # a table's columns and their types (translate's aColumns)
+        self.mWidth = None            # the count of the columns of PostgreSQL's query (translate's aWidth)
         self.mTableColumns = {}       # those asked for already: table -> {column: type}
         self.mTypesAt = {}            # token index where a type is spelled -> PostgreSQL's type text
         self.mResult = Translation()
@@ -676,9 +677,14 @@ class _Writer:
             sOut[sOutAt[sAt]:] = ['SELECT', ', '.join(sItems), 'FROM', '('] + sOut[sOutAt[sAt]:] + [
                 ')', 'vel_rows', '(%s)' % ', '.join(n.split('.')[1] for n in sNames)]
         sTexts = self._textRows()
-        if sTexts is not None and sTexts[0] in sOutAt:
+        if sTexts is not None and sTexts[0] in sOutAt and sTexts[2] is None and self.mWidth is not None:
+            # a query of *, table.*, joins ...: PostgreSQL's count of its columns
+            sTexts = sTexts[:2] + (self.mWidth(' '.join(sOut[sOutAt[sTexts[0]]:])),)
+        # the query's rows are wrapped only when they are as wide as the columns written: PostgreSQL refuses any
+        # other
+        if sTexts is not None and sTexts[0] in sOutAt and sTexts[2] == len(sTexts[1]):
             # the query's rows, each value written to a character column made text as the system makes it
-            sAt, sTypes = sTexts
+            sAt, sTypes, _ = sTexts
             sNames = ['vel_texts.c%d' % (p + 1) for p in range(len(sTypes))]
             sItems = [pgrules.renderedText(n, t) or n for n, t in zip(sNames, sTypes)]
             sOut[sOutAt[sAt]:] = ['SELECT', ', '.join(sItems), 'FROM', '('] + sOut[sOutAt[sAt]:] + [
@@ -708,9 +714,10 @@ class _Writer:
         return self.mResult
 
     def _textRows(self):
-        """(token where the query of INSERT ... SELECT starts, PostgreSQL's type of each column written) where
-        the query writes a character column and its items are not each written where they stand (a query of
-        *, of a set operation, of WITH or in parentheses), or None."""
+        """(token where the query of INSERT ... SELECT starts, PostgreSQL's type of each column written, the count of
+        the query's columns where its items are expressions alone, else None) where the query writes a
+        character column and its items are not each written where they stand (a query of *, of a set operation,
+        of WITH or in parentheses), or None."""
         r = self.mRoles
         if r.mRows is not None or r.mSelected is not None:
             return None
@@ -722,13 +729,7 @@ class _Writer:
         sTypes = [sByName.get(n, '') for n in sNames]
         if not any(pgrules.textRoom(t) for t in sTypes) or self.up(j) not in ('SELECT', 'WITH', '('):
             return None
-        # the query's rows are wrapped only when they are as wide as the columns written: PostgreSQL refuses
-        # any other
-        sWidth = r.mQueryWidth
-        if isinstance(sWidth, tuple):
-            sWidth = len(self.mColumns(' '.join(self._quotedPart(k) for k in range(sWidth[0], sWidth[1] + 1)))
-                         or ())
-        return (j, sTypes) if sWidth == len(sTypes) else None
+        return j, sTypes, r.mQueryWidth
 
     def _madeText(self):
         """{last token: [first tokens]} of the values the system makes text where they meet text: the operands
@@ -1208,14 +1209,16 @@ _NUMBER_TEXT_RE = re.compile(r'[ \t\n\x0b\x0c\r]*[+-]?(?:[0-9]+\.?[0-9]*|\.[0-9]
 from . import sqlgrammar  # noqa: E402  (it reads pgsql's tokens and keywords)
 
 
-def translate(aSql, aUser, aCatalog=frozenset(), aConstraints=None, aColumns=None):
+def translate(aSql, aUser, aCatalog=frozenset(), aConstraints=None, aColumns=None, aWidth=None):
     """The Translation of one statement (host variables already '?' markers); raises Refused or the
     store's data error of a literal. aConstraints(table as PostgreSQL's quoted name) gives the names of a
     table's constraints by kind ({'PK': [...], 'UK': [...], ...}, the system's names), for those ALTER TABLE
     ... ADD makes without a name; aColumns(the same) a table's columns in order as (the system's name,
-    PostgreSQL's type text), for the values INSERT and UPDATE write."""
+    PostgreSQL's type text), for the values INSERT and UPDATE write; aWidth(PostgreSQL's text of a query) the count of
+    its columns, for a query of INSERT whose columns the tables' do not tell."""
     sWriter = _Writer(aSql, aUser, aCatalog, aConstraints)
     sWriter.mColumns = aColumns
+    sWriter.mWidth = aWidth
     return sWriter.write()
 
 

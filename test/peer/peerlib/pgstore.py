@@ -420,6 +420,20 @@ def _command(aConn, aText):
         raise psycopg.errors.error_from_result(sResult)
 
 
+def _described(aConn, aText):
+    """The count of the columns of PostgreSQL's query aText, its markers of no type told, as PostgreSQL
+    describes it without planning or running it, by libpq itself."""
+    if aConn.closed:
+        raise psycopg.OperationalError('the connection is closed')
+    for sAsk in (lambda c: c.prepare(b'', aText.encode('utf-8')), lambda c: c.describe_prepared(b'')):
+        sResult = sAsk(aConn.pgconn)
+        if sResult.status != psycopg.pq.ExecStatus.COMMAND_OK:
+            if aConn.pgconn.status == psycopg.pq.ConnStatus.BAD:
+                aConn.close()
+            raise psycopg.errors.error_from_result(sResult)
+    return sResult.nfields
+
+
 def connect(aDsn, aAutocommit=True, **aOptions):
     """A connection of the store's codec, in autocommit unless told (the session opens its transactions
     itself); aOptions libpq's connection options."""
@@ -1065,6 +1079,22 @@ class PostgresSession:
             sKnown[aTable] = sTypes
         return sTypes
 
+    def _queryWidth(self, aText):
+        """The count of the columns of PostgreSQL's query aText, as PostgreSQL describes it (translate's aWidth);
+        a query PostgreSQL refuses is refused as it refuses it, the open transaction as it was."""
+        try:
+            if self.mInTransaction:
+                self._standing()
+            try:
+                # in a FROM, a marker only a column's value would type is text
+                return _described(self.mConn, 'SELECT * FROM (%s) AS vel_described' % aText)
+            except Error:
+                if self.mInTransaction:
+                    _command(self.mConn, 'ROLLBACK TO SAVEPOINT vel_statement')
+                raise
+        except Error as sErr:
+            raise pgError(sErr) from sErr
+
     def _translate(self, aSql):
         """PostgreSQL's statement for the user's aSql: a query's or a change's kept by its text and user
         until a table's definition changes, as the columns' types it was written from are."""
@@ -1079,7 +1109,7 @@ class PostgresSession:
         try:
             pgsql.refuseUnclosedHint(aSql)
             sRun = pgsql.translate(params.hostMarkers(_forceLeftOut(aSql)), self.mUser, sStore.mCatalog, self._constraints,
-                                   self._columnTypes)
+                                   self._columnTypes, self._queryWidth)
         except pgsql.Refused as sRefused:
             raise _refusal(sRefused) from None
         if sKeeps and sRun.mVerb in _KEPT_VERBS and sAge == sStore.mCatalogAge and not self.mChangesTables:

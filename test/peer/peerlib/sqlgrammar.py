@@ -299,8 +299,7 @@ class Roles:
         self.mTables = []            # tableNames
         self.mLocal = set()
         self.mMadeText = []          # an operand of || made text: (first, last), but a string, a marker or NULL
-        self.mQueryWidth = None      # INSERT's query: its columns (a count, or the table of its lone * as
-                                     # (first, last)), None where they cannot be told
+        self.mQueryWidth = None      # INSERT's query: the count of its columns where its items are expressions
 
 
 def roles(aTree):
@@ -341,22 +340,14 @@ def _selectItems(aQuery, aRoles):
 
 
 def _queryWidth(aQuery):
-    """The columns of a query's first SELECT: a count of its items, or the table (first, last) of a SELECT *
-    of one table; None where they cannot be told."""
+    """The count of the columns of a query's first SELECT where its items are expressions alone, else None
+    (PostgreSQL counts those of *, table.*, joins and the rest)."""
     while isinstance(aQuery, lark.Tree) and aQuery.data in ('query', 'query_body', 'paren_query'):
         aQuery = aQuery.children[-1] if aQuery.data == 'query' else aQuery.children[0]
     if not isinstance(aQuery, lark.Tree) or aQuery.data != 'select_core':
         return None
-    sKids = [c for c in aQuery.children if isinstance(c, lark.Tree)]
-    sItems = next(c for c in sKids if c.data == 'select_list').children
-    if all(i.data == 'expr_item' for i in sItems):
-        return len(sItems)
-    sFrom = next((c for c in sKids if c.data == 'from_clause'), None)
-    if len(sItems) == 1 and sItems[0].data == 'all_columns' and sFrom is not None and len(sFrom.children) == 1 \
-            and sFrom.children[0].data == 'table_use':
-        sName = sFrom.children[0].children[0]
-        return (sName.mLine, sName.mEnd)
-    return None
+    sItems = next(c for c in aQuery.children if isinstance(c, lark.Tree) and c.data == 'select_list').children
+    return len(sItems) if all(i.data == 'expr_item' for i in sItems) else None
 
 def _insertQuery(aQuery):
     """Roles.mInsertQuery of INSERT's query, or None where it opens with no SELECT or selects *."""

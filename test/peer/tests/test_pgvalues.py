@@ -520,6 +520,73 @@ class RenderingTest(_Values):
                     sAt += 1
                 self.expect(sOut[sAt], sType, sValue, sTarget, sWhat)
 
+    # the rows INSERT ... SELECT reads: SHA (I integer, N number(10,2), D double), SHB (J integer, R real),
+    # the view SHV (D, N) of SHA; each value as the layer types it, a literal of the query's too
+    SHAPE_VALUES = {'I': (('INTEGER',), 1), 'N': (('NUMBER', 10, 2), '2.5'), 'D': (('DOUBLE',), 0.30000000000000004),
+                    'J': (('INTEGER',), 1), 'R': (('REAL',), struct.unpack('f', struct.pack('f', 0.1))[0]),
+                    '2.5': (('NUMBER', 38), '2.5'), '7': (('NUMBER', 38), '7'), 'x': (('VARCHAR', 1), 'x')}
+    SHAPE_TARGETS = {'V': ('varchar(40)', ('VARCHAR', 40)), 'C': ('char(12)', ('CHAR', 12))}
+    # (the query's shape, the target's columns (SHAPE_TARGETS), INSERT's list of columns, its query and the values
+    # of its markers, the values written to the target's columns in order, None for none)
+    SHAPES = [
+        ('join on', 'VVVVV', '', 'select * from SHA join SHB on SHA.I = SHB.J', ['I', 'N', 'D', 'J', 'R']),
+        ('table.* into named columns', 'VVVVV', '(C1, C2, C3)', 'select SHA.* from SHA',
+         ['I', 'N', 'D', None, None]),
+        ('natural join of a derived table', 'VVVV', '',
+         'select * from SHA natural join (select 1 as I, 2.5 as NN from dual) S', ['I', 'N', 'D', '2.5']),
+        ('comma list, table.* among items', 'VVVVV', '', 'select SHB.R, SHA.*, 7 from SHA, SHB',
+         ['R', 'I', 'N', 'D', '7']),
+        ('cross join', 'VVVVV', '', 'select * from SHB cross join SHA', ['J', 'R', 'I', 'N', 'D']),
+        ('left join using', 'VVVV', '', 'select * from SHA left join (select J as I, R from SHB) S using (I)',
+         ['I', 'N', 'D', 'R']),
+        ('using two columns', 'VVVV', '', 'select * from SHA join SHA S2 using (I, N)', ['I', 'N', 'D', 'D']),
+        ('derived table of a join', 'VVVVV', '', 'select * from (select * from SHA join SHB on I = J) S',
+         ['I', 'N', 'D', 'J', 'R']),
+        ('view in a join', 'VVVV', '', 'select * from SHV cross join SHB', ['D', 'N', 'J', 'R']),
+        ('with', 'VV', '', 'with W as (select N, D from SHA) select * from W', ['N', 'D']),
+        ('with names, natural join', 'VVVV', '', 'with W (I, X) as (select J, R from SHB) select * from W natural '
+         'join SHA', ['I', 'R', 'N', 'D']),
+        ('union of joins', 'VVVVV', '', 'select * from SHA join SHB on I = J union select * from SHA join SHB on I = J',
+         ['I', 'N', 'D', 'J', 'R']),
+        ('in parentheses', 'VVVVV', '', '(select * from SHA cross join SHB)', ['I', 'N', 'D', 'J', 'R']),
+        ('natural join into CHAR columns', 'VCC', '', 'select * from SHA natural join SHA S2', ['I', 'N', 'D']),
+        ('natural join of a column PostgreSQL names', 'VVVV', '',
+         'select * from SHA natural join (select I, abs(D) from SHA) S', ['I', 'N', 'D', 'D']),
+        ('that natural join, a marker', 'VVVVV', '', ('select *, ? from SHA natural join (select I, abs(D) from SHA) S',
+                                                      ['x']), ['I', 'N', 'D', 'D', 'x']),
+    ]
+
+    def test_insert_select_shapes(self):
+        """Each shape of INSERT ... SELECT writes the layer's text of every value into a character column, whatever
+        it takes to tell the query's columns."""
+        sStatements = ['drop view SHV', 'drop table SHA', 'drop table SHB',
+                       'create table SHA (I integer, N number(10,2), D double)',
+                       'create table SHB (J integer, R real)', 'create view SHV as select D, N from SHA',
+                       'insert into SHA values (1, 2.5, cast(0.30000000000000004 as double))',
+                       'insert into SHB values (1, cast(0.1 as real))']
+        sAsked = []
+        for i, (sWhat, sTargets, sNames, sQuery, _) in enumerate(self.SHAPES):
+            sTable = 'SHAPED%d' % i
+            sColumns = ', '.join('C%d %s' % (k + 1, self.SHAPE_TARGETS[t][0]) for k, t in enumerate(sTargets))
+            sQuery, sValues = sQuery if isinstance(sQuery, tuple) else (sQuery, [])
+            sStatements += ['drop table %s' % sTable, 'create table %s (%s)' % (sTable, sColumns),
+                            ('insert into %s %s %s' % (sTable, sNames, sQuery), sValues)]
+            sAsked.append(len(sStatements))
+            sStatements.append('select * from %s' % sTable)
+        sOut = driver(sStatements)
+        for sAt, (sWhat, sTargets, _, sQuery, sWritten) in zip(sAsked, self.SHAPES):
+            with self.subTest(sWhat, query=sQuery):
+                self.assertNotIn('error', sOut[sAt - 1])
+                sWant = []
+                for t, v in zip(sTargets, sWritten):
+                    if v is None:
+                        sWant.append(None)
+                        continue
+                    sStatus, sText = _gOracle.cast(*self.SHAPE_VALUES[v], self.SHAPE_TARGETS[t][1])
+                    self.assertEqual(sStatus, 'OK', v)
+                    sWant.append(sText)
+                self.assertEqual(sOut[sAt], {'rows': [sWant]})
+
     def test_literals_written(self):
         # a number's literal is a NUMBER, one with an exponent a DOUBLE; TRUE a BOOLEAN
         sCases = [('2.5', ('NUMBER', 38), '2.5'), ('-0.05', ('NUMBER', 38), '-0.05'), ('100', ('NUMBER', 38), '100'),
