@@ -1177,8 +1177,9 @@ class AssignedTest(_Values):
             with self.subTest(column=sColumn, literal=sLiteral, road=sRoad):
                 if sStatus == 'ERR':
                     # a DEFAULT refused when it is declared or when it is used; a datetime format's error, which
-                    # the store does not tell apart, as INSERT ... VALUES gives it
-                    sState = valueoracle.sqlstate(sKept) if sKept in DATA_ERRORS else sOut[sFirst[i]].get('error')
+                    # the store does not tell apart for a DATE, as INSERT ... VALUES gives it
+                    sFormat = sKept not in DATA_ERRORS or sType[0] == 'DATE' and 12136 <= sKept <= 12164
+                    sState = sOut[sFirst[i]].get('error') if sFormat else valueoracle.sqlstate(sKept)
                     sAnswers = sOut[j:j + 2] if sRoad == 'default' else sOut[j:j + 1]
                     sErrors = [a for a in sAnswers if 'error' in a]
                     self.assertEqual(sErrors[:1], [{'error': sState}])
