@@ -796,23 +796,31 @@ create or replace aggregate max(boolean) (sfunc = pg_catalog.boolor_statefunc, s
 
 
 # the data-type layer's errors the rules raise
-_ERRORS = (12003, 12006, 12007, 12011, 12013, 12015, 12018, 12019, 12059, 12060, 12072, 12075, 12078, 12122,
-           12123, 12126)
+_ERRORS = (12003, 12006, 12007, 12011, 12013, 12015, 12018, 12019, 12059, 12060, 12072, 12075, 12078, 12116, 12122,
+           12123, 12126, 12136, 12137, 12138, 12139, 12141, 12142, 12143, 12152, 12153, 12154, 12156, 12157, 12163)
 
 
 def _failSql():
-    """vel_rules.fail(code): the server's error of a data-type code, from the peer's one table of them:
-    its SQLSTATE and text, and the code as DETAIL."""
+    """vel_rules.fail(code[, a, b]): the server's error of a data-type code, from the peer's one table of them:
+    its SQLSTATE and text (a and b written into it), the code as DETAIL and a and b as HINT (pgstore reads
+    them back)."""
     sRows = ', '.join("(%d, '%s', '%s')" % (c, DATA_ERRORS[c][0], DATA_ERRORS[c][1].replace("'", "''"))
                       for c in _ERRORS)
-    return '''create or replace function vel_rules.fail(code int) returns void
+    return ['''create or replace function vel_rules.fail(code int, a text, b text) returns void
 language plpgsql immutable parallel safe set search_path = pg_catalog as $$
 declare
     r record;
 begin
     select * into r from (values %s) e(code, state, message) where e.code = fail.code;
-    raise exception using errcode = r.state, message = r.message, detail = code::text;
-end $$''' % sRows
+    if a is null then
+        raise exception using errcode = r.state, message = r.message, detail = code::text;
+    end if;
+    raise exception using errcode = r.state, message = format(replace(r.message, '%%d', '%%s'), a, b),
+        detail = code::text, hint = a || chr(31) || b;
+end $$''' % sRows, '''create or replace function vel_rules.fail(code int) returns void
+language sql immutable parallel safe set search_path = pg_catalog as $$
+select vel_rules.fail(code, null, null)
+$$''']
 
 
 def _typeOids(aCursor, aNames):
@@ -1140,29 +1148,207 @@ begin
     end if;
     return row(vel_rules.timestamp_rounded(t, p), zone)::@Z@;
 end $$''', r'''
--- a character value as a local time's text and the zone of its offset +HH:MM (none: the session's, UTC), the
--- zone as the system's image has it (the negated offset in seconds)
-create or replace function vel_rules.zone_parts(v text, out local text, out zone int4)
+-- The system's reading of a character value by a model, for the default models of the zoned types: a model's
+-- separator any ASCII punctuation of the text (the blank too), not a letter, digit, " or &
+create or replace function vel_rules.model_punct(c text) returns boolean
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select c <> '' and position(c in ' !#$%''()*+,-./:;<=>?@[\]^_`{|}~') > 0
+$$''', r'''
+create or replace function vel_rules.model_blank(c text) returns boolean
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select c ~ '^[ \t\n\v\f\r]$'
+$$''', r'''
+create or replace function vel_rules.model_skip(v text, pos int) returns int
 language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
-declare
-    m text[] := regexp_match(v, '^[ \t\n\v\f\r]*(.*?)[ \t\n\v\f\r]*(?:([+-])([0-9]{1,2}):([0-9]{1,2}))?[ \t\n\v\f\r]*$');
 begin
-    local := m[1];
-    zone := 0;
-    if m[2] is not null then
-        zone := (m[3]::int4 * 3600 + m[4]::int4 * 60) * case when m[2] = '-' then 1 else -1 end;
+    while pos <= length(v) and vel_rules.model_blank(substr(v, pos, 1)) loop
+        pos := pos + 1;
+    end loop;
+    return pos;
+end $$''', r'''
+-- a field's digits at pos, at most its width (cut to the text left): before a separator of the model a
+-- punctuation or blank ends them, a full width must be followed by one or by that separator; code the error
+create or replace function vel_rules.model_number(v text, pos int, widest int, after text,
+                                                  out code int, out val int, out cnt int)
+language plpgsql immutable parallel safe set search_path = pg_catalog as $$
+declare
+    width int := least(widest, length(v) - pos + 1);
+    c text;
+begin
+    code := 0;
+    val := 0;
+    cnt := 0;
+    while cnt < width and substr(v, pos + cnt, 1) ~ '^[0-9]$' loop
+        val := val * 10 + ascii(substr(v, pos + cnt, 1)) - 48;
+        cnt := cnt + 1;
+    end loop;
+    if cnt < width then
+        c := substr(v, pos + cnt, 1);
+        if coalesce(length(after), 0) = 1 then
+            if cnt = 0 or not (vel_rules.model_punct(c) or vel_rules.model_blank(c)) then
+                code := 12142;
+            end if;
+        elsif not vel_rules.model_blank(c) then
+            code := 12142;
+        end if;
+    elsif coalesce(length(after), 0) = 1 and pos + width <= length(v) then
+        c := substr(v, pos + width, 1);
+        if not vel_rules.model_punct(c) and c <> after then
+            code := 12136;
+        end if;
     end if;
 end $$''', r'''
--- a character value read as the system reads a TIMESTAMP WITH TIME ZONE: a timestamp and an offset
-create or replace function vel_rules.zoned_value(v text, p int) returns @Z@
+-- a character value read as the system reads a TIMESTAMP WITH TIME ZONE (dated) by its default model
+-- SYYYY-MM-DD HH24:MI:SS.FF6 TZH:TZM, or a TIME WITH TIME ZONE by HH24:MI:SS.FF6 TZH:TZM: blanks before any
+-- field, the fields after the date may be left out (the offset's then the session's, UTC) and so may the
+-- fraction's digits; the local time rounded to p digits (a time of day on 2000-01-01, brought into the day)
+-- and the zone as the system's image has it (the negated offset in seconds)
+create or replace function vel_rules.zoned_read(v text, dated boolean, p int, out local timestamp, out zone int4)
 language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
 declare
-    t text;
-    zone int4;
+    model text[] := case when dated then '{SYYYY,-,MM,-,DD," ",HH24,:,MI,:,SS,.,FF6," ",TZH,:,TZM}'::text[]
+                    else '{HH24,:,MI,:,SS,.,FF6," ",TZH,:,TZM}'::text[] end;
+    n int := length(v);
+    pos int := vel_rules.model_skip(v, 1);
+    i int := 1;
+    e text;
+    c text;
+    signed int;
+    code int;
+    val int;
+    cnt int;
+    y int := 0;
+    mo int := 1;
+    d int := 1;
+    h int := 0;
+    mi int := 0;
+    s int := 0;
+    f int8 := 0;
+    negative boolean := false;
+    tzh int := 0;
+    tzm int := 0;
+    offs int;
+    unit int8 := (10 ^ (6 - p))::int8;
+    micros int8;
 begin
-    select z.local, z.zone into t, zone from vel_rules.zone_parts(v) z;
-    return vel_rules.zoned(vel_rules.cast_text(t, 12013)::timestamp, zone, p);
+    while pos <= n and i <= cardinality(model) loop
+        e := model[i];
+        if length(e) = 1 then
+            -- a separator: any punctuation of the text, or itself; a blank nothing
+            if e <> ' ' then
+                c := substr(v, pos, 1);
+                if not vel_rules.model_punct(c) and c <> e then
+                    perform vel_rules.fail(12136);
+                end if;
+                pos := pos + 1;
+            end if;
+            pos := vel_rules.model_skip(v, pos);
+            i := i + 1;
+            continue;
+        end if;
+        signed := 0;
+        if e in ('SYYYY', 'TZH') and substr(v, pos, 1) in ('+', '-') then
+            signed := 1;
+            negative := substr(v, pos, 1) = '-';
+            if e = 'TZH' then
+                signed := vel_rules.model_skip(v, pos + 1) - pos;
+            end if;
+        end if;
+        select r.code, r.val, r.cnt into code, val, cnt
+            from vel_rules.model_number(v, pos + signed, case e when 'SYYYY' then 4 when 'FF6' then 6 else 2 end,
+                                        model[i + 1]) r;
+        if code <> 0 and e = 'FF6' then
+            -- the fraction's digits left out
+            i := i + 1;
+            continue;
+        elsif code <> 0 then
+            perform vel_rules.fail(code);
+        end if;
+        case e
+            when 'SYYYY' then
+                if val = 0 then
+                    perform vel_rules.fail(12139, '4714 BC', '9999 AD');
+                end if;
+                y := case when negative then 1 - val else val end;
+                negative := false;
+            when 'MM' then
+                if val not between 1 and 12 then
+                    perform vel_rules.fail(12141);
+                end if;
+                mo := val;
+            when 'DD' then
+                if val not between 1 and 31 then
+                    perform vel_rules.fail(12143);
+                end if;
+                d := val;
+            when 'HH24' then
+                if val > 23 then
+                    perform vel_rules.fail(12152, '0', '23');
+                end if;
+                h := val;
+            when 'MI' then
+                if val > 59 then
+                    perform vel_rules.fail(12153);
+                end if;
+                mi := val;
+            when 'SS' then
+                if val > 59 then
+                    perform vel_rules.fail(12154);
+                end if;
+                s := val;
+            when 'FF6' then
+                f := val * (10 ^ (6 - cnt))::int8;
+            when 'TZH' then
+                if val > 14 then
+                    perform vel_rules.fail(12156);
+                end if;
+                tzh := val;
+            else
+                if val > 59 then
+                    perform vel_rules.fail(12157);
+                end if;
+                tzm := val;
+        end case;
+        pos := vel_rules.model_skip(v, pos + signed + cnt);
+        i := i + 1;
+    end loop;
+    if i > cardinality(model) then
+        if pos <= n then
+            perform vel_rules.fail(12138);
+        end if;
+    elsif dated and i <= 5 then
+        -- the text ended within the date
+        perform vel_rules.fail(12137);
+    end if;
+    -- an offset's fields left out are the session's (UTC)
+    offs := (tzh * 3600 + tzm * 60) * case when negative then -1 else 1 end;
+    if abs(offs) > 50400 then
+        perform vel_rules.fail(12116);
+    end if;
+    zone := -offs;
+    micros := (((h * 60 + mi) * 60 + s) * 1000000::int8 + f + unit / 2) / unit * unit;
+    if not dated then
+        local := '2000-01-01'::timestamp + (micros % 86400000000) * interval '1 microsecond';
+        return;
+    end if;
+    if d > extract(day from make_date(2000 + (y % 400 + 400) % 400, mo, 1) + interval '1 month - 1 day') then
+        perform vel_rules.fail(12163);
+    end if;
+    -- within the system's range: from 24 November 4714 BC to the end of 9999
+    if y < -4713 or y = -4713 and (mo < 11 or mo = 11 and d < 24) then
+        perform vel_rules.fail(12013);
+    end if;
+    local := make_timestamp(case when y <= 0 then y - 1 else y end, mo, d, 0, 0, 0)
+             + micros * interval '1 microsecond';
+    if local >= '10000-01-01'::timestamp then
+        perform vel_rules.fail(12013);
+    end if;
 end $$''', r'''
+-- a character value read as the system reads a TIMESTAMP WITH TIME ZONE
+create or replace function vel_rules.zoned_value(v text, p int) returns @Z@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.zoned(r.local, r.zone, p) from vel_rules.zoned_read(v, true, p) r
+$$''', r'''
 create or replace function vel_rules.zoned_value(v @Z@, p int) returns @Z@
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select vel_rules.zoned((v).local, (v).zone, p)
@@ -1278,16 +1464,11 @@ begin
     end if;
     return row(vel_rules.timestamp_rounded(t, p), zone)::@T@;
 end $$''', r'''
--- a character value read as the system reads a TIME WITH TIME ZONE: a time and an offset +HH:MM (none: UTC)
+-- a character value read as the system reads a TIME WITH TIME ZONE
 create or replace function vel_rules.zoned_time_value(v text, p int) returns @T@
-language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
-declare
-    t text;
-    zone int4;
-begin
-    select z.local, z.zone into t, zone from vel_rules.zone_parts(v) z;
-    return vel_rules.zoned_time(vel_rules.cast_text(t, 12015)::time, zone, p);
-end $$''', r'''
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.zoned_time(r.local::time, r.zone, p) from vel_rules.zoned_read(v, false, p) r
+$$''', r'''
 create or replace function vel_rules.zoned_time_value(v @T@, p int) returns @T@
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select vel_rules.zoned_time((v).local, (v).zone, p)
@@ -2057,7 +2238,7 @@ def install(aCursor):
         aCursor.execute(sSql)
     for sDomain in fixedDomains():
         createDomain(aCursor, *sDomain)
-    for sSql in [_failSql()] + _CAST_TEXT + _INTERVALS + _ROUNDED + _BYTES + _FUNCTIONS + _RENDERINGS + _ASSIGNMENTS + \
+    for sSql in _failSql() + _CAST_TEXT + _INTERVALS + _ROUNDED + _BYTES + _FUNCTIONS + _RENDERINGS + _ASSIGNMENTS + \
             _LIBRARY + _textFunctions() + _BOOLEAN_AGGREGATES + _branchTypes() + _ZONES + _ZONED_TIMES:
         aCursor.execute(sSql)
     _zonedCasts(aCursor)

@@ -456,7 +456,9 @@ def pgError(aErr):
     # the rules' own data errors (pgrules' fail) carry the layer's code as DETAIL, their text its own
     sCode = (sDiag.message_detail or '') if sDiag is not None else ''
     if sCode.isdigit() and sqltypes.DATA_ERRORS.get(int(sCode), ('',))[0] == sState:
-        return sqltypes.dataError(int(sCode))
+        # and the words its text takes as HINT
+        sArgs = sDiag.message_hint.split('\x1f') if sDiag.message_hint else []
+        return sqltypes.dataError(int(sCode), *[int(a) if a.isdigit() else a for a in sArgs])
     if sState in _LOCK_STATES:
         return peerError('42000', ERR_SQL[0], 'database is locked', sMessage)
     if sState == '57014' and 'timeout' in sMessage:

@@ -1032,13 +1032,14 @@ class RefusalsTest(_Case):
     def test_special_datetime_texts_are_no_datetimes(self):
         self.script(['create table ev (ts timestamp, d double, v varchar(20))',
                      "insert into ev values (timestamp '2020-01-01 00:00:00', 1, 'x')", 'commit'])
-        for sSql in ("delete from ev where ts < 'now'", "delete from ev where ts < 'infinity'",
-                     "delete from ev where ts > '-infinity'", "delete from ev where ts > 'epoch'",
-                     "delete from ev where ts < 'today'", "delete from ev where ts < 'Jan 1 2030'",
-                     "delete from ev where ts < 'tomorrow'", "update ev set d = 'inf'", "update ev set d = 'NaN'"):
+        # the server's error of a text that is no datetime or number: a datetime's text read by its model meets a
+        # letter where a number is wanted (the data-type layer's 12142), a number's is 22018
+        for sSql, sState in [("delete from ev where ts %s '%s'" % (o, t), 'HY000') for o, t in (
+                ('<', 'now'), ('<', 'infinity'), ('>', '-infinity'), ('>', 'epoch'), ('<', 'today'),
+                ('<', 'Jan 1 2030'), ('<', 'tomorrow'))] + [
+                ("update ev set d = 'inf'", '22018'), ("update ev set d = 'NaN'", '22018')]:
             with self.subTest(sSql):
-                # the server's conversion error of a text that is no datetime or number
-                self.assertEqual(self.refusal(sSql)[0], '22018')
+                self.assertEqual(self.refusal(sSql)[0], sState)
         self.assertEqual(self.rows('select count(*) from ev'), [[1]])
         # as a character value it is a text like any other
         self.assertEqual(self.run_("update ev set v = 'now'").mRowCount, 1)

@@ -1078,6 +1078,84 @@ class ZonedTextTest(_Values):
                         self.assertEqual(sAnswer, sOut[0])
 
 
+class ZonedTextReadTest(_Values):
+    """A character value made a TIMESTAMP or TIME WITH TIME ZONE by a CAST, an INSERT, an UPDATE or a bound
+    parameter is read as the layer reads it by its default model, each road alike: the value rounded to the
+    column's or the CAST's digits, or the layer's error (SQLSTATE and code) for the text."""
+    # (the column and its type, the layer's type, texts)
+    KINDS = [
+        ('T', 'timestamp(3) with time zone', ('TIMESTAMPTZ', 3), [
+            '2024-01-01 01:00:00 +09:00', '2024-01-01 01:00:00.5 +09:00', '2024-01-01 01:02:03.123456 +09:00',
+            '2024-01-01 01:00:00.1234567 +09:00', '  2024-01-01   01:00:00.5  -09:30  ', '2024-1-1 1:2:3.4 +1:2',
+            '2024-01-01 10:30:15.5 +05', '2024-01-01 10:30:15.5 -', '2024-01-01 10:30:15.5 + 05 : 30',
+            '2024-01-01 10:30:15.5+05:30', '2024-01-01 10:30:15.5 05:30', '2024/01/01 10.30.15,5 +05;30',
+            '2024-01-01 10:30:15.', '2024-01-01 10:30', '2024-01-01', '2024-01', '  ', 'not a time', 'x',
+            '2024-01-01 10:30:15.5 UTC', '2024-01-01 10:30:15.5 +01:00 x', '2024-01-01 10:30:15.5 +05:30:00',
+            '2024-01-01 10:30:15.5 +05 30', '2024-01-01 10:30:15.5 +-05:00', '- 2024-01-01 10:30:15.5',
+            '+2024-01-01 10:30:15.5 +01:00', '-4714-11-23 23:59:59.9 +00:00', '0000-01-01 00:00:00.0',
+            '20240101', '02024-01-01', '2024-01-01T01:00:00.5', '2024-01-01 100:30:15', '2024-01-01 24:00:00.0',
+            '2024-01-01 23:60:00.0', '2024-01-01 23:00:60.0', '2024-00-01 00:00:00.0', '2024-01-32 00:00:00.0',
+            '2024-04-31 00:00:00.0', '2023-02-29 00:00:00.1', '2024-02-29 00:00:00.1 +14:00',
+            '2024-01-01 10:30:15.5 +14:01', '2024-01-01 10:30:15.5 +15:00', '2024-01-01 10:30:15.5 +05:60',
+            '1999-12-31 23:59:59.9995 +00:00', '9999-12-31 23:59:59.9995 -14:00']),
+        ('U', 'time(2) with time zone', ('TIMETZ', 2), [
+            '01:00:00 +09:00', '01:00:00.5 +09:00', '01:00:00.123456 -09:30', '01:00:00.1234567 +00:00',
+            '01:00:00', '01', '  ', '12:00:00.5+09:00', '12.00.00.5 +01.00', '12:00:00.5 09:00', '12:00:00. +01:00',
+            '12:00:00.5 +09', '23:59:59.999 +00:00', '24:00:00.0', '12:60:00.0', '12:00:60.0', '12:00:00.5 +15:00',
+            '12:00:00.5 +14:01', '12:00:00.5 -14:00', '2024-01-01 01:00:00.5 +09:00', 'not a time',
+            '12:00:00.5 +09:00 x', '-12:00:00.5', '12:00:00.5 UTC'])]
+    ROADS = ('cast', 'insert', 'update', 'parameter', 'cast parameter')
+
+    @staticmethod
+    def answer(aAnswer):
+        """A statement's value, or its SQLSTATE and the layer's code."""
+        if 'error' in aAnswer:
+            sCode = re.search(r'\((\d+)\)$', aAnswer.get('message', ''))
+            return ('ERR', aAnswer['error'], int(sCode.group(1)) if sCode else None)
+        return ('OK', aAnswer['rows'][0][0] if isinstance(aAnswer.get('rows'), list) else None)
+
+    def expected(self, aType, aText):
+        sStatus, sValue = _gOracle.cast(('VARCHAR', 100), aText, aType)
+        if sStatus == 'ERR':
+            return ('ERR', valueoracle.sqlstate(sValue) if sValue in DATA_ERRORS else None, sValue)
+        sStatus, sText = _gOracle.cast(aType, sValue, ('VARCHAR', 60))
+        self.assertEqual(sStatus, 'OK', aText)
+        return ('OK', sText)
+
+    def test_read_as_the_layer_reads_it_by_every_road(self):
+        driver(['drop table ZONEDREAD'])
+        self.run_ok(['create table ZONEDREAD (ID integer, T timestamp(3) with time zone, U time(2) with time zone)'])
+        sStatements, sAsked = [], []
+        for sColumn, sType, sLayer, sTexts in self.KINDS:
+            sCast = 'select cast(cast(%s as %s) as varchar(60)) from dual' % ('%s', sType)
+            for sText in sTexts:
+                sId = len(sAsked)
+                sAsked.append((sColumn, sLayer, sText, sId))
+                sStatements += [
+                    sCast % ("'%s'" % sText),
+                    "insert into ZONEDREAD (ID, %s) values (%d, '%s')" % (sColumn, 5 * sId, sText),
+                    'insert into ZONEDREAD (ID) values (%d)' % (5 * sId + 1),
+                    "update ZONEDREAD set %s = '%s' where ID = %d" % (sColumn, sText, 5 * sId + 1),
+                    ('insert into ZONEDREAD (ID, %s) values (?, ?)' % sColumn, [5 * sId + 2, sText]),
+                    (sCast % '?', [sText])]
+        sStatements.append('select ID, cast(T as varchar(60)), cast(U as varchar(60)) from ZONEDREAD '
+                           'where T is not null or U is not null order by ID')
+        sOut = driver(sStatements, aMessages=True)
+        sKept = {r[0]: r[1] if r[1] is not None else r[2] for r in sOut[-1]['rows']}
+        for sColumn, sLayer, sText, sId in sAsked:
+            sWant = self.expected(sLayer, sText)
+            sAnswers = sOut[6 * sId:6 * sId + 6]
+            sGot = [self.answer(sAnswers[0]), self.answer(sAnswers[1]), self.answer(sAnswers[3]),
+                    self.answer(sAnswers[4]), self.answer(sAnswers[5])]
+            # a road that writes is held to the value it kept
+            for k, sRow in ((1, 5 * sId), (2, 5 * sId + 1), (3, 5 * sId + 2)):
+                if sGot[k][0] != 'ERR':
+                    sGot[k] = ('OK', sKept.get(sRow))
+            for sRoad, sAnswer in zip(self.ROADS, sGot):
+                with self.subTest(column=sColumn, text=sText, road=sRoad):
+                    self.assertEqual(sAnswer, sWant)
+
+
 class RoundedRoadsTest(_Values):
     """A value written into a TIMESTAMP or TIME of fewer fractional digits is rounded alike by every road that
     writes it: a literal in VALUES, INSERT ... SELECT from a column and from a literal, and a column's
@@ -1196,8 +1274,9 @@ class AssignedTest(_Values):
             with self.subTest(column=sColumn, literal=sLiteral, road=sRoad):
                 if sStatus == 'ERR':
                     # a DEFAULT refused when it is declared or when it is used; a datetime format's error, which
-                    # the store does not tell apart, as INSERT ... VALUES gives it
-                    sState = valueoracle.sqlstate(sKept) if sKept in DATA_ERRORS else sOut[sFirst[i]].get('error')
+                    # the store does not tell apart for a DATE, as INSERT ... VALUES gives it
+                    sFormat = sKept not in DATA_ERRORS or sType[0] == 'DATE' and 12136 <= sKept <= 12164
+                    sState = sOut[sFirst[i]].get('error') if sFormat else valueoracle.sqlstate(sKept)
                     sAnswers = sOut[j:j + 2] if sRoad == 'default' else sOut[j:j + 1]
                     sErrors = [a for a in sAnswers if 'error' in a]
                     self.assertEqual(sErrors[:1], [{'error': sState}])
