@@ -1758,15 +1758,16 @@ def castValue(aValue, aType):
     return None
 
 
-def writtenValue(aValue, aType):
+def writtenValue(aValue, aType, aNumber=False):
     """A value INSERT ... VALUES or UPDATE ... SET writes into a column of PostgreSQL's type aType as the
-    system converts it, or None where PostgreSQL's own conversion is the system's."""
+    system converts it, or None where PostgreSQL's own conversion is the system's. aNumber: the value is a
+    number literal (pgsql reads one as the system does), which number_value would give back as it is."""
     if aType == 'bytea' or re.fullmatch(r'vel_(var)?binary_\d+', aType):
         return 'vel_rules.binary_value(%s)' % aValue
     if aType == 'real':
         return 'vel_rules.real_value(%s)' % aValue
     if aType in ('smallint', 'integer', 'bigint', 'double precision') or re.fullmatch(r'numeric\(\d+,-?\d+\)', aType):
-        return 'vel_rules.number_value(%s)' % aValue
+        return aValue if aNumber else 'vel_rules.number_value(%s)' % aValue
     if zonedDigits(aType) is not None:
         return zonedValue(aValue, aType)
     if zonedDigits(aType, ZONED_TIME_DOMAIN) is not None:

@@ -27,9 +27,11 @@ token by token, each token by the role its tree gives it (sqlgrammar.roles):
   server.
 """
 import re
+from decimal import Decimal
 
 from . import dictionary
 from . import images as im
+from . import numeric
 from . import pgnames
 from . import pgtypes
 from . import sqltext
@@ -194,6 +196,20 @@ def _comparedInteger(aText):
     if int(aText) < 2 ** 63:
         return 'CAST(%s AS %s)' % (aText, _storeType(pgtypes.INTEGER_LITERAL_DOMAIN))
     return aText
+
+
+def _literalText(aText):
+    """A number literal's text as the system reads it: one with an exponent a DOUBLE (12007 beyond its range),
+    any other a NUMBER (12060 beyond its range, 0 below it, 38 significant digits), written again where the
+    NUMBER is not the literal's own value; the text written stays of the literal's kind (a point for a point)."""
+    if 'e' in aText or 'E' in aText:
+        sqltypes.outValue(im.NATIVE_DOUBLE, aText)
+        return aText
+    sValue = numeric.round38(numeric.parseText(aText))
+    if sValue == Decimal(aText):
+        return aText
+    sPlain = numeric.plainText(sValue)
+    return sPlain + '.0' if '.' in aText and '.' not in sPlain else sPlain
 
 
 class Refused(Exception):
@@ -442,10 +458,12 @@ class _Writer:
 
     def _number(self, i):
         """A number literal: an integer PostgreSQL's where it counts or places (the roles' plain ones), the
-        store's integer literal compared, else a NUMBER; an approximate one a DOUBLE."""
+        store's integer literal compared, else a NUMBER; an approximate one a DOUBLE. Each is read as the
+        system reads it (_literalText): one the system refuses is refused before PostgreSQL sees it."""
         sText = self.mTokens[i].mText
         if i not in self.mRoles.mNumbers:
             return sText              # no value: a sequence's start, a wait's seconds ...
+        sText = _literalText(sText)
         if 'e' in sText or 'E' in sText:
             return "CAST(%s AS pg_catalog.float8)" % quotedString(sText)
         if '.' in sText:
@@ -455,6 +473,12 @@ class _Writer:
         if i in self.mRoles.mCompared:
             return _comparedInteger(sText)
         return 'CAST(%s AS numeric)' % sText
+
+    def _isNumber(self, aFrom, aTo):
+        """Whether tokens aFrom to before aTo are one number literal of a value, its sign before it or not."""
+        while aFrom < aTo - 1 and self.mTokens[aFrom].mText in ('-', '+'):
+            aFrom += 1
+        return aFrom == aTo - 1 and self.mTokens[aFrom].mKind == 'num' and aFrom in self.mRoles.mNumbers
 
     def _string(self, i):
         t = self.mTokens[i]
@@ -664,7 +688,7 @@ class _Writer:
             if sFrom in sOutAt and (sTo in sOutAt or sTo == len(sTokens)):
                 sEnd = sOutAt[sTo] if sTo in sOutAt else len(sOut)
                 sValue = ' '.join(sOut[sOutAt[sFrom]:sEnd])
-                sOut[sOutAt[sFrom]:sEnd] = [_roundedValue(sValue, sDigits, sBase)]
+                sOut[sOutAt[sFrom]:sEnd] = [_roundedValue(sValue, sDigits, sBase, self._isNumber(sFrom, sTo))]
         sRows = self._roundedRows()
         if sRows is not None and sRows[0] in sOutAt:
             # the query's rows as it gives them, each value then rounded as a value written into its column
@@ -1264,12 +1288,13 @@ def _paddedValue(aValue, aType):
     return None
 
 
-def _roundedValue(aValue, aDigits, aBase):
+def _roundedValue(aValue, aDigits, aBase, aNumber=False):
     """A value written to a column (roundedDigits) as the system converts it; a DEFAULT's of a CHAR(n) or
-    BINARY(n) (the base 'padded', the type standing for the digits) padded too."""
+    BINARY(n) (the base 'padded', the type standing for the digits) padded too. aNumber: the value is a number
+    literal (writtenValue)."""
     if aBase == 'padded':
         return _paddedValue(aValue, aDigits)
-    sWritten = writtenValue(aValue, aBase)
+    sWritten = writtenValue(aValue, aBase, aNumber)
     if sWritten is not None:
         return sWritten
     if aBase == 'interval':

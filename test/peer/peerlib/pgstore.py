@@ -482,6 +482,11 @@ def pgError(aErr):
         for sWords, sCode in _CONVERSIONS:
             if any(w in sMessage for w in sWords):
                 return sqltypes.dataError(sCode)
+    sCall = _NO_FUNCTION_RE.fullmatch(sMessage) if sState == '42883' else None
+    if sCall:
+        # no function of the name for such arguments: the system's function and its arguments' types
+        sTypes = [_argumentType(t) for t in sCall.group(2).split(', ')] if sCall.group(2) else []
+        return fail(ERR_SQL, 'function %s(%s) does not exist' % (_functionName(sCall.group(1)), ', '.join(sTypes)))
     if sState == '42703':
         # PostgreSQL writes the name between quotes as it is, a quote in it single
         sMatch = re.search(r'column "(.*)" of relation ".*" does not exist', sMessage) or \
@@ -509,6 +514,47 @@ def pgError(aErr):
 
 _CONVERSIONS = ((('interval',), 12019), (('timestamp', 'vel_date', 'time with', 'time without', ' date'), 12013),
                 (('numeric', 'real', 'double precision', 'integer', 'smallint', 'bigint'), 12006))
+
+
+_NO_FUNCTION_RE = re.compile(r'function (\S+)\((.*)\) does not exist')
+
+
+def _functionName(aName):
+    """The system's name of a function PostgreSQL names (pgsql.functionName's text of it)."""
+    sName = aName.split('.')[-1].strip('"')
+    if aName.strip('"').startswith(RULES_SCHEMA + '.') and sName.startswith('text_'):
+        sName = sName[len('text_'):]          # the store's function of one character value (pgrules.textFunction)
+    return sName.upper()
+
+
+# PostgreSQL's names of its types in its messages, by their oids; the store's types of a character or number
+# literal those of the value the system takes it for
+_ARGUMENT_OIDS = {
+    'numeric': pgtypes.OID_NUMERIC, 'integer': pgtypes.OID_INT4, 'smallint': pgtypes.OID_INT2,
+    'bigint': pgtypes.OID_INT8, 'real': pgtypes.OID_FLOAT4, 'double precision': pgtypes.OID_FLOAT8,
+    'boolean': pgtypes.OID_BOOL, 'text': pgtypes.OID_TEXT, 'unknown': pgtypes.OID_UNKNOWN,
+    'character varying': pgtypes.OID_VARCHAR, 'character': pgtypes.OID_BPCHAR, 'bpchar': pgtypes.OID_BPCHAR,
+    'bytea': pgtypes.OID_BYTEA, 'date': pgtypes.OID_DATE, 'time without time zone': pgtypes.OID_TIME,
+    'time with time zone': pgtypes.OID_TIMETZ, 'timestamp without time zone': pgtypes.OID_TIMESTAMP,
+    'timestamp with time zone': pgtypes.OID_TIMESTAMPTZ, 'interval': pgtypes.OID_INTERVAL,
+    pgtypes.LITERAL_DOMAIN: pgtypes.OID_UNKNOWN, pgtypes.NUMBER_TEXT_DOMAIN: pgtypes.OID_UNKNOWN,
+    pgtypes.ZONED_TEXT_DOMAIN: pgtypes.OID_UNKNOWN, pgtypes.INTEGER_LITERAL_DOMAIN: pgtypes.OID_NUMERIC,
+    pgtypes.ZONED_TYPE.split('.')[-1]: pgtypes.OID_ZONED_TIMESTAMP,
+    pgtypes.ZONED_TIME_TYPE.split('.')[-1]: pgtypes.OID_ZONED_TIME}
+
+
+def _argumentType(aType):
+    """The system's name of PostgreSQL's type of an argument (its text in PostgreSQL's message), as the
+    dictionary names a column's type (DATA_TYPE); a type of no such name in capitals, without its schema."""
+    from . import dictionary, pgdict         # the dictionary reads the store
+    sName = aType.strip().split('.')[-1].strip('"')
+    sOid = _ARGUMENT_OIDS.get(sName, pgtypes.OID_NUMERIC if sName.startswith('vel_float_') else None)
+    sDomain = sName if sName.startswith('vel_') and sName not in _ARGUMENT_OIDS else None
+    try:
+        sDeclared = pgdict.systemType(sOid, -1, sDomain)
+        return dictionary.describeType(sDeclared)['DATA_TYPE'] if sDeclared else sName.upper()
+    except (KeyError, ValueError, TypeError):
+        return sName.upper()
 
 
 def _forceLeftOut(aSql):

@@ -543,6 +543,7 @@ def literal(aValue):
 
 
 LARGEST = Decimal('9' * 40 + 'E+86')     # twenty 99 digits at exponent 62
+LARGEST_LITERAL = Decimal('9' * 38 + 'E+88')     # the largest a literal of 38 digits reads as
 OPS = {'add': '+', 'sub': '-', 'mul': '*', 'div': '/'}
 
 # (operation, left, right): the edge cases of the server's arithmetic
@@ -552,6 +553,7 @@ EDGE_CASES = [
     ('div', '3.00000000000000000000000000000000000001', '2'), ('div', '-3.00000000000000000000000000000000000001', '2'),
     ('div', '3.00000000000000000000000000000000000001', '-2'),
     ('add', LARGEST, '1E+86'), ('add', LARGEST, '0.49E+86'), ('mul', LARGEST, '100'), ('div', LARGEST, '0.01'),
+    ('add', LARGEST_LITERAL, '1E+88'), ('add', LARGEST_LITERAL, '0.49E+88'), ('mul', LARGEST_LITERAL, '100'),
     ('mul', '1E-130', '1E-130'), ('div', '1E-130', '3'), ('div', '0', '0'), ('div', '5', '0'), ('div', '0', '5'),
     ('sub', '1', '51E-42'), ('sub', '1', '51E-40'), ('div', '10', '4'), ('mul', '0.1', '0.2'),
     ('div', '1234567890123456789012345678.0123456789', '7'), ('div', '1', '123456789012345678'),
@@ -595,8 +597,13 @@ class NumberOracleTest(_StoreCase):
         return image(Decimal(str(sValue)))
 
     def arithmetic(self, aCases):
-        sLines = ['%s %s %s' % (op, image(Decimal(a)), image(Decimal(b))) for op, a, b in aCases]
-        for (sOp, sLeft, sRight), sWant in zip(aCases, oracle(sLines)):
+        # each operand as the layer reads its literal's text: a NUMBER of 38 significant digits, or refused
+        sRead = oracle(['text %s' % literal(Decimal(x))[1:-1] for _, a, b in aCases for x in (a, b)])
+        sOperands = [(sRead[2 * i], sRead[2 * i + 1]) for i in range(len(aCases))]
+        sLines = ['%s %s %s' % (c[0], l, r) for c, (l, r) in zip(aCases, sOperands) if 'ERR' not in l + r]
+        sComputed = iter(oracle(sLines) if sLines else [])
+        sWants = [next((x for x in (l, r) if x.startswith('ERR')), None) or next(sComputed) for l, r in sOperands]
+        for (sOp, sLeft, sRight), sWant in zip(aCases, sWants):
             sSql = 'SELECT %s %s %s FROM DUAL' % (literal(Decimal(sLeft)), OPS[sOp], literal(Decimal(sRight)))
             with self.subTest(sSql):
                 self.assertEqual(self.outcome(sSql), sWant)

@@ -1422,5 +1422,171 @@ class NullBranchDescribedTest(_Values):
         self.assertEqual(sAnswers[3]['rows'], [[1, None, None, 1], [2, 1, 1, 1]])
 
 
+def nativeCode(aAnswer):
+    """The data-type error code the driver's message of a refusal carries, or None."""
+    sMatch = re.search(r'\((\d+)\)$', aAnswer.get('message', '').strip())
+    return int(sMatch.group(1)) if sMatch else None
+
+
+class LiteralTest(_Values):
+    """A number literal as the layer reads it: an exact one as a NUMBER (refused beyond its range, 0 below it,
+    rounded to 38 significant digits), one with an exponent as a DOUBLE; alike as a select item, compared with
+    NUMBER, DOUBLE and INTEGER columns, and written by INSERT ... VALUES."""
+    LITERALS = ['5', '2.5', '-7', '.5', '5.', '-0.05', '1.5e10', '-2.5e-3', '3E2', '1' + '0' * 130, '-1' + '0' * 130,
+                '1' + '0' * 125, '9' * 126, '0.' + '0' * 130 + '1', '0.' + '0' * 129 + '5',
+                '1.234567890123456789012345678901234567890123', '12345678901234567890123456789012345678951',
+                '-98765432109876543210987654321098765432149', '1e400', '-1e400', '1e-400', '1e308']
+    # the columns' values the literals meet: (column, the layer's type, values)
+    COLUMNS = [('N', ('NUMBER', 38), ['0', '5', '2.5', '.5', '-7', '-.05', '1E+125', '1.2345678901234567890123456789012345679',
+                                      '12345678901234567890123456789012345679000', '15000000000', '300']),
+               ('D', ('DOUBLE',), [0.0, 5.0, 2.5, -7.0, 1e130, -1e130, 1e-131, 5e-131, 1e125, 1.2345678901234567,
+                                   1.5e10, -0.0025, 1e308, 300.0]),
+               ('I', ('INTEGER',), [0, 5, 2, 3, -7, 300, 2147483647])]
+
+    @staticmethod
+    def layerType(aLiteral):
+        return ('DOUBLE',) if 'e' in aLiteral.lower() else ('NUMBER', 38)
+
+    def expectRefused(self, aAnswer, aCode, aWhat):
+        self.assertEqual(aAnswer.get('error'), valueoracle.sqlstate(aCode), aWhat)
+        self.assertEqual(nativeCode(aAnswer), aCode, aWhat)
+
+    def test_selected(self):
+        sStatements = []
+        for sLiteral in self.LITERALS:
+            sStatements += ['select %s from dual' % sLiteral, 'select cast(%s as varchar(300)) from dual' % sLiteral]
+        sOut = driver(sStatements, True)
+        for i, sLiteral in enumerate(self.LITERALS):
+            sType = self.layerType(sLiteral)
+            sStatus, sValue = _gOracle.value(sType, sLiteral)
+            with self.subTest(sLiteral):
+                if sStatus == 'ERR':
+                    self.expectRefused(sOut[2 * i], sValue, 'select')
+                    self.expectRefused(sOut[2 * i + 1], sValue, 'cast')
+                    continue
+                self.assertEqual(sOut[2 * i], {'rows': [[float(sValue)]]}, 'select')
+                self.assertEqual(sOut[2 * i + 1], {'rows': [[_gOracle.cast(sType, sLiteral, ('VARCHAR', 300))[1]]]},
+                                 'cast')
+
+    def test_compared(self):
+        sStatements = ['drop table LITMEETS', 'create table LITMEETS (ID integer, N number, D double, I integer)']
+        sRows = {}
+        for sColumn, sType, sValues in self.COLUMNS:
+            for sValue in sValues:
+                sId = len(sStatements)
+                sRows.setdefault(sColumn, []).append((sId, sValue))
+                sStatements.append(('insert into LITMEETS (ID, %s) values (?, ?)' % sColumn, [sId, sValue]))
+        sAsked = []
+        for sLiteral in self.LITERALS:
+            for sColumn, sType, _ in self.COLUMNS:
+                for sOp in OPS:
+                    for sWhere in ('%s %s %s' % (sColumn, sOp, sLiteral), '%s %s %s' % (sLiteral, MIRROR[sOp], sColumn)):
+                        sAsked.append((len(sStatements), sLiteral, sColumn, sType, sOp))
+                        sStatements.append('select ID from LITMEETS where %s order by ID' % sWhere)
+        sOut = driver(sStatements, True)
+        for sAnswer in sOut[1:len(sStatements) - len(sAsked)]:
+            self.assertNotIn('error', sAnswer)
+        for sAt, sLiteral, sColumn, sType, sOp in sAsked:
+            sTruths = [(i, _gOracle.compare(sType, v, self.layerType(sLiteral), sLiteral)) for i, v in sRows[sColumn]]
+            sRefused = [t for _, t in sTruths if isinstance(t, tuple)]
+            with self.subTest(sLiteral, column=sColumn, op=sOp):
+                if sRefused:
+                    self.expectRefused(sOut[sAt], sRefused[0][1], sStatements[sAt])
+                else:
+                    self.assertEqual(sOut[sAt], {'rows': [[i] for i, t in sTruths if t[sOp]]}, sStatements[sAt])
+
+    def test_inserted(self):
+        sStatements = []
+        for sColumn, sType, _ in self.COLUMNS:
+            sStatements += ['drop table LITSET%s' % sColumn, 'create table LITSET%s (ID integer, V %s)' % (
+                sColumn, {'N': 'number', 'D': 'double', 'I': 'integer'}[sColumn])]
+        sAsked = []
+        for i, sLiteral in enumerate(self.LITERALS):
+            for sColumn, sType, _ in self.COLUMNS:
+                sAsked.append((len(sStatements), sLiteral, sColumn, sType))
+                sStatements += ['insert into LITSET%s values (%d, %s)' % (sColumn, i, sLiteral),
+                                'select cast(V as varchar(300)) from LITSET%s where ID = %d' % (sColumn, i)]
+        sOut = driver(sStatements, True)
+        for sAt, sLiteral, sColumn, sType in sAsked:
+            sStatus, sKept = _gOracle.cast(self.layerType(sLiteral), sLiteral, sType)
+            with self.subTest(sLiteral, column=sColumn):
+                if sStatus == 'ERR':
+                    self.assertEqual(sOut[sAt].get('error'), valueoracle.sqlstate(sKept), sStatements[sAt])
+                    self.assertEqual(sOut[sAt + 1], {'rows': []})
+                    continue
+                self.assertNotIn('error', sOut[sAt], sStatements[sAt])
+                self.assertEqual(sOut[sAt + 1], {'rows': [[_gOracle.cast(sType, sKept, ('VARCHAR', 300))[1]]]},
+                                 sStatements[sAt])
+
+
+class ReplaceTest(_Values):
+    """REPLACE is a function call (CREATE OR REPLACE still makes a view): its first argument made text by the
+    layer's rendering of its type, a CHAR's blanks kept."""
+    # (column, its type, the layer's type, values by row)
+    COLUMNS = [('C', 'char(6)', ('CHAR', 6), ['ab', 'a b', None]),
+               ('V', 'varchar(20)', ('VARCHAR', 20), ['abcb', 'xyz', None]),
+               ('N', 'number', ('NUMBER', 38), ['2.5', '-0.5', None])]
+    # (the call, over which column or None, search, replacement)
+    CALLS = [("replace(C, ' ', '_')", 'C', ' ', '_'), ("replace(C, 'b', 'xy')", 'C', 'b', 'xy'),
+             ("replace(V, 'b', 'XY')", 'V', 'b', 'XY'), ("replace(V, 'bc', '')", 'V', 'bc', ''),
+             ("replace(N, '5', '7')", 'N', '5', '7'), ("replace(N, '.', ',')", 'N', '.', ',')]
+
+    def test_calls(self):
+        sStatements = ['drop view REPLACED', 'drop table REPLACING', 'create table REPLACING (ID integer, %s)' % ', '.join(
+            '%s %s' % (c, t) for c, t, _, _ in self.COLUMNS)]
+        for i in range(3):
+            sStatements.append(('insert into REPLACING values (?, ?, ?, ?)', [i] + [v[i] for _, _, _, v in self.COLUMNS]))
+        sFirst = len(sStatements)
+        sStatements += ['select ID, %s from REPLACING order by ID' % sCall for sCall, _, _, _ in self.CALLS]
+        sStatements += ["select replace('abc', 'b', 'x'), replace(null, 'b', 'x') from dual",
+                        "create or replace view REPLACED as select ID, replace(V, 'b', 'x') R from REPLACING",
+                        "create or replace view REPLACED as select ID, replace(C, ' ', '.') R from REPLACING",
+                        'select ID, R from REPLACED order by ID']
+        sOut = driver(sStatements)
+        for sStatement, sAnswer in zip(sStatements, sOut):
+            if not str(sStatement).startswith('drop'):
+                self.assertNotIn('error', sAnswer, sStatement)
+        sLayer = {c: (l, v) for c, _, l, v in self.COLUMNS}
+
+        def replaced(aColumn, aRow, aSearch, aBy):
+            sType, sValues = sLayer[aColumn]
+            if sValues[aRow] is None:
+                return None
+            sStatus, sText = _gOracle.cast(sType, sValues[aRow], ('VARCHAR', 100))
+            self.assertEqual(sStatus, 'OK')
+            return sText.replace(aSearch, aBy)
+        for (sCall, sColumn, sSearch, sBy), sAnswer in zip(self.CALLS, sOut[sFirst:]):
+            with self.subTest(sCall):
+                self.assertEqual(sAnswer['rows'], [[i, replaced(sColumn, i, sSearch, sBy)] for i in range(3)])
+        self.assertEqual(sOut[-4]['rows'], [['abc'.replace('b', 'x'), None]])
+        self.assertEqual(sOut[-1]['rows'], [[i, replaced('C', i, ' ', '.')] for i in range(3)])
+
+
+class UnknownFunctionTest(_Values):
+    """A call of no function the store has, or of one with arguments of types it takes none of, is refused in the
+    system's words: the function's name and its arguments' types as the dictionary names them, none of
+    PostgreSQL's or the store's own."""
+    COLUMNS = [('V', 'varchar(10)'), ('N', 'number'), ('D', 'date'), ('F', 'double'), ('I', 'integer'),
+               ('T', 'timestamp')]
+    # (function, its arguments, each a column or a character literal, which is named as a VARCHAR column is)
+    CALLS = [('concatenate', ['V', 'V']), ('concatenate', ['N', 'D']), ('abs', ['D']), ('upper', ['D', 'N']),
+             ('ln', ['T']), ('concatenate', []), ('mod', ['D', 'F']), ('add_months', ['I', 'F']),
+             ('concatenate', ["'a'", "'b'"])]
+
+    def test_refused_in_the_systems_words(self):
+        sStatements = ['drop table CALLED', 'create table CALLED (%s)' % ', '.join('%s %s' % c for c in self.COLUMNS),
+                       "select COLUMN_NAME, DATA_TYPE from INFORMATION_SCHEMA.COLUMNS where TABLE_NAME = 'CALLED'"]
+        sStatements += ['select %s(%s) from CALLED' % (f, ', '.join(a)) for f, a in self.CALLS]
+        sOut = driver(sStatements, True)
+        sTypes = dict(sOut[2]['rows'])
+        self.assertEqual(sorted(sTypes), sorted(c for c, _ in self.COLUMNS))
+        for (sFunction, sArgs), sAnswer in zip(self.CALLS, sOut[3:]):
+            with self.subTest(sFunction, arguments=sArgs):
+                self.assertEqual(sAnswer.get('error'), '42000')
+                sMessage = re.sub(r'^\[\w+\] (\[[^]]*\])*', '', sAnswer['message'])
+                self.assertEqual(sMessage.split('\n')[0].strip(), 'function %s(%s) does not exist' % (
+                    sFunction.upper(), ', '.join(sTypes['V' if a.startswith("'") else a] for a in sArgs)))
+
+
 if __name__ == '__main__':
     unittest.main()
