@@ -1524,10 +1524,10 @@ select r || coalesce((
 $$''']
 
 
-# A CHAR column is text (pgtypes.CHAR_DOMAIN) and a VARCHAR one varchar (pgtypes.VARCHAR_DOMAIN), which is
-# how PostgreSQL resolves them (a domain as its base type); a character literal or bound text is text. Text
-# meeting text is blank-padded, as CHAR meets CHAR (a tail of blanks only is equal); a VARCHAR on either side
-# is compared byte by byte, unpadded. Each is written whole, PostgreSQL's own operators named, to be inlined:
+# A CHAR column is text (pgtypes.CHAR_DOMAIN) and a VARCHAR or LONG VARCHAR one varchar (pgtypes.VARCHAR_DOMAIN,
+# LONG_VARCHAR_DOMAIN), which is how PostgreSQL resolves them (a domain as its base type); a character literal or
+# bound text is text. Text meeting text is blank-padded, as CHAR meets CHAR (a tail of blanks only is equal); a
+# VARCHAR or LONG VARCHAR on either side is compared byte by byte, unpadded. Each is written whole, PostgreSQL's own operators named, to be inlined:
 # an equality hashes, and finds a row through an index on either side (its bounds).
 _TRIMMED = "pg_catalog.rtrim(%s, ' ')"
 _PADDED_TO = "(%s operator(pg_catalog.||) pg_catalog.repeat(' ', pg_catalog.octet_length(%s) operator(pg_catalog.-) " \
@@ -1951,7 +1951,7 @@ $$''' % (t, r, c) for t, r, c in (('text', 'text', ''), ('varchar', 'text', '::t
 _RENDERED = ('numeric', 'float8', 'float4', 'boolean', 'int2', 'int4', 'int8', 'timestamp', 'time', DATE_DOMAIN,
              'interval')
 # the character types (PostgreSQL's text of them, a domain's name) and the room a value made text has in them
-_TEXT_TYPES = [(r'vel_varchar_(?:octets_)?(\d+)', False), (r'vel_char_(?:octets_|bytes_)?(\d+)', True),
+_TEXT_TYPES = [(r'vel_long_varchar()', False), (r'vel_varchar_(?:octets_)?(\d+)', False), (r'vel_char_(?:octets_|bytes_)?(\d+)', True),
                (r'(?:character|char|bpchar)\((\d+)\)', True), (r'(?:character varying|varchar)\((\d+)\)', False),
                (r'(?:character varying|varchar)()', False), (r'text()', False)]
 _LONGEST_TEXT = 104857600
