@@ -690,6 +690,12 @@ CHARACTER_KINDS = [
     ('VC', 'VARCHAR(5)', ('VARCHAR', 5), ['a', 'a ', 'a  ', 'ab', 'ab ', 'a b', 'a    ']),
     ('LV', 'LONG VARCHAR', ('LONGVARCHAR',), ['a', 'a ', 'a     ', 'ab', 'ab  c', 'a b', 'b']),
 ]
+BINARY_KINDS = [
+    ('B3', 'BINARY(3)', ('BINARY', 3), ['01', '0100', '010001', '02']),
+    ('B5', 'BINARY(5)', ('BINARY', 5), ['01', '0100000001', '010001', '00', '02']),
+    ('VB', 'VARBINARY(5)', ('VARBINARY', 5), ['01', '0100', '010000', '0100000000', '010001', '02']),
+    ('LB', 'LONG VARBINARY', ('LONGVARBINARY',), ['01', '010000', '0100000000', '0100000001', '00', '02']),
+]
 
 
 @unittest.skipUnless(ORACLE, 'VEL_PEER_NUMERIC_ORACLE names the oracle program (CTest sets it)')
@@ -743,6 +749,9 @@ class PaddedComparisonTest(_StoreCase):
 
     def test_character_columns(self):
         self.pairs(CHARACTER_KINDS, lambda v: "'%s'" % v)
+
+    def test_binary_columns(self):
+        self.pairs(BINARY_KINDS, lambda v: "X'%s'" % v)
 
     def test_a_character_literal_against_an_unpadded_column(self):
         """Against a VARCHAR or a LONG VARCHAR a character literal is compared unpadded (whether the literal is
