@@ -8,7 +8,9 @@ CHECK, joins, either operand order) decides alike.
   decimal compared exactly.
 - An integer (int2, int4, int8) meeting a DOUBLE or REAL is converted to the float's precision (to nearest)
   and the two compared as IEEE numbers: INTEGER 16777217 equals REAL 16777216.
-- CHAR against VARCHAR or LONG VARCHAR: the CHAR value with its blank padding, byte by byte, unpadded.
+- CHAR against VARCHAR or LONG VARCHAR, and VARCHAR or LONG VARCHAR against any character value: the values
+  as they are (a CHAR's with its blank padding), byte by byte, unpadded.
+- BINARY against BINARY of another length: zero-padded, the shorter's missing bytes zeros (binary_operators).
 - CHAR against a character literal or bound text (the domain pgtypes.LITERAL_DOMAIN, text elsewhere):
   blank-padded, as PostgreSQL compares its untyped literal with a CHAR.
 - A number against a character value: the text read as NUMBER, which then meets a DOUBLE or REAL by the
@@ -39,9 +41,9 @@ as DETAIL, for the store to report as the server would.
 """
 import re
 
-from .pgtypes import (DATE_DOMAIN, FLOAT_DOMAIN, INTEGER_LITERAL_DOMAIN, LITERAL_DOMAIN, NUMBER_TEXT_DOMAIN,
-                      ZONED_TEXT_DOMAIN, ZONED_TIME_DOMAIN, ZONED_TIME_TYPE, ZONED_TYPE, createDomain,
-                      fixedDomains, zonedDigits)
+from .pgtypes import (BINARY_DOMAIN, DATE_DOMAIN, FLOAT_DOMAIN, INTEGER_LITERAL_DOMAIN, LITERAL_DOMAIN,
+                      NUMBER_TEXT_DOMAIN, ZONED_TEXT_DOMAIN, ZONED_TIME_DOMAIN, ZONED_TIME_TYPE, ZONED_TYPE,
+                      createDomain, fixedDomains, zonedDigits)
 from .sqltypes import DATA_ERRORS
 
 RULES_SCHEMA = 'vel_rules'
@@ -476,10 +478,11 @@ class _Operator:
                    self.mResult, 'strict ' if self.mStrict else '',
                    ('return %s' if self.mParsed else 'as $$select %s$$') % self.mBody))
 
-    def operatorSql(self, aSchema):
-        sText = 'create operator %s (function = %s.%s, %srightarg = %s' % (
-            self.mOp, RULES_SCHEMA, self.mFunction, 'leftarg = %s, ' % self.mLeft if self.mLeft else '',
-            self.mRight)
+    def operatorSql(self, aSchema, aQualified=False):
+        # aQualified: made in aSchema whatever the search_path (the domain maker's is pg_catalog alone)
+        sText = 'create operator %s%s (function = %s.%s, %srightarg = %s' % (
+            aSchema + '.' if aQualified else '', self.mOp, RULES_SCHEMA, self.mFunction,
+            'leftarg = %s, ' % self.mLeft if self.mLeft else '', self.mRight)
         if self.mOp in _OPERATORS:
             # no HASHES or MERGES: these equalities are not transitive across the types (two doubles
             # can equal one NUMBER), and the operator families are PostgreSQL's own
@@ -1705,11 +1708,12 @@ select r || coalesce((
 $$''']
 
 
-# A CHAR column is text (pgtypes.CHAR_DOMAIN) and a VARCHAR one varchar (pgtypes.VARCHAR_DOMAIN), which is
-# how PostgreSQL resolves them (a domain as its base type); a character literal or bound text is text. Text
-# meeting text is blank-padded, as CHAR meets CHAR (a tail of blanks only is equal); a VARCHAR on either side
-# is compared byte by byte, unpadded. Each is written whole, PostgreSQL's own operators named, to be inlined:
-# an equality hashes, and finds a row through an index on either side (its bounds).
+# A CHAR column is text (pgtypes.CHAR_DOMAIN) and a VARCHAR or LONG VARCHAR one varchar (pgtypes.VARCHAR_DOMAIN,
+# LONG_VARCHAR_DOMAIN), which is how PostgreSQL resolves them (a domain as its base type); a character literal or
+# bound text is text. Text meeting text is blank-padded, as CHAR meets CHAR (a tail of blanks only is equal); a
+# VARCHAR or LONG VARCHAR on either side is compared byte by byte, unpadded. Each is written whole, PostgreSQL's
+# own operators named, to be inlined: an equality hashes, and finds a row through an index on either side (its
+# bounds).
 _TRIMMED = "pg_catalog.rtrim(%s, ' ')"
 _PADDED_TO = "(%s operator(pg_catalog.||) pg_catalog.repeat(' ', pg_catalog.octet_length(%s) operator(pg_catalog.-) " \
              "pg_catalog.octet_length(%s)))"
@@ -1735,6 +1739,68 @@ def _byteOperators():
     """A binary value against a character value: the text read as hexadecimal, compared unpadded."""
     return (_direct('bytea', 'text', '$1 {op} vel_rules.hex_bytes($2)') +
             _direct('text', 'bytea', 'vel_rules.hex_bytes($1) {op} $2'))
+
+
+# BINARY with BINARY is zero-padded, as CHAR with CHAR is blank-padded: the shorter value's missing bytes are
+# zeros, which is the two compared with their trailing zero bytes taken off. Every binary type is bytea to
+# PostgreSQL's resolution, where VARBINARY and LONG VARBINARY meet anything unpadded: the rule is an operator of
+# the two BINARY domains themselves, which PostgreSQL takes first where both operands are of them exactly (a
+# column of a table or view, a copy of one), made for each pair of lengths the store has (binary_operators; two
+# of one length, both kept zero-padded to it, meet as bytea). Written whole, to be inlined: an equality hashes,
+# and finds a row through an index on either side (its bounds).
+_ZEROS_TRIMMED = "pg_catalog.rtrim(%s, pg_catalog.decode('00', 'hex'))"
+_BINARY_PAIR = ('%s.@L@' % RULES_SCHEMA, '%s.@R@' % RULES_SCHEMA)
+
+
+def _binaryPairOperators():
+    """The six comparisons of the BINARY domains @L@ and @R@ (names in RULES_SCHEMA), as SQL texts."""
+    sLeft, sRight = _BINARY_PAIR
+    sEqual = ' and '.join(['%s operator(pg_catalog.=) %s' % (_ZEROS_TRIMMED % '$1', _ZEROS_TRIMMED % '$2')] + [
+        "%s operator(pg_catalog.>=) %s and %s operator(pg_catalog.<) (%s operator(pg_catalog.||) "
+        "pg_catalog.decode('01', 'hex'))" % (a, _ZEROS_TRIMMED % b, a, _ZEROS_TRIMMED % b)
+        for a, b in (('$1', '$2'), ('$2', '$1'))])
+    sOut = [_Operator('=', sLeft, sRight, 'eq', sEqual, aStrict=False),
+            _Operator('<>', sLeft, sRight, 'ne', 'not (%s)' % sEqual, aStrict=False)]
+    sOut += [o for o in _direct(sLeft, sRight, '%s operator(pg_catalog.{op}) %s' % (
+        _ZEROS_TRIMMED % '$1', _ZEROS_TRIMMED % '$2'), aStrict=False) if o.mOp not in ('=', '<>')]
+    return sOut
+
+
+def _binaryOperatorsSql():
+    """binary_operators(n): the comparisons of BINARY(n) with each BINARY of another length the store has, both
+    ways, those not made yet (run by the set-up role: at the install, and by the domain maker)."""
+    sSteps = []
+    for sOperator in _binaryPairOperators():
+        sSteps.append(
+            '        execute pg_catalog.replace(pg_catalog.replace(%s, \'@L@\', sLeft), \'@R@\', sRight);\n'
+            '        if not exists (select from pg_catalog.pg_operator o where o.oprnamespace = sSchema\n'
+            '                          and o.oprname = %s and o.oprcode <> 0\n'
+            '                          and o.oprleft = pg_catalog.to_regtype(\'%s.\' || sLeft)\n'
+            '                          and o.oprright = pg_catalog.to_regtype(\'%s.\' || sRight)) then\n'
+            '            execute pg_catalog.replace(pg_catalog.replace(%s, \'@L@\', sLeft), \'@R@\', sRight);\n'
+            '        end if;\n' % (_quoted(sOperator.functionSql()), _quoted(sOperator.mOp), RULES_SCHEMA,
+                                   RULES_SCHEMA, _quoted(sOperator.operatorSql(RULES_SCHEMA, aQualified=True))))
+    return (
+        'create or replace function %(schema)s.binary_operators(n int4) returns void\n'
+        'language plpgsql volatile strict set search_path = pg_catalog as $made$\n'
+        'declare\n'
+        '    sSchema oid := \'%(schema)s\'::regnamespace;\n'
+        '    sMade text := pg_catalog.format(\'%(pattern)s\', n);\n'
+        '    sLeft text;\n    sRight text;\n'
+        'begin\n'
+        '    for sLeft, sRight in\n'
+        '        select p.l, p.r from pg_catalog.pg_type t,\n'
+        '               lateral (values (sMade, t.typname::text), (t.typname::text, sMade)) p(l, r)\n'
+        '         where t.typnamespace = sSchema and t.typtype = \'d\' and t.typname ~ \'%(regex)s\'\n'
+        '           and t.typname <> sMade and pg_catalog.to_regtype(\'%(schema)s.\' || sMade) is not null loop\n'
+        '%(steps)s'
+        '    end loop;\n'
+        'end $made$' % {'schema': RULES_SCHEMA, 'pattern': BINARY_DOMAIN.replace('%d', '%s'),
+                       'regex': '^%s$' % BINARY_DOMAIN.replace('%d', '[1-9][0-9]*'), 'steps': ''.join(sSteps)})
+
+
+def _quoted(aText):
+    return "'%s'" % aText.replace("'", "''")
 
 
 def castValue(aValue, aType):
@@ -2133,7 +2199,7 @@ $$''' % (t, r, c) for t, r, c in (('text', 'text', ''), ('varchar', 'text', '::t
 _RENDERED = ('numeric', 'float8', 'float4', 'boolean', 'int2', 'int4', 'int8', 'timestamp', 'time', DATE_DOMAIN,
              'interval')
 # the character types (PostgreSQL's text of them, a domain's name) and the room a value made text has in them
-_TEXT_TYPES = [(r'vel_varchar_(?:octets_)?(\d+)', False), (r'vel_char_(?:octets_|bytes_)?(\d+)', True),
+_TEXT_TYPES = [(r'vel_long_varchar()', False), (r'vel_varchar_(?:octets_)?(\d+)', False), (r'vel_char_(?:octets_|bytes_)?(\d+)', True),
                (r'(?:character|char|bpchar)\((\d+)\)', True), (r'(?:character varying|varchar)\((\d+)\)', False),
                (r'(?:character varying|varchar)()', False), (r'text()', False)]
 _LONGEST_TEXT = 104857600
@@ -2254,3 +2320,9 @@ def install(aCursor):
         if (sOperator.mOp, sOids[sOperator.mLeft], sOids[sOperator.mRight]) not in sExisting:
             aCursor.execute(sOperator.operatorSql(sSchema))
     _zonedClasses(aCursor, sSchema)
+    aCursor.execute(_binaryOperatorsSql())
+    # the pairs of the BINARY lengths a store made before has
+    aCursor.execute("select %s.binary_operators(pg_catalog.substring(t.typname, '[0-9]+$')::int4) "
+                    "from pg_catalog.pg_type t where t.typnamespace = '%s'::regnamespace and t.typtype = 'd' "
+                    "and t.typname ~ '^%s$'" % (RULES_SCHEMA, RULES_SCHEMA,
+                                                BINARY_DOMAIN.replace('%d', '[1-9][0-9]*')))

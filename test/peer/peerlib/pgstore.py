@@ -885,8 +885,14 @@ def _domainMakerSql():
             '    perform pg_catalog.pg_advisory_xact_lock(%d);\n'
             "    if pg_catalog.to_regtype('%s.' || pg_catalog.quote_ident(sName)) is null then\n"
             "        execute pg_catalog.format('create domain %s.%%I as %%s check (%%s)', sName, sBase, sCheck);\n"
+            # a BINARY meets a BINARY of another length by operators of the two (pgrules)
+            '        if kind = %d then\n            perform %s.binary_operators(n);\n        end if;\n'
             '    end if;\n    return sName;\nend $$' % (_DOMAIN_MAKER, sCases, _DOMAIN_LOCK_KEY, RULES_SCHEMA,
-                                                   RULES_SCHEMA))
+                                                   RULES_SCHEMA, _BINARY_KIND, RULES_SCHEMA))
+
+
+# the kind of the BINARY domains (pgtypes.LENGTH_DOMAINS)
+_BINARY_KIND = next(k for k, p, _, _, _ in pgtypes.LENGTH_DOMAINS if p == pgtypes.BINARY_DOMAIN)
 
 
 # What a store made by an earlier version left of the store's role's own in the store's schema: its

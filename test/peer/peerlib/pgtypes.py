@@ -6,7 +6,8 @@
   type's oid and modifier;
 - the store's own domains, which carry what PostgreSQL's types cannot say: the
   system's DATE (a date and time of day in whole seconds), lengths in octets,
-  CHAR values that keep their blanks and the fixed-length binary type.
+  CHAR values that keep their blanks, the fixed-length binary type and a LONG
+  VARCHAR that is compared unpadded.
 """
 import re
 
@@ -33,6 +34,9 @@ OCTET_CHAR_DOMAIN = 'vel_char_octets_%d'          # over char(n): a store made b
 CHAR_DOMAIN = 'vel_char_%d'
 OCTET_CHAR_TEXT_DOMAIN = 'vel_char_bytes_%d'
 BINARY_DOMAIN = 'vel_binary_%d'
+# LONG VARCHAR over varchar, not text: PostgreSQL resolves an operator by the base type, and text meeting text is
+# blank-padded as CHAR meets CHAR (pgrules' operators), where a LONG VARCHAR is compared unpadded on either side
+LONG_VARCHAR_DOMAIN = 'vel_long_varchar'
 # a FLOAT(p): a NUMBER of the decimal digits its binary precision keeps ("_<d>"), rounded to them on write
 FLOAT_DOMAIN = 'vel_float_%d'
 # the binary precision each count of decimal digits (0..38) reaches; a FLOAT(p) keeps the fewest digits
@@ -118,7 +122,7 @@ def pgType(aType):
         if not 1 <= sBinary <= 126:
             raise TypeError_('precision %d out of range' % sBinary)
         return _lengthDomain(FLOAT_DOMAIN, decimalDigits(sBinary))
-    sSimple = dict([(n, t) for n, _, t, _ in _SIMPLE] + [('LONG VARCHAR', 'text'), ('CLOB', 'text'),
+    sSimple = dict([(n, t) for n, _, t, _ in _SIMPLE] + [('LONG VARCHAR', LONG_VARCHAR_DOMAIN), ('CLOB', 'text'),
                                                            ('LONG VARBINARY', 'bytea'), ('BLOB', 'bytea')])
     if sName in sSimple:
         return sSimple[sName], []
@@ -190,7 +194,7 @@ def lengthDomainOf(aName):
 
 def fixedDomains():
     """The domains every store has: (name, base type, check or None)."""
-    return [(DATE_DOMAIN, 'timestamp(0)', None), (LITERAL_DOMAIN, 'text', None),
+    return [(DATE_DOMAIN, 'timestamp(0)', None), (LITERAL_DOMAIN, 'text', None), (LONG_VARCHAR_DOMAIN, 'varchar', None),
             (INTEGER_LITERAL_DOMAIN, 'int8', None), (NUMBER_TEXT_DOMAIN, 'text', None),
             (ZONED_TEXT_DOMAIN, 'text', None)] + \
         [(d % p, t, None) for d, t in ((ZONED_DOMAIN, ZONED_TYPE), (ZONED_TIME_DOMAIN, ZONED_TIME_TYPE))
@@ -252,6 +256,8 @@ def resultColumn(aName, aOid, aTypmod, aDomain, aValues):
         return im.TIME_TZ, zonedDigits(aDomain, ZONED_TIME_DOMAIN), NOT_APPLICABLE, 0, 0
     if aOid == OID_ZONED_TIME:
         return im.TIME_TZ, 6, NOT_APPLICABLE, 0, 0
+    if aDomain == LONG_VARCHAR_DOMAIN:
+        return im.LONGVARCHAR, NOT_APPLICABLE, NOT_APPLICABLE, 0, 0
     if aDomain:
         for sPattern, sType, sUnit in ((OCTET_VARCHAR_DOMAIN, im.VARCHAR, 2), (OCTET_CHAR_DOMAIN, im.CHARACTER, 2),
                                        (VARCHAR_DOMAIN, im.VARCHAR, 1), (CHAR_DOMAIN, im.CHARACTER, 1),
@@ -269,12 +275,12 @@ def resultColumn(aName, aOid, aTypmod, aDomain, aValues):
     sSimple = {o: i for _, i, _, o in _SIMPLE}
     if aOid in sSimple:
         return sSimple[aOid], NOT_APPLICABLE, NOT_APPLICABLE, 0, 0
-    if aOid in (OID_BPCHAR, OID_VARCHAR):
-        sType = im.CHARACTER if aOid == OID_BPCHAR else im.VARCHAR
-        if aTypmod >= 4:
-            return sType, aTypmod - 4, NOT_APPLICABLE, 1, 0
+    if aOid in (OID_BPCHAR, OID_VARCHAR) and aTypmod >= 4:
+        return im.CHARACTER if aOid == OID_BPCHAR else im.VARCHAR, aTypmod - 4, NOT_APPLICABLE, 1, 0
+    if aOid == OID_BPCHAR:
         return im.VARCHAR, 4000, NOT_APPLICABLE, 1, 0
-    if aOid in (OID_TEXT, OID_UNKNOWN):
+    # a varchar of no length (a LONG VARCHAR's expression, which PostgreSQL describes by its base type) as text
+    if aOid in (OID_TEXT, OID_UNKNOWN, OID_VARCHAR):
         sLongest = max([len(v) for v in aValues if isinstance(v, str)] + [1])
         if sLongest > 4000:
             return im.LONGVARCHAR, NOT_APPLICABLE, NOT_APPLICABLE, 0, 0

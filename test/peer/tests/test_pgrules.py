@@ -21,6 +21,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
 
 import pgserver  # noqa: E402
+import valueoracle  # noqa: E402
 from peerlib import pgstore, pgtypes  # noqa: E402,F401  (pgstore: finds the client libraries)
 
 # the store's client library, found as the store finds it
@@ -537,6 +538,52 @@ class PlannedTest(_Store):
             sCursor.execute('select * from ex where ' + sWhere)
         sCursor.execute('select funcname, calls from pg_stat_xact_user_functions order by 1')
         self.assertEqual(sCursor.fetchall(), [])
+
+
+# values of two BINARY columns of different lengths: a byte or two, some ending in zero bytes
+BINARY_VALUES = ['%02x' % i for i in range(0, 256, 7)] + ['%04x' % (i * 256) for i in range(1, 40, 3)] + \
+    ['%04x' % (i * 257) for i in range(1, 30, 4)]
+
+
+@unittest.skipUnless(os.environ.get('VEL_PEER_NUMERIC_ORACLE'),
+                     'VEL_PEER_NUMERIC_ORACLE names the oracle program (CTest sets it)')
+class BinaryPairPlannedTest(_Store):
+    """A BINARY against a BINARY of another length, zero-padded as the data-type layer compares them, as
+    PostgreSQL can plan it: a join hashes or merges, and a lookup by either side finds its row through an index."""
+
+    def test_joins_and_lookups(self):
+        sOracle = valueoracle.Oracle.fromEnvironment()
+        self.addCleanup(sOracle.close)
+        sKept = {}
+        for n in (3, 5):
+            # the store's domains, made as the store makes them
+            self.mCursor.execute('select vel_rules.made_domain(4, %s)', (n,))
+            self.mCursor.execute('create temp table b%d (id int, b vel_rules.vel_binary_%d)' % (n, n))
+            sKept[n] = [sOracle.value(('BINARY', n), v)[1] for v in BINARY_VALUES]
+            self.mCursor.executemany('insert into b%d values (%%s, decode(%%s, \'hex\'))' % n,
+                                     list(enumerate(sKept[n])))
+            self.mCursor.execute('analyze b%d' % n)
+        sEqual = sorted((i, j) for i, a in enumerate(sKept[3]) for j, b in enumerate(sKept[5])
+                        if sOracle.compare(('BINARY', 3), a, ('BINARY', 5), b)['='])
+        self.mCursor.execute('set local enable_nestloop = off')
+        for sJoin in ('b3.b = b5.b', 'b5.b = b3.b'):
+            sSql = 'select b3.id, b5.id from b3 join b5 on ' + sJoin
+            with self.subTest(sJoin):
+                self.assertEqual(sorted(self.rows(sSql)), sEqual)
+                self.assertRegex('\n'.join(r[0] for r in self.rows('explain ' + sSql)), '(Hash|Merge) Join')
+        self.mCursor.execute('reset enable_nestloop')
+        self.mCursor.execute('create index on b3 (b)')
+        self.mCursor.execute('create index on b5 (b)')
+        self.mCursor.execute('set local enable_seqscan = off')
+        self.mCursor.execute('set local enable_hashjoin = off')
+        self.mCursor.execute('set local enable_mergejoin = off')
+        for sInner, sOuter, sWhere in (('b5', 'b3', 'b3.b = b5.b'), ('b3', 'b5', 'b5.b = b3.b')):
+            sSql = 'select b3.id, b5.id from b3, b5 where %s.id = 7 and %s' % (sOuter, sWhere)
+            with self.subTest(sSql):
+                self.assertEqual(sorted(self.rows(sSql)),
+                                 [(i, j) for i, j in sEqual if (i if sOuter == 'b3' else j) == 7])
+                self.assertRegex('\n'.join(r[0] for r in self.rows('explain ' + sSql)), r'Index (Only )?Scan using '
+                                 r'%s_b_idx on %s[^\n]*\n\s+Index Cond: \(+b\)?(::bytea)? >=' % (sInner, sInner))
 
 
 class OrderedBandTest(_Store):

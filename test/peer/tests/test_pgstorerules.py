@@ -21,6 +21,7 @@ from peerlib import numeric, pgstore  # noqa: E402
 from peerlib.codec import NOT_APPLICABLE  # noqa: E402
 from peerlib.store import StoreError  # noqa: E402
 from tests import test_store  # noqa: E402
+import valueoracle  # noqa: E402
 from tests.test_names import NO_TABLE, SYNTAX, NamesHelpers  # noqa: E402
 
 
@@ -684,6 +685,96 @@ class NumberOracleTest(_StoreCase):
                 sExact += Decimal(1).scaleb(sExact.adjusted() - sRandom.randint(5, 20))
             sCases.append((str(sExact), sNative, sReal))
         self.comparisons(sCases)
+
+
+MIRROR = {'=': '=', '<>': '<>', '<': '>', '<=': '>=', '>': '<', '>=': '<='}
+
+# the character and binary kinds a column or a view's column may be of: (table, declaration, the oracle's
+# type, the values written: a character value's text, a binary value's hexadecimal digits)
+CHARACTER_KINDS = [
+    ('C3', 'CHAR(3)', ('CHAR', 3), ['a', 'a ', 'ab', 'a b', 'b']),
+    ('C5', 'CHAR(5)', ('CHAR', 5), ['a', 'ab', 'a b', 'ab  c', 'A']),
+    ('VC', 'VARCHAR(5)', ('VARCHAR', 5), ['a', 'a ', 'a  ', 'ab', 'ab ', 'a b', 'a    ']),
+    ('LV', 'LONG VARCHAR', ('LONGVARCHAR',), ['a', 'a ', 'a     ', 'ab', 'ab  c', 'a b', 'b']),
+]
+BINARY_KINDS = [
+    ('B3', 'BINARY(3)', ('BINARY', 3), ['01', '0100', '010001', '02']),
+    ('B5', 'BINARY(5)', ('BINARY', 5), ['01', '0100000001', '010001', '00', '02']),
+    ('VB', 'VARBINARY(5)', ('VARBINARY', 5), ['01', '0100', '010000', '0100000000', '010001', '02']),
+    ('LB', 'LONG VARBINARY', ('LONGVARBINARY',), ['01', '010000', '0100000000', '0100000001', '00', '02']),
+]
+
+
+@unittest.skipUnless(ORACLE, 'VEL_PEER_NUMERIC_ORACLE names the oracle program (CTest sets it)')
+class PaddedComparisonTest(_StoreCase):
+    """Character and binary columns of tables and views, each kind against each, by the six operators,
+    BETWEEN, IN and joins, as the data-type layer compares the values their columns keep: CHAR with CHAR
+    blank-padded and BINARY with BINARY zero-padded, every other pair unpadded (a LONG VARCHAR too)."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.mOracle = valueoracle.Oracle(ORACLE)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.mOracle.close()
+
+    def fill(self, aKinds, aLiteral):
+        """{table: [(id, the value kept)]}, each kind a table and a view over it."""
+        sKept = {}
+        for sTable, sDeclared, sType, sValues in aKinds:
+            self.mSession.execute('CREATE TABLE %s (ID INTEGER, X %s)' % (sTable, sDeclared), [])
+            self.mSession.execute('CREATE VIEW %s_V AS SELECT ID, X FROM %s' % (sTable, sTable), [])
+            sKept[sTable] = []
+            for i, v in enumerate(sValues, 1):
+                self.mSession.execute('INSERT INTO %s VALUES (%d, %s)' % (sTable, i, aLiteral(v)), [])
+                sStatus, sValue = self.mOracle.value(sType, v)
+                self.assertEqual(sStatus, 'OK', (sType, v))
+                sKept[sTable].append((i, sValue))
+        self.mSession.commit()
+        return sKept
+
+    def pairs(self, aKinds, aLiteral):
+        sKept = self.fill(aKinds, aLiteral)
+        for sLeft, _, sLeftType, _ in aKinds:
+            for sRight, _, sRightType, _ in aKinds:
+                sTruth = {(i, j): self.mOracle.compare(sLeftType, l, sRightType, r)
+                          for i, l in sKept[sLeft] for j, r in sKept[sRight]}
+                for sOp in valueoracle.OPERATORS:
+                    sWant = sorted([i, j] for (i, j), t in sTruth.items() if t[sOp])
+                    for sSql in ('SELECT A.ID, B.ID FROM %s A, %s B WHERE A.X %s B.X' % (sLeft, sRight, sOp),
+                                 'SELECT A.ID, B.ID FROM %s_V A JOIN %s_V B ON B.X %s A.X' % (
+                                     sLeft, sRight, MIRROR[sOp])):
+                        with self.subTest(sSql):
+                            self.assertEqual(sorted([int(i), int(j)] for i, j in self.rows(sSql)), sWant)
+                sWant = sorted([i, j] for (i, j), t in sTruth.items() if t['='])
+                for sWhere in ('A.X BETWEEN B.X AND B.X', 'A.X IN (SELECT C.X FROM %s_V C WHERE C.ID = B.ID)' % sRight,
+                               'B.X IN (A.X, NULL)'):
+                    sSql = 'SELECT A.ID, B.ID FROM %s_V A, %s B WHERE %s' % (sLeft, sRight, sWhere)
+                    with self.subTest(sSql):
+                        self.assertEqual(sorted([int(i), int(j)] for i, j in self.rows(sSql)), sWant)
+
+    def test_character_columns(self):
+        self.pairs(CHARACTER_KINDS, lambda v: "'%s'" % v)
+
+    def test_binary_columns(self):
+        self.pairs(BINARY_KINDS, lambda v: "X'%s'" % v)
+
+    def test_a_character_literal_against_an_unpadded_column(self):
+        """Against a VARCHAR or a LONG VARCHAR a character literal is compared unpadded (whether the literal is
+        taken as a CHAR or as a VARCHAR of its length)."""
+        sKinds = [k for k in CHARACTER_KINDS if k[0] in ('VC', 'LV')]
+        sKept = self.fill(sKinds, lambda v: "'%s'" % v)
+        for sTable, _, sType, _ in sKinds:
+            for sLiteral in ('a', 'a ', 'ab', 'ab '):
+                for sOp in valueoracle.OPERATORS:
+                    sTruths = [{i for i, v in sKept[sTable] if self.mOracle.compare(sType, v, t, sLiteral)[sOp]}
+                               for t in (('CHAR', len(sLiteral)), ('VARCHAR', len(sLiteral)))]
+                    self.assertEqual(sTruths[0], sTruths[1])
+                    for sSql in ("SELECT ID FROM %s WHERE X %s '%s'" % (sTable, sOp, sLiteral),
+                                 "SELECT ID FROM %s_V WHERE '%s' %s X" % (sTable, sLiteral, MIRROR[sOp])):
+                        with self.subTest(sSql):
+                            self.assertEqual({int(r[0]) for r in self.rows(sSql)}, sTruths[0])
 
 
 class OneCopyOfTheRulesTest(_StoreCase):
