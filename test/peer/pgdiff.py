@@ -50,7 +50,7 @@ ALLOWED = [
     ('a DOUBLE or REAL meets a NUMBER as the operator library compares them, an integer as a float of its '
      'precision (the system\'s rule: the operator library\'s comparisons)',
      'the native value reduced to 15 (REAL: 6) significant digits, then compared exactly: PostgreSQL is '
-     'given the DOUBLE or REAL operand cast to NUMERIC, which keeps those digits; an integer meeting a REAL is '
+     'given the DOUBLE or REAL operand reduced as the operator library reduces it (REDUCED); an integer meeting a REAL is '
      'given as a REAL; and after every step each pair of number columns is held to the data-type layer itself'),
     ('a NUMBER of no precision and scale is described as SQL_FLOAT (the system\'s rule: the driver\'s '
      'description of a column)',
@@ -547,9 +547,48 @@ def approximate(aSql):
     return aSql.mApproximate or any(isinstance(p, float) for p in aSql.mParams)
 
 
-def asNumeric(aSql):
-    return Sql(aSql.mOurs, 'CAST(%s AS NUMERIC)' % aSql.mTheirs, aSql.mParams, aShapes=aSql.mShapes,
-               aRefused=aSql.mRefused)
+def asNumeric(aSql, aKind='number'):
+    """The operand as a NUMERIC for PostgreSQL: a DOUBLE or REAL reduced to 15 or 6 significant digits as the
+    operator library reduces it (REDUCED), any other cast."""
+    if aKind in ('double', 'real'):
+        sText = 'vel_reduced(CAST(%s AS DOUBLE PRECISION), %d)' % (aSql.mTheirs, 15 if aKind == 'double' else 6)
+    else:
+        sText = 'CAST(%s AS NUMERIC)' % aSql.mTheirs
+    return Sql(aSql.mOurs, sText, aSql.mParams, aShapes=aSql.mShapes, aRefused=aSql.mRefused)
+
+
+# The operator library's reduction of a DOUBLE (p 15) or REAL (p 6) met with a NUMBER: k = floor(log10 |x|) (for a
+# REAL in single precision), the product t = |x| * 10^(p - k) in double precision truncated, then rounded half
+# away from zero to p digits. The library's range test decides first where k is not the decade the digits fall in:
+# x lies below every NUMBER from the power of 100 it rounds up to, and above every NUMBER below the power of 100
+# a k one too big (log10 rounded up) stands for: the value is then just below that power. PostgreSQL's own cast to
+# NUMERIC rounds the exact value instead (621949429510.9395 is 621949429510.940 to the library).
+REDUCED = """CREATE OR REPLACE FUNCTION public.vel_reduced(x float8, p int) RETURNS numeric
+LANGUAGE plpgsql IMMUTABLE STRICT AS $$
+DECLARE
+    a float8 := abs(x);
+    k int;
+    t int8;
+    v numeric;
+BEGIN
+    IF a = 0 OR a = 'Infinity'::float8 OR x = 'NaN'::float8 THEN
+        RETURN x::numeric;
+    END IF;
+    k := CASE WHEN p = 6 THEN floor(log(a)::float4) ELSE floor(log(a)) END;
+    IF k < -140 OR k > 140 THEN
+        RETURN x::numeric;    -- beyond every NUMBER's exponent: only its order counts
+    END IF;
+    -- the power read from its text, correctly rounded as the library's table of powers is (pow() may differ)
+    t := trunc(a * ('1e' || (p - k))::float8);
+    -- powers of ten written as text: PostgreSQL's numeric power of a negative exponent keeps 16 digits
+    v := (div(t + 5, 10) || 'e' || (k + 1 - p))::numeric;
+    IF v >= ('1e' || (k + 1))::numeric AND k % 2 <> 0 THEN
+        v := ('1e' || (k + 1))::numeric - ('1e' || (k - 60))::numeric;
+    ELSIF t < ('1e' || p)::numeric AND k % 2 = 0 THEN
+        v := greatest(v, ('1e' || k)::numeric - ('1e' || (k - 60))::numeric);
+    END IF;
+    RETURN sign(x)::numeric * v;
+END $$"""
 
 
 def asReal(aSql):
@@ -567,8 +606,8 @@ def pairOperands(aLeft, aLeftType, aRight, aRightType):
     sNumbers = ('number', 'integer', 'double', 'real')
     if l in sNumbers and r in sNumbers:
         if 'number' in (l, r) and (l in ('double', 'real') or r in ('double', 'real')):
-            return (asNumeric(aLeft) if l in ('double', 'real') else aLeft,
-                    asNumeric(aRight) if r in ('double', 'real') else aRight)
+            return (asNumeric(aLeft, l) if l in ('double', 'real') else aLeft,
+                    asNumeric(aRight, r) if r in ('double', 'real') else aRight)
         if {l, r} == {'integer', 'real'}:
             # an integer meets a REAL in single precision (PostgreSQL would widen both to double)
             return tuple(asReal(a) if k == 'integer' else a for a, k in ((aLeft, l), (aRight, r)))
@@ -577,7 +616,7 @@ def pairOperands(aLeft, aLeftType, aRight, aRightType):
                   ('varchar', 'double'), ('double', 'varchar')):
         if not (aLeftType if l == 'varchar' else aRightType).mNumeric:
             return None
-        return tuple(asNumeric(a) if k in ('varchar', 'double') else a for a, k in ((aLeft, l), (aRight, r)))
+        return tuple(asNumeric(a, k) if k in ('varchar', 'double') else a for a, k in ((aLeft, l), (aRight, r)))
     if {l, r} == {'char', 'varchar'}:
         def padded(aSql, aType):
             if aType.mKind != 'char':
@@ -771,9 +810,9 @@ class Generator:
         PostgreSQL is given as the column cast to NUMERIC."""
         sName = '%s%s' % (aPrefix, aColumn.mName)
         if aColumn.mType.native() and not approximate(aOperand):
-            return Sql('%s %s ' % (sName, aOp), 'CAST(%s AS NUMERIC) %s ' % (sName, aOp)) + aOperand
+            return asNumeric(Sql(sName), aColumn.mType.mKind) + (' %s ' % aOp) + aOperand
         if aColumn.mType.mKind == 'number' and approximate(aOperand):
-            return Sql('%s %s ' % (sName, aOp)) + asNumeric(aOperand)      # the DOUBLE operand at 15 digits
+            return Sql('%s %s ' % (sName, aOp)) + asNumeric(aOperand, 'double')   # the DOUBLE operand at 15 digits
         return Sql('%s %s ' % (sName, aOp)) + aOperand
 
     def typedOperand(self, aColumn):
@@ -1160,6 +1199,7 @@ def connect(aPyodbc, aConnection, aOurs):
     else:
         # a leading sign applies to every field of an interval, as it does on this system
         sConn.execute("SET intervalstyle = sql_standard")
+        sConn.execute(REDUCED)
     return sConn
 
 

@@ -386,6 +386,43 @@ class NativeMeetsExactTest(_Store):
             self.mCursor.execute('rollback to savepoint a')
 
 
+@unittest.skipUnless(os.environ.get('VEL_PEER_NUMERIC_ORACLE'),
+                     'VEL_PEER_NUMERIC_ORACLE names the oracle program (CTest sets it)')
+class DifferentialReductionTest(unittest.TestCase):
+    """The differential test gives PostgreSQL a DOUBLE or REAL met with a NUMBER as its reduction (pgdiff's
+    REDUCED, in a database without the rules): the reduced value meets each NUMBER as the operator library
+    says the native value does, at the rule's edges and over random neighbours."""
+
+    def test_reduced_as_the_library_reduces(self):
+        import random
+        import pgdiff
+        sOracle = valueoracle.Oracle.fromEnvironment()
+        self.addCleanup(sOracle.close)
+        sConn = psycopg2.connect(_gPlainDsn)
+        self.addCleanup(sConn.close)
+        sCursor = sConn.cursor()
+        sCursor.execute(pgdiff.REDUCED.replace('public.', 'pg_temp.'))
+        sRandom = random.Random(20261218)
+        for sNative, (_, sDigits) in NATIVES.items():
+            sPairs = [(x, v) for x in NativeMeetsExactTest.edgeNatives(sDigits) if math.isfinite(x)
+                      for v in sorted(NativeMeetsExactTest.edgeExacts(x, sDigits)) if abs(v) < Decimal('1e125')]
+            for _ in range(3000):
+                x = float('%d.%de%d' % (sRandom.randint(1, 9), sRandom.randint(0, 10 ** sRandom.randint(0, 16)),
+                                        sRandom.randint(-30, 30))) * sRandom.choice((1, -1))
+                x = x if sDigits == 15 else single(x)
+                sPairs += [(x, v) for v in NativeMeetsExactTest.edgeExacts(x, sDigits)]
+            sCursor.execute('select sign(pg_temp.vel_reduced(xt::float8, %s) - vt::numeric) from '
+                            'unnest(%%s::text[], %%s::text[]) with ordinality t(xt, vt, i) order by i' % sDigits,
+                            ([repr(x) for x, _ in sPairs], [str(v) for _, v in sPairs]))
+            sType = ('DOUBLE',) if sDigits == 15 else ('REAL',)
+            for (x, v), (sSign,) in zip(sPairs, sCursor.fetchall()):
+                sWant = sOracle.compare(sType, x, ('NUMBER', 38), str(v))
+                if not isinstance(sWant, dict):
+                    continue          # a NUMBER the library does not hold
+                with self.subTest(native=sType[0], x=x, v=str(v)):
+                    self.assertEqual((sSign == 0, sSign < 0, sSign > 0), (sWant['='], sWant['<'], sWant['>']))
+
+
 def failure(aCursor, aSql):
     """(SQLSTATE, DETAIL) of the error a statement raises, or None; the transaction goes on."""
     aCursor.execute('savepoint f')
