@@ -695,8 +695,7 @@ class _Writer:
             sAt, sCount, sRounded, sLiterals = sRows
             sNames = ['vel_rows.c%d' % (p + 1) for p in range(sCount)]
             sItems = [_roundedValue(n if sRounded[p][1] not in _ASSIGNED_AFTER else 'vel_rules.%s(%s, NULL::%s)' % (
-                'assigned_text' if p in sLiterals else 'assigned', n,
-                'timestamp' if sRounded[p][1] == 'date' else sRounded[p][1]), *sRounded[p])
+                'assigned_text' if p in sLiterals else 'assigned', n, sRounded[p][1]), *sRounded[p])
                 if p in sRounded else n for p, n in enumerate(sNames)]
             sOut[sOutAt[sAt]:] = ['SELECT', ', '.join(sItems), 'FROM', '('] + sOut[sOutAt[sAt]:] + [
                 ')', 'vel_rows', '(%s)' % ', '.join(n.split('.')[1] for n in sNames)]
@@ -955,7 +954,12 @@ class _Writer:
     def _checkedText(self, aStart, aType):
         """The value of a CAST just written (from aStart to its AS) held to the system's reading where it is a
         character value going to a datetime, an interval, a number or a BOOLEAN: PostgreSQL would read its own
-        forms into it ('now', 'epoch', 'infinity', 'NaN' ...), which the system's conversions do not."""
+        forms into it ('now', 'epoch', 'infinity', 'NaN' ...), which the system's conversions do not; a DATE,
+        TIMESTAMP or TIME reads it by the type's model."""
+        sRead = pgrules.readKind(aType)
+        if sRead is not None:
+            self.mOut[aStart:-1] = [pgrules.readText(' '.join(self.mOut[aStart:-1]), *sRead)]
+            return
         sCode = _textCastCode(aType)
         if sCode is None:
             return
@@ -1300,9 +1304,8 @@ def _roundedValue(aValue, aDigits, aBase, aNumber=False):
     if aBase == 'interval':
         return 'vel_rules.interval_value(%s, %d)' % (aValue, aDigits)
     if aBase == 'date':
-        # a TIMESTAMP WITH TIME ZONE by its local time; a text as PostgreSQL's timestamp reads it, once it holds
-        # no form of PostgreSQL's own ('infinity' ...)
-        return 'vel_rules.date_truncated(CAST(vel_rules.cast_text(%s, 12013) AS timestamp))' % aValue
+        # a TIMESTAMP WITH TIME ZONE by its local time; a text by the DATE's model
+        return 'vel_rules.date_truncated(CAST(%s AS timestamp))' % pgrules.readText(aValue, 'date', 0)
     if aBase == 'numeric':
         if aDigits != 38:
             return pgrules.keptValue(aValue, aDigits)        # a FLOAT(p)'s digits
@@ -1313,20 +1316,24 @@ def _roundedValue(aValue, aDigits, aBase, aNumber=False):
     if aBase == 'text':
         # a bound value alone arrives as the client converted it for the column
         return aValue if re.fullmatch(r'\$\d+', aValue) else pgrules.renderedText(aValue, aDigits)
+    if aBase in ('timestamp', 'time'):
+        aValue = pgrules.readText(aValue, aBase, aDigits)
     return 'vel_rules.timestamp_rounded(%s, %d)' % (aValue, aDigits)
 
 
 # the store's functions a value written into a column is converted by (a DEFAULT's text is the value inside)
 CONVERSIONS = frozenset(('vel_text', 'char_padded', 'number_column', 'number_digits', 'number_value', 'real_value',
-                         'binary_value', 'binary_padded', 'timestamp_rounded', 'date_truncated', 'interval_value'))
+                         'binary_value', 'binary_padded', 'timestamp_rounded', 'date_truncated', 'interval_value',
+                         'timestamp_text', 'date_text', 'time_text'))
 
 # pgtypes' texts of PostgreSQL's own types as PostgreSQL names them back (a table's columns, translate's aColumns)
 _FORMATTED = {'int2': 'smallint', 'int4': 'integer', 'int8': 'bigint', 'float4': 'real', 'float8': 'double precision'}
 
 # the kinds a query's values are rounded to after the query runs (INSERT ... SELECT), as the server does
 _ROUNDED_AFTER = ('timestamp', 'timestamptz', 'date', 'time', 'interval')
-# those of them a value of the query takes as the column's type first (pgrules' assigned)
-_ASSIGNED_AFTER = ('timestamp', 'timestamptz', 'date', 'time')
+# those of them a value of the query takes as the column's type first (pgrules' assigned); a DATE, TIMESTAMP or
+# TIME reads a character value by its model (_roundedValue)
+_ASSIGNED_AFTER = ('timestamptz',)
 
 
 def _writtenDigits(aType):
@@ -1348,8 +1355,9 @@ def roundedDigits(aType):
         return aType, 'text'
     if aType == pgtypes.DATE_DOMAIN:
         return 0, 'date'                # whole seconds, the fraction cut off
+    # (all digits: a character value goes by the type's model, readText)
     sMatch = re.fullmatch(r'timestamp\((\d)\)( with time zone| without time zone)?', aType)
-    if sMatch and int(sMatch.group(1)) < 6:
+    if sMatch and (int(sMatch.group(1)) < 6 or sMatch.group(2) != ' with time zone'):
         return int(sMatch.group(1)), 'timestamptz' if sMatch.group(2) == ' with time zone' else 'timestamp'
     # an interval from a character value by the system's reading for the qualifier (pgrules); the digits
     # stand for its indicator
@@ -1361,7 +1369,7 @@ def roundedDigits(aType):
         return 38, 'numeric'
     # a TIME rounded up to midnight is 00:00:00 (pgrules), PostgreSQL's 24:00:00
     sMatch = re.fullmatch(r'time\((\d)\)( without time zone)?', aType)
-    if sMatch and int(sMatch.group(1)) < 6:
+    if sMatch:
         return int(sMatch.group(1)), 'time'
     return None
 

@@ -1078,12 +1078,33 @@ class ZonedTextTest(_Values):
                         self.assertEqual(sAnswer, sOut[0])
 
 
-class ZonedTextReadTest(_Values):
-    """A character value made a TIMESTAMP or TIME WITH TIME ZONE by a CAST, an INSERT, an UPDATE or a bound
-    parameter is read as the layer reads it by its default model, each road alike: the value rounded to the
-    column's or the CAST's digits, or the layer's error (SQLSTATE and code) for the text."""
+class DatetimeTextReadTest(_Values):
+    """A character value made a DATE, TIMESTAMP or TIME (with time zone or not) by a CAST, an INSERT, an UPDATE
+    or a bound parameter is read as the layer reads it by its default model, each road alike: the value rounded
+    to the column's or the CAST's digits, or the layer's error (SQLSTATE and code) for the text."""
+    # a TIMESTAMP's texts: PostgreSQL's own forms, blanks, signs, punctuation, missing fields, fractions,
+    # fields out of range, garbage
+    STAMPS = [
+        '2024-01-01 01:00:00', '2024-01-01 01:00:00.5', '  2024-1-1   1:2:3.4  ', '2024/01/01 10.30.15,5',
+        '2024-01-01 10:30:15.', '2024-01-01 10:30', '2024-01-01 10', '2024-01-01', '2024-01', '2024', '  ', 'x',
+        'now', 'today', 'epoch', 'infinity', '-infinity', 'Jan 1 2030', '2.5', '20240101', '2024-01-01T01:00:00',
+        '02024-01-01', '2024-01-01 24:00:00', '2024-01-01 23:60:00', '2024-01-01 23:00:60', '2024-01-01 100:30:15',
+        '2024-00-01', '2024-13-01', '2024-01-32', '2024-04-31', '2023-02-29', '2024-02-29 00:00:00.1',
+        '2024-01-01 01:00:00.1234567', '2024-01-01 01:00:00.123456', '2024-01-01 01:00:00 +09:00',
+        '2024-01-01 10:30:15.5 x', '- 2024-01-01', '+2024-01-01 10:30:15.5', '0000-01-01',
+        '-4714-11-23 23:59:59.9', '1969-07-20 20:17:40.0005', '1999-12-31 23:59:59.9995',
+        '9999-12-31 23:59:59.9995', '9999-12-31 23:59:59.999999', '10000-01-01']
     # (the column and its type, the layer's type, texts)
     KINDS = [
+        ('S', 'timestamp(3)', ('TIMESTAMP', 3), STAMPS),
+        ('W', 'timestamp', ('TIMESTAMP', 6), STAMPS),
+        ('D', 'date', ('DATE',), STAMPS),
+        ('M', 'time(2)', ('TIME', 2), [
+            '01:00:00', '01:00:00.5', '  1:2:3.4  ', '12.00.00,5', '12:00:00.', '12:00', '12', '2.5', '  ', 'x',
+            'now', 'allballs', '23:59:59.994', '23:59:59.995', '24:00:00', '12:60:00', '12:00:60', '123:00:00',
+            '12:00:00.1234567', '12:00:00 +09:00', '12:00:00 ++', '12:00:00 +', '12:00:00 -9', '12:00:00 x', '-12:00:00', '+12:00:00', '2024-01-01 01:00:00',
+            '12:00:00 PM', '010000']),
+        ('N', 'time', ('TIME', 6), ['01:00:00.123456', '23:59:59.9999995', '12:00:00.1234567', '7:8:9.1']),
         ('T', 'timestamp(3) with time zone', ('TIMESTAMPTZ', 3), [
             '2024-01-01 01:00:00 +09:00', '2024-01-01 01:00:00.5 +09:00', '2024-01-01 01:02:03.123456 +09:00',
             '2024-01-01 01:00:00.1234567 +09:00', '  2024-01-01   01:00:00.5  -09:30  ', '2024-1-1 1:2:3.4 +1:2',
@@ -1124,7 +1145,7 @@ class ZonedTextReadTest(_Values):
 
     def test_read_as_the_layer_reads_it_by_every_road(self):
         driver(['drop table ZONEDREAD'])
-        self.run_ok(['create table ZONEDREAD (ID integer, T timestamp(3) with time zone, U time(2) with time zone)'])
+        self.run_ok(['create table ZONEDREAD (ID integer, %s)' % ', '.join('%s %s' % k[:2] for k in self.KINDS)])
         sStatements, sAsked = [], []
         for sColumn, sType, sLayer, sTexts in self.KINDS:
             sCast = 'select cast(cast(%s as %s) as varchar(60)) from dual' % ('%s', sType)
@@ -1138,10 +1159,10 @@ class ZonedTextReadTest(_Values):
                     "update ZONEDREAD set %s = '%s' where ID = %d" % (sColumn, sText, 5 * sId + 1),
                     ('insert into ZONEDREAD (ID, %s) values (?, ?)' % sColumn, [5 * sId + 2, sText]),
                     (sCast % '?', [sText])]
-        sStatements.append('select ID, cast(T as varchar(60)), cast(U as varchar(60)) from ZONEDREAD '
-                           'where T is not null or U is not null order by ID')
+        sStatements.append('select ID, coalesce(%s) from ZONEDREAD order by ID' % ', '.join(
+            'cast(%s as varchar(60))' % k[0] for k in self.KINDS))
         sOut = driver(sStatements, aMessages=True)
-        sKept = {r[0]: r[1] if r[1] is not None else r[2] for r in sOut[-1]['rows']}
+        sKept = {r[0]: r[1] for r in sOut[-1]['rows']}
         for sColumn, sLayer, sText, sId in sAsked:
             sWant = self.expected(sLayer, sText)
             sAnswers = sOut[6 * sId:6 * sId + 6]
