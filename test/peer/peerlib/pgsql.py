@@ -500,19 +500,24 @@ class _Writer:
         """For a string or marker compared with columns that are all TIMESTAMP WITH TIME ZONE (or all TIME WITH
         TIME ZONE): the text (a %s for its value) that reads it as one, as a value written into such a column is
         (no offset: the session's), so that it meets the column by the instant; PostgreSQL would read it as the
-        column's row. None where it meets anything else."""
+        column's row. Likewise with columns all DATE, all TIMESTAMP or all TIME, which PostgreSQL would read it
+        into by its own reading. None where it meets anything else."""
         sMeets = self.mRoles.mMeets.get(i)
         if not sMeets or self.mColumns is None or None in sMeets:
             return None
         sKinds = {self._columnKind(m) for m in sMeets}
         if len(sKinds) != 1:
             return None
-        sFunction = {'timestamp': 'zoned_value', 'time': 'zoned_time_value'}.get(sKinds.pop())
-        return None if sFunction is None else '%s.%s(%%s, 6)' % (RULES_SCHEMA, sFunction)
+        sKind = sKinds.pop()
+        sFunction = {'timestamp': 'zoned_value', 'time': 'zoned_time_value'}.get(sKind)
+        if sFunction is not None:
+            return '%s.%s(%%s, 6)' % (RULES_SCHEMA, sFunction)
+        return None if sKind is None else pgrules.readText('%s', *sKind)
 
     def _columnKind(self, aNames):
         """'timestamp' or 'time' for a column (its names' tokens) of a table the statement reads that is a TIMESTAMP
-        or TIME WITH TIME ZONE in every such table it can be; else None."""
+        or TIME WITH TIME ZONE in every such table it can be, the kind and digits a text compared with it is read
+        by where it is a DATE, TIMESTAMP or TIME in each (pgrules.readKind, all digits); else None."""
         sNames = [self._systemName(k) for k in aNames]
         sKinds = set()
         for sFirst, sLast, sAlias in self.mRoles.mTableUses:
@@ -528,8 +533,10 @@ class _Writer:
             sTypes = self.mTableColumns[sTable]
             if sNames[-1] in sTypes:
                 sType = sTypes[sNames[-1]]
+                sRead = pgrules.readKind(sType)
                 sKinds.add('timestamp' if pgtypes.zonedDigits(sType) is not None else
-                           'time' if pgtypes.zonedDigits(sType, pgtypes.ZONED_TIME_DOMAIN) is not None else None)
+                           'time' if pgtypes.zonedDigits(sType, pgtypes.ZONED_TIME_DOMAIN) is not None else
+                           None if sRead is None else (sRead[0], 0 if sRead[0] == 'date' else 6))
         return sKinds.pop() if len(sKinds) == 1 else None
 
     def _word(self, i):

@@ -992,7 +992,8 @@ class ZonedTextTest(_Values):
     character value without an offset: the text read as the column's type at the session's offset (+00:00) and
     compared by the instant, by the six operators, BETWEEN and IN, on either side, as the layer reads and
     compares the typed values; a TIMESTAMP column beside it compared with a text as before. A text no such
-    value reads from is refused as an INSERT of it into the column is."""
+    value reads from is refused as an INSERT of it into the column is, and so is one compared with a DATE,
+    TIMESTAMP or TIME column (PLAIN) that its type's model does not read."""
     TSTZ, TIMETZ, STAMP = ('TIMESTAMPTZ', 6), ('TIMETZ', 6), ('TIMESTAMP', 6)
     # (column, the layer's type, its literal's words, the rows' values, the texts compared with them)
     KINDS = [
@@ -1006,7 +1007,11 @@ class ZonedTextTest(_Values):
          ['09:00:00', '09:00:00.000001', '08:59:59.5', '10:00:00'])]
     STAMPS = ['2023-12-31 16:00:00.000000', '2023-12-31 15:00:00.000000', '2023-12-31 17:00:00.000000',
               '2024-01-01 00:00:00.000000', '2023-12-31 16:00:00.000001', '1999-12-31 23:59:59.999999']
-    BAD = ['not a time', '2023-13-45 10:00:00', '16:00:00 +25:00']
+    BAD = ['not a time', '2023-13-45 10:00:00', '16:00:00 +25:00', 'now', '2024-01-01 24:00:00', '20240101',
+           '2024-01-01T01:00:00', '01:00:00 +09:00']
+    # (column, type, a value of it)
+    PLAIN = [('S', 'timestamp(3)', "timestamp '2024-01-01 00:00:00'"), ('D', 'date', "date '2024-01-01'"),
+             ('M', 'time(2)', "time '10:00:00'")]
 
     def truth(self, aType, aValue, aText):
         sTruth = _gOracle.compare(aType, aValue, aType, aText)
@@ -1061,10 +1066,11 @@ class ZonedTextTest(_Values):
 
     def test_a_text_no_value_reads_from_refused_as_written(self):
         driver(['drop table ZONEDBAD'])
-        self.run_ok(['create table ZONEDBAD (ID integer, T timestamp(6) with time zone, U time(6) with time zone)',
+        self.run_ok(['create table ZONEDBAD (ID integer, T timestamp(6) with time zone, U time(6) with time zone, %s)'
+                     % ', '.join('%s %s' % k[:2] for k in self.PLAIN),
                      "insert into ZONEDBAD values (1, timestamp '2024-01-01 00:00:00.000000 +00:00', "
-                     "time with time zone '10:00:00.000000 +01:00')"])
-        for sColumn, _, _, _, _ in self.KINDS:
+                     "time with time zone '10:00:00.000000 +01:00', %s)" % ', '.join(k[2] for k in self.PLAIN)])
+        for sColumn in [k[0] for k in self.KINDS + self.PLAIN]:
             for sText in self.BAD:
                 sOut = driver([("insert into ZONEDBAD (ID, %s) values (2, ?)" % sColumn, [sText]),
                                "select ID from ZONEDBAD where %s = '%s'" % (sColumn, sText),
