@@ -1075,7 +1075,7 @@ language sql @V@ parallel safe set search_path = pg_catalog as $$
 select vel_rules.cast_text(a, @CODE@)::@T@
 $$''']
 # (kind, volatility of reading a text into it, the layer's error for a text it cannot read)
-_ASSIGNED_KINDS = (('timestamp', 'immutable', 12013), ('timestamptz', 'stable', 12013), ('time', 'immutable', 12015))
+_ASSIGNED_KINDS = (('timestamptz', 'stable', 12013),)
 
 _ROUNDED = [r'''
 create or replace function vel_rules.in_range(t timestamp) returns timestamp
@@ -1128,6 +1128,21 @@ do $$ begin
     end if;
     update pg_catalog.pg_type set typcategory = 'D' where oid = '%s'::pg_catalog.regtype;
 end $$''' % (t, t, l, t) for t, l in ((ZONED_TYPE, 'timestamp'), (ZONED_TIME_TYPE, 'time'))]
+
+# The system's default models of its datetimes as model_read takes them, a field or a separator each
+DATETIME_MODELS = {
+    'DATE': '{SYYYY,-,MM,-,DD," ",HH24,:,MI,:,SS}',
+    'TIMESTAMP': '{SYYYY,-,MM,-,DD," ",HH24,:,MI,:,SS,.,FF6}',
+    'TIME': '{HH24,:,MI,:,SS,.,FF6}',
+    'TIMESTAMPTZ': '{SYYYY,-,MM,-,DD," ",HH24,:,MI,:,SS,.,FF6," ",TZH,:,TZM}',
+    'TIMETZ': '{HH24,:,MI,:,SS,.,FF6," ",TZH,:,TZM}'}
+
+
+def _withModels(aSql):
+    for sName, sModel in DATETIME_MODELS.items():
+        aSql = aSql.replace('@%s@' % sName, sModel)
+    return aSql
+
 
 _ZONES = [r'''
 create or replace function vel_rules.zoned_instant(t @Z@) returns timestamp
@@ -1201,16 +1216,14 @@ begin
         end if;
     end if;
 end $$''', r'''
--- a character value read as the system reads a TIMESTAMP WITH TIME ZONE (dated) by its default model
--- SYYYY-MM-DD HH24:MI:SS.FF6 TZH:TZM, or a TIME WITH TIME ZONE by HH24:MI:SS.FF6 TZH:TZM: blanks before any
--- field, the fields after the date may be left out (the offset's then the session's, UTC) and so may the
--- fraction's digits; the local time rounded to p digits (a time of day on 2000-01-01, brought into the day)
--- and the zone as the system's image has it (the negated offset in seconds)
-create or replace function vel_rules.zoned_read(v text, dated boolean, p int, out local timestamp, out zone int4)
+-- a character value read as the system reads a datetime by its default model (pgrules' DATETIME_MODELS), one
+-- dated starting with SYYYY: blanks before any field, the fields after the date may be left out (the offset's
+-- then the session's, UTC) and so may the fraction's digits; the local time rounded to p digits (a time of day
+-- on 2000-01-01, brought into the day) and the zone as the system's image has it (the negated offset in seconds)
+create or replace function vel_rules.model_read(v text, model text[], p int, out local timestamp, out zone int4)
 language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
 declare
-    model text[] := case when dated then '{SYYYY,-,MM,-,DD," ",HH24,:,MI,:,SS,.,FF6," ",TZH,:,TZM}'::text[]
-                    else '{HH24,:,MI,:,SS,.,FF6," ",TZH,:,TZM}'::text[] end;
+    dated boolean := model[1] = 'SYYYY';
     n int := length(v);
     pos int := vel_rules.model_skip(v, 1);
     i int := 1;
@@ -1260,8 +1273,8 @@ begin
         select r.code, r.val, r.cnt into code, val, cnt
             from vel_rules.model_number(v, pos + signed, case e when 'SYYYY' then 4 when 'FF6' then 6 else 2 end,
                                         model[i + 1]) r;
-        if code <> 0 and e = 'FF6' then
-            -- the fraction's digits left out
+        if code <> 0 and e = 'FF6' and i < cardinality(model) then
+            -- the fraction's digits left out before the offset
             i := i + 1;
             continue;
         elsif code <> 0 then
@@ -1350,7 +1363,7 @@ end $$''', r'''
 -- a character value read as the system reads a TIMESTAMP WITH TIME ZONE
 create or replace function vel_rules.zoned_value(v text, p int) returns @Z@
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.zoned(r.local, r.zone, p) from vel_rules.zoned_read(v, true, p) r
+select vel_rules.zoned(r.local, r.zone, p) from vel_rules.model_read(v, '@TIMESTAMPTZ@', p) r
 $$''', r'''
 create or replace function vel_rules.zoned_value(v @Z@, p int) returns @Z@
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
@@ -1442,7 +1455,7 @@ create or replace aggregate max(@Z@) (sfunc = vel_rules.zoned_larger, stype = @Z
 create or replace function vel_rules.branch_type(a %s, b %s) returns @Z@ language sql immutable parallel safe
 as $$select null::@Z@$$''' % (x, y) for x, y in [('@Z@', '@Z@')] + [
     p for t in ('timestamp', DATE_DOMAIN, 'timestamptz') for p in (('@Z@', t), (t, '@Z@'))]]
-_ZONES = [sSql.replace('@Z@', ZONED_TYPE) for sSql in _ZONES]
+_ZONES = [_withModels(sSql.replace('@Z@', ZONED_TYPE)) for sSql in _ZONES]
 
 # TIME WITH TIME ZONE likewise (pgtypes.ZONED_TIME_TYPE): the local time of day and its zone, compared, grouped
 # and hashed by the UTC time it holds in microseconds (the local time plus the zone, not brought into the day).
@@ -1470,7 +1483,7 @@ end $$''', r'''
 -- a character value read as the system reads a TIME WITH TIME ZONE
 create or replace function vel_rules.zoned_time_value(v text, p int) returns @T@
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.zoned_time(r.local::time, r.zone, p) from vel_rules.zoned_read(v, false, p) r
+select vel_rules.zoned_time(r.local::time, r.zone, p) from vel_rules.model_read(v, '@TIMETZ@', p) r
 $$''', r'''
 create or replace function vel_rules.zoned_time_value(v @T@, p int) returns @T@
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
@@ -1542,7 +1555,42 @@ create or replace aggregate max(@T@) (sfunc = vel_rules.zoned_time_larger, stype
 create or replace function vel_rules.branch_type(a %s, b %s) returns @T@ language sql immutable parallel safe
 as $$select null::@T@$$''' % (x, y) for x, y in (('@T@', '@T@'), ('@T@', 'time'), ('time', '@T@'), ('@T@', 'timetz'),
                                                   ('timetz', '@T@'))]
-_ZONED_TIMES = [sSql.replace('@T@', ZONED_TIME_TYPE).replace('@Z@', ZONED_TYPE) for sSql in _ZONED_TIMES]
+_ZONED_TIMES = [_withModels(sSql.replace('@T@', ZONED_TIME_TYPE).replace('@Z@', ZONED_TYPE)) for sSql in _ZONED_TIMES]
+
+# A character value made a DATE, TIMESTAMP(p) or TIME(p) (cast, written, or compared with such a column) is read
+# by the type's default model as the zoned types' values are (model_read), not by PostgreSQL's reading, which
+# takes 'now', 'epoch', '20240101', a 'T' between date and time, 24:00:00, an offset ...; a value of another
+# type is left as it is, to PostgreSQL's conversion and the rounding after it. p the digits it is rounded to.
+_DATETIME_TEXTS = [r'''
+create or replace function vel_rules.@K@_text(v text, p int) returns @R@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select r.local::@R@ from vel_rules.model_read(v, '@M@', p) r
+$$''', r'''
+create or replace function vel_rules.@K@_text(v varchar, p int) returns @R@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.@K@_text(v::text, p)
+$$''', r'''
+create or replace function vel_rules.@K@_text(v anyelement, p int) returns anyelement
+language sql immutable parallel safe as $$
+select v
+$$''']
+_DATETIME_TEXTS = [_withModels(sSql.replace('@K@', k).replace('@R@', r).replace('@M@', '@%s@' % k.upper()))
+                   for k, r in (('timestamp', 'timestamp'), ('date', 'timestamp'), ('time', 'time'))
+                   for sSql in _DATETIME_TEXTS]
+
+
+def readKind(aType):
+    """(the kind, digits) a character value going to PostgreSQL's type aType is read by (readText): a DATE's,
+    a TIMESTAMP(p)'s or a TIME(p)'s; None for another type."""
+    if aType in (DATE_DOMAIN, 'date'):
+        return 'date', 0
+    sMatch = re.fullmatch(r'(timestamp|time)(?:\((\d)\))?(?: without time zone)?', aType)
+    return (sMatch.group(1), int(sMatch.group(2) or 6)) if sMatch else None
+
+
+def readText(aValue, aKind, aDigits):
+    """A value going to a datetime of the kind readKind gives, a character value read by the type's model."""
+    return 'vel_rules.%s_text(%s, %d)' % (aKind, aValue, aDigits)
 
 
 # the casts of the row type: (source, target, function, context); the local time where a TIMESTAMP, TIME or
@@ -2306,7 +2354,8 @@ def install(aCursor):
     for sDomain in fixedDomains():
         createDomain(aCursor, *sDomain)
     for sSql in _failSql() + _CAST_TEXT + _INTERVALS + _ROUNDED + _BYTES + _FUNCTIONS + _RENDERINGS + _ASSIGNMENTS + \
-            _LIBRARY + _textFunctions() + _BOOLEAN_AGGREGATES + _branchTypes() + _ZONES + _ZONED_TIMES:
+            _LIBRARY + _textFunctions() + _BOOLEAN_AGGREGATES + _branchTypes() + _ZONES + _ZONED_TIMES + \
+            _DATETIME_TEXTS:
         aCursor.execute(sSql)
     _zonedCasts(aCursor)
     sOperators = _operators() + _byteOperators() + _charOperators() + _zonedOperators()

@@ -500,19 +500,24 @@ class _Writer:
         """For a string or marker compared with columns that are all TIMESTAMP WITH TIME ZONE (or all TIME WITH
         TIME ZONE): the text (a %s for its value) that reads it as one, as a value written into such a column is
         (no offset: the session's), so that it meets the column by the instant; PostgreSQL would read it as the
-        column's row. None where it meets anything else."""
+        column's row. Likewise with columns all DATE, all TIMESTAMP or all TIME, which PostgreSQL would read it
+        into by its own reading. None where it meets anything else."""
         sMeets = self.mRoles.mMeets.get(i)
         if not sMeets or self.mColumns is None or None in sMeets:
             return None
         sKinds = {self._columnKind(m) for m in sMeets}
         if len(sKinds) != 1:
             return None
-        sFunction = {'timestamp': 'zoned_value', 'time': 'zoned_time_value'}.get(sKinds.pop())
-        return None if sFunction is None else '%s.%s(%%s, 6)' % (RULES_SCHEMA, sFunction)
+        sKind = sKinds.pop()
+        sFunction = {'timestamp': 'zoned_value', 'time': 'zoned_time_value'}.get(sKind)
+        if sFunction is not None:
+            return '%s.%s(%%s, 6)' % (RULES_SCHEMA, sFunction)
+        return None if sKind is None else pgrules.readText('%s', *sKind)
 
     def _columnKind(self, aNames):
         """'timestamp' or 'time' for a column (its names' tokens) of a table the statement reads that is a TIMESTAMP
-        or TIME WITH TIME ZONE in every such table it can be; else None."""
+        or TIME WITH TIME ZONE in every such table it can be, the kind and digits a text compared with it is read
+        by where it is a DATE, TIMESTAMP or TIME in each (pgrules.readKind, all digits); else None."""
         sNames = [self._systemName(k) for k in aNames]
         sKinds = set()
         for sFirst, sLast, sAlias in self.mRoles.mTableUses:
@@ -528,8 +533,10 @@ class _Writer:
             sTypes = self.mTableColumns[sTable]
             if sNames[-1] in sTypes:
                 sType = sTypes[sNames[-1]]
+                sRead = pgrules.readKind(sType)
                 sKinds.add('timestamp' if pgtypes.zonedDigits(sType) is not None else
-                           'time' if pgtypes.zonedDigits(sType, pgtypes.ZONED_TIME_DOMAIN) is not None else None)
+                           'time' if pgtypes.zonedDigits(sType, pgtypes.ZONED_TIME_DOMAIN) is not None else
+                           None if sRead is None else (sRead[0], 0 if sRead[0] == 'date' else 6))
         return sKinds.pop() if len(sKinds) == 1 else None
 
     def _word(self, i):
@@ -695,8 +702,7 @@ class _Writer:
             sAt, sCount, sRounded, sLiterals = sRows
             sNames = ['vel_rows.c%d' % (p + 1) for p in range(sCount)]
             sItems = [_roundedValue(n if sRounded[p][1] not in _ASSIGNED_AFTER else 'vel_rules.%s(%s, NULL::%s)' % (
-                'assigned_text' if p in sLiterals else 'assigned', n,
-                'timestamp' if sRounded[p][1] == 'date' else sRounded[p][1]), *sRounded[p])
+                'assigned_text' if p in sLiterals else 'assigned', n, sRounded[p][1]), *sRounded[p])
                 if p in sRounded else n for p, n in enumerate(sNames)]
             sOut[sOutAt[sAt]:] = ['SELECT', ', '.join(sItems), 'FROM', '('] + sOut[sOutAt[sAt]:] + [
                 ')', 'vel_rows', '(%s)' % ', '.join(n.split('.')[1] for n in sNames)]
@@ -955,7 +961,12 @@ class _Writer:
     def _checkedText(self, aStart, aType):
         """The value of a CAST just written (from aStart to its AS) held to the system's reading where it is a
         character value going to a datetime, an interval, a number or a BOOLEAN: PostgreSQL would read its own
-        forms into it ('now', 'epoch', 'infinity', 'NaN' ...), which the system's conversions do not."""
+        forms into it ('now', 'epoch', 'infinity', 'NaN' ...), which the system's conversions do not; a DATE,
+        TIMESTAMP or TIME reads it by the type's model."""
+        sRead = pgrules.readKind(aType)
+        if sRead is not None:
+            self.mOut[aStart:-1] = [pgrules.readText(' '.join(self.mOut[aStart:-1]), *sRead)]
+            return
         sCode = _textCastCode(aType)
         if sCode is None:
             return
@@ -1300,9 +1311,8 @@ def _roundedValue(aValue, aDigits, aBase, aNumber=False):
     if aBase == 'interval':
         return 'vel_rules.interval_value(%s, %d)' % (aValue, aDigits)
     if aBase == 'date':
-        # a TIMESTAMP WITH TIME ZONE by its local time; a text as PostgreSQL's timestamp reads it, once it holds
-        # no form of PostgreSQL's own ('infinity' ...)
-        return 'vel_rules.date_truncated(CAST(vel_rules.cast_text(%s, 12013) AS timestamp))' % aValue
+        # a TIMESTAMP WITH TIME ZONE by its local time; a text by the DATE's model
+        return 'vel_rules.date_truncated(CAST(%s AS timestamp))' % pgrules.readText(aValue, 'date', 0)
     if aBase == 'numeric':
         if aDigits != 38:
             return pgrules.keptValue(aValue, aDigits)        # a FLOAT(p)'s digits
@@ -1313,20 +1323,24 @@ def _roundedValue(aValue, aDigits, aBase, aNumber=False):
     if aBase == 'text':
         # a bound value alone arrives as the client converted it for the column
         return aValue if re.fullmatch(r'\$\d+', aValue) else pgrules.renderedText(aValue, aDigits)
+    if aBase in ('timestamp', 'time'):
+        aValue = pgrules.readText(aValue, aBase, aDigits)
     return 'vel_rules.timestamp_rounded(%s, %d)' % (aValue, aDigits)
 
 
 # the store's functions a value written into a column is converted by (a DEFAULT's text is the value inside)
 CONVERSIONS = frozenset(('vel_text', 'char_padded', 'number_column', 'number_digits', 'number_value', 'real_value',
-                         'binary_value', 'binary_padded', 'timestamp_rounded', 'date_truncated', 'interval_value'))
+                         'binary_value', 'binary_padded', 'timestamp_rounded', 'date_truncated', 'interval_value',
+                         'timestamp_text', 'date_text', 'time_text'))
 
 # pgtypes' texts of PostgreSQL's own types as PostgreSQL names them back (a table's columns, translate's aColumns)
 _FORMATTED = {'int2': 'smallint', 'int4': 'integer', 'int8': 'bigint', 'float4': 'real', 'float8': 'double precision'}
 
 # the kinds a query's values are rounded to after the query runs (INSERT ... SELECT), as the server does
 _ROUNDED_AFTER = ('timestamp', 'timestamptz', 'date', 'time', 'interval')
-# those of them a value of the query takes as the column's type first (pgrules' assigned)
-_ASSIGNED_AFTER = ('timestamp', 'timestamptz', 'date', 'time')
+# those of them a value of the query takes as the column's type first (pgrules' assigned); a DATE, TIMESTAMP or
+# TIME reads a character value by its model (_roundedValue)
+_ASSIGNED_AFTER = ('timestamptz',)
 
 
 def _writtenDigits(aType):
@@ -1348,8 +1362,9 @@ def roundedDigits(aType):
         return aType, 'text'
     if aType == pgtypes.DATE_DOMAIN:
         return 0, 'date'                # whole seconds, the fraction cut off
+    # (all digits: a character value goes by the type's model, readText)
     sMatch = re.fullmatch(r'timestamp\((\d)\)( with time zone| without time zone)?', aType)
-    if sMatch and int(sMatch.group(1)) < 6:
+    if sMatch and (int(sMatch.group(1)) < 6 or sMatch.group(2) != ' with time zone'):
         return int(sMatch.group(1)), 'timestamptz' if sMatch.group(2) == ' with time zone' else 'timestamp'
     # an interval from a character value by the system's reading for the qualifier (pgrules); the digits
     # stand for its indicator
@@ -1361,7 +1376,7 @@ def roundedDigits(aType):
         return 38, 'numeric'
     # a TIME rounded up to midnight is 00:00:00 (pgrules), PostgreSQL's 24:00:00
     sMatch = re.fullmatch(r'time\((\d)\)( without time zone)?', aType)
-    if sMatch and int(sMatch.group(1)) < 6:
+    if sMatch:
         return int(sMatch.group(1)), 'time'
     return None
 

@@ -18,6 +18,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..'))
 
 import pgserver  # noqa: E402
+import valueoracle  # noqa: E402
 from peerlib import images as im  # noqa: E402
 from peerlib import pgdict, pgrules, pgsql, pgstore, sqlgrammar, sqltext  # noqa: E402
 from peerlib.codec import DEFAULT_PACKET_SIZE, LITTLE  # noqa: E402
@@ -36,6 +37,7 @@ LOCK_WAIT = 1.0
 gServer = None
 gTmp = None
 gDsn = None
+gLayer = None
 
 
 def setUpModule():
@@ -50,10 +52,24 @@ def setUpModule():
 
 
 def tearDownModule():
+    if gLayer is not None:
+        gLayer.close()
     if gServer is not None:
         gServer.stop()
     if gTmp is not None:
         shutil.rmtree(gTmp, ignore_errors=True)
+
+
+def layerRefusal(aText, aType):
+    """The SQLSTATE the data-type library refuses a character value cast to aType (the oracle's type) with, or
+    None where it reads it."""
+    global gLayer
+    if gLayer is None:
+        gLayer = valueoracle.Oracle.fromEnvironment()
+        if gLayer is None:
+            raise unittest.SkipTest('VEL_PEER_NUMERIC_ORACLE names no oracle program (the build sets it)')
+    sStatus, sValue = gLayer.cast(('VARCHAR', 100), aText, aType)
+    return valueoracle.sqlstate(sValue) if sStatus == 'ERR' else None
 
 
 def halfUp(aWhen, aDigits):
@@ -446,6 +462,11 @@ class TypesTest(_Case):
                 (datetime.datetime(1990, 1, 1, 0, 0, 0, 500000, sUtc), 'timestamp(0) with time zone', 0)):
             for sValue in ("timestamp '%s'" % sWhen.isoformat(' '), "'%s'" % sWhen.replace(tzinfo=None).isoformat(' ')):
                 with self.subTest(sValue, type=sType):
+                    if sType == 'date' and sValue.startswith("'"):
+                        # a DATE's text has no fraction of seconds
+                        self.assertEqual(self.outcome('select cast(%s as date) from dual' % sValue),
+                                         layerRefusal(sValue[1:-1], ('DATE',)))
+                        continue
                     sGot = self.rows('select cast(%s as %s) from dual' % (sValue, sType))[0][0]
                     # a DATE keeps the whole seconds, its fraction cut off
                     sWanted = sWhen.replace(microsecond=0) if sType == 'date' else halfUp(sWhen, sDigits)
@@ -455,17 +476,19 @@ class TypesTest(_Case):
         sWhen = datetime.datetime(1990, 1, 1, 0, 0, 0, 500000)
         sHundredth = datetime.datetime(1850, 6, 30, 12, 0, 0, 125000)
         sLiteral, sText = "timestamp '%s'" % sWhen, "'%s'" % sWhen
+        # a DATE's text has no fraction of seconds
+        sDay = "'%s'" % sWhen.replace(microsecond=0)
         self.script(['create table src (t6 timestamp(6))', "insert into src values (%s)" % sLiteral])
         # (statement, bound row or None): each writes sWhen into ts0, tz0 and dt (a DATE, which cuts the fraction
-        # off), sHundredth into ts2
+        # off of a TIMESTAMP), sHundredth into ts2
         for sSql, sRow in (
                 ("insert into tw (k, ts0, tz0, dt, ts2) values (1, %s, %s, %s, timestamp '%s')"
-                 % (sLiteral, sLiteral, sText, sHundredth), None),
+                 % (sLiteral, sLiteral, sDay, sHundredth), None),
                 ("insert into tw values (1, %s, %s, %s, '%s')" % (sText, sLiteral, sLiteral, sHundredth), None),
                 ("insert into tw (ts2, dt, k, ts0, tz0) values ('%s', %s, 0, %s, %s), ('%s', %s, 1, %s, %s)"
                  % ((sHundredth, sLiteral, sLiteral, sLiteral) * 2), None),
                 ('insert into tw (k, ts0, tz0, dt, ts2) values (1, ?, ?, ?, ?)',
-                 [str(sWhen), str(sWhen), str(sWhen), str(sHundredth)]),
+                 [str(sWhen), str(sWhen), sDay[1:-1], str(sHundredth)]),
                 ("update tw set ts0 = (select t6 from src), tz0 = %s, dt = %s + interval '0' second, ts2 = '%s' "
                  "where k = 1" % (sLiteral, sLiteral, sHundredth), None)):
             with self.subTest(sSql):
@@ -480,9 +503,14 @@ class TypesTest(_Case):
                 finally:
                     self.run_('rollback')
                     self.run_('drop table tw')
-        # a text that is no datetime of the system's is none there either
-        self.script(['create table tw (ts0 timestamp(0))'])
-        self.assertEqual(self.refusal("insert into tw values ('epoch')")[0], '22018')
+        # a text that is no datetime of the system's is none there either, nor a DATE's text with a fraction
+        self.script(['create table tw (ts0 timestamp(0), dt date)'])
+        self.assertEqual(self.refusal("insert into tw (ts0) values ('epoch')")[0],
+                         layerRefusal('epoch', ('TIMESTAMP', 0)))
+        self.assertEqual(self.refusal('insert into tw (dt) values (%s)' % sText)[0], layerRefusal(sText[1:-1], ('DATE',)))
+        with self.assertRaises(StoreError) as sRaised:
+            self.run_('insert into tw (dt) values (?)', aRows=[[str(sWhen)]])
+        self.assertEqual(sRaised.exception.mRecords[0].mSqlState, layerRefusal(str(sWhen), ('DATE',)))
 
     def test_check_sees_the_value_the_column_keeps(self):
         self.script(['create table price (p number(6,2) check (p <= 100), r number(5,1) check (r * 3 < 0.9))'])
@@ -994,14 +1022,16 @@ class RefusalsTest(_Case):
     def test_a_cast_reads_a_character_value_as_the_system_does(self):
         self.script(['create table ct (v varchar(20))', "insert into ct values ('now')", 'commit'])
         # (statement, the refusal's SQLSTATE or the rows): PostgreSQL would read its own forms into the value
-        for sSql, sWanted in (("select cast('now' as timestamp) from dual", '22018'),
-                              ("select cast('infinity' as date) from dual", '22018'),
-                              ("select cast('allballs' as time) from dual", '22018'),
+        # a datetime's text is refused as the data-type library refuses it
+        for sSql, sWanted in (("select cast('now' as timestamp) from dual", layerRefusal('now', ('TIMESTAMP', 6))),
+                              ("select cast('infinity' as date) from dual", layerRefusal('infinity', ('DATE',))),
+                              ("select cast('allballs' as time) from dual", layerRefusal('allballs', ('TIME', 6))),
                               ("select cast('NaN' as double) from dual", '22018'),
                               ("select cast(' Infinity ' as real) from dual", '22018'),
                               ("select cast('nan' as number) from dual", '22018'),
-                              ('select cast(v as date) from ct', '22018'),
-                              ("select cast(cast('epoch' as char(5)) as timestamp) from dual", '22018'),
+                              ('select cast(v as date) from ct', layerRefusal('now', ('DATE',))),
+                              ("select cast(cast('epoch' as char(5)) as timestamp) from dual",
+                               layerRefusal('epoch', ('TIMESTAMP', 6))),
                               ("select cast(' 1.5e3 ' as double) from dual", [[1500.0]]),
                               ("select cast('12' as integer) + 1 from dual", [[13]]),
                               ("select cast('true' as boolean) from dual", [[True]]),

@@ -992,7 +992,8 @@ class ZonedTextTest(_Values):
     character value without an offset: the text read as the column's type at the session's offset (+00:00) and
     compared by the instant, by the six operators, BETWEEN and IN, on either side, as the layer reads and
     compares the typed values; a TIMESTAMP column beside it compared with a text as before. A text no such
-    value reads from is refused as an INSERT of it into the column is."""
+    value reads from is refused as an INSERT of it into the column is, and so is one compared with a DATE,
+    TIMESTAMP or TIME column (PLAIN) that its type's model does not read."""
     TSTZ, TIMETZ, STAMP = ('TIMESTAMPTZ', 6), ('TIMETZ', 6), ('TIMESTAMP', 6)
     # (column, the layer's type, its literal's words, the rows' values, the texts compared with them)
     KINDS = [
@@ -1006,7 +1007,11 @@ class ZonedTextTest(_Values):
          ['09:00:00', '09:00:00.000001', '08:59:59.5', '10:00:00'])]
     STAMPS = ['2023-12-31 16:00:00.000000', '2023-12-31 15:00:00.000000', '2023-12-31 17:00:00.000000',
               '2024-01-01 00:00:00.000000', '2023-12-31 16:00:00.000001', '1999-12-31 23:59:59.999999']
-    BAD = ['not a time', '2023-13-45 10:00:00', '16:00:00 +25:00']
+    BAD = ['not a time', '2023-13-45 10:00:00', '16:00:00 +25:00', 'now', '2024-01-01 24:00:00', '20240101',
+           '2024-01-01T01:00:00', '01:00:00 +09:00']
+    # (column, type, a value of it)
+    PLAIN = [('S', 'timestamp(3)', "timestamp '2024-01-01 00:00:00'"), ('D', 'date', "date '2024-01-01'"),
+             ('M', 'time(2)', "time '10:00:00'")]
 
     def truth(self, aType, aValue, aText):
         sTruth = _gOracle.compare(aType, aValue, aType, aText)
@@ -1061,10 +1066,11 @@ class ZonedTextTest(_Values):
 
     def test_a_text_no_value_reads_from_refused_as_written(self):
         driver(['drop table ZONEDBAD'])
-        self.run_ok(['create table ZONEDBAD (ID integer, T timestamp(6) with time zone, U time(6) with time zone)',
+        self.run_ok(['create table ZONEDBAD (ID integer, T timestamp(6) with time zone, U time(6) with time zone, %s)'
+                     % ', '.join('%s %s' % k[:2] for k in self.PLAIN),
                      "insert into ZONEDBAD values (1, timestamp '2024-01-01 00:00:00.000000 +00:00', "
-                     "time with time zone '10:00:00.000000 +01:00')"])
-        for sColumn, _, _, _, _ in self.KINDS:
+                     "time with time zone '10:00:00.000000 +01:00', %s)" % ', '.join(k[2] for k in self.PLAIN)])
+        for sColumn in [k[0] for k in self.KINDS + self.PLAIN]:
             for sText in self.BAD:
                 sOut = driver([("insert into ZONEDBAD (ID, %s) values (2, ?)" % sColumn, [sText]),
                                "select ID from ZONEDBAD where %s = '%s'" % (sColumn, sText),
@@ -1078,12 +1084,33 @@ class ZonedTextTest(_Values):
                         self.assertEqual(sAnswer, sOut[0])
 
 
-class ZonedTextReadTest(_Values):
-    """A character value made a TIMESTAMP or TIME WITH TIME ZONE by a CAST, an INSERT, an UPDATE or a bound
-    parameter is read as the layer reads it by its default model, each road alike: the value rounded to the
-    column's or the CAST's digits, or the layer's error (SQLSTATE and code) for the text."""
+class DatetimeTextReadTest(_Values):
+    """A character value made a DATE, TIMESTAMP or TIME (with time zone or not) by a CAST, an INSERT, an UPDATE
+    or a bound parameter is read as the layer reads it by its default model, each road alike: the value rounded
+    to the column's or the CAST's digits, or the layer's error (SQLSTATE and code) for the text."""
+    # a TIMESTAMP's texts: PostgreSQL's own forms, blanks, signs, punctuation, missing fields, fractions,
+    # fields out of range, garbage
+    STAMPS = [
+        '2024-01-01 01:00:00', '2024-01-01 01:00:00.5', '  2024-1-1   1:2:3.4  ', '2024/01/01 10.30.15,5',
+        '2024-01-01 10:30:15.', '2024-01-01 10:30', '2024-01-01 10', '2024-01-01', '2024-01', '2024', '  ', 'x',
+        'now', 'today', 'epoch', 'infinity', '-infinity', 'Jan 1 2030', '2.5', '20240101', '2024-01-01T01:00:00',
+        '02024-01-01', '2024-01-01 24:00:00', '2024-01-01 23:60:00', '2024-01-01 23:00:60', '2024-01-01 100:30:15',
+        '2024-00-01', '2024-13-01', '2024-01-32', '2024-04-31', '2023-02-29', '2024-02-29 00:00:00.1',
+        '2024-01-01 01:00:00.1234567', '2024-01-01 01:00:00.123456', '2024-01-01 01:00:00 +09:00',
+        '2024-01-01 10:30:15.5 x', '- 2024-01-01', '+2024-01-01 10:30:15.5', '0000-01-01',
+        '-4714-11-23 23:59:59.9', '1969-07-20 20:17:40.0005', '1999-12-31 23:59:59.9995',
+        '9999-12-31 23:59:59.9995', '9999-12-31 23:59:59.999999', '10000-01-01']
     # (the column and its type, the layer's type, texts)
     KINDS = [
+        ('S', 'timestamp(3)', ('TIMESTAMP', 3), STAMPS),
+        ('W', 'timestamp', ('TIMESTAMP', 6), STAMPS),
+        ('D', 'date', ('DATE',), STAMPS),
+        ('M', 'time(2)', ('TIME', 2), [
+            '01:00:00', '01:00:00.5', '  1:2:3.4  ', '12.00.00,5', '12:00:00.', '12:00', '12', '2.5', '  ', 'x',
+            'now', 'allballs', '23:59:59.994', '23:59:59.995', '24:00:00', '12:60:00', '12:00:60', '123:00:00',
+            '12:00:00.1234567', '12:00:00 +09:00', '12:00:00 ++', '12:00:00 +', '12:00:00 -9', '12:00:00 x', '-12:00:00', '+12:00:00', '2024-01-01 01:00:00',
+            '12:00:00 PM', '010000']),
+        ('N', 'time', ('TIME', 6), ['01:00:00.123456', '23:59:59.9999995', '12:00:00.1234567', '7:8:9.1']),
         ('T', 'timestamp(3) with time zone', ('TIMESTAMPTZ', 3), [
             '2024-01-01 01:00:00 +09:00', '2024-01-01 01:00:00.5 +09:00', '2024-01-01 01:02:03.123456 +09:00',
             '2024-01-01 01:00:00.1234567 +09:00', '  2024-01-01   01:00:00.5  -09:30  ', '2024-1-1 1:2:3.4 +1:2',
@@ -1124,7 +1151,7 @@ class ZonedTextReadTest(_Values):
 
     def test_read_as_the_layer_reads_it_by_every_road(self):
         driver(['drop table ZONEDREAD'])
-        self.run_ok(['create table ZONEDREAD (ID integer, T timestamp(3) with time zone, U time(2) with time zone)'])
+        self.run_ok(['create table ZONEDREAD (ID integer, %s)' % ', '.join('%s %s' % k[:2] for k in self.KINDS)])
         sStatements, sAsked = [], []
         for sColumn, sType, sLayer, sTexts in self.KINDS:
             sCast = 'select cast(cast(%s as %s) as varchar(60)) from dual' % ('%s', sType)
@@ -1138,10 +1165,10 @@ class ZonedTextReadTest(_Values):
                     "update ZONEDREAD set %s = '%s' where ID = %d" % (sColumn, sText, 5 * sId + 1),
                     ('insert into ZONEDREAD (ID, %s) values (?, ?)' % sColumn, [5 * sId + 2, sText]),
                     (sCast % '?', [sText])]
-        sStatements.append('select ID, cast(T as varchar(60)), cast(U as varchar(60)) from ZONEDREAD '
-                           'where T is not null or U is not null order by ID')
+        sStatements.append('select ID, coalesce(%s) from ZONEDREAD order by ID' % ', '.join(
+            'cast(%s as varchar(60))' % k[0] for k in self.KINDS))
         sOut = driver(sStatements, aMessages=True)
-        sKept = {r[0]: r[1] if r[1] is not None else r[2] for r in sOut[-1]['rows']}
+        sKept = {r[0]: r[1] for r in sOut[-1]['rows']}
         for sColumn, sLayer, sText, sId in sAsked:
             sWant = self.expected(sLayer, sText)
             sAnswers = sOut[6 * sId:6 * sId + 6]
