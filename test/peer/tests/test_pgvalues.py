@@ -1070,18 +1070,22 @@ class ZonedTextTest(_Values):
                      % ', '.join('%s %s' % k[:2] for k in self.PLAIN),
                      "insert into ZONEDBAD values (1, timestamp '2024-01-01 00:00:00.000000 +00:00', "
                      "time with time zone '10:00:00.000000 +01:00', %s)" % ', '.join(k[2] for k in self.PLAIN)])
-        for sColumn in [k[0] for k in self.KINDS + self.PLAIN]:
-            for sText in self.BAD:
-                sOut = driver([("insert into ZONEDBAD (ID, %s) values (2, ?)" % sColumn, [sText]),
-                               "select ID from ZONEDBAD where %s = '%s'" % (sColumn, sText),
-                               ("select ID from ZONEDBAD where ? < %s" % sColumn, [sText]),
-                               ("select ID from ZONEDBAD where %s between '%s' and ?" % (sColumn, sText), [sText]),
-                               ("select ID from ZONEDBAD where %s in (?, '%s')" % (sColumn, sText), [sText])],
-                              aMessages=True)
-                with self.subTest(column=sColumn, text=sText):
-                    self.assertIn('error', sOut[0])
-                    for sAnswer in sOut[1:]:
-                        self.assertEqual(sAnswer, sOut[0])
+        # one session for every case: each group's statements are refused alone, none of them changes a row
+        sCases = [(c, t) for c in [k[0] for k in self.KINDS + self.PLAIN] for t in self.BAD]
+        sStatements = []
+        for sColumn, sText in sCases:
+            sStatements += [("insert into ZONEDBAD (ID, %s) values (2, ?)" % sColumn, [sText]),
+                            "select ID from ZONEDBAD where %s = '%s'" % (sColumn, sText),
+                            ("select ID from ZONEDBAD where ? < %s" % sColumn, [sText]),
+                            ("select ID from ZONEDBAD where %s between '%s' and ?" % (sColumn, sText), [sText]),
+                            ("select ID from ZONEDBAD where %s in (?, '%s')" % (sColumn, sText), [sText])]
+        sAll = driver(sStatements, aMessages=True)
+        for k, (sColumn, sText) in enumerate(sCases):
+            sOut = sAll[5 * k:5 * k + 5]
+            with self.subTest(column=sColumn, text=sText):
+                self.assertIn('error', sOut[0])
+                for sAnswer in sOut[1:]:
+                    self.assertEqual(sAnswer, sOut[0])
 
 
 class DatetimeTextReadTest(_Values):
