@@ -41,9 +41,9 @@ as DETAIL, for the store to report as the server would.
 """
 import re
 
-from .pgtypes import (BINARY_DOMAIN, DATE_DOMAIN, FLOAT_DOMAIN, INTEGER_LITERAL_DOMAIN, LITERAL_DOMAIN,
-                      NUMBER_TEXT_DOMAIN, ZONED_TEXT_DOMAIN, ZONED_TIME_DOMAIN, ZONED_TIME_TYPE, ZONED_TYPE,
-                      createDomain, fixedDomains, zonedDigits)
+from .pgtypes import (BINARY_DOMAIN, COMPARED_TEXT_DOMAIN, DATE_DOMAIN, FLOAT_DOMAIN, INTEGER_LITERAL_DOMAIN,
+                      LITERAL_DOMAIN, NUMBER_TEXT_DOMAIN, ZONED_DOMAIN, ZONED_TEXT_DOMAIN, ZONED_TIME_DOMAIN,
+                      ZONED_TIME_TYPE, ZONED_TYPE, createDomain, fixedDomains, zonedDigits)
 from .sqltypes import DATA_ERRORS
 
 RULES_SCHEMA = 'vel_rules'
@@ -564,7 +564,7 @@ def _operators():
         sOut.append(_Operator('<>', sLeft, sRight, 'ne', 'not (%s)' % sEqual, aStrict=False))
     # CHAR with a literal: PostgreSQL's blank-padded CHAR comparison (not strict, to be inlined, so that
     # an index on the CHAR serves)
-    for sLiteral in (LITERAL_DOMAIN, NUMBER_TEXT_DOMAIN):
+    for sLiteral in (LITERAL_DOMAIN, NUMBER_TEXT_DOMAIN, COMPARED_TEXT_DOMAIN):
         sOut += _direct('bpchar', sLiteral, '$1 {op} $2::bpchar', aStrict=False)
         sOut += _direct(sLiteral, 'bpchar', '$1::bpchar {op} $2', aStrict=False)
     # a number with a character value: both NUMBER (a REAL too, by its 6 digits), or both DOUBLE
@@ -1579,6 +1579,43 @@ _DATETIME_TEXTS = [_withModels(sSql.replace('@K@', k).replace('@R@', r).replace(
                    for sSql in _DATETIME_TEXTS]
 
 
+# the store's texts a compared character literal or bound text is written as, each read by the model of the
+# datetime it meets (PostgreSQL would read it by its own reading, or find no operator)
+_COMPARED_TEXTS = (LITERAL_DOMAIN, NUMBER_TEXT_DOMAIN, ZONED_TEXT_DOMAIN, COMPARED_TEXT_DOMAIN)
+# the datetimes without a zone and the kind (readKind) a text compared with one is read as
+_COMPARED_DATETIMES = ((DATE_DOMAIN, 'date', 0), ('date', 'date', 0), ('timestamp', 'timestamp', 6),
+                       ('time', 'time', 6))
+# the types PostgreSQL reads its untyped literal into as it is, which the compared text meets so too
+_LITERAL_READ = ('numeric', 'int2', 'int4', 'int8', 'float4', 'float8', 'boolean', 'interval', 'bytea')
+
+
+def _comparedTextOperators():
+    """The comparisons of a compared text with a datetime, read by the datetime's model (inlined: the other side's
+    index serves); and of the compared text with what PostgreSQL reads its untyped literal into, so read."""
+    sOut = []
+    for sText in _COMPARED_TEXTS:
+        for sWhen, sKind, sDigits in _COMPARED_DATETIMES:
+            sRead = readText('%s::text', sKind, sDigits)
+            sOut += _direct(sWhen, sText, '$1 operator(pg_catalog.{op}) %s' % (sRead % '$2'), aStrict=False)
+            sOut += _direct(sText, sWhen, '%s operator(pg_catalog.{op}) $2' % (sRead % '$1'), aStrict=False)
+    # the zoned columns' domains named too: PostgreSQL finds no single operator of the row type for a domain of it
+    for sDomain, sType, sRead, sAt in ((ZONED_DOMAIN, ZONED_TYPE, 'zoned_value', 'zoned_instant'),
+                                       (ZONED_TIME_DOMAIN, ZONED_TIME_TYPE, 'zoned_time_value', 'zoned_time_utc')):
+        for sDigits in range(7):
+            sColumn = '%s.%s' % (RULES_SCHEMA, sDomain % sDigits)
+            for sText in _COMPARED_TEXTS:
+                sOut += _direct(sColumn, sText, 'vel_rules.%s($1::%s) operator(pg_catalog.{op}) vel_rules.%s('
+                                'vel_rules.%s($2::text, 6))' % (sAt, sType, sAt, sRead))
+                sOut += _direct(sText, sColumn, 'vel_rules.%s(vel_rules.%s($1::text, 6)) operator(pg_catalog.{op}) '
+                                'vel_rules.%s($2::%s)' % (sAt, sRead, sAt, sType))
+    for sType in _LITERAL_READ:
+        sOut += _direct(sType, COMPARED_TEXT_DOMAIN, '$1 operator(pg_catalog.{op}) $2::text::%s' % sType,
+                        aStrict=False)
+        sOut += _direct(COMPARED_TEXT_DOMAIN, sType, '$1::text::%s operator(pg_catalog.{op}) $2' % sType,
+                        aStrict=False)
+    return sOut
+
+
 def readKind(aType):
     """(the kind, digits) a character value going to PostgreSQL's type aType is read by (readText): a DATE's,
     a TIMESTAMP(p)'s or a TIME(p)'s; None for another type."""
@@ -1628,21 +1665,31 @@ def _zonedOperators():
                     "%s operator(pg_catalog.{op}) ($2 at time zone 'UTC')" % (sInstant % '$1'))
     sOut += _direct('timestamptz', ZONED_TYPE,
                     "($1 at time zone 'UTC') operator(pg_catalog.{op}) %s" % (sInstant % '$2'))
-    # a compared literal of a timestamp with an offset read as one
-    sOut += _direct(ZONED_TYPE, ZONED_TEXT_DOMAIN, '%s operator(pg_catalog.{op}) %s' % (
-        sInstant % '$1', sInstant % 'vel_rules.zoned_value($2::text, 6)'))
-    sOut += _direct(ZONED_TEXT_DOMAIN, ZONED_TYPE, '%s operator(pg_catalog.{op}) %s' % (
-        sInstant % 'vel_rules.zoned_value($1::text, 6)', sInstant % '$2'))
+    # a compared literal or bound text read as one (of a timestamp with an offset, or any other)
+    for sText in _COMPARED_TEXTS:
+        sOut += _direct(ZONED_TYPE, sText, '%s operator(pg_catalog.{op}) %s' % (
+            sInstant % '$1', sInstant % 'vel_rules.zoned_value($2::text, 6)'))
+        sOut += _direct(sText, ZONED_TYPE, '%s operator(pg_catalog.{op}) %s' % (
+            sInstant % 'vel_rules.zoned_value($1::text, 6)', sInstant % '$2'))
+        sOut += _direct('timestamptz', sText, '%s operator(pg_catalog.{op}) %s' % (
+            sInstant % 'vel_rules.zoned_of($1)', sInstant % 'vel_rules.zoned_value($2::text, 6)'))
+        sOut += _direct(sText, 'timestamptz', '%s operator(pg_catalog.{op}) %s' % (
+            sInstant % 'vel_rules.zoned_value($1::text, 6)', sInstant % 'vel_rules.zoned_of($2)'))
     # TIME WITH TIME ZONE by the UTC time it holds, with one another and with a compared literal
     sUtc = 'vel_rules.zoned_time_utc(%s)'
     sTimes = _direct(ZONED_TIME_TYPE, ZONED_TIME_TYPE, '%s operator(pg_catalog.{op}) %s' % (sUtc % '$1', sUtc % '$2'))
     for sOperator in sTimes:
         sOperator.mHashes = sOperator.mOp == '='
     sOut += sTimes
-    sOut += _direct(ZONED_TIME_TYPE, ZONED_TEXT_DOMAIN, '%s operator(pg_catalog.{op}) %s' % (
-        sUtc % '$1', sUtc % 'vel_rules.zoned_time_value($2::text, 6)'))
-    sOut += _direct(ZONED_TEXT_DOMAIN, ZONED_TIME_TYPE, '%s operator(pg_catalog.{op}) %s' % (
-        sUtc % 'vel_rules.zoned_time_value($1::text, 6)', sUtc % '$2'))
+    for sText in _COMPARED_TEXTS:
+        sOut += _direct(ZONED_TIME_TYPE, sText, '%s operator(pg_catalog.{op}) %s' % (
+            sUtc % '$1', sUtc % 'vel_rules.zoned_time_value($2::text, 6)'))
+        sOut += _direct(sText, ZONED_TIME_TYPE, '%s operator(pg_catalog.{op}) %s' % (
+            sUtc % 'vel_rules.zoned_time_value($1::text, 6)', sUtc % '$2'))
+        sOut += _direct('timetz', sText, '%s operator(pg_catalog.{op}) %s' % (
+            sUtc % 'vel_rules.zoned_time_of($1)', sUtc % 'vel_rules.zoned_time_value($2::text, 6)'))
+        sOut += _direct(sText, 'timetz', '%s operator(pg_catalog.{op}) %s' % (
+            sUtc % 'vel_rules.zoned_time_value($1::text, 6)', sUtc % 'vel_rules.zoned_time_of($2)'))
     # moved by an interval; two apart by their instants
     sOut += [_Operator('+', ZONED_TYPE, 'interval', 'add', 'vel_rules.zoned_moved($1, $2)', ZONED_TYPE),
              _Operator('+', 'interval', ZONED_TYPE, 'add', 'vel_rules.zoned_moved($2, $1)', ZONED_TYPE),
@@ -2358,7 +2405,7 @@ def install(aCursor):
             _DATETIME_TEXTS:
         aCursor.execute(sSql)
     _zonedCasts(aCursor)
-    sOperators = _operators() + _byteOperators() + _charOperators() + _zonedOperators()
+    sOperators = _operators() + _byteOperators() + _charOperators() + _zonedOperators() + _comparedTextOperators()
     sOids = _typeOids(aCursor, {o.mLeft for o in sOperators} | {o.mRight for o in sOperators})
     sExisting = _existingOperators(aCursor)
     aCursor.execute('select quote_ident(current_schema())')

@@ -487,13 +487,18 @@ class _Writer:
         sZoned = self._zonedMeeting(i)
         if sZoned is not None:
             return sZoned % ('CAST(%s AS pg_catalog.text)' % t.mText)
-        if i in self.mRoles.mCompared and _NUMBER_TEXT_RE.fullmatch(t.mText[1:-1].replace("''", "'")):
+        sCompared = i in self.mRoles.mCompared or i in self.mRoles.mMeets
+        if sCompared and _NUMBER_TEXT_RE.fullmatch(t.mText[1:-1].replace("''", "'")):
             # a number's text compared: the store's number text, which a number reads by the system's
             # rules, where PostgreSQL would read an untyped literal as the other side's type
             return 'CAST(%s AS %s)' % (t.mText, _storeType(pgtypes.NUMBER_TEXT_DOMAIN))
-        if i in self.mRoles.mCompared and _ZONED_TEXT_RE.fullmatch(t.mText[1:-1]):
+        if sCompared and _ZONED_TEXT_RE.fullmatch(t.mText[1:-1]):
             # a timestamp with an offset compared: PostgreSQL would read it as the other side's row
             return 'CAST(%s AS %s)' % (t.mText, _storeType(pgtypes.ZONED_TEXT_DOMAIN))
+        if sCompared and not isSpecialText(t.mText[1:-1].replace("''", "'")):
+            # any other text compared: the store's compared text, which a datetime of any origin reads by its
+            # model, where PostgreSQL would read an untyped literal by its own reading
+            return 'CAST(%s AS %s)' % (t.mText, _storeType(pgtypes.COMPARED_TEXT_DOMAIN))
         return _stringLiteral(t.mText)
 
     def _zonedMeeting(self, i):
@@ -662,7 +667,7 @@ class _Writer:
                 self._marker(i)
                 self.mResult.mParams.append(self.mResult.mMarks)
                 self.mResult.mMarks += 1
-                if i in r.mComparedMarks:
+                if i in r.mComparedMarks or i in r.mMeets:
                     self.mResult.mComparedMarks.add(self.mResult.mMarks)
                 sZoned = self._zonedMeeting(i)
                 sOut.append('$%d' % self.mResult.mMarks if sZoned is None else sZoned % ('$%d' % self.mResult.mMarks))

@@ -136,11 +136,16 @@ class _NumberText(str):
     by the system's rules (PostgreSQL would read it as the other side's type)."""
 
 
+class _ComparedText(str):
+    """Any other bound text compared with a value: bound as the store's compared text, which meets a datetime
+    by the system's reading (PostgreSQL would read it by its own)."""
+
+
 def _knowLiterals(aConn):
-    """Teaches a connection to bind a _LiteralText as the store's literal text and a _NumberText as its number
-    text (each once the store has it), and a TIMESTAMP WITH TIME ZONE parameter as the store's row of it."""
+    """Teaches a connection to bind a _LiteralText as the store's literal text, a _NumberText as its number
+    text and a _ComparedText as its compared text (each once the store has it), and a TIMESTAMP WITH TIME ZONE parameter as the store's row of it."""
     for sClass, sDomain in ((_LiteralText, pgtypes.LITERAL_DOMAIN), (_NumberText, pgtypes.NUMBER_TEXT_DOMAIN),
-                            (im.ZonedText, pgtypes.ZONED_TYPE)):
+                            (_ComparedText, pgtypes.COMPARED_TEXT_DOMAIN), (im.ZonedText, pgtypes.ZONED_TYPE)):
         with aConn.cursor() as sCursor:
             sCursor.execute('SELECT to_regtype($1)::oid', [sDomain])
             sOid = sCursor.fetchone()[0]
@@ -538,7 +543,8 @@ _ARGUMENT_OIDS = {
     'time with time zone': pgtypes.OID_TIMETZ, 'timestamp without time zone': pgtypes.OID_TIMESTAMP,
     'timestamp with time zone': pgtypes.OID_TIMESTAMPTZ, 'interval': pgtypes.OID_INTERVAL,
     pgtypes.LITERAL_DOMAIN: pgtypes.OID_UNKNOWN, pgtypes.NUMBER_TEXT_DOMAIN: pgtypes.OID_UNKNOWN,
-    pgtypes.ZONED_TEXT_DOMAIN: pgtypes.OID_UNKNOWN, pgtypes.INTEGER_LITERAL_DOMAIN: pgtypes.OID_NUMERIC,
+    pgtypes.ZONED_TEXT_DOMAIN: pgtypes.OID_UNKNOWN, pgtypes.COMPARED_TEXT_DOMAIN: pgtypes.OID_UNKNOWN,
+    pgtypes.INTEGER_LITERAL_DOMAIN: pgtypes.OID_NUMERIC,
     pgtypes.ZONED_TYPE.split('.')[-1]: pgtypes.OID_ZONED_TIMESTAMP,
     pgtypes.ZONED_TIME_TYPE.split('.')[-1]: pgtypes.OID_ZONED_TIME}
 
@@ -669,6 +675,11 @@ def _converter(aColumn):
     if t == im.NATIVE_REAL:
         return lambda v: None if v is None else sqltypes.singlePrecision(v) if math.isfinite(v) else float(v)
     return lambda v: v
+
+
+def _comparedText(aText):
+    """A bound plain text compared with a value as the store's text of it: a number's, or any other."""
+    return _NumberText(aText) if pgsql.isNumberText(aText) else _ComparedText(aText)
 
 
 def _boundValue(aValue):
@@ -1337,8 +1348,8 @@ class PostgresSession:
         sReply.mParamCount = sRun.mMarks
         sRows = [[_boundValue(v) for v in sRow] for sRow in (aParamRows or [[]])]
         if sRun.mComparedMarks:
-            sRows = [[_NumberText(v) if k + 1 in sRun.mComparedMarks and type(v) is str and pgsql.isNumberText(v)
-                      else v for k, v in enumerate(sRow)] for sRow in sRows]
+            sRows = [[_comparedText(v) if k + 1 in sRun.mComparedMarks and type(v) is str else v
+                      for k, v in enumerate(sRow)] for sRow in sRows]
         if sRun.mMarks == 0:
             sRows = [[]]
         sQuery = sRun.mVerb in ('SELECT', 'VALUES') or sRun.mVerb == 'WITH' and \

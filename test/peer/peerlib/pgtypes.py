@@ -65,6 +65,9 @@ ZONED_TIME_DOMAIN = 'vel_zoned_time_%d'
 # a character literal of a timestamp with an offset compared: read as a TIMESTAMP WITH TIME ZONE where it meets
 # one (pgrules' operators), text elsewhere; PostgreSQL would read it as a row
 ZONED_TEXT_DOMAIN = 'vel_zoned_text'
+# any other character literal or bound text compared: read by the model of a DATE, TIMESTAMP, TIME or one with a
+# time zone where it meets one (pgrules' operators), read by PostgreSQL as its untyped literal is elsewhere
+COMPARED_TEXT_DOMAIN = 'vel_compared_text'
 
 # the system's types PostgreSQL keeps as they are, both ways: (name, image type, PostgreSQL's type, its oid)
 _SIMPLE = (
@@ -196,7 +199,7 @@ def fixedDomains():
     """The domains every store has: (name, base type, check or None)."""
     return [(DATE_DOMAIN, 'timestamp(0)', None), (LITERAL_DOMAIN, 'text', None), (LONG_VARCHAR_DOMAIN, 'varchar', None),
             (INTEGER_LITERAL_DOMAIN, 'int8', None), (NUMBER_TEXT_DOMAIN, 'text', None),
-            (ZONED_TEXT_DOMAIN, 'text', None)] + \
+            (ZONED_TEXT_DOMAIN, 'text', None), (COMPARED_TEXT_DOMAIN, 'text', None)] + \
         [(d % p, t, None) for d, t in ((ZONED_DOMAIN, ZONED_TYPE), (ZONED_TIME_DOMAIN, ZONED_TIME_TYPE))
          for p in range(7)]
 

@@ -1187,6 +1187,59 @@ class DatetimeTextReadTest(_Values):
                     self.assertEqual(sAnswer, sWant)
 
 
+class ExpressionTextTest(_Values):
+    """A character literal or bound text compared with a DATE, TIMESTAMP, TIME or one WITH TIME ZONE that is no
+    column of a table the statement names (a function of one, a CAST, a column of WITH or of a subquery) is read
+    as the layer reads the text into the other side's type, on either side and by BETWEEN and IN: the layer's
+    comparison of the typed values, or its error for the text (as writing the text into such a column gives)."""
+    # (column and its type, the layer's type, the row's value, texts: the model reader's edge cases)
+    KINDS = [(k[0], k[1], k[2], v, k[3]) for k, v in zip(
+        [k for k in DatetimeTextReadTest.KINDS if k[0] in ('S', 'D', 'M', 'T', 'U')],
+        ['2024-01-01 01:00:00.500', '2024-01-01 00:00:00', '01:00:00.50', '2024-01-01 01:00:00.500 +09:00',
+         '01:00:00.50 +09:00'])]
+    # each origin of a value that is no column of the table (c the column, t its type); COALESCE of two TIME
+    # values the store cannot type yet
+    ORIGINS = ['coalesce({c}, {c})', 'cast({c} as {t})', 'W.{c}', '(select max({c}) from EXPRTEXT)']
+
+    def expected(self, aType, aValue, aText):
+        """{operator: truth} of the row's value against the text read as its type (all its digits, as a text
+        compared with such a column is read), or the layer's error."""
+        sStatus, sRead = _gOracle.cast(('VARCHAR', 100), aText, aType[:1] + (6,) * (len(aType) > 1))
+        if sStatus == 'ERR':
+            return ('ERR', valueoracle.sqlstate(sRead) if sRead in DATA_ERRORS else None, sRead)
+        sTruth = _gOracle.compare(aType, aValue, aType[:1] + (6,) * (len(aType) > 1), sRead)
+        self.assertIsInstance(sTruth, dict, (aValue, aText))
+        return sTruth
+
+    def test_read_as_the_other_sides_type(self):
+        driver(['drop table EXPRTEXT'])
+        self.run_ok(['create table EXPRTEXT (ID integer, %s)' % ', '.join('%s %s' % k[:2] for k in self.KINDS),
+                     'insert into EXPRTEXT values (1, %s)' % ', '.join(
+                         "cast('%s' as %s)" % (k[3], k[1]) for k in self.KINDS)])
+        sQueries, sWant = [], []
+        for sColumn, sType, sLayer, sValue, sTexts in self.KINDS:
+            for sOrigin in self.ORIGINS[sColumn == 'M':]:
+                sExpr = sOrigin.format(c=sColumn, t=sType)
+                sFrom = 'with W as (select %s from EXPRTEXT) select 1 from W' % sColumn if 'W.' in sExpr else \
+                    'select 1 from EXPRTEXT'
+                for sText in sTexts:
+                    sTruth = self.expected(sLayer, sValue, sText)
+                    for sWhere, sArgs, sTest in (
+                            ("%s = '%s'" % (sExpr, sText), [], lambda t: t['=']),
+                            ("'%s' < %s" % (sText, sExpr), [], lambda t: t['>']),
+                            ('%s <= ?' % sExpr, [sText], lambda t: t['<=']),
+                            ('? <> %s' % sExpr, [sText], lambda t: t['<>']),
+                            ("%s between ? and '%s'" % (sExpr, sText), [sText], lambda t: t['=']),
+                            ("%s in ('%s', ?)" % (sExpr, sText), [sText], lambda t: t['='])):
+                        sQueries.append(('%s where %s' % (sFrom, sWhere), sArgs))
+                        sWant.append(sTruth if isinstance(sTruth, tuple) else ('OK', [[1]] if sTest(sTruth) else []))
+        sOut = driver(sQueries, aMessages=True)
+        for sQuery, sAnswer, sExpected in zip(sQueries, sOut, sWant):
+            with self.subTest(query=sQuery):
+                sGot = DatetimeTextReadTest.answer(sAnswer) if 'error' in sAnswer else ('OK', sAnswer['rows'])
+                self.assertEqual(sGot, sExpected)
+
+
 class RoundedRoadsTest(_Values):
     """A value written into a TIMESTAMP or TIME of fewer fractional digits is rounded alike by every road that
     writes it: a literal in VALUES, INSERT ... SELECT from a column and from a literal, and a column's
