@@ -1958,7 +1958,8 @@ $$''']
 
 
 def _branchTypes():
-    sPairs = [(x, y) for sFamily in (_NUMBERS, _DATETIMES) for x in sFamily for y in sFamily]
+    # TIME alone too: PostgreSQL would find its pairs with the zoned time of day ambiguous
+    sPairs = [(x, y) for sFamily in (_NUMBERS, _DATETIMES, ('time',)) for x in sFamily for y in sFamily]
     return ['create or replace function %s.branch_type(a %s, b %s) returns %s language sql immutable '
             'parallel safe as $$select null::%s$$' % ((RULES_SCHEMA, x, y) + (_branchType(x, y),) * 2)
             for x, y in sPairs] + [

@@ -1197,8 +1197,7 @@ class ExpressionTextTest(_Values):
         [k for k in DatetimeTextReadTest.KINDS if k[0] in ('S', 'D', 'M', 'T', 'U')],
         ['2024-01-01 01:00:00.500', '2024-01-01 00:00:00', '01:00:00.50', '2024-01-01 01:00:00.500 +09:00',
          '01:00:00.50 +09:00'])]
-    # each origin of a value that is no column of the table (c the column, t its type); COALESCE of two TIME
-    # values the store cannot type yet
+    # each origin of a value that is no column of the table (c the column, t its type)
     ORIGINS = ['coalesce({c}, {c})', 'cast({c} as {t})', 'W.{c}', '(select max({c}) from EXPRTEXT)']
 
     def expected(self, aType, aValue, aText):
@@ -1218,7 +1217,7 @@ class ExpressionTextTest(_Values):
                          "cast('%s' as %s)" % (k[3], k[1]) for k in self.KINDS)])
         sQueries, sWant = [], []
         for sColumn, sType, sLayer, sValue, sTexts in self.KINDS:
-            for sOrigin in self.ORIGINS[sColumn == 'M':]:
+            for sOrigin in self.ORIGINS:
                 sExpr = sOrigin.format(c=sColumn, t=sType)
                 sFrom = 'with W as (select %s from EXPRTEXT) select 1 from W' % sColumn if 'W.' in sExpr else \
                     'select 1 from EXPRTEXT'
