@@ -1671,5 +1671,17 @@ class UnknownFunctionTest(_Values):
                     sFunction.upper(), ', '.join(sTypes['V' if a.startswith("'") else a] for a in sArgs)))
 
 
+def load_tests(aLoader, aTests, aPattern):
+    """VEL_PGVALUES_SHARE=k/n: the k-th of n shares of the test classes, taken in turn by name (CTest runs the
+    shares side by side, each with its own store and peer)."""
+    sShare = os.environ.get('VEL_PGVALUES_SHARE')
+    if not sShare:
+        return aTests
+    k, n = (int(x) for x in sShare.split('/'))
+    sClasses = sorted((c for c in globals().values() if isinstance(c, type) and issubclass(c, unittest.TestCase)
+                       and c.__module__ == __name__ and aLoader.getTestCaseNames(c)), key=lambda c: c.__name__)
+    return unittest.TestSuite(aLoader.loadTestsFromTestCase(c) for i, c in enumerate(sClasses) if i % n == k - 1)
+
+
 if __name__ == '__main__':
     unittest.main()
