@@ -1654,6 +1654,19 @@ def _zonedCasts(aCursor):
                 sSource, sTarget, sFunction, sSource, '' if sContext == 'explicit' else ' as ' + sContext))
 
 
+
+def _zonedTexts(aZoned, aPlain, aKey, aRead, aOf):
+    """A zoned type (and PostgreSQL's own zoned type aPlain) against each compared text, both ways: the text
+    read by aRead at 6 digits, both sides compared by aKey (the instant, or the UTC time of day)."""
+    sOut = []
+    for sText in _COMPARED_TEXTS:
+        sRead = [aKey % ('%s($%d::text, 6)' % (aRead, n)) for n in (1, 2)]
+        sOut += _direct(aZoned, sText, '%s operator(pg_catalog.{op}) %s' % (aKey % '$1', sRead[1]))
+        sOut += _direct(sText, aZoned, '%s operator(pg_catalog.{op}) %s' % (sRead[0], aKey % '$2'))
+        sOut += _direct(aPlain, sText, '%s operator(pg_catalog.{op}) %s' % (aKey % ('%s($1)' % aOf), sRead[1]))
+        sOut += _direct(sText, aPlain, '%s operator(pg_catalog.{op}) %s' % (sRead[0], aKey % ('%s($2)' % aOf)))
+    return sOut
+
 def _zonedOperators():
     """The six comparisons of two values of the row type, and of one with PostgreSQL's timestamptz, by the
     instant; the equality of two hashes and merges (the operator classes)."""
@@ -1666,30 +1679,14 @@ def _zonedOperators():
     sOut += _direct('timestamptz', ZONED_TYPE,
                     "($1 at time zone 'UTC') operator(pg_catalog.{op}) %s" % (sInstant % '$2'))
     # a compared literal or bound text read as one (of a timestamp with an offset, or any other)
-    for sText in _COMPARED_TEXTS:
-        sOut += _direct(ZONED_TYPE, sText, '%s operator(pg_catalog.{op}) %s' % (
-            sInstant % '$1', sInstant % 'vel_rules.zoned_value($2::text, 6)'))
-        sOut += _direct(sText, ZONED_TYPE, '%s operator(pg_catalog.{op}) %s' % (
-            sInstant % 'vel_rules.zoned_value($1::text, 6)', sInstant % '$2'))
-        sOut += _direct('timestamptz', sText, '%s operator(pg_catalog.{op}) %s' % (
-            sInstant % 'vel_rules.zoned_of($1)', sInstant % 'vel_rules.zoned_value($2::text, 6)'))
-        sOut += _direct(sText, 'timestamptz', '%s operator(pg_catalog.{op}) %s' % (
-            sInstant % 'vel_rules.zoned_value($1::text, 6)', sInstant % 'vel_rules.zoned_of($2)'))
+    sOut += _zonedTexts(ZONED_TYPE, 'timestamptz', sInstant, 'vel_rules.zoned_value', 'vel_rules.zoned_of')
     # TIME WITH TIME ZONE by the UTC time it holds, with one another and with a compared literal
     sUtc = 'vel_rules.zoned_time_utc(%s)'
     sTimes = _direct(ZONED_TIME_TYPE, ZONED_TIME_TYPE, '%s operator(pg_catalog.{op}) %s' % (sUtc % '$1', sUtc % '$2'))
     for sOperator in sTimes:
         sOperator.mHashes = sOperator.mOp == '='
     sOut += sTimes
-    for sText in _COMPARED_TEXTS:
-        sOut += _direct(ZONED_TIME_TYPE, sText, '%s operator(pg_catalog.{op}) %s' % (
-            sUtc % '$1', sUtc % 'vel_rules.zoned_time_value($2::text, 6)'))
-        sOut += _direct(sText, ZONED_TIME_TYPE, '%s operator(pg_catalog.{op}) %s' % (
-            sUtc % 'vel_rules.zoned_time_value($1::text, 6)', sUtc % '$2'))
-        sOut += _direct('timetz', sText, '%s operator(pg_catalog.{op}) %s' % (
-            sUtc % 'vel_rules.zoned_time_of($1)', sUtc % 'vel_rules.zoned_time_value($2::text, 6)'))
-        sOut += _direct(sText, 'timetz', '%s operator(pg_catalog.{op}) %s' % (
-            sUtc % 'vel_rules.zoned_time_value($1::text, 6)', sUtc % 'vel_rules.zoned_time_of($2)'))
+    sOut += _zonedTexts(ZONED_TIME_TYPE, 'timetz', sUtc, 'vel_rules.zoned_time_value', 'vel_rules.zoned_time_of')
     # moved by an interval; two apart by their instants
     sOut += [_Operator('+', ZONED_TYPE, 'interval', 'add', 'vel_rules.zoned_moved($1, $2)', ZONED_TYPE),
              _Operator('+', 'interval', ZONED_TYPE, 'add', 'vel_rules.zoned_moved($2, $1)', ZONED_TYPE),
