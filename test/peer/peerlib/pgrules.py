@@ -1144,6 +1144,33 @@ def _withModels(aSql):
     return aSql
 
 
+def _zonedOrder(aType, aStem, aBranches):
+    """A zoned type's rounding where it is written, MIN and MAX by its comparison (vel_rules.<aStem>_cmp), and the
+    branch types of aBranches, its pairs with the types it meets (aType the placeholder of its name)."""
+    sSql = [r'''
+-- written to a TIMESTAMP or TIME column: rounded (timestamp_rounded's road), then its local time
+create or replace function vel_rules.timestamp_rounded(v @X@, p int) returns @X@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.@S@_value(v, p)
+$$''', r'''
+-- MIN and MAX by its comparison
+create or replace function vel_rules.@S@_smaller(a @X@, b @X@) returns @X@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select case when vel_rules.@S@_cmp(a, b) <= 0 then a else b end
+$$''', r'''
+create or replace function vel_rules.@S@_larger(a @X@, b @X@) returns @X@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select case when vel_rules.@S@_cmp(a, b) >= 0 then a else b end
+$$''', r'''
+create or replace aggregate min(@X@) (sfunc = vel_rules.@S@_smaller, stype = @X@,
+    combinefunc = vel_rules.@S@_smaller, parallel = safe)''', r'''
+create or replace aggregate max(@X@) (sfunc = vel_rules.@S@_larger, stype = @X@,
+    combinefunc = vel_rules.@S@_larger, parallel = safe)'''] + [r'''
+create or replace function vel_rules.branch_type(a %s, b %s) returns @X@ language sql immutable parallel safe
+as $$select null::@X@$$''' % p for p in aBranches]
+    return [x.replace('@X@', aType).replace('@S@', aStem) for x in sSql]
+
+
 _ZONES = [r'''
 create or replace function vel_rules.zoned_instant(t @Z@) returns timestamp
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
@@ -1433,28 +1460,8 @@ $$''', r'''
 create or replace function vel_rules.zoned_moved(v @Z@, i interval) returns @Z@
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select row(vel_rules.in_range((v).local + i), (v).zone)::@Z@
-$$''', r'''
--- written to a TIMESTAMP or TIME column: rounded (timestamp_rounded's road), then its local time
-create or replace function vel_rules.timestamp_rounded(v @Z@, p int) returns @Z@
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.zoned_value(v, p)
-$$''', r'''
--- MIN and MAX by the instant
-create or replace function vel_rules.zoned_smaller(a @Z@, b @Z@) returns @Z@
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select case when vel_rules.zoned_cmp(a, b) <= 0 then a else b end
-$$''', r'''
-create or replace function vel_rules.zoned_larger(a @Z@, b @Z@) returns @Z@
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select case when vel_rules.zoned_cmp(a, b) >= 0 then a else b end
-$$''', r'''
-create or replace aggregate min(@Z@) (sfunc = vel_rules.zoned_smaller, stype = @Z@,
-    combinefunc = vel_rules.zoned_smaller, parallel = safe)''', r'''
-create or replace aggregate max(@Z@) (sfunc = vel_rules.zoned_larger, stype = @Z@,
-    combinefunc = vel_rules.zoned_larger, parallel = safe)'''] + [r'''
-create or replace function vel_rules.branch_type(a %s, b %s) returns @Z@ language sql immutable parallel safe
-as $$select null::@Z@$$''' % (x, y) for x, y in [('@Z@', '@Z@')] + [
-    p for t in ('timestamp', DATE_DOMAIN, 'timestamptz') for p in (('@Z@', t), (t, '@Z@'))]]
+$$'''] + _zonedOrder('@Z@', 'zoned', [('@Z@', '@Z@')] + [
+    p for t in ('timestamp', DATE_DOMAIN, 'timestamptz') for p in (('@Z@', t), (t, '@Z@'))])
 _ZONES = [_withModels(sSql.replace('@Z@', ZONED_TYPE)) for sSql in _ZONES]
 
 # TIME WITH TIME ZONE likewise (pgtypes.ZONED_TIME_TYPE): the local time of day and its zone, compared, grouped
@@ -1535,26 +1542,8 @@ language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select to_char('2000-01-01'::timestamp + (v).local, replace(replace(f, 'TZH', '"'
        || case when (v).zone > 0 then '-' else '+' end || to_char(abs((v).zone) / 3600, 'FM00') || '"'),
        'TZM', '"' || to_char(abs((v).zone) % 3600 / 60, 'FM00') || '"'))
-$$''', r'''
-create or replace function vel_rules.timestamp_rounded(v @T@, p int) returns @T@
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.zoned_time_value(v, p)
-$$''', r'''
-create or replace function vel_rules.zoned_time_smaller(a @T@, b @T@) returns @T@
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select case when vel_rules.zoned_time_cmp(a, b) <= 0 then a else b end
-$$''', r'''
-create or replace function vel_rules.zoned_time_larger(a @T@, b @T@) returns @T@
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select case when vel_rules.zoned_time_cmp(a, b) >= 0 then a else b end
-$$''', r'''
-create or replace aggregate min(@T@) (sfunc = vel_rules.zoned_time_smaller, stype = @T@,
-    combinefunc = vel_rules.zoned_time_smaller, parallel = safe)''', r'''
-create or replace aggregate max(@T@) (sfunc = vel_rules.zoned_time_larger, stype = @T@,
-    combinefunc = vel_rules.zoned_time_larger, parallel = safe)'''] + [r'''
-create or replace function vel_rules.branch_type(a %s, b %s) returns @T@ language sql immutable parallel safe
-as $$select null::@T@$$''' % (x, y) for x, y in (('@T@', '@T@'), ('@T@', 'time'), ('time', '@T@'), ('@T@', 'timetz'),
-                                                  ('timetz', '@T@'))]
+$$'''] + _zonedOrder('@T@', 'zoned_time', [('@T@', '@T@'), ('@T@', 'time'), ('time', '@T@'),
+                                                 ('@T@', 'timetz'), ('timetz', '@T@')])
 _ZONED_TIMES = [_withModels(sSql.replace('@T@', ZONED_TIME_TYPE).replace('@Z@', ZONED_TYPE)) for sSql in _ZONED_TIMES]
 
 # A character value made a DATE, TIMESTAMP(p) or TIME(p) (cast, written, or compared with such a column) is read
