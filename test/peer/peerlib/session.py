@@ -57,7 +57,7 @@ ANSWER_READERS = (8, 13, 14, 15, 18, 20, 21, 39)
 
 STMT_ATTR_AUTOTRACE = 6     # SetStmtAttr's autotrace level: not 0, each execution keeps its plan text
 
-XA_OK, XA_RDONLY, XA_HEURRB = 0, 3, 6
+XA_OK, XA_RDONLY, XA_RETRY, XA_HEURRB, XA_RBROLLBACK, XA_RBCOMMFAIL = 0, 3, 4, 6, 100, 101
 XAER_RMERR, XAER_NOTA, XAER_INVAL, XAER_PROTO, XAER_RMFAIL, XAER_DUPID, XAER_OUTSIDE = -3, -4, -5, -6, -7, -8, -9
 TMJOIN, TMRESUME, TMSUSPEND, TMONEPHASE = 0x00200000, 0x08000000, 0x02000000, 0x40000000
 TMSTARTRSCAN, TMENDRSCAN, TMFAIL = 0x01000000, 0x00800000, 0x20000000
@@ -113,8 +113,7 @@ class ServerState:
         self.mLock = threading.Lock()
         self.mUsers = aUsers          # name -> {'digest': hex, 'expired': bool}
         self.mStatus = aStatus
-        # xid key -> [state, owner connection, the branch's own store session, the sessions associated with it]
-        self.mBranches = {}
+        self.mBranches = {}           # xid key -> its Branch
         self.mSessionIds = itertools.count(1)
         self.mLogins = 0              # Connects taken, for the logins fault
         self.mConnectionIds = itertools.count(1)
@@ -212,6 +211,8 @@ class Session:
         self.mCommitWith = None       # the place in the message of the execution its closing commit follows
         self.mCommitting = False      # the running execution is that one
         self.mXaActive = set()        # XA branches this session is associated with (started, not ended)
+        self.mXaSuspended = set()     # XA branches this session suspended its work in
+        self.mClosedCleanly = False   # an XaClose or Disconnect came since its last XaStart
         self.mLocalSql = None         # the session's own store session while its work goes to a branch's
 
     # ------------------------------------------------------------ main loop
@@ -233,19 +234,23 @@ class Session:
             self._cleanup()
 
     def _cleanup(self):
-        # a branch the session did not prepare is rolled back with it: its work never reaches another
         with self.mState.mLock:
-            sGone = [k for k, v in self.mState.mBranches.items() if v[1] == self.mId and v[0] != 'prepared']
-            sGone = [self.mState.mBranches.pop(k)[2] for k in sGone]
-            # a joined branch cannot finish the part this session had in it
+            sGone = []
             for sBranch in self.mState.mBranches.values():
-                if self.mId in sBranch[3]:
-                    sBranch[3].discard(self.mId)
-                    sBranch[0] = 'rollback-only'
+                if self.mId in sBranch.mActive | sBranch.mSuspended:
+                    # the part this session had in the branch cannot be finished: the branch is rollback-only
+                    sBranch.mActive.discard(self.mId)
+                    sBranch.mSuspended.discard(self.mId)
+                    sGone.append(sBranch.fail(XA_RBROLLBACK if self.mClosedCleanly else XA_RBCOMMFAIL))
+                elif sBranch.mStarter == self.mId and sBranch.mState in (ACTIVE, IDLE) and not self.mClosedCleanly:
+                    # its starter's link was lost, not closed: no transaction manager may be left to end it,
+                    # and its locks would stay for good
+                    sGone.append(sBranch.fail(XA_RBCOMMFAIL))
+            self.mXaActive.clear()
+            self.mXaSuspended.clear()
             self._leaveBranch()
         for sSql in sGone:
-            if sSql is not None:
-                sSql.close()
+            _rollBack(sSql)
         if self.mSql is not None:
             self.mSql.close()
             self.mSql = None
@@ -644,8 +649,11 @@ class Session:
         return Result(0, (), body)
 
     def _disconnect(self, aFields):
-        if self.mSql is not None:
-            self.mSql.rollback()
+        # the session's own work ends here; a branch's is the branch's
+        sLocal = self.mSql if self.mLocalSql is None else None if self.mLocalSql is _NO_LOCAL else self.mLocalSql
+        if sLocal is not None:
+            sLocal.rollback()
+        self.mClosedCleanly = True
         self.mCloseAfterSend = True
         return Result()
 
@@ -1052,6 +1060,11 @@ class Session:
         return sResult
 
     def _xaClose(self, aFields):
+        # X/Open closes the resource manager only for a thread that works in no branch
+        if self.mXaActive or self.mXaSuspended:
+            return self._xaResult(XAER_PROTO, 'the session is associated with an XA branch')
+        # the transaction manager is done with the session, not with the branches it ended
+        self.mClosedCleanly = True
         return self._xaResult(XA_OK)
 
     def _branchEndedElsewhere(self):
@@ -1060,7 +1073,7 @@ class Session:
         if not self.mXaActive:
             return False
         with self.mState.mLock:
-            return any(self.mState.mBranches.get(x) is None or self.mId not in self.mState.mBranches[x][3]
+            return any(self.mState.mBranches.get(x) is None or self.mId not in self.mState.mBranches[x].mActive
                        for x in self.mXaActive)
 
     def _enterBranch(self, aBranch):
@@ -1068,120 +1081,223 @@ class Session:
         no part of the session's local transaction, and any session may commit it."""
         if self.mLocalSql is None:
             self.mLocalSql = self.mSql or _NO_LOCAL
-        if aBranch[2] is None:
+        if aBranch.mSql is None:
             self.mSql = None
-            aBranch[2] = self._sqlSession()
-        self.mSql = aBranch[2]
+            aBranch.mSql = self._sqlSession()
+        self.mSql = aBranch.mSql
 
     def _leaveBranch(self):
         if self.mLocalSql is not None:
             self.mSql = None if self.mLocalSql is _NO_LOCAL else self.mLocalSql
             self.mLocalSql = None
 
+    def _forgetEnded(self):
+        """Drops this session's associations with branches another session ended (under the state lock)."""
+        for sXid in list(self.mXaActive | self.mXaSuspended):
+            sBranch = self.mState.mBranches.get(sXid)
+            if sBranch is None or self.mId not in sBranch.mActive | sBranch.mSuspended:
+                self._dissociate(sXid)
+
+    def _dissociate(self, aXid):
+        if aXid in self.mXaActive:
+            self._leaveBranch()
+        self.mXaActive.discard(aXid)
+        self.mXaSuspended.discard(aXid)
+
     def _xaBranch(self, aFields):
         sCode, sXid, sFlags = aFields['code'], aFields['xid'], aFields['flags']
         if sXid is None:
             return self._xaResult(XAER_INVAL, 'invalid XID')
-        sKeeper = self._keeper()
+        if sCode == 31:
+            return self._xaStart(sXid, sFlags)
+        if sCode == 32:
+            return self._xaEnd(sXid, sFlags)
+        if sCode == 33:
+            return self._xaForget(sXid)
+        return self._xaFinish(sCode, sXid, sFlags)
+
+    def _xaStart(self, aXid, aFlags):
         with self.mState.mLock:
-            sBranches = self.mState.mBranches
-            sBranch = sBranches.get(sXid)
-            if sCode == 31:                                   # start
-                if sFlags & (TMJOIN | TMRESUME):
-                    if sBranch is None:
-                        return self._xaResult(XAER_NOTA, 'unknown XID')
-                    if sBranch[0] == 'prepared':
-                        return self._xaResult(XAER_PROTO, 'branch is prepared')
-                    if sBranch[0] == 'idle':
-                        sBranch[0] = 'active'
-                    sBranch[3].add(self.mId)
-                    self.mXaActive.add(sXid)
-                    self._enterBranch(sBranch)
-                    return self._xaResult(XA_OK)
+            self._forgetEnded()
+            sBranch = self.mState.mBranches.get(aXid)
+            sResume = bool(aFlags & TMRESUME)
+            # one association a session: a suspended one only resumes
+            if self.mXaActive or self.mXaSuspended and not (sResume and aXid in self.mXaSuspended):
+                return self._xaResult(XAER_PROTO, 'the session is associated with an XA branch')
+            if not aFlags & (TMJOIN | TMRESUME):
                 if sBranch is not None:
                     return self._xaResult(XAER_DUPID, 'duplicate XID')
-                sBranches[sXid] = sBranch = ['active', self.mId, None, {self.mId}]
-                self.mXaActive.add(sXid)
+                self.mState.mBranches[aXid] = sBranch = Branch(self.mId)
+            elif sBranch is None:
+                return self._xaResult(XAER_NOTA, 'unknown XID')
+            elif sResume and self.mId not in sBranch.mSuspended:
+                return self._xaResult(XAER_PROTO, 'the session suspended no work in the branch')
+            elif sBranch.mState not in (ACTIVE, IDLE, ROLLBACK_ONLY):
+                return self._xaResult(XAER_PROTO, 'branch is %s' % sBranch.mState)
+            self._dissociate(aXid)
+            sBranch.mSuspended.discard(self.mId)
+            # no session works in a branch marked rollback-only: a suspended association ends
+            sRolledBack = sBranch.release()
+            if sBranch.mState != ROLLBACK_ONLY:
+                sBranch.mState = ACTIVE
+                sBranch.mActive.add(self.mId)
+                self.mXaActive.add(aXid)
                 self._enterBranch(sBranch)
-                return self._xaResult(XA_OK)
+                self.mClosedCleanly = False
+        _rollBack(sRolledBack)
+        return self._xaResult(sBranch.mReason if sBranch.mState == ROLLBACK_ONLY else XA_OK)
+
+    def _xaEnd(self, aXid, aFlags):
+        with self.mState.mLock:
+            sBranch = self.mState.mBranches.get(aXid)
+            if sBranch is None or self.mId not in sBranch.mActive | sBranch.mSuspended:
+                # another session ended the branch under this one (or started one of the same XID anew): the
+                # association ends all the same
+                self._dissociate(aXid)
+                if sBranch is None:
+                    return self._xaResult(XAER_NOTA, 'unknown XID')
+                return self._xaResult(XAER_PROTO, 'session is not associated with the branch')
+            sWorking = self.mId in sBranch.mActive
+            if aFlags & TMSUSPEND and not aFlags & TMFAIL and not sWorking:
+                return self._xaResult(XAER_PROTO, 'the session suspended its work in the branch already')
+            self._dissociate(aXid)
+            sBranch.mActive.discard(self.mId)
+            sBranch.mSuspended.discard(self.mId)
+            sRolledBack = None
+            sResult = self._xaResult(XA_OK)
+            if sBranch.mState == ROLLBACK_ONLY:
+                sRolledBack = sBranch.release()
+                sResult = self._xaResult(sBranch.mReason)
+            elif aFlags & TMFAIL:
+                sRolledBack = sBranch.fail(XA_RBROLLBACK)
+            elif aFlags & TMSUSPEND:
+                sBranch.mSuspended.add(self.mId)
+                self.mXaSuspended.add(aXid)
+            elif not sBranch.mActive and not sBranch.mSuspended:
+                # the branch is idle once every session that worked in it ended its part
+                sBranch.mState = IDLE
+        _rollBack(sRolledBack)
+        return sResult
+
+    def _xaForget(self, aXid):
+        with self.mState.mLock:
+            sBranch = self.mState.mBranches.get(aXid)
             if sBranch is None:
-                if sCode == 32 and sXid in self.mXaActive:
-                    # another session ended the branch under this one: the association ends all the same
-                    self.mXaActive.discard(sXid)
-                    self._leaveBranch()
+                if aXid not in self._lostPrepared():
                     return self._xaResult(XAER_NOTA, 'unknown XID')
-                if sXid in self._lostPrepared():
-                    # prepared through an earlier peer on a store that could not keep it: its work is gone
-                    if sCode == 33:
-                        self.mConfig.mStore.notePrepared(sXid, False)
-                        return self._xaResult(XA_OK)
-                    if sCode in (28, 29):
-                        return self._xaResult(XA_HEURRB)
-                    return self._xaResult(XAER_PROTO, 'branch is heuristically rolled back')
-                # a branch prepared in the store by an earlier session or peer: the store knows it or not
-                if sKeeper is None or sCode not in (28, 29):
-                    return self._xaResult(XAER_NOTA, 'unknown XID')
-            elif sCode == 32:                                 # end
-                if self.mId not in sBranch[3]:
-                    if sXid in self.mXaActive:
-                        # another session ended the branch and started one of the same XID: not this one's
-                        self.mXaActive.discard(sXid)
-                        self._leaveBranch()
-                    return self._xaResult(XAER_PROTO, 'session is not associated with the branch')
-                sBranch[3].discard(self.mId)
-                if sFlags & TMFAIL:
-                    sBranch[0] = 'rollback-only'
-                elif sBranch[0] == 'active' and not sBranch[3]:
-                    # the branch is idle once every session that joined it ended its part
-                    sBranch[0] = 'idle'
-                self.mXaActive.discard(sXid)
-                self._leaveBranch()
-                return self._xaResult(XA_OK)
-            elif sCode == 30:                                 # prepare
-                if sBranch[0] != 'idle':
-                    return self._xaResult(XAER_PROTO, 'branch is not idle')
-                if sKeeper is not None:
-                    # the store keeps the prepared branch: it outlives this session and the peer
-                    if sBranch[2] is None:
-                        sBranch[2] = self.mConfig.mStore.openSession(self.mUserName)
-                    try:
-                        sBranch[2].prepareBranch(sXid)
-                    except StoreError as sErr:
-                        del sBranches[sXid]
-                        return self._xaResult(XAER_RMERR, sErr.mRecords[0].mMessage)
-                    finally:
-                        # the branch's work is the store's now, or gone with the failed prepare
-                        sBranch[2].close()
-                        sBranch[2] = None
-                    sBranch.append('kept')
-                elif hasattr(self.mConfig.mStore, 'notePrepared'):
-                    self.mConfig.mStore.notePrepared(sXid, True)
-                sBranch[0] = 'prepared'
-                return self._xaResult(XA_OK)
-            elif sCode == 28:                                 # commit
-                sWanted = 'idle' if sFlags & TMONEPHASE else 'prepared'
-                if sBranch[0] != sWanted:
-                    return self._xaResult(XAER_PROTO, 'branch is %s' % sBranch[0])
-                del sBranches[sXid]
-            elif sCode == 29:                                 # rollback
-                del sBranches[sXid]
-            else:                                             # forget
-                del sBranches[sXid]
-                return self._xaResult(XA_OK)
-            if sBranch is not None and sBranch[0] == 'prepared' and hasattr(self.mConfig.mStore, 'notePrepared'):
-                self.mConfig.mStore.notePrepared(sXid, False)
-            if sXid in self.mXaActive:
-                self.mXaActive.discard(sXid)
-                self._leaveBranch()
-        if sBranch is None or sBranch[-1] == 'kept':
-            return self._endKept(sKeeper, sXid, sCode == 28)
-        # whichever session ends the branch ends the work done in it
-        if sBranch[2] is not None:
-            try:
-                sBranch[2].commit() if sCode == 28 else sBranch[2].rollback()
-            finally:
-                sBranch[2].close()
+            elif sBranch.mState != HEURISTIC:
+                # only a heuristically completed branch waits to be forgotten
+                return self._xaResult(XAER_PROTO, 'branch is %s' % sBranch.mState)
+            else:
+                del self.mState.mBranches[aXid]
+        self._notePrepared(aXid, False)
         return self._xaResult(XA_OK)
+
+    def _xaFinish(self, aCode, aXid, aFlags):
+        """Prepare (30), commit (28) and rollback (29) of a branch, by X/Open's table of branch states."""
+        sKeeper = self._keeper()
+        sCommit = aCode == 28
+        with self.mState.mLock:
+            sBranch = self.mState.mBranches.get(aXid)
+            sState = None if sBranch is None else sBranch.mState
+            sAssociated = sBranch is not None and (sBranch.mActive or sBranch.mSuspended)
+            if sBranch is None and aXid in self._lostPrepared():
+                # prepared through an earlier peer on a store that could not keep it: its work is gone
+                return self._xaResult(XAER_PROTO, 'branch is heuristically rolled back') if aCode == 30 else \
+                    self._xaResult(XA_HEURRB)
+            elif sBranch is None:
+                # a branch prepared in the store by an earlier session or peer: the store knows it or not
+                if sKeeper is None or aCode == 30:
+                    return self._xaResult(XAER_NOTA, 'unknown XID')
+            elif sState == ENDING:
+                return self._xaResult(XAER_PROTO, 'another session ends the branch')
+            elif sState == HEURISTIC:
+                return self._xaResult(XAER_PROTO, 'branch is %s' % sState) if aCode == 30 else \
+                    self._xaResult(XA_HEURRB)
+            elif sState == PREPARED:
+                if aCode == 30 or aFlags & TMONEPHASE:
+                    return self._xaResult(XAER_PROTO, 'branch is prepared')
+                # the record stays until the store settled the branch
+                sBranch.mState = ENDING
+            elif aCode != 29 and (sAssociated or sCommit and not aFlags & TMONEPHASE):
+                # X/Open has every association ended first (only a rollback takes the branch from under
+                # them), and commits in two phases only a prepared branch
+                return self._xaResult(XAER_PROTO, 'branch is %s' % sState)
+            elif sState == ROLLBACK_ONLY and aCode != 29:
+                # its work was rolled back when its last association ended: the branch is over
+                del self.mState.mBranches[aXid]
+                return self._xaResult(sBranch.mReason)
+            elif aCode == 30:
+                return self._xaPrepare(aXid, sBranch, sKeeper)
+            else:
+                # whichever session ends the branch ends the work done in it
+                del self.mState.mBranches[aXid]
+                self._dissociate(aXid)
+        if sBranch is None or sBranch.mKept:
+            return self._endKept(sKeeper, aXid, sCommit, sBranch)
+        if sState == PREPARED:
+            return self._settle(aXid, sBranch, sCommit)
+        sWork, sBranch.mSql = sBranch.mSql, None
+        if sWork is not None:
+            try:
+                sWork.commit() if sCommit else sWork.rollback()
+            except Exception as sErr:     # the store's own errors: a commit it refused rolled the work back
+                if sCommit:
+                    return self._xaResult(XA_RBROLLBACK, str(sErr))
+            finally:
+                sWork.close()
+        return self._xaResult(XA_OK)
+
+    def _xaPrepare(self, aXid, aBranch, aKeeper):
+        """Prepares an idle branch (under the state lock)."""
+        if aKeeper is not None:
+            # the store keeps the prepared branch: it outlives this session and the peer
+            if aBranch.mSql is None:
+                aBranch.mSql = self.mConfig.mStore.openSession(self.mUserName)
+            try:
+                aBranch.mSql.prepareBranch(aXid)
+            except StoreError as sErr:
+                del self.mState.mBranches[aXid]
+                return self._xaResult(XAER_RMERR, sErr.mRecords[0].mMessage)
+            finally:
+                # the branch's work is the store's now, or gone with the failed prepare
+                aBranch.mSql.close()
+                aBranch.mSql = None
+            aBranch.mKept = True
+        else:
+            # noted before its answer: a later peer on the store tells the branch's fate
+            self._notePrepared(aXid, True)
+        aBranch.mState = PREPARED
+        return self._xaResult(XA_OK)
+
+    def _settle(self, aXid, aBranch, aCommit):
+        """Commits or rolls back a prepared branch whose work waits in its own store session. Its record, and
+        the store's note of it, stay until the store settled the branch: a commit the store cannot make now
+        leaves it prepared (XA_RETRY), one that lost the work leaves it heuristically rolled back."""
+        sSql = aBranch.mSql
+        try:
+            if sSql is not None:
+                sSql.commit(aKeep=True) if aCommit else sSql.rollback()
+        except Exception as sErr:         # the store's own errors
+            with self.mState.mLock:
+                if sSql.inTransaction():
+                    aBranch.mState = PREPARED
+                    return self._xaResult(XA_RETRY) if aCommit else \
+                        self._xaResult(XAER_RMFAIL, 'the store could not roll the branch back: %s' % sErr)
+                if aCommit:
+                    aBranch.mState = HEURISTIC
+                    return self._xaResult(XA_HEURRB)
+        if sSql is not None:
+            sSql.close()
+        self._notePrepared(aXid, False)
+        with self.mState.mLock:
+            del self.mState.mBranches[aXid]
+        return self._xaResult(XA_OK)
+
+    def _notePrepared(self, aXid, aPrepared):
+        sStore = self.mConfig.mStore
+        if hasattr(sStore, 'notePrepared'):
+            sStore.notePrepared(aXid, aPrepared)
 
     def _lostPrepared(self):
         sStore = self.mConfig.mStore
@@ -1192,19 +1308,26 @@ class Session:
         sStore = self.mConfig.mStore
         return sStore if hasattr(sStore, 'endPrepared') else None
 
-    def _endKept(self, aKeeper, aXid, aCommit):
+    def _endKept(self, aKeeper, aXid, aCommit, aBranch):
+        """Ends a branch the store keeps prepared; aBranch its record, None for one of an earlier peer."""
         try:
-            if not aKeeper.endPrepared(aXid, aCommit):
-                return self._xaResult(XAER_NOTA, 'unknown XID')
+            sFound = aKeeper.endPrepared(aXid, aCommit)
         except StoreError as sErr:
-            return self._xaResult(XAER_RMERR, sErr.mRecords[0].mMessage)
-        return self._xaResult(XA_OK)
+            # the store's prepared branch stays, whatever the answer that did not come
+            if aBranch is not None:
+                with self.mState.mLock:
+                    aBranch.mState = PREPARED
+            return self._xaResult(XAER_RMFAIL, sErr.mRecords[0].mMessage)
+        if aBranch is not None:
+            with self.mState.mLock:
+                del self.mState.mBranches[aXid]
+        return self._xaResult(XA_OK) if sFound else self._xaResult(XAER_NOTA, 'unknown XID')
 
     def _xaRecover(self, aFields):
         if aFields['flags'] & TMSTARTRSCAN:
             self.mRecoverPos = 0
         with self.mState.mLock:
-            sPrepared = [k for k, v in self.mState.mBranches.items() if v[0] == 'prepared']
+            sPrepared = [k for k, v in self.mState.mBranches.items() if v.mState in (PREPARED, ENDING, HEURISTIC)]
         # and those heuristically rolled back that an earlier peer prepared on a store that could not keep them
         sPrepared += [x for x in self._lostPrepared() if x not in sPrepared]
         sKeeper = self._keeper()
@@ -1230,6 +1353,45 @@ class Session:
         sResult = self._xaResult(XA_OK)
         sResult.mBody = body
         return sResult
+
+
+# X/Open's states of a branch, and the peer's own while a session ends a prepared one in the store
+ACTIVE, IDLE, PREPARED, ROLLBACK_ONLY, HEURISTIC, ENDING = (
+    'active', 'idle', 'prepared', 'rollback-only', 'heuristically rolled back', 'being ended')
+
+
+class Branch:
+    """An XA branch the peer follows, shared by every session of the store's listeners."""
+
+    def __init__(self, aStarter):
+        self.mState = ACTIVE
+        self.mStarter = aStarter      # the connection that started it
+        self.mSql = None              # the branch's own store session, its work
+        self.mActive = set()          # the connections that work in it
+        self.mSuspended = set()       # the connections that suspended their work in it
+        self.mReason = None           # the XA_RB* code of a branch marked rollback-only
+        self.mKept = False            # prepared in the store itself, which ends it (PostgreSQL)
+
+    def fail(self, aReason):
+        """Marks the branch rollback-only (under the state lock); the store session to roll back, if any."""
+        if self.mState != ROLLBACK_ONLY:
+            self.mState = ROLLBACK_ONLY
+            self.mReason = aReason
+        return self.release()
+
+    def release(self):
+        """A rollback-only branch's work goes once no session works in it (its locks with it): the store
+        session to roll back, or None."""
+        if self.mState != ROLLBACK_ONLY or self.mActive or self.mSuspended:
+            return None
+        sSql, self.mSql = self.mSql, None
+        return sSql
+
+
+def _rollBack(aSql):
+    """Rolls back and closes a branch's store session (outside the state lock), if there is one."""
+    if aSql is not None:
+        aSql.close()
 
 
 # a session whose work went to a branch before it ran any SQL of its own

@@ -1,6 +1,7 @@
 """What the peer answers to SQL: an SQLite store for real row semantics, and
 scripted replies matched by SQL text for what SQLite cannot serve."""
 
+import fcntl
 import functools
 import itertools
 import json
@@ -581,6 +582,8 @@ class SqliteStore:
             self.mUri = 'file:velpeer-%d-%d?mode=memory&cache=shared' % (os.getpid(), next(self._gCounter))
         else:
             self.mUri = 'file:%s' % aPath
+        # one peer a file: two would take each other's branches for lost and overwrite each other's notes
+        self.mOwner = None if aPath == ':memory:' else ownStoreFile(aPath)
         # A prepared branch's work is one connection's open transaction, which no later peer finds in the
         # file: the XIDs of those prepared are noted beside it, and a peer started on the file tells
         # them heuristically rolled back (the store cannot keep them) instead of unknown.
@@ -634,6 +637,28 @@ class SqliteStore:
 
     def close(self):
         self.mKeeper.close()
+        if self.mOwner is not None:
+            os.close(self.mOwner)
+            self.mOwner = None
+
+
+def ownStoreFile(aPath):
+    """Takes the store file aPath for this peer alone: a lock on a file beside it, which the system
+    releases however the peer ends. The descriptor that holds it, or OSError when another peer holds it."""
+    sFd = os.open(aPath + '-owner', os.O_RDWR | os.O_CREAT, 0o600)
+    try:
+        fcntl.flock(sFd, fcntl.LOCK_EX | fcntl.LOCK_NB)
+    except BlockingIOError:
+        sOwner = os.read(sFd, 32).decode('ascii', 'replace').strip()
+        os.close(sFd)
+        raise OSError('the store file %s is in use by another peer (process %s): one peer a store file'
+                      % (aPath, sOwner or 'unknown')) from None
+    except OSError:
+        os.close(sFd)
+        raise
+    os.ftruncate(sFd, 0)
+    os.write(sFd, b'%d\n' % os.getpid())
+    return sFd
 
 
 class SqliteSession:
@@ -666,15 +691,16 @@ class SqliteSession:
     def inTransaction(self):
         return self.mConn.in_transaction
 
-    def commit(self):
+    def commit(self, aKeep=False):
         """Commits the open transaction. A commit the store refuses (another session's reading transaction
         outlasted the wait) rolls it back and raises: its caller reports the transaction rolled back, so
-        no lock of it may stay and no retry may store it after all."""
+        no lock of it may stay and no retry may store it after all. aKeep: the transaction is a prepared
+        branch's, promised to commit, and stays open for a later commit instead."""
         if self.mConn.in_transaction:
             try:
                 self.mConn.execute('COMMIT')
             except sqlite3.Error:
-                if self.mConn.in_transaction:
+                if self.mConn.in_transaction and not aKeep:
                     self.mConn.execute('ROLLBACK')
                 raise
 

@@ -1,6 +1,7 @@
 """Scripted replies, fault switches and XA commands of the peer."""
 
 import contextlib
+import json
 import os
 import shutil
 import socket
@@ -14,7 +15,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from miniclient import (REPEAT, Commands, Failure, MiniClient, cmd, readExecDirect, readFetch,  # noqa: E402
+from miniclient import (REPEAT, Commands, Failure, MiniClient, PeerProcess, cmd, readExecDirect, readFetch,  # noqa: E402
                         readExecute, readPrepare, readSimple, readTargetType, sid, vi, waitFor)
 from test_session import DIGEST, NA, PeerTest                       # noqa: E402
 
@@ -410,6 +411,174 @@ class XaCommands(PeerTest):
         c.send([k.fetch(sid(sRows['sid']))])
         self.assertEqual(len(readFetch(c, 1)['rows']), 1)
 
+    # X/Open's flags and the codes the branch tests meet
+    TMJOIN, TMSUCCESS, TMFAIL, TMONEPHASE = 0x00200000, 0x04000000, 0x20000000, 0x40000000
+    XA_RETRY, XA_RBROLLBACK, XA_RBCOMMFAIL, XAER_NOTA, XAER_PROTO = 4, 100, 101, -4, -6
+
+    def _run(self, c, k, aSql):
+        """aSql run and its statement freed: the ExecDirect's answer."""
+        c.send([k.execDirect(sid(-1), aSql)])
+        sAnswer = readExecDirect(c)
+        if not isinstance(sAnswer, Failure):
+            c.send([k.sidNumber(6, sid(sAnswer['sid']), 1)])
+            self.assertIsNone(readSimple(c))
+        return sAnswer
+
+    def _values(self, c, k, aTable):
+        """Column A of aTable, ascending, as the client's session reads it."""
+        c.send([k.execDirect(sid(-1), 'SELECT A FROM %s ORDER BY A' % aTable)])
+        sRows = readExecDirect(c)
+        c.send([k.fetch(sid(sRows['sid']))])
+        sFetch = readFetch(c, 1)
+        c.send([k.sidNumber(6, sid(sRows['sid']), 1)])
+        readSimple(c)
+        return [struct.unpack(c.mOrder + 'i', v[0])[0] for _, v in sFetch['rows']]
+
+    def _writes(self, c, k, aTable, aValue):
+        """Whether the client's session can write aTable now (no branch holds the store's lock): the row
+        committed."""
+        sAnswer = self._run(c, k, 'INSERT INTO %s VALUES (%d)' % (aTable, aValue))
+        c.send([k.transaction(0 if not isinstance(sAnswer, Failure) else 1)])
+        readSimple(c)
+        return not isinstance(sAnswer, Failure)
+
+    def _startedWithARow(self, aPort, aTable, aBranch):
+        """A client working in a branch it started, with the row 1 of its new table aTable; it holds no
+        statement (commands 1-3 the login, 4-6 the table, 7 the start, 8-9 the row)."""
+        c, k = self._xaClient(aPort)
+        self._run(c, k, 'CREATE TABLE %s (A INTEGER)' % aTable)
+        c.send([k.transaction(0)])
+        self.assertIsNone(readSimple(c))
+        sXid = k.xid(5, aBranch, len(aBranch) - 1, 1)
+        self.assertEqual(self._xa(c, k.xa(31, sXid)), 0)
+        self.assertEqual(self._run(c, k, 'INSERT INTO %s VALUES (1)' % aTable)['rows'], 1)
+        return c, k, sXid
+
+    @staticmethod
+    def _closedByPeer(c):
+        """Waits until the peer closed the connection: it ended the session then."""
+        c.mSock.settimeout(10)
+        return c.mSock.recv(1) == b''
+
+    def test_an_idle_branch_outlives_its_starters_close_but_not_its_lost_link(self):
+        # a starter through the second listener loses its link where its XaClose comes (command 11, after
+        # the end)
+        sPeer = self.startPeer('--server', 'OPEN,close-after=11', '--lock-wait', '2')
+        sOther, o = self._xaClient(sPeer.mPort)
+        # (how the starter's session ends, what another session then asks of the branch, the rows kept)
+        sCases = (
+            ('XaClose and Disconnect', [(28, self.TMONEPHASE, 0)], [1]),
+            ('Disconnect alone', [(30, 0, 0), (28, 0, 0)], [1]),
+            ('XaClose and Disconnect', [(29, 0, 0), (28, self.TMONEPHASE, self.XAER_NOTA)], []),
+            ('link lost', [(28, self.TMONEPHASE, self.XA_RBCOMMFAIL), (29, 0, self.XAER_NOTA)], []),
+            ('link lost', [(30, 0, self.XA_RBCOMMFAIL)], []),
+        )
+        for sNumber, (sEnd, sAsked, sRows) in enumerate(sCases):
+            with self.subTest(sEnd, asked=sAsked):
+                sTable = 'TI%d' % sNumber
+                sPort = sPeer.mServerPorts[0] if sEnd == 'link lost' else sPeer.mPort
+                c, k, sXid = self._startedWithARow(sPort, sTable, b'idle%d' % sNumber)
+                self.assertEqual(self._xa(c, k.xa(32, sXid, aFlags=self.TMSUCCESS)), 0)
+                if sEnd != 'Disconnect alone':
+                    c.send([cmd(27, 3)])
+                if sEnd == 'XaClose and Disconnect':
+                    self.assertEqual(c.header(True)[3], 0)
+                if sEnd != 'link lost':
+                    c.send([cmd(3, 3)])
+                    self.assertIsNone(readSimple(c))
+                self.assertTrue(self._closedByPeer(c))
+                for sCode, sFlags, sWanted in sAsked:
+                    self.assertEqual(self._xa(sOther, o.xa(sCode, sXid, aFlags=sFlags)), sWanted)
+                # nothing of the branch holds the store's lock: another session writes at once
+                self.assertTrue(self._writes(sOther, o, sTable, 5))
+                self.assertEqual(self._values(sOther, o, sTable), sRows + [5])
+
+    def test_a_rollback_only_branch_answers_its_rollback_code_and_frees_its_locks(self):
+        # a joiner through the second listener loses its link at its sixth command (1-3 the login, 4 the
+        # join, 5 its row)
+        sPeer = self.startPeer('--server', 'OPEN,close-after=6', '--lock-wait', '2')
+        sOther, o = self._xaClient(sPeer.mPort)
+        # (how the branch became rollback-only, the answer of the starter's end, what another session then
+        # asks of the branch)
+        sCases = (
+            ('xa_end TMFAIL', 0, [(30, 0, self.XA_RBROLLBACK), (29, 0, self.XAER_NOTA)]),
+            ('xa_end TMFAIL', 0, [(28, self.TMONEPHASE, self.XA_RBROLLBACK)]),
+            ('xa_end TMFAIL', 0, [(28, 0, self.XAER_PROTO), (29, 0, 0), (29, 0, self.XAER_NOTA)]),
+            ("a joiner's lost session", self.XA_RBCOMMFAIL, [(30, 0, self.XA_RBCOMMFAIL)]),
+            ("a joiner's lost session", self.XA_RBCOMMFAIL, [(28, self.TMONEPHASE, self.XA_RBCOMMFAIL)]),
+        )
+        for sNumber, (sHow, sEnded, sAsked) in enumerate(sCases):
+            with self.subTest(sHow, asked=sAsked):
+                sTable = 'TR%d' % sNumber
+                c, k, sXid = self._startedWithARow(sPeer.mPort, sTable, b'rbonly%d' % sNumber)
+                sFlags = self.TMSUCCESS
+                if sHow == 'xa_end TMFAIL':
+                    sFlags = self.TMFAIL
+                else:
+                    j, jk = self._xaClient(sPeer.mServerPorts[0])
+                    self.assertEqual(self._xa(j, jk.xa(31, sXid, aFlags=self.TMJOIN)), 0)
+                    j.send([jk.execDirect(sid(-1), 'INSERT INTO %s VALUES (2)' % sTable)])
+                    self.assertEqual(readExecDirect(j)['rows'], 1)
+                    j.send([jk.xa(32, sXid, aFlags=self.TMSUCCESS)])
+                    self.assertTrue(self._closedByPeer(j))
+                self.assertEqual(self._xa(c, k.xa(32, sXid, aFlags=sFlags)), sEnded)
+                for sCode, sFlags, sWanted in sAsked:
+                    self.assertEqual(self._xa(sOther, o.xa(sCode, sXid, aFlags=sFlags)), sWanted)
+                # its work is rolled back, its lock gone with it
+                self.assertTrue(self._writes(sOther, o, sTable, 5))
+                self.assertEqual(self._values(sOther, o, sTable), [5])
+
+    def test_a_prepared_branch_stays_noted_until_the_store_committed_it(self):
+        sDb = os.path.join(tempfile.mkdtemp(prefix='velpeerxa'), 'store.db')
+        self.addCleanup(shutil.rmtree, os.path.dirname(sDb))
+        sPeer = self.startPeer('--db', sDb, '--lock-wait', '0.3')
+        c, k, sXid = self._startedWithARow(sPeer.mPort, 'TN', b'notedb')
+        sNoted = [[5, b'noted'.hex(), b'b'.hex()]]
+        for sCode, sFlags in ((32, self.TMSUCCESS), (30, 0)):
+            self.assertEqual(self._xa(c, k.xa(sCode, sXid, aFlags=sFlags)), 0)
+
+        def note():
+            with open(sDb + '-xa-prepared') as sFile:
+                return json.load(sFile)
+        self.assertEqual(note(), sNoted)
+        # a reader's open transaction keeps the store from committing: the branch stays prepared, and noted
+        with contextlib.closing(sqlite3.connect(sDb, isolation_level=None)) as sReader:
+            sReader.execute('BEGIN')
+            sReader.execute('SELECT * FROM DUAL').fetchall()
+            self.assertEqual(self._xa(c, k.xa(28, sXid)), self.XA_RETRY)
+            self.assertEqual(note(), sNoted)
+            c.send([cmd(34, 3, struct.pack('<q', 10), struct.pack('<i', 0), struct.pack('<q', 0x01800000))])
+            c.header(True)
+            self.assertEqual(c.fixed('q'), 1)
+            self.assertEqual((c.fixed('q'), c.fixed('q'), c.fixed('q'), c.bs()), (5, 5, 1, b'notedb'))
+            sReader.execute('COMMIT')
+        self.assertEqual(self._xa(c, k.xa(28, sXid)), 0)
+        self.assertEqual(note(), [])
+        self.assertEqual(self._values(c, k, 'TN'), [1])
+
+    def test_a_second_peer_on_a_store_file_is_refused(self):
+        sDb = os.path.join(tempfile.mkdtemp(prefix='velpeerxa'), 'store.db')
+        self.addCleanup(shutil.rmtree, os.path.dirname(sDb))
+        sPeer = self.startPeer('--db', sDb)
+        c, k, sXid = self._startedWithARow(sPeer.mPort, 'TOWNER', b'ownerb')
+        for sCode, sFlags in ((32, self.TMSUCCESS), (30, 0)):
+            self.assertEqual(self._xa(c, k.xa(sCode, sXid, aFlags=sFlags)), 0)
+        with open(sDb + '-xa-prepared') as sFile:
+            sNoted = sFile.read()
+        with self.assertRaisesRegex(RuntimeError, 'store file .*store.db is in use by another peer'):
+            PeerProcess('--db', sDb)
+        # the first peer's branch and note are as they were
+        with open(sDb + '-xa-prepared') as sFile:
+            self.assertEqual(sFile.read(), sNoted)
+        self.assertEqual(self._xa(c, k.xa(28, sXid)), 0)
+        self.assertEqual(self._values(c, k, 'TOWNER'), [1])
+        # once the first has gone, the file is the next peer's
+        c.close()
+        sPeer.stop()
+        sNext = self.startPeer('--db', sDb)
+        d, m = self._xaClient(sNext.mPort)
+        self.assertEqual(self._values(d, m, 'TOWNER'), [1])
+
     def test_forced_results_answer_the_matching_command_only(self):
         self.startPeer(aRules={'xa': [{'command': 'commit', 'format': 7, 'code': 100},
                                       {'command': 'end', 'format': 7, 'code': -7},
@@ -424,7 +593,8 @@ class XaCommands(PeerTest):
             (k.xa(32, sForced), 2, -7),
             (k.xa(28, sOther), 2, -4),
             (k.xa(31, sForced), 0, 0),
-            (k.xa(31, sOther), 0, 0),
+            # not forced: the peer's own answer, one branch a session
+            (k.xa(31, sOther), 2, -6),
             (cmd(27, 3), 2, -3),
         ]
         for sCommand, sStatus, sXaCode in sCases:

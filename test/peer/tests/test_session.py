@@ -279,28 +279,6 @@ class SeveralServers(PeerTest):
         self.assertNotIsInstance(sClient.header(), Failure)
         self.assertEqual(self.mPeer.violations()[sBefore:], [])
 
-    def test_a_branch_its_session_did_not_prepare_goes_with_the_session(self):
-        self.startPeer()
-        sClient, c = self.client()
-        sXids = [c.xid(7, b'gt03bq03', 4, 4), c.xid(7, b'gt04bq04', 4, 4)]
-        # the first branch ended and prepared, the second ended only
-        for sXid, sCommands in ((sXids[0], (31, 32, 30)), (sXids[1], (31, 32))):
-            for sCode in sCommands:
-                sClient.send([c.xa(sCode, sXid, aFlags=0x04000000 if sCode == 32 else 0)])
-                self.assertEqual(sClient.header(aXa=True)[3], 0)
-        sClient.close()
-        sOther, c = self.client()
-        # the peer ends the session when it reads the close; the unprepared branch is unknown after
-        for _ in range(100):
-            sOther.send([c.xa(32, sXids[1], aFlags=0x04000000)])
-            sHead = sOther.header(aXa=True)
-            if isinstance(sHead, Failure) and sHead.mXaCode == -4:
-                break
-            time.sleep(0.02)
-        self.assertEqual(sHead.mXaCode, -4)
-        sOther.send([c.xa(29, sXids[0])])
-        self.assertEqual(sOther.header(aXa=True)[3], 0)
-
 
 class StatementIdsAndChains(PeerTest):
     def test_minus_one_names_the_statement_made_earlier_in_the_message(self):
