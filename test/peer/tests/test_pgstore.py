@@ -23,8 +23,8 @@ from peerlib import images as im  # noqa: E402
 from peerlib import pgdict, pgrules, pgsql, pgstore, sqlgrammar, sqltext  # noqa: E402
 from peerlib.codec import DEFAULT_PACKET_SIZE, LITTLE  # noqa: E402
 from peerlib.faults import Faults  # noqa: E402
-from peerlib.session import (TMENDRSCAN, TMSTARTRSCAN, CommandLog, PeerConfig, ServerState,  # noqa: E402
-                             Session)
+from peerlib.session import (TMENDRSCAN, TMFAIL, TMJOIN, TMONEPHASE, TMSTARTRSCAN, TMSUCCESS,  # noqa: E402
+                             XA_RBCOMMFAIL, XA_RBROLLBACK, XAER_NOTA, CommandLog, PeerConfig, ServerState, Session)
 from peerlib.store import Rules, StoreError  # noqa: E402
 from tests.test_pgrules import nativeExact  # noqa: E402
 from tests import test_session  # noqa: E402
@@ -1983,6 +1983,69 @@ class XaTest(_Case):
         self.assertEqual(self.rows('select n from x'), [[5]])
         self.assertEqual(sSecond._execute(29, {'code': 29, 'xid': sXid, 'flags': 0}).mXaCode, -4)   # XAER_NOTA
         self.assertNotIn(sXid, self.recovered(sSecond))
+
+    def xa(self, aSession, aCode, aXid, aFlags=0):
+        return aSession._execute(aCode, {'code': aCode, 'xid': aXid, 'flags': aFlags}).mXaCode
+
+    def locks(self, aTable):
+        """The locks PostgreSQL's sessions hold on aTable, prepared transactions' included."""
+        return self.pg("SELECT count(*) FROM pg_locks WHERE relation = to_regclass('vel_user.%s')" % aTable)[0][0]
+
+    def branchWithARow(self, aSession, aTable, aXid, aValue):
+        self.assertEqual(self.xa(aSession, 31, aXid, TMJOIN if aValue != 5 else 0), 0)
+        aSession._sqlSession().execute('insert into %s values (%d)' % (aTable, aValue), None)
+
+    def test_an_idle_branch_outlives_its_starters_close_but_not_its_lost_link(self):
+        # (the starter's session closed with an XaClose, what another session then asks of the branch, the rows)
+        sCases = ((True, [(28, TMONEPHASE, 0)], [(5,)]),
+                  (True, [(30, 0, 0), (28, 0, 0)], [(5,)]),
+                  (True, [(29, 0, 0), (28, TMONEPHASE, XAER_NOTA)], []),
+                  (False, [(28, TMONEPHASE, XA_RBCOMMFAIL), (29, 0, XAER_NOTA)], []))
+        for sNumber, (sClosed, sAsked, sRows) in enumerate(sCases):
+            with self.subTest(closed=sClosed, asked=sAsked):
+                sTable = 'idle%d' % sNumber
+                self.script(['create table %s (n integer)' % sTable, 'commit'])
+                sState = ServerState({})
+                sStarter, sOther = self.peerSession(sState), self.peerSession(sState)
+                sXid = (7, b'idle-%d' % sNumber, b'bq')
+                self.branchWithARow(sStarter, sTable, sXid, 5)
+                self.assertEqual(self.xa(sStarter, 32, sXid, TMSUCCESS), 0)
+                if sClosed:
+                    self.assertEqual(sStarter._execute(27, {}).mXaCode, 0)
+                sStarter._cleanup()
+                for sCode, sFlags, sWanted in sAsked:
+                    self.assertEqual(self.xa(sOther, sCode, sXid, sFlags), sWanted)
+                self.assertEqual(self.pg('SELECT n FROM vel_user.%s' % sTable), sRows)
+                self.assertEqual(self.locks(sTable), 0)
+                sOther._cleanup()
+
+    def test_a_rollback_only_branch_answers_its_rollback_code_and_frees_its_locks(self):
+        # (how the branch became rollback-only, the answer of the starter's end, what another session then asks)
+        sCases = (('xa_end TMFAIL', 0, [(30, 0, XA_RBROLLBACK), (29, 0, XAER_NOTA)]),
+                  ('xa_end TMFAIL', 0, [(28, TMONEPHASE, XA_RBROLLBACK)]),
+                  ("a joiner's lost session", XA_RBCOMMFAIL, [(30, 0, XA_RBCOMMFAIL)]),
+                  ("a joiner's lost session", XA_RBCOMMFAIL, [(28, TMONEPHASE, XA_RBCOMMFAIL), (29, 0, XAER_NOTA)]))
+        for sNumber, (sHow, sEnded, sAsked) in enumerate(sCases):
+            with self.subTest(sHow, asked=sAsked):
+                sTable = 'rbonly%d' % sNumber
+                self.script(['create table %s (n integer)' % sTable, 'commit'])
+                sState = ServerState({})
+                sStarter, sJoiner, sOther = self.peerSession(sState), self.peerSession(sState), self.peerSession(sState)
+                sXid = (7, b'rbonly-%d' % sNumber, b'bq')
+                self.branchWithARow(sStarter, sTable, sXid, 5)
+                sFlags = TMFAIL
+                if sHow != 'xa_end TMFAIL':
+                    sFlags = TMSUCCESS
+                    self.branchWithARow(sJoiner, sTable, sXid, 6)
+                    sJoiner._cleanup()
+                self.assertEqual(self.xa(sStarter, 32, sXid, sFlags), sEnded)
+                # rolled back once no session works in it
+                self.assertEqual(self.locks(sTable), 0)
+                for sCode, sFlags, sWanted in sAsked:
+                    self.assertEqual(self.xa(sOther, sCode, sXid, sFlags), sWanted)
+                self.assertEqual(self.pg('SELECT n FROM vel_user.%s' % sTable), [])
+                for sSession in (sStarter, sOther):
+                    sSession._cleanup()
 
     def test_a_prepared_branch_outlives_its_session(self):
         self.script(['create table x (n integer)', 'commit'])
