@@ -1121,12 +1121,13 @@ class Session:
             self._forgetEnded()
             sBranch = self.mState.mBranches.get(aXid)
             sResume = bool(aFlags & TMRESUME)
+            sNew = not aFlags & (TMJOIN | TMRESUME)
+            if sNew and sBranch is not None:
+                return self._xaResult(XAER_DUPID, 'duplicate XID')
             # one association a session: a suspended one only resumes
             if self.mXaActive or self.mXaSuspended and not (sResume and aXid in self.mXaSuspended):
                 return self._xaResult(XAER_PROTO, 'the session is associated with an XA branch')
-            if not aFlags & (TMJOIN | TMRESUME):
-                if sBranch is not None:
-                    return self._xaResult(XAER_DUPID, 'duplicate XID')
+            if sNew:
                 self.mState.mBranches[aXid] = sBranch = Branch(self.mId)
             elif sBranch is None:
                 return self._xaResult(XAER_NOTA, 'unknown XID')

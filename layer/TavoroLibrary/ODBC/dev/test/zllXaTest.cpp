@@ -5,6 +5,7 @@
  * allocates on.
  */
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -852,6 +853,113 @@ TEST_F( XaTest, AJoinerThatEndsItsPartAndClosesLeavesTheBranchToTheOthers )
     EXPECT_EQ( Values( "XLEFT" ), "1 2 " );
     EXPECT_EQ( zloBranchCount(), 0 );
     EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, sStmt ), SQL_SUCCESS );
+}
+
+/*
+ * X/Open keeps a branch its thread ended (idle) whatever becomes of that
+ * thread's connection: the starter's xa_close closes and disconnects it,
+ * and another thread then prepares and commits, commits in one phase or
+ * rolls back the branch, whose work waited for it.
+ */
+TEST_F( XaTest, AnIdleBranchOutlivesItsStartersClose )
+{
+    struct Case
+    {
+        const char * mName;
+        bool         mPrepare;
+        bool         mCommit;
+        const char * mValues;
+    };
+    const Case sCases[] = { { "a one-phase commit", false, true, "1 " },
+                            { "a prepare and a commit", true, true, "1 2 " },
+                            { "a rollback", false, false, "1 2 " } };
+    Run( "CREATE TABLE XCLOSED (A INTEGER)" );
+    ASSERT_EQ( Open( 0 ), XA_OK );
+    int sRow = 0;
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mName );
+        XID         sXid = MakeXid( 9, "closed-" + std::to_string( sRow ), "b" );
+        std::string sInsert = "INSERT INTO XCLOSED VALUES (" + std::to_string( ++sRow ) + ")";
+        size_t      sDisconnects = CountCommands( "Disconnect" );
+
+        OnOtherThread( [&] {
+            SQLINTEGER sRmId = 0;
+            SQLHSTMT   sStmt = SQL_NULL_HSTMT;
+            ASSERT_EQ( Open( 0 ), XA_OK );
+            ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, SQLGetXaConnectionHandle( &sRmId ), &sStmt ), SQL_SUCCESS );
+            EXPECT_EQ( mSwitch->xa_start_entry( &sXid, 0, TMNOFLAGS ), XA_OK );
+            EXPECT_EQ( SQLExecDirect( sStmt, (SQLCHAR *)sInsert.c_str(), SQL_NTS ), SQL_SUCCESS )
+                << FirstMessage( SQL_HANDLE_STMT, sStmt );
+            EXPECT_EQ( mSwitch->xa_end_entry( &sXid, 0, TMSUCCESS ), XA_OK );
+            EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, sStmt ), SQL_SUCCESS );
+            EXPECT_EQ( mSwitch->xa_close_entry( (char *)"", 0, TMNOFLAGS ), XA_OK );
+        } );
+        /* the server ends the starter's session once it answered its Disconnect */
+        ASSERT_EQ( CountCommands( "Disconnect" ), sDisconnects + 1 );
+        std::this_thread::sleep_for( std::chrono::milliseconds( 300 ) );
+
+        if( sCase.mPrepare == true )
+        {
+            EXPECT_EQ( mSwitch->xa_prepare_entry( &sXid, 0, TMNOFLAGS ), XA_OK );
+        }
+        EXPECT_EQ( ( sCase.mCommit == false ) ? mSwitch->xa_rollback_entry( &sXid, 0, TMNOFLAGS ) :
+                   mSwitch->xa_commit_entry( &sXid, 0, ( sCase.mPrepare == true ) ? TMNOFLAGS : TMONEPHASE ),
+                   XA_OK );
+        EXPECT_EQ( Values( "XCLOSED" ), sCase.mValues );
+    }
+    EXPECT_EQ( zloBranchCount(), 0 );
+}
+
+/*
+ * A branch its thread ended with TMFAIL is rollback-only (X/Open): its
+ * work is rolled back at once, its lock of the store with it, so that an
+ * ordinary connection writes without waiting; its prepare or one-phase
+ * commit, asked by another thread, answers XA_RBROLLBACK and its
+ * rollback XA_OK, and nothing of it is stored.
+ */
+TEST_F( XaTest, ARollbackOnlyBranchAnswersXaRbrollbackAndHoldsNoLock )
+{
+    struct Case
+    {
+        const char * mName;
+        int ( *mCall )( xa_switch_t *, XID * );
+        int          mCode;
+    };
+    auto sPrepare = []( xa_switch_t * aSwitch, XID * aXid ) { return aSwitch->xa_prepare_entry( aXid, 0, TMNOFLAGS ); };
+    auto sCommit = []( xa_switch_t * aSwitch, XID * aXid ) { return aSwitch->xa_commit_entry( aXid, 0, TMONEPHASE ); };
+    auto sRollback = []( xa_switch_t * aSwitch, XID * aXid ) { return aSwitch->xa_rollback_entry( aXid, 0, TMNOFLAGS ); };
+    const Case sCases[] = { { "its prepare", sPrepare, XA_RBROLLBACK },
+                            { "its one-phase commit", sCommit, XA_RBROLLBACK },
+                            { "its rollback", sRollback, XA_OK } };
+    SQLHDBC      sDbc = SQL_NULL_HDBC;
+    SQLHSTMT     sStmt = OpenWithTable( "XFAILED", &sDbc );
+    WorkerThread sManager;
+    sManager.Run( [&] { EXPECT_EQ( Open( 0 ), XA_OK ); } );
+    int          sRow = 0;
+    std::string  sExpected;
+
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mName );
+        XID         sXid = MakeXid( 9, "failed-" + std::to_string( sRow ), "b" );
+        std::string sInsert = "INSERT INTO XFAILED VALUES (" + std::to_string( ++sRow ) + ")";
+        int         sCode = XAER_RMERR;
+
+        ASSERT_EQ( mSwitch->xa_start_entry( &sXid, 0, TMNOFLAGS ), XA_OK );
+        EXPECT_EQ( SQLExecDirect( sStmt, (SQLCHAR *)sInsert.c_str(), SQL_NTS ), SQL_SUCCESS )
+            << FirstMessage( SQL_HANDLE_STMT, sStmt );
+        EXPECT_EQ( mSwitch->xa_end_entry( &sXid, 0, TMFAIL ), XA_OK );
+        Run( "INSERT INTO XFAILED VALUES (" + std::to_string( 100 + sRow ) + ")" );
+        sExpected += std::to_string( 100 + sRow ) + " ";
+        sManager.Run( [&] { sCode = sCase.mCall( mSwitch, &sXid ); } );
+        EXPECT_EQ( sCode, sCase.mCode );
+        EXPECT_EQ( Values( "XFAILED" ), sExpected );
+    }
+    EXPECT_EQ( zloBranchCount(), 0 );
+
+    EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, sStmt ), SQL_SUCCESS );
+    sManager.Run( [&] { EXPECT_EQ( mSwitch->xa_close_entry( (char *)"", 0, TMNOFLAGS ), XA_OK ); } );
 }
 
 TEST_F( XaTest, ConnectionIsFoundOnlyFromTheOpeningThread )
