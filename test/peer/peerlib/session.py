@@ -212,7 +212,8 @@ class Session:
         self.mCommitting = False      # the running execution is that one
         self.mXaActive = set()        # XA branches this session is associated with (started, not ended)
         self.mXaSuspended = set()     # XA branches this session suspended its work in
-        self.mClosedCleanly = False   # an XaClose or Disconnect came since its last XaStart
+        self.mXaClosed = False        # an XaClose closed the session's XA work since its last XaStart
+        self.mClosedCleanly = False   # and its Disconnect came: the client had the close's answer
         self.mLocalSql = None         # the session's own store session while its work goes to a branch's
 
     # ------------------------------------------------------------ main loop
@@ -237,18 +238,19 @@ class Session:
         with self.mState.mLock:
             sGone = []
             for sBranch in self.mState.mBranches.values():
-                if self.mId in sBranch.mActive | sBranch.mSuspended:
-                    # the part this session had in the branch cannot be finished: the branch is rollback-only
-                    sBranch.mActive.discard(self.mId)
-                    sBranch.mSuspended.discard(self.mId)
-                    sGone.append(sBranch.fail(XA_RBROLLBACK if self.mClosedCleanly else XA_RBCOMMFAIL))
-                elif sBranch.mStarter == self.mId and sBranch.mState in (ACTIVE, IDLE) and not self.mClosedCleanly:
-                    # its starter's link was lost, not closed: no transaction manager may be left to end it,
-                    # and its locks would stay for good
+                sWorked = self.mId in sBranch.mWorkers
+                sBranch.mWorkers.discard(self.mId)
+                sBranch.mActive.discard(self.mId)
+                sBranch.mSuspended.discard(self.mId)
+                if sWorked and not self.mClosedCleanly and sBranch.mState in (ACTIVE, IDLE, ROLLBACK_ONLY):
+                    # A session that ends without closing its XA work (a lost link, a Disconnect alone) takes
+                    # the branches it worked in and did not prepare: its client tells them rolled back, and
+                    # none would end them, their locks kept for good. Those it closed outlive it.
                     sGone.append(sBranch.fail(XA_RBCOMMFAIL))
             self.mXaActive.clear()
             self.mXaSuspended.clear()
             self._leaveBranch()
+            _forgetRolledBack(self.mState.mBranches)
         for sSql in sGone:
             _rollBack(sSql)
         if self.mSql is not None:
@@ -653,7 +655,7 @@ class Session:
         sLocal = self.mSql if self.mLocalSql is None else None if self.mLocalSql is _NO_LOCAL else self.mLocalSql
         if sLocal is not None:
             sLocal.rollback()
-        self.mClosedCleanly = True
+        self.mClosedCleanly = self.mXaClosed
         self.mCloseAfterSend = True
         return Result()
 
@@ -1064,7 +1066,7 @@ class Session:
         if self.mXaActive or self.mXaSuspended:
             return self._xaResult(XAER_PROTO, 'the session is associated with an XA branch')
         # the transaction manager is done with the session, not with the branches it ended
-        self.mClosedCleanly = True
+        self.mXaClosed = True
         return self._xaResult(XA_OK)
 
     def _branchEndedElsewhere(self):
@@ -1128,7 +1130,7 @@ class Session:
             if self.mXaActive or self.mXaSuspended and not (sResume and aXid in self.mXaSuspended):
                 return self._xaResult(XAER_PROTO, 'the session is associated with an XA branch')
             if sNew:
-                self.mState.mBranches[aXid] = sBranch = Branch(self.mId)
+                self.mState.mBranches[aXid] = sBranch = Branch()
             elif sBranch is None:
                 return self._xaResult(XAER_NOTA, 'unknown XID')
             elif sResume and self.mId not in sBranch.mSuspended:
@@ -1142,9 +1144,10 @@ class Session:
             if sBranch.mState != ROLLBACK_ONLY:
                 sBranch.mState = ACTIVE
                 sBranch.mActive.add(self.mId)
+                sBranch.mWorkers.add(self.mId)
                 self.mXaActive.add(aXid)
                 self._enterBranch(sBranch)
-                self.mClosedCleanly = False
+                self.mXaClosed = False
         _rollBack(sRolledBack)
         return self._xaResult(sBranch.mReason if sBranch.mState == ROLLBACK_ONLY else XA_OK)
 
@@ -1220,14 +1223,18 @@ class Session:
                     return self._xaResult(XAER_PROTO, 'branch is prepared')
                 # the record stays until the store settled the branch
                 sBranch.mState = ENDING
-            elif aCode != 29 and (sAssociated or sCommit and not aFlags & TMONEPHASE):
-                # X/Open has every association ended first (only a rollback takes the branch from under
-                # them), and commits in two phases only a prepared branch
+            elif aCode != 29 and sAssociated:
+                # X/Open has every association ended first; only a rollback takes the branch from under them
                 return self._xaResult(XAER_PROTO, 'branch is %s' % sState)
             elif sState == ROLLBACK_ONLY and aCode != 29:
-                # its work was rolled back when its last association ended: the branch is over
+                # its work was rolled back when its last association ended: the branch is over, and a
+                # commit in either phase is told so (a prepare the transaction manager never heard of may
+                # have come before it)
                 del self.mState.mBranches[aXid]
                 return self._xaResult(sBranch.mReason)
+            elif sCommit and not aFlags & TMONEPHASE:
+                # only a prepared branch commits in two phases
+                return self._xaResult(XAER_PROTO, 'branch is %s' % sState)
             elif aCode == 30:
                 return self._xaPrepare(aXid, sBranch, sKeeper)
             else:
@@ -1364,9 +1371,9 @@ ACTIVE, IDLE, PREPARED, ROLLBACK_ONLY, HEURISTIC, ENDING = (
 class Branch:
     """An XA branch the peer follows, shared by every session of the store's listeners."""
 
-    def __init__(self, aStarter):
+    def __init__(self):
         self.mState = ACTIVE
-        self.mStarter = aStarter      # the connection that started it
+        self.mWorkers = set()         # the connections that worked in it and did not close since
         self.mSql = None              # the branch's own store session, its work
         self.mActive = set()          # the connections that work in it
         self.mSuspended = set()       # the connections that suspended their work in it
@@ -1387,6 +1394,18 @@ class Branch:
             return None
         sSql, self.mSql = self.mSql, None
         return sSql
+
+
+# rollback-only branches no session works in are kept to tell their XA_RB* code, the newest so many: their
+# client may tell their end itself and never ask
+ROLLED_BACK_KEPT = 1000
+
+
+def _forgetRolledBack(aBranches):
+    """Forgets the oldest rollback-only branches beyond ROLLED_BACK_KEPT (under the state lock)."""
+    sOver = [k for k, v in aBranches.items() if v.mState == ROLLBACK_ONLY and not v.mActive and not v.mSuspended]
+    for sXid in sOver[:-ROLLED_BACK_KEPT]:
+        del aBranches[sXid]
 
 
 def _rollBack(aSql):

@@ -1995,8 +1995,9 @@ class XaTest(_Case):
         self.assertEqual(self.xa(aSession, 31, aXid, TMJOIN if aValue != 5 else 0), 0)
         aSession._sqlSession().execute('insert into %s values (%d)' % (aTable, aValue), None)
 
-    def test_an_idle_branch_outlives_its_starters_close_but_not_its_lost_link(self):
-        # (the starter's session closed with an XaClose, what another session then asks of the branch, the rows)
+    def test_an_idle_branch_outlives_its_starters_close_but_not_a_session_lost(self):
+        # (the starter's session closed with an XaClose and a Disconnect, what another session then asks of the
+        # branch, the rows)
         sCases = ((True, [(28, TMONEPHASE, 0)], [(5,)]),
                   (True, [(30, 0, 0), (28, 0, 0)], [(5,)]),
                   (True, [(29, 0, 0), (28, TMONEPHASE, XAER_NOTA)], []),
@@ -2012,6 +2013,7 @@ class XaTest(_Case):
                 self.assertEqual(self.xa(sStarter, 32, sXid, TMSUCCESS), 0)
                 if sClosed:
                     self.assertEqual(sStarter._execute(27, {}).mXaCode, 0)
+                    self.assertEqual(sStarter._execute(3, {}).mStatus, 0)
                 sStarter._cleanup()
                 for sCode, sFlags, sWanted in sAsked:
                     self.assertEqual(self.xa(sOther, sCode, sXid, sFlags), sWanted)

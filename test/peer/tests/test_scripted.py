@@ -413,7 +413,7 @@ class XaCommands(PeerTest):
 
     # X/Open's flags and the codes the branch tests meet
     TMJOIN, TMSUCCESS, TMFAIL, TMONEPHASE = 0x00200000, 0x04000000, 0x20000000, 0x40000000
-    XA_RETRY, XA_RBROLLBACK, XA_RBCOMMFAIL, XAER_NOTA, XAER_PROTO = 4, 100, 101, -4, -6
+    XA_RETRY, XA_RBROLLBACK, XA_RBCOMMFAIL, XAER_NOTA = 4, 100, 101, -4
 
     def _run(self, c, k, aSql):
         """aSql run and its statement freed: the ExecDirect's answer."""
@@ -460,15 +460,18 @@ class XaCommands(PeerTest):
         c.mSock.settimeout(10)
         return c.mSock.recv(1) == b''
 
-    def test_an_idle_branch_outlives_its_starters_close_but_not_its_lost_link(self):
+    def test_an_idle_branch_outlives_its_starters_close_but_not_a_session_lost(self):
         # a starter through the second listener loses its link where its XaClose comes (command 11, after
         # the end)
         sPeer = self.startPeer('--server', 'OPEN,close-after=11', '--lock-wait', '2')
         sOther, o = self._xaClient(sPeer.mPort)
-        # (how the starter's session ends, what another session then asks of the branch, the rows kept)
+        # (how the starter's session ends, what another session then asks of the branch, the rows kept): a
+        # session that does not close its XA work takes the branches it worked in with it, as its client
+        # tells them
         sCases = (
             ('XaClose and Disconnect', [(28, self.TMONEPHASE, 0)], [1]),
-            ('Disconnect alone', [(30, 0, 0), (28, 0, 0)], [1]),
+            ('XaClose and Disconnect', [(30, 0, 0), (28, 0, 0)], [1]),
+            ('Disconnect alone', [(30, 0, self.XA_RBCOMMFAIL), (28, 0, self.XAER_NOTA)], []),
             ('XaClose and Disconnect', [(29, 0, 0), (28, self.TMONEPHASE, self.XAER_NOTA)], []),
             ('link lost', [(28, self.TMONEPHASE, self.XA_RBCOMMFAIL), (29, 0, self.XAER_NOTA)], []),
             ('link lost', [(30, 0, self.XA_RBCOMMFAIL)], []),
@@ -503,7 +506,8 @@ class XaCommands(PeerTest):
         sCases = (
             ('xa_end TMFAIL', 0, [(30, 0, self.XA_RBROLLBACK), (29, 0, self.XAER_NOTA)]),
             ('xa_end TMFAIL', 0, [(28, self.TMONEPHASE, self.XA_RBROLLBACK)]),
-            ('xa_end TMFAIL', 0, [(28, 0, self.XAER_PROTO), (29, 0, 0), (29, 0, self.XAER_NOTA)]),
+            ('xa_end TMFAIL', 0, [(28, 0, self.XA_RBROLLBACK), (29, 0, self.XAER_NOTA)]),
+            ('xa_end TMFAIL', 0, [(29, 0, 0), (29, 0, self.XAER_NOTA)]),
             ("a joiner's lost session", self.XA_RBCOMMFAIL, [(30, 0, self.XA_RBCOMMFAIL)]),
             ("a joiner's lost session", self.XA_RBCOMMFAIL, [(28, self.TMONEPHASE, self.XA_RBCOMMFAIL)]),
         )

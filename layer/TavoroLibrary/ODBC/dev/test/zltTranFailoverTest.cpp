@@ -2354,6 +2354,8 @@ struct XaLedger
         bool                 mStarted = false;
         /* the transaction manager decided to commit it: its recovery commits it too */
         bool                 mCommitTried = false;
+        /* an xa_commit or xa_rollback of it met a lost link: the transaction manager asks again */
+        bool                 mEndUnknown = false;
     };
     std::map<int, Branch> mBranches;
     std::string           mProblems;
@@ -2424,6 +2426,7 @@ struct XaLedger
         else if( aCode == XAER_RMFAIL )
         {
             sBranch.mUnknown = true;
+            sBranch.mEndUnknown = sBranch.mEndUnknown || aIsCommit || ( std::strcmp( aCall, "xa_rollback" ) == 0 );
         }
         else if( ( aCode == XAER_OUTSIDE ) && ( aIsStart == true ) )
         {
@@ -2800,7 +2803,10 @@ void RunXaStep( const XaStep & aStep, XaThreadState & aThread, const std::string
 /*
  * A transaction manager's recovery after the run: the prepared branches a
  * cut left in doubt are committed where it had decided to commit them,
- * else rolled back; so none holds its locks past the run.
+ * else rolled back; a branch whose commit or rollback met a lost link and
+ * that is in no doubt is ended again as decided (the commit in one
+ * phase), as the server keeps an ended branch for whoever ends it; so
+ * none holds its locks past the run.
  */
 void RecoverXaRun( const std::string & aInfo, int aRun, XaLedger & aLedger )
 {
@@ -2819,7 +2825,8 @@ void RecoverXaRun( const std::string & aInfo, int aRun, XaLedger & aLedger )
         EXPECT_GE( sCount, 0 );
         for( int b = 1; b <= 9; b++ )
         {
-            XID sXid = BranchXid( b, aRun );
+            XID  sXid = BranchXid( b, aRun );
+            bool sInDoubt = false;
             for( int i = 0; i < sCount; i++ )
             {
                 if( ( sFound[i].gtrid_length != sXid.gtrid_length ) || ( sFound[i].bqual_length != sXid.bqual_length ) ||
@@ -2827,10 +2834,24 @@ void RecoverXaRun( const std::string & aInfo, int aRun, XaLedger & aLedger )
                 {
                     continue;
                 }
+                sInDoubt = true;
                 if( aLedger.mBranches[b].mCommitTried == true )
                 {
                     aLedger.Xa( b, "recovery's xa_commit", sSwitch->xa_commit_entry( &sXid, XA_SWEEP_RMID, TMNOFLAGS ),
                                 true );
+                }
+                else
+                {
+                    int sCode = sSwitch->xa_rollback_entry( &sXid, XA_SWEEP_RMID, TMNOFLAGS );
+                    aLedger.Xa( b, "recovery's xa_rollback", ( sCode == XA_OK ) ? XA_RBROLLBACK : sCode, false );
+                }
+            }
+            if( ( sInDoubt == false ) && ( aLedger.mBranches.count( b ) == 1 ) && ( aLedger.mBranches[b].mEndUnknown == true ) )
+            {
+                if( aLedger.mBranches[b].mCommitTried == true )
+                {
+                    aLedger.Xa( b, "recovery's one-phase xa_commit",
+                                sSwitch->xa_commit_entry( &sXid, XA_SWEEP_RMID, TMONEPHASE ), true );
                 }
                 else
                 {
