@@ -1293,7 +1293,10 @@ class Session:
                     return self._xaResult(XA_RETRY) if aCommit else \
                         self._xaResult(XAER_RMFAIL, 'the store could not roll the branch back: %s' % sErr)
                 if aCommit:
+                    # its work went with the failed commit: told until forgotten, as the note keeps it
                     aBranch.mState = HEURISTIC
+                    aBranch.mSql = None
+                    sSql.close()
                     return self._xaResult(XA_HEURRB)
         if sSql is not None:
             sSql.close()

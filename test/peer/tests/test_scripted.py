@@ -412,8 +412,9 @@ class XaCommands(PeerTest):
         self.assertEqual(len(readFetch(c, 1)['rows']), 1)
 
     # X/Open's flags and the codes the branch tests meet
-    TMJOIN, TMSUCCESS, TMFAIL, TMONEPHASE = 0x00200000, 0x04000000, 0x20000000, 0x40000000
-    XA_RETRY, XA_RBROLLBACK, XA_RBCOMMFAIL, XAER_NOTA = 4, 100, 101, -4
+    TMJOIN, TMSUSPEND, TMSUCCESS, TMRESUME = 0x00200000, 0x02000000, 0x04000000, 0x08000000
+    TMFAIL, TMONEPHASE = 0x20000000, 0x40000000
+    XA_RETRY, XA_RBROLLBACK, XA_RBCOMMFAIL, XAER_NOTA, XAER_PROTO = 4, 100, 101, -4, -6
 
     def _run(self, c, k, aSql):
         """aSql run and its statement freed: the ExecDirect's answer."""
@@ -531,6 +532,29 @@ class XaCommands(PeerTest):
                 # its work is rolled back, its lock gone with it
                 self.assertTrue(self._writes(sOther, o, sTable, 5))
                 self.assertEqual(self._values(sOther, o, sTable), [5])
+
+    def test_a_suspended_association_is_its_sessions_alone_to_resume(self):
+        sPeer = self.startPeer()
+        c, k, sXid = self._startedWithARow(sPeer.mPort, 'TS', b'suspb')
+        sOther, o = self._xaClient(sPeer.mPort)
+        sNew = k.xid(5, b'suspn', 4, 1)
+        self.assertEqual(self._xa(c, k.xa(32, sXid, aFlags=self.TMSUSPEND)), 0)
+        # (the session asking, the command, the XA code): X/Open's association table while one is suspended
+        sCases = (
+            (c, k.xa(31, sNew), self.XAER_PROTO),                          # no other branch meanwhile
+            (c, k.xa(31, sXid, aFlags=self.TMJOIN), self.XAER_PROTO),      # its own resumes, joins not
+            (c, cmd(27, 3), self.XAER_PROTO),                              # no close while it holds one
+            (sOther, o.xa(31, sXid, aFlags=self.TMRESUME), self.XAER_PROTO),   # nor another's resume
+            (sOther, o.xa(30, sXid), self.XAER_PROTO),                     # the branch is still active
+            (sOther, o.xa(28, sXid, aFlags=self.TMONEPHASE), self.XAER_PROTO),
+            (c, k.xa(32, sXid, aFlags=self.TMSUSPEND), self.XAER_PROTO),   # suspended already
+            (c, k.xa(31, sXid, aFlags=self.TMRESUME), 0),
+            (c, k.xa(32, sXid, aFlags=self.TMSUCCESS), 0),
+            (sOther, o.xa(28, sXid, aFlags=self.TMONEPHASE), 0),
+        )
+        for sClient, sCommand, sWanted in sCases:
+            self.assertEqual(self._xa(sClient, sCommand), sWanted)
+        self.assertEqual(self._values(sOther, o, 'TS'), [1])
 
     def test_a_prepared_branch_stays_noted_until_the_store_committed_it(self):
         sDb = os.path.join(tempfile.mkdtemp(prefix='velpeerxa'), 'store.db')
