@@ -85,8 +85,9 @@ TABLES_VARIABLE = 'VEL_PEER_GRAMMAR_TABLES'
 
 
 def _key(aGrammar):
-    """What a parser's tables were made from: the grammar and the versions that read them."""
-    return hashlib.sha256(('%s\0%s\0%s' % (aGrammar, lark.__version__, sys.version)).encode('utf-8')).hexdigest()
+    """What a parser's tables were made from: the grammar, and the versions of lark and of marshal's format
+    that read them (not Python's own: the build's interpreter may be another than the demo's)."""
+    return hashlib.sha256(('%s\0%s\0%s' % (aGrammar, lark.__version__, marshal.version)).encode('utf-8')).hexdigest()
 
 
 def _grammar():
