@@ -567,6 +567,8 @@ def _argumentType(aType):
 def _forceLeftOut(aSql):
     """CREATE [OR REPLACE] [NO] FORCE VIEW without its [NO] FORCE: over tables that are there, the view
     PostgreSQL makes is the one the server makes either way."""
+    if pgsql.firstWord(aSql) != 'CREATE':
+        return aSql                   # no statement of another verb is read for it
     try:
         sTokens = pgsql.tokens(aSql)[:7]
     except pgsql.Refused:
@@ -1558,6 +1560,8 @@ class PostgresSession:
         """ALTER VIEW v COMPILE of a view DROP TABLE left invalid: the view made again from the system's
         text of its query, which the live dictionary kept (it fails, and the view stays invalid, while
         what it reads is still missing); None for any other statement or view."""
+        if pgsql.firstWord(aSql) != 'ALTER':
+            return None
         try:
             sTokens = pgsql.tokens(aSql)
         except pgsql.Refused:
