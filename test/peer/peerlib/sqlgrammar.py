@@ -98,7 +98,7 @@ def _grammar():
 def _cachePath(aKey):
     """Where a peer started without the build's tables keeps them between runs: the user's cache."""
     sBase = os.environ.get('XDG_CACHE_HOME') or os.path.join(os.path.expanduser('~'), '.cache')
-    return os.path.join(sBase, 'velsql-peer', 'sqlgrammar-%s.marshal' % aKey[:24])
+    return os.path.join(sBase, 'velsql-peer', 'sqlgrammar-%s.tables' % aKey[:24])
 
 
 def _built(aGrammar):
