@@ -748,7 +748,7 @@ class PostgresStore:
             sCursor.execute('SELECT to_regprocedure($1) IS NOT NULL', [_DOMAIN_MAKER + '(int4,int4)'])
             if not sCursor.fetchone()[0]:
                 raise OSError('the store\'s own objects are not installed: its set-up role installs them '
-                              '(pgcluster.py, at every start of the store)')
+                              '(pgcluster.py, when the store starts)')
             sCursor.execute("SELECT relname FROM pg_class WHERE relnamespace = 'pg_catalog'::regnamespace")
             self.mCatalog = frozenset(r[0] for r in sCursor.fetchall())
             sCursor.execute('SELECT to_regtype($1)::oid, to_regtype($2)::oid', [pgtypes.ZONED_TYPE,
