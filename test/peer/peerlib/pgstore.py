@@ -14,6 +14,7 @@ import hashlib
 import itertools
 import math
 import re
+import sqlite3
 import struct
 import sys
 import threading
@@ -1017,6 +1018,7 @@ STAMP_TABLE = '%s.store_version' % RULES_SCHEMA
 # one install at a time per database (an arbitrary, fixed key)
 _STAMP_LOCK_KEY = 0x76656c76
 _MARKER_RE = re.compile(r'\$(\d+)')
+_MADE_SCHEMA_RE = re.compile(r'create schema (?:if not exists )?([a-z_][a-z0-9_]*)\b')
 
 
 class InstallScript:
@@ -1026,8 +1028,6 @@ class InstallScript:
     kept in SQLite (what SQLite cannot run, PostgreSQL's own statements, writes nothing and reads no row)."""
 
     def __init__(self):
-        import sqlite3
-        self.mSqlite = sqlite3
         self.mMirror = sqlite3.connect(':memory:')
         self.mAttached = set()
         self.mDigest = hashlib.sha256()
@@ -1042,18 +1042,16 @@ class InstallScript:
         elif 'unnest($1::text[])' in sLower and '::regtype::oid' in sLower:
             # type oids (pgrules): only compared with operators, of which there are none
             self.mRows = [(n, 0) for n in aArgs[0]]
-        elif sLower.startswith(('create schema ', 'drop schema ')):
-            self._attach(aSql.split()[-1] if sLower.startswith('create') else None)
+        elif _MADE_SCHEMA_RE.match(sLower):
+            self._attach(_MADE_SCHEMA_RE.match(sLower).group(1))
         else:
             try:
                 self.mRows = self.mMirror.execute(_MARKER_RE.sub(r'?\1', aSql), aArgs or ()).fetchall()
-            except (self.mSqlite.Error, ValueError, OverflowError):
+            except (sqlite3.Error, ValueError, OverflowError):
                 pass
 
     def _attach(self, aSchema):
         """A schema made: a database of its own in the mirror (one dropped and made again starts empty)."""
-        if aSchema is None or not re.fullmatch(r'[a-z_][a-z0-9_]*', aSchema):
-            return
         if aSchema in self.mAttached:
             self.mMirror.execute('DETACH DATABASE %s' % aSchema)
         self.mMirror.execute("ATTACH DATABASE ':memory:' AS %s" % aSchema)
