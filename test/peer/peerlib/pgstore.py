@@ -14,7 +14,6 @@ import hashlib
 import itertools
 import math
 import re
-import sqlite3
 import struct
 import sys
 import threading
@@ -1028,6 +1027,8 @@ class InstallScript:
     kept in SQLite (what SQLite cannot run, PostgreSQL's own statements, writes nothing and reads no row)."""
 
     def __init__(self):
+        import sqlite3                # the set-up's alone: the peer itself never loads the SQLite engine
+        self.mError = sqlite3.Error
         self.mMirror = sqlite3.connect(':memory:')
         self.mAttached = set()
         self.mDigest = hashlib.sha256()
@@ -1047,7 +1048,7 @@ class InstallScript:
         else:
             try:
                 self.mRows = self.mMirror.execute(_MARKER_RE.sub(r'?\1', aSql), aArgs or ()).fetchall()
-            except (sqlite3.Error, ValueError, OverflowError):
+            except (self.mError, ValueError, OverflowError):
                 pass
 
     def _attach(self, aSchema):
