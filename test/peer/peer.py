@@ -197,6 +197,9 @@ def openStore(aArgs, aRules, aDictionary):
             aDictionary = None
     sStore = PostgresStore(aArgs.pg, aDictionary, aArgs.lock_wait)
     sStore.install()
+    # every statement is read by the grammar: its tables are read before the first one comes
+    from peerlib import sqlgrammar
+    sqlgrammar.load()
     return sStore
 
 

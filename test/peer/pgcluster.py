@@ -377,10 +377,22 @@ class Cluster:
 
 def _install_objects(pgstore, conn, role):
     """The store's own objects and the sample dictionary's tables, made or updated by the set-up role of
-    conn, read and called by the store's role."""
-    pgstore.installObjects(conn, role)
+    conn, read and called by the store's role: once per version of what they are (pgstore.installVersion).
+    Returns whether they were installed."""
+    return pgstore.installVersion(conn, role, _installers())
+
+
+def _installers():
+    """What the set-up role installs in the store, in order: each a function of a cursor and the store's
+    role."""
+    from peerlib import pgstore
+    return (pgstore.objectsOn, _dictionary_on)
+
+
+def _dictionary_on(cursor, role):
     from peerlib import pgdict
-    pgdict.installOn(conn, role)
+    cursor.execute("SET LOCAL client_min_messages = 'warning'")
+    pgdict.install(cursor, '"%s"' % role.replace('"', '""'))
 
 
 def _store_library():

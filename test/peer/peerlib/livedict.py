@@ -74,7 +74,9 @@ def declaredType(aDecl):
 
 # ------------------------------------------------------------ SQL text
 
-_NAME = r'(?:"(?:[^"]|"")*"|[A-Za-z_\x80-\U0010ffff][A-Za-z0-9_$#\x80-\U0010ffff]*)'
+# a letter, "_" or any character beyond ASCII, then those, digits, "$" and "#": written as what they
+# are not, and case-sensitive, so that re does not fold every character beyond ASCII (seconds at import)
+_NAME = r'(?:"(?:[^"]|"")*"|(?-i:[^\x00-@\[-^`{-\x7f][^\x00-"%-/:-@\[-^`{-\x7f]*))'
 _QNAME = r'%s(?:\s*\.\s*%s)*' % (_NAME, _NAME)
 
 

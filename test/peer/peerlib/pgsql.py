@@ -26,6 +26,7 @@ token by token, each token by the role its tree gives it (sqlgrammar.roles):
 - markers: '?' written $1..$n in the statement's order, values bound by the
   server.
 """
+import functools
 import re
 from decimal import Decimal
 
@@ -1348,6 +1349,7 @@ _ROUNDED_AFTER = ('timestamp', 'timestamptz', 'date', 'time', 'interval')
 _ASSIGNED_AFTER = ('timestamptz',)
 
 
+@functools.lru_cache(maxsize=1024)
 def _writtenDigits(aType):
     """roundedDigits of a column INSERT ... VALUES or UPDATE ... SET writes, and for the values the system
     converts otherwise on their way into it (pgrules.writtenValue) (0, its type)."""
@@ -1356,6 +1358,7 @@ def _writtenDigits(aType):
     return roundedDigits(aType)
 
 
+@functools.lru_cache(maxsize=1024)
 def roundedDigits(aType):
     """(fractional digits, PostgreSQL's type to round in) of a column type (PostgreSQL's text of it) whose
     values the system rounds half up where PostgreSQL would not (before 2000), or None. A NUMBER of no precision or

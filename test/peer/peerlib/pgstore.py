@@ -10,6 +10,7 @@ import base64
 import contextlib
 import ctypes
 import ctypes.util
+import hashlib
 import itertools
 import math
 import re
@@ -566,6 +567,8 @@ def _argumentType(aType):
 def _forceLeftOut(aSql):
     """CREATE [OR REPLACE] [NO] FORCE VIEW without its [NO] FORCE: over tables that are there, the view
     PostgreSQL makes is the one the server makes either way."""
+    if pgsql.firstWord(aSql) != 'CREATE':
+        return aSql                   # no statement of another verb is read for it
     try:
         sTokens = pgsql.tokens(aSql)[:7]
     except pgsql.Refused:
@@ -745,7 +748,7 @@ class PostgresStore:
             sCursor.execute('SELECT to_regprocedure($1) IS NOT NULL', [_DOMAIN_MAKER + '(int4,int4)'])
             if not sCursor.fetchone()[0]:
                 raise OSError('the store\'s own objects are not installed: its set-up role installs them '
-                              '(pgcluster.py, at every start of the store)')
+                              '(pgcluster.py, when the store starts)')
             sCursor.execute("SELECT relname FROM pg_class WHERE relnamespace = 'pg_catalog'::regnamespace")
             self.mCatalog = frozenset(r[0] for r in sCursor.fetchall())
             sCursor.execute('SELECT to_regtype($1)::oid, to_regtype($2)::oid', [pgtypes.ZONED_TYPE,
@@ -976,30 +979,135 @@ class _Batch:
 
 
 def installObjects(aConn, aRole):
-    """Makes or updates the store's own objects as the set-up role of aConn (which owns the store's schema
-    and DUAL), idempotently, for the store's role aRole (its name as PostgreSQL keeps it), which may then
-    read and call them and make none: the rules' operators and functions, the fixed domains, the trigger
+    """Makes or updates the store's own objects (objectsOn) as the set-up role of aConn, in one transaction."""
+    with oneTransaction(aConn), aConn.cursor() as sCursor:
+        objectsOn(sCursor, aRole)
+
+
+def objectsOn(aCursor, aRole):
+    """Makes or updates the store's own objects through aCursor, of the set-up role (which owns the store's
+    schema and DUAL), idempotently, for the store's role aRole (its name as PostgreSQL keeps it), which may
+    then read and call them and make none: the rules' operators and functions, the fixed domains, the trigger
     that keeps empty values NULL, the domain maker; a store made by an earlier version is taken over."""
     from . import pgrules
     sQuoted = '"%s"' % aRole.replace('"', '""')
     sRole = pgsql.quotedString(sQuoted)
+    aCursor.execute('SET LOCAL search_path = %s' % SEARCH_PATH)
+    aCursor.execute('SET LOCAL client_min_messages = warning')
+    aCursor.execute(_TAKE_OVER % {'schema': RULES_SCHEMA, 'role': sRole})
+    # a store made before the user's objects had a schema of their own kept them in public
+    aCursor.execute(_OLD_USER_OBJECTS)
+    for sKind, sName in aCursor.fetchall():
+        aCursor.execute('ALTER %s public.%s SET SCHEMA %s' % (
+            {'r': 'TABLE', 'v': 'VIEW', 'S': 'SEQUENCE'}[sKind], sName, pgnames.USER_SCHEMA))
+    sBatch = aCursor if isinstance(aCursor, InstallScript) else _Batch(aCursor)
+    pgrules.install(sBatch)
+    sBatch.execute(_EMPTY_IS_NULL)
+    sBatch.execute(_domainMakerSql())
+    sBatch.execute('GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA %s TO %s' % (RULES_SCHEMA, sQuoted))
+    sBatch.execute('REVOKE ALL ON FUNCTION %s(int4, int4) FROM PUBLIC' % _DOMAIN_MAKER)
+    sBatch.execute('GRANT EXECUTE ON FUNCTION %s(int4, int4) TO %s' % (_DOMAIN_MAKER, sQuoted))
+    sBatch.flush()
+
+
+# ------------------------------------------------------------------ the store's version
+
+# the stamp of what was installed, the set-up role's alone
+STAMP_TABLE = '%s.store_version' % RULES_SCHEMA
+# one install at a time per database (an arbitrary, fixed key)
+_STAMP_LOCK_KEY = 0x76656c76
+_MARKER_RE = re.compile(r'\$(\d+)')
+_MADE_SCHEMA_RE = re.compile(r'create schema (?:if not exists )?([a-z_][a-z0-9_]*)\b')
+
+
+class InstallScript:
+    """A cursor that sends nothing to PostgreSQL: it keeps every statement an install hands it, text and
+    values, and answers the install's reads as a database that has none of the store's objects would. The
+    catalog has none of them, the schema is the store's; the rows an install reads back are those it wrote,
+    kept in SQLite (what SQLite cannot run, PostgreSQL's own statements, writes nothing and reads no row)."""
+
+    def __init__(self):
+        import sqlite3                # the set-up's alone: the peer itself never loads the SQLite engine
+        self.mError = sqlite3.Error
+        self.mMirror = sqlite3.connect(':memory:')
+        self.mAttached = set()
+        self.mDigest = hashlib.sha256()
+        self.mRows = []
+
+    def execute(self, aSql, aArgs=None):
+        self.mDigest.update(repr((aSql, aArgs)).encode('utf-8') + b'\0')
+        self.mRows = []
+        sLower = aSql.lstrip().lower()
+        if sLower.startswith('select quote_ident(current_schema())'):
+            self.mRows = [(RULES_SCHEMA,)]
+        elif 'unnest($1::text[])' in sLower and '::regtype::oid' in sLower:
+            # type oids (pgrules): only compared with operators, of which there are none
+            self.mRows = [(n, 0) for n in aArgs[0]]
+        elif _MADE_SCHEMA_RE.match(sLower):
+            self._attach(_MADE_SCHEMA_RE.match(sLower).group(1))
+        else:
+            try:
+                self.mRows = self.mMirror.execute(_MARKER_RE.sub(r'?\1', aSql), aArgs or ()).fetchall()
+            except (self.mError, ValueError, OverflowError):
+                pass
+
+    def _attach(self, aSchema):
+        """A schema made: a database of its own in the mirror (one dropped and made again starts empty)."""
+        if aSchema in self.mAttached:
+            self.mMirror.execute('DETACH DATABASE %s' % aSchema)
+        self.mMirror.execute("ATTACH DATABASE ':memory:' AS %s" % aSchema)
+        self.mAttached.add(aSchema)
+
+    def fetchone(self):
+        return self.mRows[0] if self.mRows else None
+
+    def fetchall(self):
+        return list(self.mRows)
+
+    def flush(self):
+        pass
+
+    def stamp(self):
+        return self.mDigest.hexdigest()
+
+
+def installStamp(aInstallers, aRole):
+    """The stamp of what aInstallers install for the store's role aRole: the digest of every statement they
+    send, as they send them to a store that has none of their objects."""
+    sScript = InstallScript()
+    for sInstall in aInstallers:
+        _installPart(sScript, sInstall, aRole)
+    return sScript.stamp()
+
+
+def _installPart(aCursor, aInstall, aRole):
+    # each part starts from the connection's own settings, whatever the one before set for itself
+    aCursor.execute('SET LOCAL search_path TO DEFAULT')
+    aCursor.execute('SET LOCAL client_min_messages TO DEFAULT')
+    aInstall(aCursor, aRole)
+
+
+def installVersion(aConn, aRole, aInstallers):
+    """The store's objects installed by aInstallers (each a function of a cursor and the store's role as
+    PostgreSQL keeps its name), as the set-up role of aConn, once per version: the store keeps the stamp of
+    what was installed (installStamp); when it holds this one nothing is sent, otherwise every installer
+    runs, in one transaction with the new stamp, and the user's objects stay as they are. Returns whether
+    it installed."""
+    sStamp = installStamp(aInstallers, aRole)
     with oneTransaction(aConn), aConn.cursor() as sCursor:
-        sCursor.execute('SET LOCAL search_path = %s' % SEARCH_PATH)
-        sCursor.execute('SET LOCAL client_min_messages = warning')
-        sCursor.execute(_TAKE_OVER % {'schema': RULES_SCHEMA, 'role': sRole})
-        # a store made before the user's objects had a schema of their own kept them in public
-        sCursor.execute(_OLD_USER_OBJECTS)
-        for sKind, sName in sCursor.fetchall():
-            sCursor.execute('ALTER %s public.%s SET SCHEMA %s' % (
-                {'r': 'TABLE', 'v': 'VIEW', 'S': 'SEQUENCE'}[sKind], sName, pgnames.USER_SCHEMA))
-        sBatch = _Batch(sCursor)
-        pgrules.install(sBatch)
-        sBatch.execute(_EMPTY_IS_NULL)
-        sBatch.execute(_domainMakerSql())
-        sBatch.execute('GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA %s TO %s' % (RULES_SCHEMA, sQuoted))
-        sBatch.execute('REVOKE ALL ON FUNCTION %s(int4, int4) FROM PUBLIC' % _DOMAIN_MAKER)
-        sBatch.execute('GRANT EXECUTE ON FUNCTION %s(int4, int4) TO %s' % (_DOMAIN_MAKER, sQuoted))
-        sBatch.flush()
+        sCursor.execute('SELECT pg_catalog.pg_advisory_xact_lock(%d)' % _STAMP_LOCK_KEY)
+        sCursor.execute('SELECT pg_catalog.to_regclass($1) IS NOT NULL', [STAMP_TABLE])
+        if sCursor.fetchone()[0]:
+            sCursor.execute('SELECT stamp FROM %s' % STAMP_TABLE)
+            if [r[0] for r in sCursor.fetchall()] == [sStamp]:
+                return False
+        for sInstall in aInstallers:
+            _installPart(sCursor, sInstall, aRole)
+        sCursor.execute('CREATE TABLE IF NOT EXISTS %s (stamp text NOT NULL)' % STAMP_TABLE)
+        sCursor.execute('REVOKE ALL ON %s FROM PUBLIC' % STAMP_TABLE)
+        sCursor.execute('DELETE FROM %s' % STAMP_TABLE)
+        sCursor.execute('INSERT INTO %s VALUES ($1)' % STAMP_TABLE, [sStamp])
+    return True
 
 
 @contextlib.contextmanager
@@ -1451,6 +1559,8 @@ class PostgresSession:
         """ALTER VIEW v COMPILE of a view DROP TABLE left invalid: the view made again from the system's
         text of its query, which the live dictionary kept (it fails, and the view stays invalid, while
         what it reads is still missing); None for any other statement or view."""
+        if pgsql.firstWord(aSql) != 'ALTER':
+            return None
         try:
             sTokens = pgsql.tokens(aSql)
         except pgsql.Refused:

@@ -264,23 +264,19 @@ class Session:
     def _processMessage(self, aPayloads):
         sOrder = self.mOrder if self.mPreHandshakeDone else LITTLE
         self.mMessageCount += 1
-        sRefused = self._checkMessage(aPayloads, sOrder)
-        sReader = MessageReader(aPayloads, sOrder)
+        sRefused, sParsed = self._checkMessage(aPayloads, sOrder)
         self.mCreatedSid = None
         sGroupFailed = False
         sIndex = -1                   # the command's place in the message, from 0
-        while not sReader.atEnd():
+        # the commands as the check read them; a message it could not read is read again here, command by
+        # command, so that each runs before the fault after it is met
+        for sCode, sControl, sFields, sLastFullSid in sParsed if sParsed is not None else \
+                _readCommands(aPayloads, sOrder, self._expectHandshake):
             sIndex += 1
-            sCode = sReader.varint(16)
-            sControl = sReader.byte()
             self.mCommandCount += 1
             sNumber = self.mCommandCount
-            if sCode not in PARSERS:
-                raise ProtocolError('unknown command code %d' % sCode)
-            if not self.mPreHandshakeDone and sCode != 38:
-                raise ProtocolError('first command is %d, not PreHandshake' % sCode)
-            sFields = PARSERS[sCode](sReader)
-            self._resolveSid(sCode, sFields, sReader)
+            self._expectHandshake(sCode)
+            self._resolveSid(sCode, sFields, sLastFullSid)
             self.mConfig.mLog.write(self.mId, sCode, COMMAND_NAMES[sCode], sFields.get('wire', '-'),
                                     sFields.get('sidText', '-'), sFields.get('text', ''),
                                     self.mConfig.mListenerPort, self.mMessageCount)
@@ -322,27 +318,28 @@ class Session:
                 self._sendPending()
         self._sendPending()
 
+    def _expectHandshake(self, aCode):
+        if not self.mPreHandshakeDone and aCode != 38:
+            raise ProtocolError('first command is %d, not PreHandshake' % aCode)
+
     def _checkMessage(self, aPayloads, aOrder):
         """Holds a client message to CLIENT_RULES before any of it runs. The first breach of a rule
         answered by closing is a ProtocolError; otherwise each breach is a violation, and its command
         is refused or served as its rule says. Returns the refused commands' results by their place
-        in the message. A message the parsers cannot read is left to the main loop, which meets
-        the fault at its place."""
-        sReader = MessageReader(aPayloads, aOrder)
+        in the message, and the message's commands as read (_readCommands), which the main loop runs.
+        A message the parsers cannot read is left to the main loop (None), which reads it again and
+        meets the fault at its place."""
         sCommands = []
+        sParsed = []
         self.mCommitWith = None
         try:
-            while not sReader.atEnd():
-                sCode = sReader.varint(16)
-                sControl = sReader.byte()
-                if sCode not in PARSERS:
-                    return {}
-                sFields = PARSERS[sCode](sReader)
+            for sCode, sControl, sFields, sLastFullSid in _readCommands(aPayloads, aOrder):
                 sWire = sFields.get('wire')
-                sKey = sReader.mLastFullSid if sWire is SID_REPEAT else 'new' if sWire == SID_NONE else sWire
+                sKey = sLastFullSid if sWire is SID_REPEAT else 'new' if sWire == SID_NONE else sWire
                 sCommands.append(ClientCommand(sCode, sControl, sFields, sKey))
+                sParsed.append((sCode, sControl, sFields, sLastFullSid))
         except ProtocolError:
-            return {}
+            return {}, None
         sBreaches = [(sAnswer, sIndex, sText) for _, sCheck, sAnswer, _ in CLIENT_RULES
                      for sIndex, sText in sCheck(self, sCommands)]
         for sAnswer, _, sText in sBreaches:
@@ -357,7 +354,7 @@ class Session:
         # a call's rows may go on in the next message until a commit closes the call
         sEnded = any(c.mCode == CMD_TRANSACTION for c in sCommands)
         self.mExecutedBefore = set() if sEnded else {c.mKey for c in sCommands if c.mCode == CMD_EXECUTE}
-        return sRefused
+        return sRefused, sParsed
 
     def _commitWith(self, aCommands, aRefused):
         """The place of the execution that the message's closing commit (autocommit) follows with nothing
@@ -477,13 +474,15 @@ class Session:
 
     # --------------------------------------------------------- statements
 
-    def _resolveSid(self, aCode, aFields, aReader):
+    def _resolveSid(self, aCode, aFields, aLastFullSid):
+        """The statement a command names: a repeated id is the last full id read before it in its message
+        (aLastFullSid)."""
         if 'wire' not in aFields:
             return
         sWire = aFields['wire']
         if sWire is SID_REPEAT:
             aFields['wire'] = '='
-            sId = aReader.mLastFullSid
+            sId = aLastFullSid
         elif sWire == SID_NONE:
             aFields['wire'] = '-1'
             sId = self.mCreatedSid
@@ -1645,6 +1644,22 @@ CLIENT_RULES = (
 
 
 # -------------------------------------------------------------- parsers
+
+def _readCommands(aPayloads, aOrder, aBeforeFields=None):
+    """The commands of a message as its reader gives them one by one: (code, control byte, fields, the
+    last full statement id read so far in the message); a code no parser knows is a ProtocolError.
+    aBeforeFields(code) is called before a command's fields are read."""
+    sReader = MessageReader(aPayloads, aOrder)
+    while not sReader.atEnd():
+        sCode = sReader.varint(16)
+        sControl = sReader.byte()
+        if sCode not in PARSERS:
+            raise ProtocolError('unknown command code %d' % sCode)
+        if aBeforeFields is not None:
+            aBeforeFields(sCode)
+        sFields = PARSERS[sCode](sReader)
+        yield sCode, sControl, sFields, sReader.mLastFullSid
+
 
 def _parseSid(r, aFields=None):
     sFields = aFields if aFields is not None else {}

@@ -17,6 +17,7 @@ except ImportError:                  # an interpreter beside the system's: Debia
     import lark
 from lark.grammar import Rule
 from lark.lexer import Lexer, TerminalDef
+from lark.parsers.lalr_analysis import Reduce, Shift
 
 from . import pgsql
 from . import sqltext
@@ -79,58 +80,114 @@ def _plain(aValue):
     return aValue
 
 
-def _cachePath(aGrammar):
-    """Where this grammar's tables are kept between runs: the user's cache, by the grammar's digest and
-    the versions that read them."""
-    sKey = hashlib.sha256(('%s\0%s\0%s' % (aGrammar, lark.__version__, sys.version)).encode('utf-8')).hexdigest()
+# the tables the build made (test/peer/CMakeLists.txt), named by the environment
+TABLES_VARIABLE = 'VEL_PEER_GRAMMAR_TABLES'
+
+
+def _key(aGrammar):
+    """What a parser's tables were made from: the grammar, and the versions of lark and of marshal's format
+    that read them (not Python's own: the build's interpreter may be another than the demo's)."""
+    return hashlib.sha256(('%s\0%s\0%s' % (aGrammar, lark.__version__, marshal.version)).encode('utf-8')).hexdigest()
+
+
+def _grammar():
+    with open(_GRAMMAR, encoding='utf-8') as f:
+        return f.read()
+
+
+def _cachePath(aKey):
+    """Where a peer started without the build's tables keeps them between runs: the user's cache."""
     sBase = os.environ.get('XDG_CACHE_HOME') or os.path.join(os.path.expanduser('~'), '.cache')
-    return os.path.join(sBase, 'velsql-peer', 'sqlgrammar-%s.marshal' % sKey[:24])
+    return os.path.join(sBase, 'velsql-peer', 'sqlgrammar-%s.tables' % aKey[:24])
 
 
-def _loaded(aPath):
-    """The parser from its kept tables (data alone, no code), or None."""
+def _built(aGrammar):
+    return lark.Lark(aGrammar, parser='lalr', lexer=_Feed, propagate_positions=False, maybe_placeholders=False)
+
+
+def _kept(aParser, aKey):
+    """The parser's tables as data alone (no code) for marshal: lark's own form, less the lexer (ours), and
+    the parse table's actions apart, each state's a flat tuple of numbers (a token's index, then its
+    action: a state to shift to times two, or a rule to reduce by, an index among the rules, times two plus
+    one), which read back in a tenth of the time lark's own form of them takes."""
+    sData, sMemo = aParser.memo_serialize([TerminalDef, Rule])
+    sParser = sData['parser']
+    sTable = sParser['parser']
+    sRules = {r['@']: i for i, r in enumerate(sData['rules'])}
+    sStates = {s: tuple(n for t, (a, v) in sActions.items() for n in (t, sRules[v['@']] * 2 + 1 if a else v * 2))
+               for s, sActions in sTable['states'].items()}
+    sData = dict(sData, options=dict(sData['options'], lexer=None), parser=dict(
+        sParser, lexer_conf=dict(sParser['lexer_conf'], lexer_type=None), parser=dict(sTable, states={})))
+    return _plain({'key': aKey, 'data': sData, 'memo': sMemo, 'states': sStates})
+
+
+def _loaded(aPath, aKey):
+    """The parser from the tables kept in aPath for the grammar of aKey, or None."""
     try:
         with open(aPath, 'rb') as f:
             sKept = marshal.load(f)
+        if sKept.get('key') != aKey:
+            return None
+        sStates = sKept.pop('states')
         sKept['data']['options']['lexer'] = _Feed
         sKept['data']['parser']['lexer_conf']['lexer_type'] = _Feed
-        return lark.Lark.__new__(lark.Lark)._load(sKept)
-    except Exception:                # absent, of another version or damaged: built anew
+        sParser = lark.Lark.__new__(lark.Lark)._load(sKept)
+        sRules = sParser.rules
+        sTokens = sKept['data']['parser']['parser']['tokens']
+        sParser.parser.parser._parse_table.states = {
+            s: {sTokens[a[i]]: (Reduce, sRules[a[i + 1] >> 1]) if a[i + 1] & 1 else (Shift, a[i + 1] >> 1)
+                for i in range(0, len(a), 2)}
+            for s, a in sStates.items()}
+        return sParser
+    except Exception:                # absent, of another grammar or version, damaged: not these
         return None
 
 
-def _keep(aParser, aPath):
-    """The parser's tables kept for the next run, where the user may write them."""
-    sData, sMemo = aParser.memo_serialize([TerminalDef, Rule])
-    sData = dict(sData, options=dict(sData['options'], lexer=None))
-    sData['parser'] = dict(sData['parser'], lexer_conf=dict(sData['parser']['lexer_conf'], lexer_type=None))
+def writeTables(aPath, aParser=None, aKey=None):
+    """The grammar's tables written to aPath, whole or not at all (the build's, and the user's cache)."""
+    if aParser is None:
+        sGrammar = _grammar()
+        aParser, aKey = _built(sGrammar), _key(sGrammar)
+    sTemporary = '%s.%d' % (aPath, os.getpid())
     try:
-        os.makedirs(os.path.dirname(aPath), mode=0o700, exist_ok=True)
-        sTemporary = '%s.%d' % (aPath, os.getpid())
         with open(sTemporary, 'wb') as f:
-            marshal.dump(_plain({'data': sData, 'memo': sMemo}), f)
+            marshal.dump(_kept(aParser, aKey), f)
         os.replace(sTemporary, aPath)
-    except (OSError, ValueError):
-        pass
+    finally:
+        if os.path.exists(sTemporary):
+            os.unlink(sTemporary)
 
 
 def _parser():
-    """The grammar's LALR parser: its tables take seconds to build, so they are kept between runs."""
+    """The grammar's LALR parser: its tables take seconds to build, so they are read from the build's
+    (TABLES_VARIABLE) when they are this grammar's, else from the user's cache, else built and kept
+    there."""
     global _PARSER
     with _LOCK:
         if _PARSER is None:
-            with open(_GRAMMAR, encoding='utf-8') as f:
-                sGrammar = f.read()
-            sPath = _cachePath(sGrammar)
-            _PARSER = _loaded(sPath)
+            sGrammar = _grammar()
+            sKey = _key(sGrammar)
+            sBuilds = os.environ.get(TABLES_VARIABLE)
+            _PARSER = _loaded(sBuilds, sKey) if sBuilds else None
             if _PARSER is None:
-                _PARSER = lark.Lark(sGrammar, parser='lalr', lexer=_Feed, propagate_positions=False,
-                                    maybe_placeholders=False)
-                _keep(_PARSER, sPath)
+                sPath = _cachePath(sKey)
+                _PARSER = _loaded(sPath, sKey)
+                if _PARSER is None:
+                    _PARSER = _built(sGrammar)
+                    try:
+                        os.makedirs(os.path.dirname(sPath), mode=0o700, exist_ok=True)
+                        writeTables(sPath, _PARSER, sKey)
+                    except (OSError, ValueError):
+                        pass
             sCallbacks = _PARSER.parser.parser.parser.callbacks
             for sRule, sBuild in list(sCallbacks.items()):
                 sCallbacks[sRule] = _positioned(sBuild)
         return _PARSER
+
+
+def load():
+    """Reads the grammar's tables now, so that the first statement does not wait for them."""
+    _parser()
 
 
 def _positioned(aBuild):
@@ -576,3 +633,8 @@ def _roles(aTree):
                 r.mAssigned.append((sSet.children[0].mLine, _first(sValue), _last(sValue) + 1,
                                     _bare(sValue, 'default')))
     return r
+
+
+if __name__ == '__main__':
+    # python3 -m peerlib.sqlgrammar TABLES: the build writes the grammar's tables
+    writeTables(sys.argv[1])

@@ -273,10 +273,12 @@ _READINGS = collections.OrderedDict()
 _READINGS_LOCK = threading.Lock()
 _READINGS_KEPT = 64                   # texts
 _READINGS_TOKENS = 1 << 20            # their tokens at most (some 120 MB), beyond the last one read
+_gReadTokens = 0                      # the tokens of the readings kept
 
 
 def read(aText):
     """The Reading of a text, from the texts read last when it is one of them."""
+    global _gReadTokens
     aText = aText or ''
     with _READINGS_LOCK:
         sReading = _READINGS.get(aText)
@@ -285,11 +287,14 @@ def read(aText):
             return sReading
     sReading = Reading(aText)
     with _READINGS_LOCK:
+        sOld = _READINGS.get(aText)
+        if sOld is not None:          # read by another thread meanwhile
+            _gReadTokens -= len(sOld.mTokens)
         _READINGS[aText] = sReading
-        sSize = sum(len(r.mTokens) for r in _READINGS.values())
-        while len(_READINGS) > 1 and (len(_READINGS) > _READINGS_KEPT or sSize > _READINGS_TOKENS):
+        _gReadTokens += len(sReading.mTokens)
+        while len(_READINGS) > 1 and (len(_READINGS) > _READINGS_KEPT or _gReadTokens > _READINGS_TOKENS):
             _, sOld = _READINGS.popitem(last=False)
-            sSize -= len(sOld.mTokens)
+            _gReadTokens -= len(sOld.mTokens)
     return sReading
 
 

@@ -1111,9 +1111,10 @@ class SchemasTest(_Case):
         self.assertEqual(self.rows('select count(*) from float8'), [[0]])
 
     def test_a_store_made_before_is_taken_over_and_keeps_its_tables(self):
-        # as an earlier version left it: the store's role making objects in public and vel_rules, owning those
-        # the store made there, and one it planted itself
-        gServer.psql('GRANT CREATE ON SCHEMA public, vel_rules TO velstore; '
+        # as an earlier version left it: no stamp of what it installed, the store's role making objects in
+        # public and vel_rules, owning those the store made there, and one it planted itself
+        gServer.psql('DROP TABLE %s; ' % pgstore.STAMP_TABLE +
+                     'GRANT CREATE ON SCHEMA public, vel_rules TO velstore; '
                      'GRANT CREATE ON DATABASE velstore TO velstore; '
                      'ALTER FUNCTION vel_rules.to_number(text) OWNER TO velstore; '
                      'ALTER DOMAIN vel_rules.vel_date OWNER TO velstore; '

@@ -29,6 +29,7 @@ NOT_STARTERS = {
     'benchmark/odbc/odbc-bench': "starts it through benchlib's Peer",
     'benchmark/odbc/store-bench': "starts it through benchlib's Peer",
     'benchmark/odbc/value-rules-bench': "starts it through benchlib's Peer",
+    'benchmark/peer/demo-bench': "starts it through benchlib's Peer, and the demo, which hands it the file",
     'benchmark/velsql/cstartup-bench': "starts it through benchlib's Peer",
     'benchmark/velsql/history-bench': "starts it through benchlib's Peer",
     'benchmark/velsql/velsql-bench': "starts it through benchlib's Peer",
