@@ -361,6 +361,13 @@ _KEPT_TRANSLATIONS = 512
 PREPARED = True
 _KEPT_PREPARED = 256
 _PREPARED_VERBS = ('INSERT', 'UPDATE', 'DELETE')
+# the store's own savepoints (the statement's, a view's replacement, a table's drop) and the names of its helper
+# relations: where no user's name can be, so that no savepoint of the user's is taken for one of them
+_STATEMENT = pgnames.privateName('vel', 'statement')
+_REPLACE = pgnames.privateName('vel', 'replace')
+_DROP = pgnames.privateName('vel', 'drop')
+_TYPED = pgnames.privateName('vel', 'typed')
+_DESCRIBED = pgnames.privateName('vel', 'described')
 _PREPARED_NAMES = itertools.count(1)
 
 
@@ -1108,7 +1115,7 @@ class PostgresSession:
     def _standing(self):
         """Sets the statements' savepoint at the open transaction's present point, unless it stands there."""
         if not self.mStanding:
-            _command(self.mConn, 'SAVEPOINT vel_statement')
+            _command(self.mConn, 'SAVEPOINT ' + _STATEMENT)
             self.mStanding = True
 
     def _constraints(self, aTable):
@@ -1152,10 +1159,10 @@ class PostgresSession:
                 self._standing()
             try:
                 # in a FROM, a marker only a column's value would type is text
-                return _described(self.mConn, 'SELECT * FROM (%s) AS vel_described' % aText)
+                return _described(self.mConn, 'SELECT * FROM (%s) AS %s' % (aText, _DESCRIBED))
             except Error:
                 if self.mInTransaction:
-                    _command(self.mConn, 'ROLLBACK TO SAVEPOINT vel_statement')
+                    _command(self.mConn, 'ROLLBACK TO SAVEPOINT ' + _STATEMENT)
                 raise
         except Error as sErr:
             raise pgError(sErr) from sErr
@@ -1223,13 +1230,11 @@ class PostgresSession:
             return psm.describe(aSql, Reply())
         sReply = Reply()
         sReply.mFunctionCode = functionCode(aSql)
-        sInto = params.splitSelectInto(params.hostMarkers(aSql))
-        sRun = self._translate(aSql if sInto is None else sInto[0])
-        sReply.mParamCount = sRun.mMarks
-        if sInto is not None:
-            # SELECT ... INTO ?, ...: the INTO markers are output parameters, those after FROM input ones
-            sReply.mParamCount += sInto[1]
-            sReply.mParamTypes = {i: params.PARAM_OUTPUT for i in range(1, sInto[1] + 1)}
+        sRun = self._translate(aSql)
+        sReply.mParamCount = sRun.mMarks + len(sRun.mInto)
+        if sRun.mInto:
+            # SELECT ... INTO ?, ...: the INTO markers are output parameters, the others input ones
+            sReply.mParamTypes = {o + 1: params.PARAM_OUTPUT for o in sRun.mInto}
             return sReply
         if sRun.mVerb in ('SELECT', 'WITH', 'VALUES'):
             # the columns of the query run for none of its rows
@@ -1239,12 +1244,12 @@ class PostgresSession:
                     self._standing()
                 with self.mConn.cursor() as sCursor:
                     try:
-                        _send(sCursor, 'SELECT * FROM (%s) AS vel_described LIMIT 0' % sRun.mText,
+                        _send(sCursor, 'SELECT * FROM (%s) AS %s LIMIT 0' % (sRun.mText, _DESCRIBED),
                               [None] * sRun.mMarks)
                         sReply.mColumns = self._columns(sCursor, [], sRun)
                     finally:
                         if not sBegan:
-                            sCursor.execute('ROLLBACK TO SAVEPOINT vel_statement')
+                            sCursor.execute('ROLLBACK TO SAVEPOINT ' + _STATEMENT)
             except Error as sErr:
                 raise pgError(sErr) from sErr
             finally:
@@ -1266,7 +1271,7 @@ class PostgresSession:
                         raise
                 finally:
                     if not sBegan:
-                        _command(self.mConn, 'ROLLBACK TO SAVEPOINT vel_statement')
+                        _command(self.mConn, 'ROLLBACK TO SAVEPOINT ' + _STATEMENT)
             except Error as sErr:
                 raise pgError(sErr) from sErr
             finally:
@@ -1326,9 +1331,9 @@ class PostgresSession:
             sReply.mTxnEnded = True
             sReply.mNotices.append((1, 0))
             return sReply
+        sRun = self._translate(aSql)
         # SELECT ... INTO: the query runs without its INTO, whose markers are the output parameters
-        sInto = params.splitSelectInto(params.hostMarkers(aSql))
-        sRun = self._translate(aSql if sInto is None else sInto[0])
+        sInto = sRun.mInto or None
         self.mStore.ensureDomains(sRun.mDomains)
         if sRun.mVerb in ('CREATE', 'ALTER', 'DROP'):
             # a column's type may change while its table keeps its oid: forgotten now and at the end of the
@@ -1347,6 +1352,9 @@ class PostgresSession:
             return sReply
         sReply.mParamCount = sRun.mMarks
         sRows = [[_boundValue(v) for v in sRow] for sRow in (aParamRows or [[]])]
+        if sInto is not None:
+            # the values of the input parameters alone, each where its marker is written
+            sRows = [[sRow[o] if o < len(sRow) else None for o in sRun.mParams] for sRow in sRows]
         if sRun.mComparedMarks:
             sRows = [[_comparedText(v) if k + 1 in sRun.mComparedMarks and type(v) is str else v
                       for k, v in enumerate(sRow)] for sRow in sRows]
@@ -1362,8 +1370,8 @@ class PostgresSession:
         # point after it (one round trip for a statement without values); a failed statement that began the
         # transaction ends it, any other goes back to the savepoint standing before it
         sHead = ['BEGIN'] if sBegan else []
-        sTail = ['SAVEPOINT vel_statement'] if sBegan else ['RELEASE SAVEPOINT vel_statement',
-                                                            'SAVEPOINT vel_statement']
+        sTail = ['SAVEPOINT ' + _STATEMENT] if sBegan else ['RELEASE SAVEPOINT ' + _STATEMENT,
+                                                            'SAVEPOINT ' + _STATEMENT]
         sSimple = sRun.mReplaced is None and sRun.mDropped is None and sRun.mCreated is None and sRun.mView is None
         # a change that opens the transaction the following commit ends: its COMMIT goes with it
         sCommits = aCommitting and sBegan and sSimple and not sQuery and sInto is None and \
@@ -1384,7 +1392,7 @@ class PostgresSession:
                         self._fetch(sCursor, sRun, sRows[-1], sReply, sHead, sTail)
                         sMoved = True
                     elif sInto is not None:
-                        self._selectInto(sCursor, sInto, sRows[-1], sReply, sHead)
+                        self._selectInto(sCursor, sRun, sRows[-1], sReply, sHead)
                     else:
                         sTotal = 0
                         for n, sRow in enumerate(sRows):
@@ -1413,7 +1421,7 @@ class PostgresSession:
                 except BaseException:
                     if not sBegan:
                         try:
-                            sCursor.execute('ROLLBACK TO SAVEPOINT vel_statement')
+                            sCursor.execute('ROLLBACK TO SAVEPOINT ' + _STATEMENT)
                         except Error:
                             self.mStanding = False   # the statement's failure is the one to tell
                     raise
@@ -1440,12 +1448,12 @@ class PostgresSession:
         """CREATE OR REPLACE VIEW: PostgreSQL's own where the view keeps its columns, else the view dropped
         and made anew, as the server replaces it."""
         try:
-            _send(aCursor, aRun.mText, aRow, list(aHead) + ['SAVEPOINT vel_replace'])
+            _send(aCursor, aRun.mText, aRow, list(aHead) + ['SAVEPOINT ' + _REPLACE])
         except Error as sErr:
             if sErr.sqlstate != '42P16':          # the view's columns would change
                 raise
-            aCursor.execute('ROLLBACK TO SAVEPOINT vel_replace; ' + aRun.mReplaced)
-        aCursor.execute('RELEASE SAVEPOINT vel_replace')
+            aCursor.execute('ROLLBACK TO SAVEPOINT %s; %s' % (_REPLACE, aRun.mReplaced))
+        aCursor.execute('RELEASE SAVEPOINT ' + _REPLACE)
 
     def _compileView(self, aSql):
         """ALTER VIEW v COMPILE of a view DROP TABLE left invalid: the view made again from the system's
@@ -1476,11 +1484,11 @@ class PostgresSession:
         in place invalid, as on the server: each made again with its columns and texts over no table,
         reading it tells that the table does not exist."""
         try:
-            _send(aCursor, aRun.mText, aRow, list(aHead) + ['SAVEPOINT vel_drop'])
+            _send(aCursor, aRun.mText, aRow, list(aHead) + ['SAVEPOINT ' + _DROP])
         except Error as sErr:
             if sErr.sqlstate != '2BP01':          # other objects depend on the table
                 raise
-            aCursor.execute('ROLLBACK TO SAVEPOINT vel_drop')
+            aCursor.execute('ROLLBACK TO SAVEPOINT ' + _DROP)
             aCursor.execute(_DEPENDENT_VIEWS, [aRun.mDropped])
             sViews = aCursor.fetchall()
             if not sViews:
@@ -1495,7 +1503,7 @@ class PostgresSession:
                     aCursor.execute('COMMENT ON RULE "_RETURN" ON %s IS %s' % (sView, pgsql.quotedString(sKept)))
                 if sComment is not None:
                     aCursor.execute('COMMENT ON VIEW %s IS %s' % (sView, pgsql.quotedString(sComment)))
-        aCursor.execute('RELEASE SAVEPOINT vel_drop')
+        aCursor.execute('RELEASE SAVEPOINT ' + _DROP)
 
     def _rollsBackTo(self, aSql):
         """ROLLBACK [WORK] TO [SAVEPOINT] name."""
@@ -1546,7 +1554,7 @@ class PostgresSession:
                     if aWasIn:
                         sWhat = 'the statement and its transaction were rolled back'
             else:
-                self._run('ROLLBACK TO SAVEPOINT vel_statement')
+                self._run('ROLLBACK TO SAVEPOINT ' + _STATEMENT)
         except Error:
             self.mInTransaction = True
             try:
@@ -1579,23 +1587,23 @@ class PostgresSession:
         aReply.mRows = [Row([f(v) for f, v in zip(sConverters, r)]) for r in sData]
         aReply.mRowCount = -1
 
-    def _selectInto(self, aCursor, aInto, aRow, aReply, aHead=()):
-        """SELECT ... INTO ?, ... FROM ...: the first row's values are the output parameters."""
-        sText, sCount = aInto
-        sRun = self._translate(sText)
-        aReply.mParamCount = sCount + sRun.mMarks
-        aReply.mParamTypes = {i: params.PARAM_OUTPUT for i in range(1, sCount + 1)}
-        _send(aCursor, sRun.mText, list(aRow)[sCount:], aHead)
+    def _selectInto(self, aCursor, aRun, aRow, aReply, aHead=()):
+        """SELECT ... INTO ?, ... FROM ...: the first row's values are the output parameters (aRow the values
+        of the input ones)."""
+        sCount = len(aRun.mInto)
+        aReply.mParamCount = sCount + aRun.mMarks
+        aReply.mParamTypes = {o + 1: params.PARAM_OUTPUT for o in aRun.mInto}
+        _send(aCursor, aRun.mText, list(aRow), aHead)
         sRow = aCursor.fetchone()
-        sColumns = self._columns(aCursor, [sRow] if sRow else [], sRun)
+        sColumns = self._columns(aCursor, [sRow] if sRow else [], aRun)
         if sRow is None:
             aReply.mRowCount = 0
             sRow = [None] * sCount
         else:
             aReply.mRowCount = 1
             sRow = [_converter(c)(v) for c, v in zip(sColumns, sRow)]
-        for i, v in enumerate(sRow[:sCount], 1):
-            aReply.mOutValues[i] = (None, params.IntoValue(v))
+        for o, v in zip(aRun.mInto, sRow[:sCount]):
+            aReply.mOutValues[o + 1] = (None, params.IntoValue(v))
 
     def _columns(self, aCursor, aRows, aRun):
         sDescription = aCursor.description or []
@@ -1638,7 +1646,7 @@ class PostgresSession:
         sIdle = self.mConn.info.transaction_status == psycopg.pq.TransactionStatus.IDLE
         sDomains = [None] * sCount
         with self.mConn.cursor() as sCursor:
-            sCursor.execute('BEGIN' if sIdle else 'SAVEPOINT vel_typed')
+            sCursor.execute('BEGIN' if sIdle else 'SAVEPOINT ' + _TYPED)
             try:
                 if sTypes:
                     sCursor.execute('SELECT coalesce(format_type(nullif(t, 0), NULL), $2) FROM unnest($1::oid[]) '
@@ -1648,18 +1656,18 @@ class PostgresSession:
                     sText = 'AS ' + sText
                 sCursor.execute('PREPARE vel_typed ' + sText)
                 # its own column names: the statement's may repeat
-                sCursor.execute('CREATE TEMPORARY TABLE vel_typed (%s) AS EXECUTE vel_typed%s WITH NO DATA' % (
-                    ', '.join('c%d' % i for i in range(sCount)),
+                sCursor.execute('CREATE TEMPORARY TABLE pg_temp.%s (%s) AS EXECUTE vel_typed%s WITH NO DATA' % (
+                    _TYPED, ', '.join('c%d' % i for i in range(sCount)),
                     '(%s)' % ', '.join(['NULL'] * len(sTypes)) if sTypes else ''))
                 sCursor.execute("SELECT CASE WHEN t.typtype = 'd' THEN t.typname END FROM pg_attribute a "
-                                "JOIN pg_type t ON t.oid = a.atttypid WHERE a.attrelid = 'pg_temp.vel_typed'::regclass "
-                                "AND a.attnum > 0 ORDER BY a.attnum")
+                                "JOIN pg_type t ON t.oid = a.atttypid WHERE a.attrelid = 'pg_temp.%s'::regclass "
+                                "AND a.attnum > 0 ORDER BY a.attnum" % _TYPED)
                 sFound = [r[0] for r in sCursor.fetchall()]
                 if len(sFound) == sCount:
                     sDomains = sFound
             except Error:
                 pass
-            sCursor.execute('ROLLBACK' if sIdle else 'ROLLBACK TO SAVEPOINT vel_typed; RELEASE SAVEPOINT vel_typed')
+            sCursor.execute('ROLLBACK' if sIdle else 'ROLLBACK TO SAVEPOINT %s; RELEASE SAVEPOINT %s' % (_TYPED, _TYPED))
             sCursor.execute('DEALLOCATE ALL')
             _preparedOf(self.mConn).clear()
         return sDomains
