@@ -148,8 +148,9 @@ _TYPE_WORDS = frozenset(w for k in sqltext.TYPES for w in k.split()) | {
 # the store defines (in RULES_SCHEMA) by that schema, PostgreSQL's by pg_catalog; those the store defines beside
 # PostgreSQL's own of the same name are overloads PostgreSQL picks among by the argument types, so they go
 # unqualified to the search path (RULES_SCHEMA, pg_catalog, neither writable by the store's role).
-_STORE_FUNCTIONS = frozenset(('ADD_MONTHS', 'HEX', 'INSTR', 'NVL', 'NVL2'))
-_SHARED_FUNCTIONS = frozenset(('AVG', 'MAX', 'MIN', 'TO_CHAR', 'TO_DATE', 'TO_NUMBER', 'TO_TIMESTAMP'))
+# TO_TIMESTAMP is the store's alone: PostgreSQL's own reads a number of seconds (to_timestamp(0)).
+_STORE_FUNCTIONS = frozenset(('ADD_MONTHS', 'HEX', 'INSTR', 'NVL', 'NVL2', 'TO_TIMESTAMP'))
+_SHARED_FUNCTIONS = frozenset(('AVG', 'MAX', 'MIN', 'TO_CHAR', 'TO_DATE', 'TO_NUMBER'))
 # SQL's own forms PostgreSQL reads as keywords, no function of a schema
 _KEYWORD_CALLS = frozenset(('COALESCE', 'NULLIF', 'GREATEST', 'LEAST'))
 # The names the writer makes, where no user's name can be (pgnames.privateName): a value taken once and its
@@ -177,8 +178,11 @@ def rangeName(aSystemName):
 
 # the store's own schemas, which hold no name of the user's
 _STORE_SCHEMAS = frozenset((RULES_SCHEMA, pgnames.USER_SCHEMA, 'vel_dictionary'))
-# a sequence's next and current value: sequence.NEXTVAL or NEXTVAL(sequence)
+# a sequence's next and current value: sequence.NEXTVAL or NEXTVAL(sequence), never PostgreSQL's of a text
+# naming any relation
 _SEQUENCE_CALLS = frozenset(('NEXTVAL', 'CURRVAL'))
+# DATE_PART's fields, its first argument a literal naming one (PostgreSQL's reads 'julian', 'epoch' ...)
+_DATE_PART_FIELDS = frozenset(('YEAR', 'MONTH', 'DAY', 'HOUR', 'MINUTE', 'SECOND'))
 # PostgreSQL's types the store's type texts name by words PostgreSQL does not reserve
 _PG_TYPES = frozenset(('int2', 'int4', 'int8', 'float4', 'float8', 'text', 'bytea', 'bpchar', 'varchar', 'timetz',
                        'timestamptz', 'bool', 'date'))
@@ -340,6 +344,9 @@ class Translation:
         self.mDropped = None          # the table DROP TABLE drops, as PostgreSQL's quoted name (qualified)
         self.mCastTypes = {}          # a query's column that is one CAST: position -> PostgreSQL's type text
         self.mView = None             # the view CREATE [OR REPLACE] VIEW makes, as PostgreSQL's quoted name
+        self.mCascade = None          # DROP ... CASCADE: (what is dropped: 'table', 'view', 'index', 'sequence',
+                                      # 'column' or 'constraint'; the relation, PostgreSQL's qualified name; the
+                                      # column's or constraint's name as PostgreSQL keeps it, or None)
 
 
 # functions whose first argument is a character value, which the system makes of any other value by its rendering
@@ -720,19 +727,18 @@ class _Writer:
                     self.refuse(i)             # no token of the grammar's
             if i in self.mAliasAfter:
                 sOut.append(self.mAliasAfter[i])
-            sRewritten = i in sLists or i in sDecodes or i in sBranches
-            if i in sAfter:
-                if not sRewritten:
-                    madeText(i)       # an operand before the name its item is given
-                sOut.append(sAfter[i])
             if i in sLists:
                 self._writeInList(sOutAt, i, *sLists[i])
             if i in sDecodes:
                 self._writeDecode(sOutAt, *sDecodes[i])
             if i in sBranches:
                 self._writeBranches(sOutAt, *sBranches[i])
-            if i not in sAfter or sRewritten:
-                madeText(i)
+            madeText(i)
+            if i in r.mLikes:
+                # LIKE with no ESCAPE has no escape character (PostgreSQL's would be \)
+                sOut.append("ESCAPE ''")
+            if i in sAfter:
+                sOut.append(sAfter[i])    # the name the item ending here is given
             i += 1
         # values converted where they stand first (the query's rows wrapped after keep their places)
         for sFrom, sTo, sDigits, sBase in reversed(self._writtenValues() + self._defaultValues()):
@@ -946,6 +952,13 @@ class _Writer:
         for sAt, (sOpen, sCommas, sClose) in r.mCalls.items():
             if self.up(sAt) in _SEQUENCE_CALLS:
                 self._sequenceArgument(sAt, sOpen, sCommas, sClose)
+            elif self.up(sAt) == 'DATE_PART':
+                sField = self.tok(sOpen + 1)
+                if len(sCommas) != 1 or sCommas[0] != sOpen + 2 or sField.mKind != 'str' or \
+                        sqltext.asciiUpper(sField.mText[1:-1]) not in _DATE_PART_FIELDS:
+                    self.refuse(sOpen + 1)
+        if r.mDropClause is not None:
+            self._dropClause(*r.mDropClause)
         for sInto, sMarks in r.mInto:
             # SELECT ... INTO: the query's only SELECT takes it, written without it
             if sInto != r.mIntoTaken:
@@ -954,6 +967,22 @@ class _Writer:
             self.mSchemaAt.update((j, '') for j in range(sInto, sMarks[-1] + 1) if j not in sMarks)
         from . import pgdict                     # the dictionary's tables and member suffixes
         pgdict.writeDictionaryNames(self, sTables)
+
+    def _dropClause(self, aFirst, aLast, aNamed):
+        """DROP's CASCADE [CONSTRAINTS] or RESTRICT, which PostgreSQL is not given: its CASCADE would drop the
+        views that read what goes, which stay (the store keeps a table's invalid, and refuses the drop of
+        anything else a view reads). CASCADE drops the foreign keys that refer to it first
+        (Translation.mCascade)."""
+        self.mSchemaAt.update((j, '') for j in range(aFirst, aLast + 1))
+        if self.up(aFirst) != 'CASCADE':
+            return
+        sFirst, sLast = self.mRoles.mTable
+        sRelation = '.'.join(self._quotedPart(j) for j in range(sFirst, sLast + 1, 2))
+        if aNamed is not None:
+            sKind = 'column' if self.up(aNamed - 1) != 'CONSTRAINT' else 'constraint'
+            self.mResult.mCascade = (sKind, sRelation, pgnames.pgName(self._systemName(aNamed)))
+        else:
+            self.mResult.mCascade = (self.up(1).lower(), sRelation, None)
 
     def _withQueries(self):
         """{token: PostgreSQL's text} of the names of the statement's WITH queries and of the tables its queries

@@ -1394,6 +1394,8 @@ class PostgresSession:
                     elif sInto is not None:
                         self._selectInto(sCursor, sRun, sRows[-1], sReply, sHead)
                     else:
+                        if sRun.mCascade is not None:
+                            sHead = self._dropReferring(sCursor, sHead, sRun.mCascade)
                         sTotal = 0
                         for n, sRow in enumerate(sRows):
                             if sRun.mReplaced is not None:
@@ -1454,6 +1456,18 @@ class PostgresSession:
                 raise
             aCursor.execute('ROLLBACK TO SAVEPOINT %s; %s' % (_REPLACE, aRun.mReplaced))
         aCursor.execute('RELEASE SAVEPOINT ' + _REPLACE)
+
+    def _dropReferring(self, aCursor, aHead, aCascade):
+        """DROP ... CASCADE: the foreign keys that refer to what goes (pgsql's Translation.mCascade) dropped
+        first, in the statement's transaction (aHead, what opens it, run now); no view goes with them.
+        What is left of aHead."""
+        if aHead:
+            aCursor.execute('; '.join(aHead))
+        aCursor.execute(_REFERRING, list(aCascade))
+        sDrops = [r[0] for r in aCursor.fetchall()]
+        if sDrops:
+            aCursor.execute('; '.join(sDrops))
+        return []
 
     def _compileView(self, aSql):
         """ALTER VIEW v COMPILE of a view DROP TABLE left invalid: the view made again from the system's
@@ -1755,6 +1769,22 @@ SELECT obj_description(r.oid, 'pg_rewrite') FROM pg_rewrite r JOIN pg_class c ON
        SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_rewrite'::regclass AND d.objid = r.oid
           AND d.refclassid = 'pg_proc'::regclass AND d.refobjid = 'vel_rules.broken_view(text)'::regprocedure)''' % \
     pgnames.USER_SCHEMA
+
+# the foreign keys that refer to what DROP ... CASCADE drops ($1 its kind, $2 the relation, $3 the column's or
+# constraint's name), each as the statement that drops it: a table's from other tables, a column's or a
+# PRIMARY KEY's or UNIQUE's, an index's that rely on it
+_REFERRING = '''
+SELECT format('ALTER TABLE %s DROP CONSTRAINT %I', f.conrelid::regclass, f.conname)
+  FROM pg_constraint f
+ WHERE f.contype = 'f' AND (
+       $1 = 'table' AND f.confrelid = to_regclass($2) AND f.conrelid <> f.confrelid
+    OR $1 = 'column' AND f.confrelid = to_regclass($2) AND (
+           SELECT a.attnum FROM pg_attribute a WHERE a.attrelid = f.confrelid AND a.attname = $3) = ANY (f.confkey)
+    OR $1 = 'constraint' AND f.confrelid = to_regclass($2) AND f.conindid = (
+           SELECT k.conindid FROM pg_constraint k
+            WHERE k.conrelid = f.confrelid AND k.conname = $3 AND k.contype IN ('p', 'u'))
+    OR $1 = 'index' AND f.conindid = to_regclass($2))
+ ORDER BY f.oid'''
 
 # the views that read a table, directly or through other views: (quoted name, the table's name as
 # PostgreSQL keeps it, [(quoted column, its type)], the rule's comment, the view's comment)

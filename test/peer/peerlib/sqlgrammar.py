@@ -80,9 +80,13 @@ def _plain(aValue):
 
 
 def _cachePath(aGrammar):
-    """Where this grammar's tables are kept between runs: the user's cache, by the grammar's digest and
+    """Where this grammar's tables are kept between runs: the user's cache, by the digest of the grammar and
+    of this reader of it (which builds them: another build of the same grammar has tables of its own) and
     the versions that read them."""
-    sKey = hashlib.sha256(('%s\0%s\0%s' % (aGrammar, lark.__version__, sys.version)).encode('utf-8')).hexdigest()
+    with open(os.path.abspath(__file__), encoding='utf-8') as f:
+        sReader = f.read()
+    sKey = hashlib.sha256(('%s\0%s\0%s\0%s' % (aGrammar, sReader, lark.__version__, sys.version)).encode(
+        'utf-8')).hexdigest()
     sBase = os.environ.get('XDG_CACHE_HOME') or os.path.join(os.path.expanduser('~'), '.cache')
     return os.path.join(sBase, 'velsql-peer', 'sqlgrammar-%s.marshal' % sKey[:24])
 
@@ -277,6 +281,9 @@ class Roles:
         self.mQualified = {}         # a column named with its table's name or alias, and table.* in a select list:
                                      # that name's token -> the token of the column's name (None for *)
         self.mQualified3 = {}        # schema.table.column: the schema's token -> (the table's, the column's)
+        self.mLikes = set()          # the last token of the pattern of a LIKE without ESCAPE
+        self.mDropClause = None      # DROP ... CASCADE [CONSTRAINTS] or RESTRICT: (its first token, its last, the
+                                     # token of the column or constraint ALTER TABLE drops or None)
         self.mInto = []              # SELECT ... INTO markers: (INTO's token, the markers' tokens)
         self.mIntoTaken = None       # INTO's token where the statement's query takes it: the query's only SELECT
         self.mCommentText = set()    # the text COMMENT ON gives
@@ -551,6 +558,10 @@ def _roles(aTree):
                 r.mRetyped.append((sKids[0].mLine, sChange.children[0].mLine))
         elif d == 'for_update':
             r.mLocks = True
+        elif d == 'like':
+            sOperands = [c for c in sKids if isinstance(c, lark.Tree)]
+            if len(sOperands) == 2:
+                r.mLikes.add(_last(sOperands[1]))
         elif d == 'into_list':
             sMarks = [t.line for t in sKids]
             r.mInto.append((sNode.mLine, sMarks))
@@ -564,6 +575,10 @@ def _roles(aTree):
             r.mSkipped.update((sNode.mLine + 1, sNode.mEnd))
             r.mSpelled[sNode.mLine] = 'drop column'
             r.mSpelled.update((_last(c) + 1, ', drop column') for c in sNames[:-1])
+        elif d in ('drop', 'drop_column', 'drop_constraint'):
+            sName = next(c for c in sKids if isinstance(c, lark.Tree) and c.data in ('table_name', 'name'))
+            if sNode.mEnd > sName.mEnd:
+                r.mDropClause = (sName.mEnd + 1, sNode.mEnd, sName.mLine if d != 'drop' else None)
         elif d == 'drop_primary_key':
             r.mDropPrimaryKey = (sNode.mLine, sNode.mEnd)
         elif d == 'delete' and sKids[0].mLine == sNode.mLine + 1:

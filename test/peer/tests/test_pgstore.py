@@ -1460,7 +1460,8 @@ class QualifiedNamesTest(_Case):
 
     def test_each_function_is_called_by_the_schema_holding_it(self):
         sKeywords = dict(self.pg('SELECT word, catcode FROM pg_get_keywords()'))
-        sShared = self.overloads()
+        # TO_TIMESTAMP is the store's alone: PostgreSQL's would read a number of seconds
+        sShared = self.overloads() - {'to_timestamp'}
         sStore = {n for (n,) in self.pg('SELECT proname FROM pg_proc WHERE pronamespace = %s::regnamespace',
                                         [pgsql.RULES_SCHEMA])}
         for sWord in sorted(sqlgrammar.FUNCTION_WORDS):
