@@ -1681,7 +1681,8 @@ class PostgresSession:
                     sDomains = sFound
             except Error:
                 pass
-            sCursor.execute('ROLLBACK' if sIdle else 'ROLLBACK TO SAVEPOINT %s; RELEASE SAVEPOINT %s' % (_TYPED, _TYPED))
+            sCursor.execute('ROLLBACK' if sIdle else
+                            'ROLLBACK TO SAVEPOINT %s; RELEASE SAVEPOINT %s' % (_TYPED, _TYPED))
             sCursor.execute('DEALLOCATE ALL')
             _preparedOf(self.mConn).clear()
         return sDomains

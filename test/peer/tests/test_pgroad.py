@@ -307,7 +307,8 @@ class WriterTest(unittest.TestCase):
         for sDrop, sLeft, sKeys in (
                 # (statement, the relations left, the foreign keys left): a view goes only where it is dropped,
                 # and a view another reads, a column or key a view reads, are not
-                ('drop table DP cascade constraints', ['dc', 'dv', 'dw'], 0), ('drop table DP cascade', ['dc', 'dv', 'dw'], 0),
+                ('drop table DP cascade constraints', ['dc', 'dv', 'dw'], 0),
+                ('drop table DP cascade', ['dc', 'dv', 'dw'], 0),
                 ('drop view DW cascade constraints', ['dc', 'dp', 'dv'], 1),
                 ('drop view DV cascade', ['dc', 'dp', 'dv', 'dw'], 1),
                 ('alter table DP drop constraint DP_PK cascade', ['dc', 'dp', 'dv', 'dw'], 0),
@@ -343,7 +344,8 @@ class WriterTest(unittest.TestCase):
 
     def test_postgresqls_own_functions_are_no_functions_of_the_system(self):
         for sSql in ('select to_timestamp(0) from dual', "select date_part('julian', date '2020-01-01') from dual",
-                     "select date_part('epoch', date '2020-01-01') from dual", "select nextval('vel_user.dual') from dual",
+                     "select date_part('epoch', date '2020-01-01') from dual",
+                     "select nextval('vel_user.dual') from dual",
                      "select nextval('vel_user.nosuch') from dual", "select currval('SQ') from dual"):
             with self.subTest(sSql):
                 self.assertEqual(_Driver.run([[sSql, []]]), ['42000'])
