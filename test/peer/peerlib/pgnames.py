@@ -10,6 +10,7 @@ character is kept as it is, so the mapping is its own inverse.
 """
 
 import hashlib
+import re
 
 from . import names
 
@@ -50,3 +51,13 @@ def privateName(aKind, aStem):
 
 # the bytes of a name PostgreSQL keeps (NAMEDATALEN - 1)
 _LONGEST = 63
+
+
+def withoutPrivate(aMessage, aKind):
+    """PostgreSQL's message or plan with each name privateName made of aKind and a name of PostgreSQL's as that
+    name: quoted ("r"x" as "x", a plan's "r""x" as "x") or before a column's ("r"x.y as x.y), as PostgreSQL
+    writes names in its messages and plans."""
+    sTag = re.escape(aKind) + '"'
+    aMessage = re.sub('"%s"((?:[^"]|"")*)"' % sTag, r'"\1"', aMessage)
+    aMessage = re.sub('"%s([^"\\s,()][^"]*)"' % sTag, r'"\1"', aMessage)
+    return re.sub('(?<![\\w"])%s([^"\\s.]+)\\.' % sTag, r'\1.', aMessage)

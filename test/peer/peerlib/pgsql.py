@@ -173,7 +173,11 @@ def withName(aNumber):
 def rangeName(aSystemName):
     """The name a table, view, WITH query or derived table goes by in a query, for the system's name
     (alias or table) it is known by: none a column can be, so that a column's name never stands for a row."""
-    return pgnames.privateName('r', pgnames.pgName(aSystemName))
+    return pgnames.privateName(RANGE_KIND, pgnames.pgName(aSystemName))
+
+
+RANGE_KIND = 'r'
+
 
 
 # the store's own schemas, which hold no name of the user's

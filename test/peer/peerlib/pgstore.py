@@ -463,6 +463,8 @@ def pgError(aErr):
     sState = getattr(aErr, 'sqlstate', None) or ''
     sDiag = getattr(aErr, 'diag', None)
     sMessage = (sDiag.message_primary if sDiag is not None and sDiag.message_primary else str(aErr)).strip()
+    # a table's name in a query is the writer's (pgsql.rangeName): the user's name it stands for
+    sMessage = pgnames.withoutPrivate(sMessage, pgsql.RANGE_KIND)
     if isinstance(aErr, StoreError):
         return aErr
     # the rules' own data errors (pgrules' fail) carry the layer's code as DETAIL, their text its own
@@ -502,7 +504,8 @@ def pgError(aErr):
     if sState == '42703':
         # PostgreSQL writes the name between quotes as it is, a quote in it single
         sMatch = re.search(r'column "(.*)" of relation ".*" does not exist', sMessage) or \
-            re.search(r'column "(.*)" does not exist', sMessage) or re.search(r'column "((?:[^"]|"")*)"', sMessage)
+            re.search(r'column "(.*)" does not exist', sMessage) or re.search(r'column "((?:[^"]|"")*)"', sMessage) \
+            or re.search(r'column (\S+) does not exist', sMessage)
         sName = pgnames.systemName(sMatch.group(1)) if sMatch else ''
         return fail(ERR_SQL, 'no such column: %s' % sName)
     if sState.startswith(_INTEGRITY_CLASS):
@@ -1216,7 +1219,7 @@ class PostgresSession:
         finally:
             if sBegan:
                 self.rollback()
-        return _systemNames(sPlan) if sPlan else None
+        return _systemNames(pgnames.withoutPrivate(sPlan, pgsql.RANGE_KIND)) if sPlan else None
 
     def prepare(self, aSql):
         """Checks the statement and describes it without running a change."""
