@@ -1443,7 +1443,7 @@ class QualifiedNamesTest(_Case):
                 sNext = sTokens[i + 1] if i + 1 < len(sTokens) else ''
                 if sToken == '||' and sPrev != '.':
                     sWrong.append((sToken, sText))
-                elif sToken.startswith('"') and (sNext == '(' and sPrev not in ('.', 'with', ',') or sPrev == '::'):
+                elif sToken.startswith('"') and (sNext == '(' and sPrev.lower() not in ('.', 'with', ',') or sPrev == '::'):
                     sWrong.append((sToken, sText))      # a function or a type by a quoted name alone
                 elif not sToken[0].isalpha() and sToken[0] != '_' or sPrev == '.':
                     continue
