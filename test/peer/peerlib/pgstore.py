@@ -609,6 +609,21 @@ _UNQUOTED_RE = re.compile(r'\b((?:table|view|index|sequence|constraint|relation|
                           r'([^\s"]+)')
 
 
+def _planNames(aPlan):
+    """PostgreSQL's plan with each table's alias of the writer's (pgsql.rangeName) as the user's name, as
+    PostgreSQL would write that name, and none where it is the table's own."""
+    sTag = re.escape(pgsql.RANGE_KIND) + '""'
+
+    def named(aMatch):
+        sName = aMatch.group(1).replace('""', '"')
+        return sName if re.fullmatch(r'[a-z_][a-z0-9_$]*', sName) else names.quote(sName)
+    aPlan = re.sub('"%s((?:[^"]|"")*)"' % sTag, named, aPlan)
+    sName = r'(?:"(?:[^"]|"")*"|[^\s"(]+)'
+    # "Seq Scan on t t": the alias PostgreSQL writes after a table's name, where it is that name
+    return re.sub(r'( on (?:%s\.)?(%s)) (%s)(?=\s|$)' % (sName, sName, sName),
+                  lambda m: m.group(1) if m.group(2) == m.group(3) else m.group(0), aPlan)
+
+
 def _refusal(aRefused):
     if aRefused.mState == '42S02':
         return fail(ERR_NO_RELATION, aRefused.mMessage)
@@ -1219,7 +1234,7 @@ class PostgresSession:
         finally:
             if sBegan:
                 self.rollback()
-        return _systemNames(pgnames.withoutPrivate(sPlan, pgsql.RANGE_KIND)) if sPlan else None
+        return _systemNames(_planNames(sPlan)) if sPlan else None
 
     def prepare(self, aSql):
         """Checks the statement and describes it without running a change."""
