@@ -85,7 +85,8 @@ class _Driver:
     @classmethod
     def run(cls, aSteps):
         """Each step (statement, parameters) run and committed: its rows (a query's), its row count, or
-        its SQLSTATE when refused; ('tables', [pattern]) the rows of SQLTables of that table name pattern."""
+        its SQLSTATE when refused; ('tables', [pattern]) the rows of SQLTables of that table name pattern,
+        ('getinfo', [info type]) SQLGetInfo's answer."""
         sScript = ('import json, pyodbc\n'
                    "c = pyodbc.connect('DSN=road;UID=%s;PWD=%s', autocommit=False)\n"
                    "c.setdecoding(pyodbc.SQL_CHAR, encoding='utf-8')\nc.setencoding(encoding='utf-8')\n"
@@ -95,6 +96,9 @@ class _Driver:
                    '    try:\n'
                    "        if s == 'tables':\n"
                    '            k.tables(table=p[0])\n'
+                   "        elif s == 'getinfo':\n"
+                   '            out.append(c.getinfo(p[0]))\n'
+                   '            continue\n'
                    '        else:\n'
                    '            k.execute(s, *p)\n'
                    '        out.append([[v if v is None or isinstance(v, (int, str)) else str(v) for v in r]\n'
@@ -294,9 +298,9 @@ class WriterTest(unittest.TestCase):
         sRun = _Driver.run([["select count(*) from dual where 'a\\' like 'a\\'", []],
                             ['select P from LK where P like ?', ['a\\_b']],
                             ["select P from LK where P like 'a!_b' escape '!'", []],
-                            ['tables', ['LK\\1']]])
-        # a catalog function's pattern likewise: the driver reports no pattern escape
-        self.assertEqual(sRun[:3] + [[r[2] for r in sRun[3]]], [[[1]], [], [['a_b']], ['LK\\1']])
+                            ['tables', ['LK\\1']], ['getinfo', [14]]])
+        # a catalog function's pattern likewise, as the driver reports no pattern escape (SQL_SEARCH_PATTERN_ESCAPE)
+        self.assertEqual(sRun[:3] + [[r[2] for r in sRun[3]], sRun[4]], [[[1]], [], [['a_b']], ['LK\\1'], ''])
 
     def test_drop_cascade_drops_foreign_keys_and_no_view(self):
         sMake = ('create table DP (K INTEGER primary key, X INTEGER);\ncreate table DC (K INTEGER references DP);\n'
