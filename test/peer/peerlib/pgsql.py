@@ -947,9 +947,10 @@ class _Writer:
         for sAt, sColumn in r.mQualified.items():
             if sColumn is not None and self._sequenceCall(sAt, sAt, sColumn):
                 continue
-            self.mSchemaAt[sAt] = rangeName(self._systemName(sAt))
+            if r.mReads:
+                self.mSchemaAt[sAt] = rangeName(self._systemName(sAt))
         for sAt, (sTable, sColumn) in r.mQualified3.items():
-            if not self._sequenceCall(sAt, sTable, sColumn):
+            if not self._sequenceCall(sAt, sTable, sColumn) and r.mReads:
                 # schema.table.column: the column of the table read by that name
                 self.mSchemaAt[sAt] = rangeName(self._systemName(sTable))
                 self.mSchemaAt.update((j, '') for j in range(sAt + 1, sTable + 1))

@@ -281,6 +281,8 @@ class Roles:
         self.mQualified = {}         # a column named with its table's name or alias, and table.* in a select list:
                                      # that name's token -> the token of the column's name (None for *)
         self.mQualified3 = {}        # schema.table.column: the schema's token -> (the table's, the column's)
+        self.mReads = False          # a statement whose queries, UPDATE or DELETE read tables by name (no table's
+                                     # CHECK, whose column may be named with its table's name)
         self.mLikes = set()          # the last token of the pattern of a LIKE without ESCAPE
         self.mDropClause = None      # DROP ... CASCADE [CONSTRAINTS] or RESTRICT: (its first token, its last, the
                                      # token of the column or constraint ALTER TABLE drops or None)
@@ -584,6 +586,7 @@ def _roles(aTree):
         elif d == 'delete' and sKids[0].mLine == sNode.mLine + 1:
             # DELETE t: PostgreSQL's FROM is not left out
             r.mSpelled[sNode.mLine] = 'delete from'
+    r.mReads = sKind in ('query_statement', 'insert', 'update', 'delete', 'create_view', 'create_table_as')
     if sKind in ('create_table', 'create_table_as', 'alter_table', 'drop', 'insert', 'update'):
         sTable = sStatement.children[0]
         if sKind == 'drop':

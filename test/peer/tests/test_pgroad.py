@@ -245,6 +245,9 @@ class WriterTest(unittest.TestCase):
              ['delete from CAP where ? in (VEL_LEFT, 99)', [10]]]),
             [[[1]], [[2]], [[1]], [[0]], [[2]], 1, [[10, 2]], 1])
         self.assertEqual(pg('SELECT "k" FROM "cap"'), [[2]])
+        # nor does a name of the user's reach the store's own schemas
+        self.assertEqual(_Driver.run([['select count(*) from vel_rules.dual', []],
+                                      ['select count(*) from vel_user.CAP', []]]), ['42S02', '42S02'])
         self.assertEqual(pg('SELECT "a" FROM "text"'), [[5]])
         # through host variables; and a savepoint of the user's is the user's, whatever the store's are named
         sOut = velsql('\\var p integer\n\\exec :p := 20\ndelete from CAP where :p in (VEL_LEFT, 99);\n'
@@ -338,13 +341,16 @@ class WriterTest(unittest.TestCase):
                          [['dc'], ['dv'], ['dw']])
 
     def test_a_tables_name_is_no_column(self):
-        sOut = self.script('create table WR (A INTEGER);\ninsert into WR values (1);\ncommit;\n', 'drop table WR;\n')
+        # (a CHECK names its column with its table's name, as a query does)
+        sOut = self.script('create table WR (A INTEGER check (WR.A > 0));\ninsert into WR values (1);\ncommit;\n',
+                           'drop table WR;\n')
         self.assertEqual(errors(sOut), [], sOut)
         self.assertEqual(_Driver.run([['select count(*) from WR where WR is not null', []],
                                       ['select count(*) from WR x where x is not null', []],
                                       ['delete from WR where WR is null', []],
-                                      ['select WR.A, x.A, WR.* from WR, WR x', []]]),
-                         ['42000', '42000', '42000', [[1, 1, 1]]])
+                                      ['select WR.A, x.A, WR.* from WR, WR x', []],
+                                      ['insert into WR values (0)', []]]),
+                         ['42000', '42000', '42000', [[1, 1, 1]], '23000'])
 
     def test_postgresqls_own_functions_are_no_functions_of_the_system(self):
         for sSql in ('select to_timestamp(0) from dual', "select date_part('julian', date '2020-01-01') from dual",
