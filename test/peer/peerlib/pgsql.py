@@ -166,6 +166,10 @@ def _column(aPlace):
     return pgnames.privateName('vel', 'c%d' % (aPlace + 1))
 
 
+# the kind of name rangeName gives (pgnames.privateName)
+RANGE_KIND = 'r'
+
+
 def withName(aNumber):
     return pgnames.privateName('w', str(aNumber))
 
@@ -174,10 +178,6 @@ def rangeName(aSystemName):
     """The name a table, view, WITH query or derived table goes by in a query, for the system's name
     (alias or table) it is known by: none a column can be, so that a column's name never stands for a row."""
     return pgnames.privateName(RANGE_KIND, pgnames.pgName(aSystemName))
-
-
-RANGE_KIND = 'r'
-
 
 
 # the store's own schemas, which hold no name of the user's
