@@ -48,7 +48,7 @@ class PgNamesTest(unittest.TestCase):
 
     def test_messages_name_the_users_names(self):
         sKept = 'column "r" of relation "t" does not exist'
-        for sMessage, sWant in (('table name "r"x" specified more than once', 'table name "x" specified more than once'),
+        for sMessage, sWant in (('table name "r"x" is twice', 'table name "x" is twice'),
                                 ('column r"x.zz does not exist', 'column x.zz does not exist'),
                                 ('Seq Scan on t "r""a b"', 'Seq Scan on t "a b"'), (sKept, sKept)):
             with self.subTest(sMessage):
