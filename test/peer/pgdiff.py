@@ -242,6 +242,12 @@ def rowKey(aRow):
 
 ASCII_WORDS = ['ledger', 'crate', 'tally', 'barge', 'quay', 'sluice', 'wick', 'anvil', 'kiln', 'lintel']
 OTHER_WORDS = ['가마', 'Kühl', 'ñandú', 'Σκάφος', 'дёготь', '標本']
+# the names the store's writer makes of its own (a value taken once and its column, the rows of INSERT ... SELECT
+# and their columns, a table's copy and alias, a helper relation, a savepoint) by their stems, and those it made
+# before: a user's table or column under each of them is the user's alone
+WRITER_COLUMNS = ['VEL_LEFT', 'VEL_VALUE', 'C1', 'C2']
+WRITER_NAMES = WRITER_COLUMNS + ['VEL_IN', 'VEL_ONCE', 'VEL_ROWS', 'VEL_TEXTS', 'VEL_DESCRIBED', 'VEL_TYPED',
+                                 'VEL_COPY', 'VEL_MEMBER', 'VEL_M', 'VEL_D', 'VEL_STATEMENT', 'VEL_DROP', 'W', 'R']
 
 
 class Namer:
@@ -253,6 +259,14 @@ class Namer:
         self.mUsed = set()
 
     def make(self, aStem):
+        sFree = [n for n in WRITER_NAMES if n not in self.mUsed]
+        if aStem == 'c' and any(n in sFree for n in WRITER_COLUMNS):
+            # a column: those the writer names its columns by first
+            sFree = [n for n in WRITER_COLUMNS if n in sFree]
+        if NAMES and sFree and self.mRandom.random() < 0.2:
+            sName = self.mRandom.choice(sFree)
+            self.mUsed.add(sName)
+            return Name(sName if self.mRandom.random() < 0.5 else sName.lower(), sName, sName.lower())
         while True:
             sWord = self.mRandom.choice(ASCII_WORDS) + str(self.mRandom.randint(1, 99))
             sForm = self.mRandom.random() if NAMES else 0
@@ -896,6 +910,20 @@ class Generator:
             sTheirs = Sql('%s(' % sNot) + join(' OR ', [self.pairCompared(sX, sType, '=', i, t) for i, t in sItems]) \
                 + ')'
             return Sql(sOurs.mOurs, sTheirs.mTheirs, sOurs.mParams, aShapes=sOurs.mShapes | {'IN list'})
+        sMet = [n for n in aTable.mColumns if n.mType.mKind in NUMERIC_KINDS + ('date', 'timestamp', 'time')]
+        if sChoice < 0.48 and sMet:
+            # an IN list of a column and operands met by a subquery's value, which the store takes once: the
+            # column's name inside is the column's, one the writer names its own by above all
+            c = r.choice([n for n in sMet if n.mName.mOurs in WRITER_NAMES] or sMet)
+            sLeft = Sql('(SELECT MAX(%s) FROM %s)' % (c.mName, aTable.mName))
+            sItems = [(self.named(c, aPrefix), c.mType)] + [self.typedOperand(c) for _ in range(r.randint(1, 2))]
+            r.shuffle(sItems)
+            sPairs = [self.pairCompared(sLeft, c.mType, '=', i, t) for i, t in sItems]
+            if None in sPairs:
+                return None
+            sOurs = sLeft + ' IN (' + join(', ', [i for i, _ in sItems]) + ')'
+            return Sql(sOurs.mOurs, ('(' + join(' OR ', sPairs) + ')').mTheirs, sOurs.mParams,
+                       aShapes=sOurs.mShapes | {'IN list met by a subquery'})
         if sChoice < 0.55:
             # a subquery over a table that may share the column's name: an unqualified name inside is its own
             sOther = r.choice(self.mTables)

@@ -78,7 +78,8 @@ def splitSelectInto(aSql):
                 continue
             break
         if sMarks and (j < len(sTokens) and sTokens[j - 1][0] == 'mark' and isSpace(j) and isWord(j + 1, 'FROM')):
-            return 'SELECT %s %s' % (aSql[sTokens[sFirst + 2][1]:sTokens[i - 1][1]], aSql[sTokens[j + 1][1]:]), sMarks
+            # a line of its own after the columns: a comment among them ends before FROM
+            return 'SELECT %s\n%s' % (aSql[sTokens[sFirst + 2][1]:sTokens[i - 1][1]], aSql[sTokens[j + 1][1]:]), sMarks
     return None
 
 

@@ -652,6 +652,9 @@ def readsDictionary(aSql):
 _PER_MEMBER = {k for k, c in dictionary.VIEWS.items() if any(n == 'CLUSTER_MEMBER_ID' for n, _ in c)}
 _MEMBERS = sessionTable(relationName('FIXED_TABLE_SCHEMA', 'X$CLUSTER_MEMBER'))
 _READS = ('SELECT', 'WITH', 'VALUES', '(')
+# the copies of a table and of the members @GLOBAL reads, where no user's name can be
+_COPY = pgnames.privateName('vel', 'copy')
+_MEMBER = pgnames.privateName('vel', 'member')
 
 
 def writeDictionaryNames(aWriter, aTables):
@@ -661,10 +664,6 @@ def writeDictionaryNames(aWriter, aTables):
     members its cluster) reads the local member's or every active member's rows of a table that has
     rows per member, and every active member's copy of another read @GLOBAL."""
     sReads = aWriter.up(0) in _READS
-    sAliased = set()
-    for sNode in aWriter.mTree.iter_subtrees():
-        if sNode.data == 'table_use' and len([c for c in sNode.children if getattr(c, 'data', None) != 'member_suffix']) > 1:
-            sAliased.add(sNode.children[0].mFirst)
     for sFirst, sLast in aTables:
         sSuffix = sLast + 1 if aWriter.tok(sLast + 1) is not None and aWriter.tok(sLast + 1).mText == '@' else None
         sDictionary = sFirst != sLast and aWriter._systemName(sFirst) in dictionary.SCHEMAS
@@ -679,7 +678,7 @@ def writeDictionaryNames(aWriter, aTables):
         sNext = aWriter.tok(sLast + 1)
         if sNext is not None and sNext.mText == '.':
             # schema.table.column: the table's name in the query
-            aWriter.mSchemaAt[sFirst] = pgnames.pgQuoted(sKey[1])
+            aWriter.mSchemaAt[sFirst] = pgsql.rangeName(sKey[1])
             _blank(aWriter, sFirst + 1, sLast)
             continue
         sEnd = sLast
@@ -690,11 +689,9 @@ def writeDictionaryNames(aWriter, aTables):
                 sTable = '(SELECT * FROM %s WHERE "cluster_member_id" IN (SELECT "member_id" FROM %s WHERE %s))' % (
                     sTable, _MEMBERS, '"is_active"' if sGlobal else '"is_local"')
             elif sGlobal:
-                sTable = ('(SELECT vel_m."member_id" AS "cluster_member_id", vel_d.* FROM %s vel_d, %s vel_m '
-                          'WHERE vel_m."is_active")' % (sTable, _MEMBERS))
-        # the table's own name stands for it in the query, unless it has an alias
-        if sFirst not in sAliased:
-            sTable += ' AS %s' % pgnames.pgQuoted(sKey[1])
+                sTable = ('(SELECT %(m)s."member_id" AS "cluster_member_id", %(d)s.* FROM %(t)s %(d)s, %(ms)s %(m)s '
+                          'WHERE %(m)s."is_active")' % {'t': sTable, 'ms': _MEMBERS, 'd': _COPY, 'm': _MEMBER})
+        # named in the query as any table is (the writer's alias)
         aWriter.mSchemaAt[sFirst] = sTable
         _blank(aWriter, sFirst + 1, sEnd)
     i = 0

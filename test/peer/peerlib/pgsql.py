@@ -149,10 +149,45 @@ _TYPE_WORDS = frozenset(w for k in sqltext.TYPES for w in k.split()) | {
 # the store defines (in RULES_SCHEMA) by that schema, PostgreSQL's by pg_catalog; those the store defines beside
 # PostgreSQL's own of the same name are overloads PostgreSQL picks among by the argument types, so they go
 # unqualified to the search path (RULES_SCHEMA, pg_catalog, neither writable by the store's role).
-_STORE_FUNCTIONS = frozenset(('ADD_MONTHS', 'HEX', 'INSTR', 'NVL', 'NVL2'))
-_SHARED_FUNCTIONS = frozenset(('AVG', 'MAX', 'MIN', 'TO_CHAR', 'TO_DATE', 'TO_NUMBER', 'TO_TIMESTAMP'))
+# TO_TIMESTAMP is the store's alone: PostgreSQL's own reads a number of seconds (to_timestamp(0)).
+_STORE_FUNCTIONS = frozenset(('ADD_MONTHS', 'HEX', 'INSTR', 'NVL', 'NVL2', 'TO_TIMESTAMP'))
+_SHARED_FUNCTIONS = frozenset(('AVG', 'MAX', 'MIN', 'TO_CHAR', 'TO_DATE', 'TO_NUMBER'))
 # SQL's own forms PostgreSQL reads as keywords, no function of a schema
 _KEYWORD_CALLS = frozenset(('COALESCE', 'NULLIF', 'GREATEST', 'LEAST'))
+# The names the writer makes, where no user's name can be (pgnames.privateName): a value taken once and its
+# column (_once), the rows of INSERT ... SELECT converted after the query and their columns, a WITH query of
+# the user's (its number in the statement) and a table's name or alias as the statement's query knows it
+_ONCE = pgnames.privateName('vel', 'once')
+_ONCE_VALUE = pgnames.privateName('vel', 'value')
+_ROWS = pgnames.privateName('vel', 'rows')
+_TEXTS = pgnames.privateName('vel', 'texts')
+
+
+def _column(aPlace):
+    return pgnames.privateName('vel', 'c%d' % (aPlace + 1))
+
+
+# the kind of name rangeName gives (pgnames.privateName)
+RANGE_KIND = 'r'
+
+
+def withName(aNumber):
+    return pgnames.privateName('w', str(aNumber))
+
+
+def rangeName(aSystemName):
+    """The name a table, view, WITH query or derived table goes by in a query, for the system's name
+    (alias or table) it is known by: none a column can be, so that a column's name never stands for a row."""
+    return pgnames.privateName(RANGE_KIND, pgnames.pgName(aSystemName))
+
+
+# the store's own schemas, which hold no name of the user's
+_STORE_SCHEMAS = frozenset((RULES_SCHEMA, pgnames.USER_SCHEMA, 'vel_dictionary'))
+# a sequence's next and current value: sequence.NEXTVAL or NEXTVAL(sequence), never PostgreSQL's of a text
+# naming any relation
+_SEQUENCE_CALLS = frozenset(('NEXTVAL', 'CURRVAL'))
+# DATE_PART's fields, its first argument a literal naming one (PostgreSQL's reads 'julian', 'epoch' ...)
+_DATE_PART_FIELDS = frozenset(('YEAR', 'MONTH', 'DAY', 'HOUR', 'MINUTE', 'SECOND'))
 # PostgreSQL's types the store's type texts name by words PostgreSQL does not reserve
 _PG_TYPES = frozenset(('int2', 'int4', 'int8', 'float4', 'float8', 'text', 'bytea', 'bpchar', 'varchar', 'timetz',
                        'timestamptz', 'bool', 'date'))
@@ -302,6 +337,8 @@ class Translation:
         self.mText = ''
         self.mMarks = 0               # '?' markers, written as $1..$n
         self.mParams = []             # the marker (0 the first) each $k takes, k - 1 its index
+        self.mInto = []               # SELECT ... INTO: the markers (0 the first) of INTO, the output parameters
+                                      # the first row's values go to (no marker of theirs is written)
         self.mComparedMarks = set()   # the k of each $k compared with a value
         self.mVerb = ''               # the first word
         self.mNames = None            # the result names of a query's select list, or None
@@ -312,6 +349,9 @@ class Translation:
         self.mDropped = None          # the table DROP TABLE drops, as PostgreSQL's quoted name (qualified)
         self.mCastTypes = {}          # a query's column that is one CAST: position -> PostgreSQL's type text
         self.mView = None             # the view CREATE [OR REPLACE] VIEW makes, as PostgreSQL's quoted name
+        self.mCascade = None          # DROP ... CASCADE: (what is dropped: 'table', 'view', 'index', 'sequence',
+                                      # 'column' or 'constraint'; the relation, PostgreSQL's qualified name; the
+                                      # column's or constraint's name as PostgreSQL keeps it, or None)
 
 
 # functions whose first argument is a character value, which the system makes of any other value by its rendering
@@ -335,6 +375,9 @@ class _Writer:
         self.mRoles = None            # what each token is, read from the tree (sqlgrammar.roles)
         self.mSchemaBefore = {}       # token index -> the schema written before the table name it starts
         self.mSchemaAt = {}           # token index of a name's schema part -> PostgreSQL's schema
+        self.mAliasAfter = {}         # token index -> the alias of a table its name ends at (rangeName)
+        self.mIntoMarks = set()       # the markers of SELECT ... INTO
+        self.mMarksRead = 0           # the markers written so far, those of INTO among them
 
     # ------------------------------------------------------------ reading
 
@@ -615,86 +658,92 @@ class _Writer:
             if i in sBefore:
                 sOut.append(sBefore[i])
             if i in self.mSchemaAt:
+                # a name written otherwise (with its schema, as the dictionary's, a sequence's call ...)
                 sOut.append(self.mSchemaAt[i])
-                i += 1
-                continue
-            if i in self.mSchemaBefore:
-                sOut.append(self.mSchemaBefore[i] + '.')
-            if i in r.mCasts:
-                sCasts[i] = sOutAt[r.mCasts[i]]
-            if i in r.mTypes:
-                sEnd = r.mTypes[i]
-                sType = self.typeAt(i, sEnd)
-                if i in sCasts:
-                    self._checkedText(sCasts[i], sType)
-                    self._rounded(sCasts[i], sType)
-                sOut.append(qualifiedType(sType))
-                if i in sUsing:
-                    sOut.append(sUsing[i](sType))
-                i = sEnd
-                continue
-            if i in r.mTyped:
-                sOut.append(self.literal(i, r.mTyped[i]))
-                for j in range(i, r.mTyped[i]):
-                    madeText(j)
-                i = r.mTyped[i]
-                continue
-            if k == 'word' and t.mUpper in _NOT_SUPPORTED:
-                self.notSupported(i)
-            if r.mDropPrimaryKey is not None and i == r.mDropPrimaryKey[0]:
-                sOut.append(self._droppedPrimaryKey())
-                i = r.mDropPrimaryKey[1] + 1
-                continue
-            if i in sSkipped:
-                pass                       # MODIFY's COLUMN and parentheses
-            elif i in sSpelled and k == 'word':
-                sOut.append(sSpelled[i])
-            elif i in r.mNames:
-                sName = quotedName(t.mText) if k == 'qname' else t.mUpper
-                if i in r.mColumns and k == 'word' and sName == 'LOGON_USER':
-                    sOut.append(quotedString(self.mUser))
-                else:
-                    sOut.append(self.name(sName, i))
-            elif k == 'word':
-                sOut.append(self._word(i))
-            elif k == 'str':
-                sOut.append(self._string(i))
-            elif k == 'hex':
-                sHex = re.sub(r'\s', '', t.mText[2:-1])
-                sOut.append("'\\x%s'::pg_catalog.bytea" % sHex.lower())
-            elif k == 'num':
-                sOut.append(self._number(i))
-            elif k == 'mark':
-                self._marker(i)
-                self.mResult.mParams.append(self.mResult.mMarks)
-                self.mResult.mMarks += 1
-                if i in r.mComparedMarks or i in r.mMeets:
-                    self.mResult.mComparedMarks.add(self.mResult.mMarks)
-                sZoned = self._zonedMeeting(i)
-                sOut.append('$%d' % self.mResult.mMarks if sZoned is None else sZoned % ('$%d' % self.mResult.mMarks))
-            elif i in r.mSkipped:
-                pass                       # the parentheses of ALTER TABLE's ADD (...) and DROP (...)
-            elif i in r.mSpelled:
-                sOut.append(r.mSpelled[i])
-            elif t.mText == '||':
-                sOut.append(pgrules.CONCATENATION)
-            elif t.mText in _PUNCTUATION or t.mText in _PAIRS:
-                sOut.append(t.mText)
             else:
-                self.refuse(i)             # no token of the grammar's
-            sRewritten = i in sLists or i in sDecodes or i in sBranches
-            if i in sAfter:
-                if not sRewritten:
-                    madeText(i)       # an operand before the name its item is given
-                sOut.append(sAfter[i])
+                if i in self.mSchemaBefore:
+                    sOut.append(self.mSchemaBefore[i] + '.')
+                if i in r.mCasts:
+                    sCasts[i] = sOutAt[r.mCasts[i]]
+                if i in r.mTypes:
+                    sEnd = r.mTypes[i]
+                    sType = self.typeAt(i, sEnd)
+                    if i in sCasts:
+                        self._checkedText(sCasts[i], sType)
+                        self._rounded(sCasts[i], sType)
+                    sOut.append(qualifiedType(sType))
+                    if i in sUsing:
+                        sOut.append(sUsing[i](sType))
+                    i = sEnd
+                    continue
+                if i in r.mTyped:
+                    sOut.append(self.literal(i, r.mTyped[i]))
+                    for j in range(i, r.mTyped[i]):
+                        madeText(j)
+                    i = r.mTyped[i]
+                    continue
+                if k == 'word' and t.mUpper in _NOT_SUPPORTED:
+                    self.notSupported(i)
+                if r.mDropPrimaryKey is not None and i == r.mDropPrimaryKey[0]:
+                    sOut.append(self._droppedPrimaryKey())
+                    i = r.mDropPrimaryKey[1] + 1
+                    continue
+                if i in sSkipped:
+                    pass                       # MODIFY's COLUMN and parentheses
+                elif i in sSpelled and k == 'word':
+                    sOut.append(sSpelled[i])
+                elif i in r.mNames:
+                    sName = quotedName(t.mText) if k == 'qname' else t.mUpper
+                    if i in r.mColumns and k == 'word' and sName == 'LOGON_USER':
+                        sOut.append(quotedString(self.mUser))
+                    else:
+                        sOut.append(self.name(sName, i))
+                elif k == 'word':
+                    sOut.append(self._word(i))
+                elif k == 'str':
+                    sOut.append(self._string(i))
+                elif k == 'hex':
+                    sHex = re.sub(r'\s', '', t.mText[2:-1])
+                    sOut.append("'\\x%s'::pg_catalog.bytea" % sHex.lower())
+                elif k == 'num':
+                    sOut.append(self._number(i))
+                elif k == 'mark' and i in self.mIntoMarks:
+                    self.mResult.mInto.append(self.mMarksRead)    # an output parameter
+                    self.mMarksRead += 1
+                elif k == 'mark':
+                    self._marker(i)
+                    self.mResult.mParams.append(self.mMarksRead)
+                    self.mMarksRead += 1
+                    self.mResult.mMarks += 1
+                    if i in r.mComparedMarks or i in r.mMeets:
+                        self.mResult.mComparedMarks.add(self.mResult.mMarks)
+                    sZoned = self._zonedMeeting(i)
+                    sMark = '$%d' % self.mResult.mMarks
+                    sOut.append(sMark if sZoned is None else sZoned % sMark)
+                elif i in r.mSkipped:
+                    pass                       # the parentheses of ALTER TABLE's ADD (...) and DROP (...)
+                elif i in r.mSpelled:
+                    sOut.append(r.mSpelled[i])
+                elif t.mText == '||':
+                    sOut.append(pgrules.CONCATENATION)
+                elif t.mText in _PUNCTUATION or t.mText in _PAIRS:
+                    sOut.append(t.mText)
+                else:
+                    self.refuse(i)             # no token of the grammar's
+            if i in self.mAliasAfter:
+                sOut.append(self.mAliasAfter[i])
             if i in sLists:
                 self._writeInList(sOutAt, i, *sLists[i])
             if i in sDecodes:
                 self._writeDecode(sOutAt, *sDecodes[i])
             if i in sBranches:
                 self._writeBranches(sOutAt, *sBranches[i])
-            if i not in sAfter or sRewritten:
-                madeText(i)
+            madeText(i)
+            if i in r.mLikes:
+                # LIKE with no ESCAPE has no escape character (PostgreSQL's would be \)
+                sOut.append("ESCAPE ''")
+            if i in sAfter:
+                sOut.append(sAfter[i])    # the name the item ending here is given
             i += 1
         # values converted where they stand first (the query's rows wrapped after keep their places)
         for sFrom, sTo, sDigits, sBase in reversed(self._writtenValues() + self._defaultValues()):
@@ -706,12 +755,12 @@ class _Writer:
         if sRows is not None and sRows[0] in sOutAt:
             # the query's rows as it gives them, each value then rounded as a value written into its column
             sAt, sCount, sRounded, sLiterals = sRows
-            sNames = ['vel_rows.c%d' % (p + 1) for p in range(sCount)]
+            sNames = ['%s.%s' % (_ROWS, _column(p)) for p in range(sCount)]
             sItems = [_roundedValue(n if sRounded[p][1] not in _ASSIGNED_AFTER else 'vel_rules.%s(%s, NULL::%s)' % (
                 'assigned_text' if p in sLiterals else 'assigned', n, sRounded[p][1]), *sRounded[p])
                 if p in sRounded else n for p, n in enumerate(sNames)]
             sOut[sOutAt[sAt]:] = ['SELECT', ', '.join(sItems), 'FROM', '('] + sOut[sOutAt[sAt]:] + [
-                ')', 'vel_rows', '(%s)' % ', '.join(n.split('.')[1] for n in sNames)]
+                ')', _ROWS, '(%s)' % ', '.join(_column(p) for p in range(sCount))]
         sTexts = self._textRows()
         if sTexts is not None and sTexts[0] in sOutAt and sTexts[2] is None and self.mWidth is not None:
             # a query of *, table.*, joins ...: PostgreSQL's count of its columns
@@ -721,10 +770,10 @@ class _Writer:
         if sTexts is not None and sTexts[0] in sOutAt and sTexts[2] == len(sTexts[1]):
             # the query's rows, each value written to a character column made text as the system makes it
             sAt, sTypes, _ = sTexts
-            sNames = ['vel_texts.c%d' % (p + 1) for p in range(len(sTypes))]
+            sNames = ['%s.%s' % (_TEXTS, _column(p)) for p in range(len(sTypes))]
             sItems = [pgrules.renderedText(n, t) or n for n, t in zip(sNames, sTypes)]
             sOut[sOutAt[sAt]:] = ['SELECT', ', '.join(sItems), 'FROM', '('] + sOut[sOutAt[sAt]:] + [
-                ')', 'vel_texts', '(%s)' % ', '.join(n.split('.')[1] for n in sNames)]
+                ')', _TEXTS, '(%s)' % ', '.join(_column(p) for p in range(len(sTypes)))]
         self.mResult.mText = ' '.join(sOut)
         # PostgreSQL describes a value of a domain by its base type: the CAST's own type describes its column
         self.mResult.mCastTypes = {p: self.mTypesAt[j] for p, j in r.mItemCasts.items() if j in self.mTypesAt}
@@ -870,18 +919,129 @@ class _Writer:
 
     def _schemas(self):
         """Where the statement's tables, views, indexes and sequences live: a name without its schema is
-        the user's (pgnames.USER_SCHEMA), DUAL the store's own; the schema PUBLIC is the user's too. A name
-        of the statement's WITH clause is none of them."""
-        sTables, sLocal = sqlgrammar.tableNames(self.mTree)
-        sLocal = {self._systemName(j) for j in sLocal}
+        the user's (pgnames.USER_SCHEMA), DUAL the store's own; the schema PUBLIC is the user's too; the
+        store's own schemas are none of the user's. A name a query reads that stands for a query of its WITH
+        clause is that query's (withName), which only the statement knows. Each table a query, UPDATE or DELETE
+        reads goes by the name rangeName gives its alias or name, and so does a column's table; a sequence's
+        NEXTVAL and CURRVAL read the sequence."""
+        r = self.mRoles
+        sTables = sqlgrammar.tableNames(self.mTree)
+        sWith = self._withQueries()
+        self.mSchemaAt.update(sWith)
         for sFirst, sLast in sTables:
             sName = self._systemName(sFirst)
-            if sFirst == sLast and sName not in sLocal:
+            if sFirst in sWith:
+                pass
+            elif sFirst == sLast:
                 self.mSchemaBefore[sFirst] = RULES_SCHEMA if sName == 'DUAL' else pgnames.USER_SCHEMA
-            elif sFirst != sLast and sName == 'PUBLIC':
+            elif sName == 'PUBLIC':
                 self.mSchemaAt[sFirst] = pgnames.USER_SCHEMA
+            elif pgnames.pgName(sName) in _STORE_SCHEMAS:
+                raise Refused('table or view does not exist: %s.%s' % (sName, self._systemName(sLast)), '', '42S02')
+        for sFirst, sLast, sAlias in r.mTableUses:
+            if sAlias is not None:
+                self.mSchemaAt[sAlias] = rangeName(self._systemName(sAlias))
+        for sEnd, sLast in r.mRangeEnds.items():
+            self.mAliasAfter[sEnd] = 'AS %s' % rangeName(self._systemName(sLast))
+        for sAlias in r.mDerivedAliases:
+            self.mSchemaAt[sAlias] = rangeName(self._systemName(sAlias))
+        for sAt, sColumn in r.mQualified.items():
+            if sColumn is not None and self._sequenceCall(sAt, sAt, sColumn):
+                continue
+            if r.mReads:
+                self.mSchemaAt[sAt] = rangeName(self._systemName(sAt))
+        for sAt, (sTable, sColumn) in r.mQualified3.items():
+            if not self._sequenceCall(sAt, sTable, sColumn) and r.mReads:
+                # schema.table.column: the column of the table read by that name
+                self.mSchemaAt[sAt] = rangeName(self._systemName(sTable))
+                self.mSchemaAt.update((j, '') for j in range(sAt + 1, sTable + 1))
+        for sAt, (sOpen, sCommas, sClose) in r.mCalls.items():
+            if self.up(sAt) in _SEQUENCE_CALLS:
+                self._sequenceArgument(sAt, sOpen, sCommas, sClose)
+            elif self.up(sAt) == 'DATE_PART':
+                sField = self.tok(sOpen + 1)
+                if len(sCommas) != 1 or sCommas[0] != sOpen + 2 or sField.mKind != 'str' or \
+                        sqltext.asciiUpper(sField.mText[1:-1]) not in _DATE_PART_FIELDS:
+                    self.refuse(sOpen + 1)
+        if r.mDropClause is not None:
+            self._dropClause(*r.mDropClause)
+        for sInto, sMarks in r.mInto:
+            # SELECT ... INTO: the query's only SELECT takes it, written without it
+            if sInto != r.mIntoTaken:
+                self.refuse(sInto)
+            self.mIntoMarks.update(sMarks)
+            self.mSchemaAt.update((j, '') for j in range(sInto, sMarks[-1] + 1) if j not in sMarks)
         from . import pgdict                     # the dictionary's tables and member suffixes
         pgdict.writeDictionaryNames(self, sTables)
+
+    def _dropClause(self, aFirst, aLast, aNamed):
+        """DROP's CASCADE [CONSTRAINTS] or RESTRICT, which PostgreSQL is not given: its CASCADE would drop the
+        views that read what goes, which stay (the store keeps a table's invalid, and refuses the drop of
+        anything else a view reads). CASCADE drops the foreign keys that refer to it first
+        (Translation.mCascade)."""
+        self.mSchemaAt.update((j, '') for j in range(aFirst, aLast + 1))
+        if self.up(aFirst) != 'CASCADE':
+            return
+        sFirst, sLast = self.mRoles.mTable
+        sRelation = '.'.join(self._quotedPart(j) for j in range(sFirst, sLast + 1, 2))
+        if aNamed is not None:
+            sKind = 'column' if self.up(aNamed - 1) != 'CONSTRAINT' else 'constraint'
+            self.mResult.mCascade = (sKind, sRelation, pgnames.pgName(self._systemName(aNamed)))
+        else:
+            self.mResult.mCascade = (self.up(1).lower(), sRelation, None)
+
+    def _withQueries(self):
+        """{token: PostgreSQL's text} of the names of the statement's WITH queries and of the tables its queries
+        read that stand for one of them (the innermost of the name the query knows); a WITH clause naming two
+        queries alike is refused."""
+        r = self.mRoles
+        sOut = {}
+        sNumbers = {j: n for n, j in enumerate(sorted(j for sClause in r.mWithClauses for j in sClause))}
+        for sClause in r.mWithClauses:
+            sNames = [self._systemName(j) for j in sClause]
+            for j, sName in zip(sClause, sNames):
+                if sNames.count(sName) > 1:
+                    raise Refused('a WITH clause names two queries %s' % sName[:40])
+                self.name(sName, j)
+                sOut[j] = withName(sNumbers[j])
+        for sUse, sScope in r.mWithUses.items():
+            sName = self._systemName(sUse)
+            sQuery = next((j for j in sScope if self._systemName(j) == sName), None)
+            if sQuery is not None:
+                self.name(sName, sUse)
+                sOut[sUse] = sOut[sQuery]
+        return sOut
+
+    def _sequenceCall(self, aFirst, aLast, aWord):
+        """[schema.]sequence.NEXTVAL or CURRVAL (tokens aFirst to aLast the sequence's name, aWord the word
+        after it) written as PostgreSQL's call on the sequence; False where aWord is no such word."""
+        t = self.tok(aWord)
+        if t.mKind != 'word' or t.mUpper not in _SEQUENCE_CALLS:
+            return False
+        self.mSchemaAt[aFirst] = self._sequenceText(t.mUpper, aFirst, aLast)
+        self.mSchemaAt.update((j, '') for j in range(aFirst + 1, aWord + 1))
+        return True
+
+    def _sequenceArgument(self, aAt, aOpen, aCommas, aClose):
+        """NEXTVAL(sequence) and CURRVAL(sequence): the one argument a sequence's name, [schema.]name;
+        anything else (a text naming a relation, PostgreSQL's form) is no call of the system's."""
+        sParts = self.mTokens[aOpen + 1:aClose]
+        sNamed = not aCommas and len(sParts) in (1, 3) and all(
+            t.mKind in ('word', 'qname') if n % 2 == 0 else t.mText == '.' for n, t in enumerate(sParts))
+        if not sNamed:
+            self.refuse(aOpen + 1)
+        self.mSchemaAt[aAt] = self._sequenceText(self.up(aAt), aOpen + 1, aClose - 1)
+        self.mSchemaAt.update((j, '') for j in range(aAt + 1, aClose + 1))
+
+    def _sequenceText(self, aWord, aFirst, aLast):
+        """PostgreSQL's NEXTVAL or CURRVAL of the sequence named by tokens aFirst to aLast ([schema.]name): the
+        user's, named with its schema."""
+        sName = self._systemName(aLast)
+        self.name(sName, aLast)
+        if aFirst != aLast and self._systemName(aFirst) != 'PUBLIC':
+            raise Refused('sequence does not exist: %s.%s' % (self._systemName(aFirst)[:40], sName[:40]), '', '42S02')
+        sSequence = '%s.%s' % (pgnames.USER_SCHEMA, pgnames.pgQuoted(sName))
+        return 'pg_catalog.%s(CAST(%s AS pg_catalog.regclass))' % (aWord.lower(), quotedString(sSequence))
 
     def _systemName(self, k):
         t = self.tok(k)
@@ -927,8 +1087,8 @@ class _Writer:
         sOnce = any(t.mKind == 'mark' or t.mKind == 'word' and (t.mUpper in _CHANGING or t.mUpper == 'SELECT')
                     for t in self.mTokens[aStart:aEnd])
         if sOnce:
-            sText = '(WITH "vel_in" ("vel_left") AS (SELECT %s) SELECT %s FROM "vel_in")' % (
-                aValue, aBuild('"vel_in"."vel_left"'))
+            sText = '(WITH %s (%s) AS (SELECT %s) SELECT %s FROM %s)' % (
+                _ONCE, _ONCE_VALUE, aValue, aBuild('%s.%s' % (_ONCE, _ONCE_VALUE)), _ONCE)
         else:
             sText = aBuild(aValue)
         del self.mOut[aOutStart:]

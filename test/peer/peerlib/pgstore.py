@@ -362,6 +362,13 @@ _KEPT_TRANSLATIONS = 512
 PREPARED = True
 _KEPT_PREPARED = 256
 _PREPARED_VERBS = ('INSERT', 'UPDATE', 'DELETE')
+# the store's own savepoints (the statement's, a view's replacement, a table's drop) and the names of its helper
+# relations: where no user's name can be, so that no savepoint of the user's is taken for one of them
+_STATEMENT = pgnames.privateName('vel', 'statement')
+_REPLACE = pgnames.privateName('vel', 'replace')
+_DROP = pgnames.privateName('vel', 'drop')
+_TYPED = pgnames.privateName('vel', 'typed')
+_DESCRIBED = pgnames.privateName('vel', 'described')
 _PREPARED_NAMES = itertools.count(1)
 
 
@@ -457,6 +464,8 @@ def pgError(aErr):
     sState = getattr(aErr, 'sqlstate', None) or ''
     sDiag = getattr(aErr, 'diag', None)
     sMessage = (sDiag.message_primary if sDiag is not None and sDiag.message_primary else str(aErr)).strip()
+    # a table's name in a query is the writer's (pgsql.rangeName): the user's name it stands for
+    sMessage = pgnames.withoutPrivate(sMessage, pgsql.RANGE_KIND)
     if isinstance(aErr, StoreError):
         return aErr
     # the rules' own data errors (pgrules' fail) carry the layer's code as DETAIL, their text its own
@@ -496,7 +505,8 @@ def pgError(aErr):
     if sState == '42703':
         # PostgreSQL writes the name between quotes as it is, a quote in it single
         sMatch = re.search(r'column "(.*)" of relation ".*" does not exist', sMessage) or \
-            re.search(r'column "(.*)" does not exist', sMessage) or re.search(r'column "((?:[^"]|"")*)"', sMessage)
+            re.search(r'column "(.*)" does not exist', sMessage) or re.search(r'column "((?:[^"]|"")*)"', sMessage) \
+            or re.search(r'column (\S+) does not exist', sMessage)
         sName = pgnames.systemName(sMatch.group(1)) if sMatch else ''
         return fail(ERR_SQL, 'no such column: %s' % sName)
     if sState.startswith(_INTEGRITY_CLASS):
@@ -600,6 +610,21 @@ def _systemNames(aMessage, aState=''):
 _UNQUOTED_STATES = ('2BP01', '42501')
 _UNQUOTED_RE = re.compile(r'\b((?:table|view|index|sequence|constraint|relation|schema|function|type|column) )'
                           r'([^\s"]+)')
+
+
+def _planNames(aPlan):
+    """PostgreSQL's plan with each table's alias of the writer's (pgsql.rangeName) as the user's name, as
+    PostgreSQL would write that name, and none where it is the table's own."""
+    sTag = re.escape(pgsql.RANGE_KIND) + '""'
+
+    def named(aMatch):
+        sName = aMatch.group(1).replace('""', '"')
+        return sName if re.fullmatch(r'[a-z_][a-z0-9_$]*', sName) else names.quote(sName)
+    aPlan = re.sub('"%s((?:[^"]|"")*)"' % sTag, named, aPlan)
+    sName = r'(?:"(?:[^"]|"")*"|[^\s"(]+)'
+    # "Seq Scan on t t": the alias PostgreSQL writes after a table's name, where it is that name
+    return re.sub(r'( on (?:%s\.)?(%s)) (%s)(?=\s|$)' % (sName, sName, sName),
+                  lambda m: m.group(1) if m.group(2) == m.group(3) else m.group(0), aPlan)
 
 
 def _refusal(aRefused):
@@ -1216,7 +1241,7 @@ class PostgresSession:
     def _standing(self):
         """Sets the statements' savepoint at the open transaction's present point, unless it stands there."""
         if not self.mStanding:
-            _command(self.mConn, 'SAVEPOINT vel_statement')
+            _command(self.mConn, 'SAVEPOINT ' + _STATEMENT)
             self.mStanding = True
 
     def _constraints(self, aTable):
@@ -1260,10 +1285,10 @@ class PostgresSession:
                 self._standing()
             try:
                 # in a FROM, a marker only a column's value would type is text
-                return _described(self.mConn, 'SELECT * FROM (%s) AS vel_described' % aText)
+                return _described(self.mConn, 'SELECT * FROM (%s) AS %s' % (aText, _DESCRIBED))
             except Error:
                 if self.mInTransaction:
-                    _command(self.mConn, 'ROLLBACK TO SAVEPOINT vel_statement')
+                    _command(self.mConn, 'ROLLBACK TO SAVEPOINT ' + _STATEMENT)
                 raise
         except Error as sErr:
             raise pgError(sErr) from sErr
@@ -1317,7 +1342,7 @@ class PostgresSession:
         finally:
             if sBegan:
                 self.rollback()
-        return _systemNames(sPlan) if sPlan else None
+        return _systemNames(_planNames(sPlan)) if sPlan else None
 
     def prepare(self, aSql):
         """Checks the statement and describes it without running a change."""
@@ -1331,13 +1356,11 @@ class PostgresSession:
             return psm.describe(aSql, Reply())
         sReply = Reply()
         sReply.mFunctionCode = functionCode(aSql)
-        sInto = params.splitSelectInto(params.hostMarkers(aSql))
-        sRun = self._translate(aSql if sInto is None else sInto[0])
-        sReply.mParamCount = sRun.mMarks
-        if sInto is not None:
-            # SELECT ... INTO ?, ...: the INTO markers are output parameters, those after FROM input ones
-            sReply.mParamCount += sInto[1]
-            sReply.mParamTypes = {i: params.PARAM_OUTPUT for i in range(1, sInto[1] + 1)}
+        sRun = self._translate(aSql)
+        sReply.mParamCount = sRun.mMarks + len(sRun.mInto)
+        if sRun.mInto:
+            # SELECT ... INTO ?, ...: the INTO markers are output parameters, the others input ones
+            sReply.mParamTypes = {o + 1: params.PARAM_OUTPUT for o in sRun.mInto}
             return sReply
         if sRun.mVerb in ('SELECT', 'WITH', 'VALUES'):
             # the columns of the query run for none of its rows
@@ -1347,12 +1370,12 @@ class PostgresSession:
                     self._standing()
                 with self.mConn.cursor() as sCursor:
                     try:
-                        _send(sCursor, 'SELECT * FROM (%s) AS vel_described LIMIT 0' % sRun.mText,
+                        _send(sCursor, 'SELECT * FROM (%s) AS %s LIMIT 0' % (sRun.mText, _DESCRIBED),
                               [None] * sRun.mMarks)
                         sReply.mColumns = self._columns(sCursor, [], sRun)
                     finally:
                         if not sBegan:
-                            sCursor.execute('ROLLBACK TO SAVEPOINT vel_statement')
+                            sCursor.execute('ROLLBACK TO SAVEPOINT ' + _STATEMENT)
             except Error as sErr:
                 raise pgError(sErr) from sErr
             finally:
@@ -1374,7 +1397,7 @@ class PostgresSession:
                         raise
                 finally:
                     if not sBegan:
-                        _command(self.mConn, 'ROLLBACK TO SAVEPOINT vel_statement')
+                        _command(self.mConn, 'ROLLBACK TO SAVEPOINT ' + _STATEMENT)
             except Error as sErr:
                 raise pgError(sErr) from sErr
             finally:
@@ -1434,9 +1457,9 @@ class PostgresSession:
             sReply.mTxnEnded = True
             sReply.mNotices.append((1, 0))
             return sReply
+        sRun = self._translate(aSql)
         # SELECT ... INTO: the query runs without its INTO, whose markers are the output parameters
-        sInto = params.splitSelectInto(params.hostMarkers(aSql))
-        sRun = self._translate(aSql if sInto is None else sInto[0])
+        sInto = sRun.mInto or None
         self.mStore.ensureDomains(sRun.mDomains)
         if sRun.mVerb in ('CREATE', 'ALTER', 'DROP'):
             # a column's type may change while its table keeps its oid: forgotten now and at the end of the
@@ -1455,6 +1478,9 @@ class PostgresSession:
             return sReply
         sReply.mParamCount = sRun.mMarks
         sRows = [[_boundValue(v) for v in sRow] for sRow in (aParamRows or [[]])]
+        if sInto is not None:
+            # the values of the input parameters alone, each where its marker is written
+            sRows = [[sRow[o] if o < len(sRow) else None for o in sRun.mParams] for sRow in sRows]
         if sRun.mComparedMarks:
             sRows = [[_comparedText(v) if k + 1 in sRun.mComparedMarks and type(v) is str else v
                       for k, v in enumerate(sRow)] for sRow in sRows]
@@ -1470,8 +1496,8 @@ class PostgresSession:
         # point after it (one round trip for a statement without values); a failed statement that began the
         # transaction ends it, any other goes back to the savepoint standing before it
         sHead = ['BEGIN'] if sBegan else []
-        sTail = ['SAVEPOINT vel_statement'] if sBegan else ['RELEASE SAVEPOINT vel_statement',
-                                                            'SAVEPOINT vel_statement']
+        sTail = ['SAVEPOINT ' + _STATEMENT] if sBegan else ['RELEASE SAVEPOINT ' + _STATEMENT,
+                                                            'SAVEPOINT ' + _STATEMENT]
         sSimple = sRun.mReplaced is None and sRun.mDropped is None and sRun.mCreated is None and sRun.mView is None
         # a change that opens the transaction the following commit ends: its COMMIT goes with it
         sCommits = aCommitting and sBegan and sSimple and not sQuery and sInto is None and \
@@ -1492,8 +1518,10 @@ class PostgresSession:
                         self._fetch(sCursor, sRun, sRows[-1], sReply, sHead, sTail)
                         sMoved = True
                     elif sInto is not None:
-                        self._selectInto(sCursor, sInto, sRows[-1], sReply, sHead)
+                        self._selectInto(sCursor, sRun, sRows[-1], sReply, sHead)
                     else:
+                        if sRun.mCascade is not None:
+                            sHead = self._dropReferring(sCursor, sHead, sRun.mCascade)
                         sTotal = 0
                         for n, sRow in enumerate(sRows):
                             if sRun.mReplaced is not None:
@@ -1521,7 +1549,7 @@ class PostgresSession:
                 except BaseException:
                     if not sBegan:
                         try:
-                            sCursor.execute('ROLLBACK TO SAVEPOINT vel_statement')
+                            sCursor.execute('ROLLBACK TO SAVEPOINT ' + _STATEMENT)
                         except Error:
                             self.mStanding = False   # the statement's failure is the one to tell
                     raise
@@ -1548,12 +1576,24 @@ class PostgresSession:
         """CREATE OR REPLACE VIEW: PostgreSQL's own where the view keeps its columns, else the view dropped
         and made anew, as the server replaces it."""
         try:
-            _send(aCursor, aRun.mText, aRow, list(aHead) + ['SAVEPOINT vel_replace'])
+            _send(aCursor, aRun.mText, aRow, list(aHead) + ['SAVEPOINT ' + _REPLACE])
         except Error as sErr:
             if sErr.sqlstate != '42P16':          # the view's columns would change
                 raise
-            aCursor.execute('ROLLBACK TO SAVEPOINT vel_replace; ' + aRun.mReplaced)
-        aCursor.execute('RELEASE SAVEPOINT vel_replace')
+            aCursor.execute('ROLLBACK TO SAVEPOINT %s; %s' % (_REPLACE, aRun.mReplaced))
+        aCursor.execute('RELEASE SAVEPOINT ' + _REPLACE)
+
+    def _dropReferring(self, aCursor, aHead, aCascade):
+        """DROP ... CASCADE: the foreign keys that refer to what goes (pgsql's Translation.mCascade) dropped
+        first, in the statement's transaction (aHead, what opens it, run now); no view goes with them.
+        What is left of aHead."""
+        if aHead:
+            aCursor.execute('; '.join(aHead))
+        aCursor.execute(_REFERRING, list(aCascade))
+        sDrops = [r[0] for r in aCursor.fetchall()]
+        if sDrops:
+            aCursor.execute('; '.join(sDrops))
+        return []
 
     def _compileView(self, aSql):
         """ALTER VIEW v COMPILE of a view DROP TABLE left invalid: the view made again from the system's
@@ -1586,11 +1626,11 @@ class PostgresSession:
         in place invalid, as on the server: each made again with its columns and texts over no table,
         reading it tells that the table does not exist."""
         try:
-            _send(aCursor, aRun.mText, aRow, list(aHead) + ['SAVEPOINT vel_drop'])
+            _send(aCursor, aRun.mText, aRow, list(aHead) + ['SAVEPOINT ' + _DROP])
         except Error as sErr:
             if sErr.sqlstate != '2BP01':          # other objects depend on the table
                 raise
-            aCursor.execute('ROLLBACK TO SAVEPOINT vel_drop')
+            aCursor.execute('ROLLBACK TO SAVEPOINT ' + _DROP)
             aCursor.execute(_DEPENDENT_VIEWS, [aRun.mDropped])
             sViews = aCursor.fetchall()
             if not sViews:
@@ -1605,7 +1645,7 @@ class PostgresSession:
                     aCursor.execute('COMMENT ON RULE "_RETURN" ON %s IS %s' % (sView, pgsql.quotedString(sKept)))
                 if sComment is not None:
                     aCursor.execute('COMMENT ON VIEW %s IS %s' % (sView, pgsql.quotedString(sComment)))
-        aCursor.execute('RELEASE SAVEPOINT vel_drop')
+        aCursor.execute('RELEASE SAVEPOINT ' + _DROP)
 
     def _rollsBackTo(self, aSql):
         """ROLLBACK [WORK] TO [SAVEPOINT] name."""
@@ -1656,7 +1696,7 @@ class PostgresSession:
                     if aWasIn:
                         sWhat = 'the statement and its transaction were rolled back'
             else:
-                self._run('ROLLBACK TO SAVEPOINT vel_statement')
+                self._run('ROLLBACK TO SAVEPOINT ' + _STATEMENT)
         except Error:
             self.mInTransaction = True
             try:
@@ -1689,23 +1729,23 @@ class PostgresSession:
         aReply.mRows = [Row([f(v) for f, v in zip(sConverters, r)]) for r in sData]
         aReply.mRowCount = -1
 
-    def _selectInto(self, aCursor, aInto, aRow, aReply, aHead=()):
-        """SELECT ... INTO ?, ... FROM ...: the first row's values are the output parameters."""
-        sText, sCount = aInto
-        sRun = self._translate(sText)
-        aReply.mParamCount = sCount + sRun.mMarks
-        aReply.mParamTypes = {i: params.PARAM_OUTPUT for i in range(1, sCount + 1)}
-        _send(aCursor, sRun.mText, list(aRow)[sCount:], aHead)
+    def _selectInto(self, aCursor, aRun, aRow, aReply, aHead=()):
+        """SELECT ... INTO ?, ... FROM ...: the first row's values are the output parameters (aRow the values
+        of the input ones)."""
+        sCount = len(aRun.mInto)
+        aReply.mParamCount = sCount + aRun.mMarks
+        aReply.mParamTypes = {o + 1: params.PARAM_OUTPUT for o in aRun.mInto}
+        _send(aCursor, aRun.mText, list(aRow), aHead)
         sRow = aCursor.fetchone()
-        sColumns = self._columns(aCursor, [sRow] if sRow else [], sRun)
+        sColumns = self._columns(aCursor, [sRow] if sRow else [], aRun)
         if sRow is None:
             aReply.mRowCount = 0
             sRow = [None] * sCount
         else:
             aReply.mRowCount = 1
             sRow = [_converter(c)(v) for c, v in zip(sColumns, sRow)]
-        for i, v in enumerate(sRow[:sCount], 1):
-            aReply.mOutValues[i] = (None, params.IntoValue(v))
+        for o, v in zip(aRun.mInto, sRow[:sCount]):
+            aReply.mOutValues[o + 1] = (None, params.IntoValue(v))
 
     def _columns(self, aCursor, aRows, aRun):
         sDescription = aCursor.description or []
@@ -1748,7 +1788,7 @@ class PostgresSession:
         sIdle = self.mConn.info.transaction_status == psycopg.pq.TransactionStatus.IDLE
         sDomains = [None] * sCount
         with self.mConn.cursor() as sCursor:
-            sCursor.execute('BEGIN' if sIdle else 'SAVEPOINT vel_typed')
+            sCursor.execute('BEGIN' if sIdle else 'SAVEPOINT ' + _TYPED)
             try:
                 if sTypes:
                     sCursor.execute('SELECT coalesce(format_type(nullif(t, 0), NULL), $2) FROM unnest($1::oid[]) '
@@ -1758,18 +1798,19 @@ class PostgresSession:
                     sText = 'AS ' + sText
                 sCursor.execute('PREPARE vel_typed ' + sText)
                 # its own column names: the statement's may repeat
-                sCursor.execute('CREATE TEMPORARY TABLE vel_typed (%s) AS EXECUTE vel_typed%s WITH NO DATA' % (
-                    ', '.join('c%d' % i for i in range(sCount)),
+                sCursor.execute('CREATE TEMPORARY TABLE pg_temp.%s (%s) AS EXECUTE vel_typed%s WITH NO DATA' % (
+                    _TYPED, ', '.join('c%d' % i for i in range(sCount)),
                     '(%s)' % ', '.join(['NULL'] * len(sTypes)) if sTypes else ''))
                 sCursor.execute("SELECT CASE WHEN t.typtype = 'd' THEN t.typname END FROM pg_attribute a "
-                                "JOIN pg_type t ON t.oid = a.atttypid WHERE a.attrelid = 'pg_temp.vel_typed'::regclass "
-                                "AND a.attnum > 0 ORDER BY a.attnum")
+                                "JOIN pg_type t ON t.oid = a.atttypid WHERE a.attrelid = 'pg_temp.%s'::regclass "
+                                "AND a.attnum > 0 ORDER BY a.attnum" % _TYPED)
                 sFound = [r[0] for r in sCursor.fetchall()]
                 if len(sFound) == sCount:
                     sDomains = sFound
             except Error:
                 pass
-            sCursor.execute('ROLLBACK' if sIdle else 'ROLLBACK TO SAVEPOINT vel_typed; RELEASE SAVEPOINT vel_typed')
+            sCursor.execute('ROLLBACK' if sIdle else
+                            'ROLLBACK TO SAVEPOINT %s; RELEASE SAVEPOINT %s' % (_TYPED, _TYPED))
             sCursor.execute('DEALLOCATE ALL')
             _preparedOf(self.mConn).clear()
         return sDomains
@@ -1857,6 +1898,22 @@ SELECT obj_description(r.oid, 'pg_rewrite') FROM pg_rewrite r JOIN pg_class c ON
        SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_rewrite'::regclass AND d.objid = r.oid
           AND d.refclassid = 'pg_proc'::regclass AND d.refobjid = 'vel_rules.broken_view(text)'::regprocedure)''' % \
     pgnames.USER_SCHEMA
+
+# the foreign keys that refer to what DROP ... CASCADE drops ($1 its kind, $2 the relation, $3 the column's or
+# constraint's name), each as the statement that drops it: a table's from other tables, a column's or a
+# PRIMARY KEY's or UNIQUE's, an index's that rely on it
+_REFERRING = '''
+SELECT format('ALTER TABLE %s DROP CONSTRAINT %I', f.conrelid::regclass, f.conname)
+  FROM pg_constraint f
+ WHERE f.contype = 'f' AND (
+       $1 = 'table' AND f.confrelid = to_regclass($2) AND f.conrelid <> f.confrelid
+    OR $1 = 'column' AND f.confrelid = to_regclass($2) AND (
+           SELECT a.attnum FROM pg_attribute a WHERE a.attrelid = f.confrelid AND a.attname = $3) = ANY (f.confkey)
+    OR $1 = 'constraint' AND f.confrelid = to_regclass($2) AND f.conindid = (
+           SELECT k.conindid FROM pg_constraint k
+            WHERE k.conrelid = f.confrelid AND k.conname = $3 AND k.contype IN ('p', 'u'))
+    OR $1 = 'index' AND f.conindid = to_regclass($2))
+ ORDER BY f.oid'''
 
 # the views that read a table, directly or through other views: (quoted name, the table's name as
 # PostgreSQL keeps it, [(quoted column, its type)], the rule's comment, the view's comment)

@@ -85,9 +85,13 @@ TABLES_VARIABLE = 'VEL_PEER_GRAMMAR_TABLES'
 
 
 def _key(aGrammar):
-    """What a parser's tables were made from: the grammar, and the versions of lark and of marshal's format
-    that read them (not Python's own: the build's interpreter may be another than the demo's)."""
-    return hashlib.sha256(('%s\0%s\0%s' % (aGrammar, lark.__version__, marshal.version)).encode('utf-8')).hexdigest()
+    """What a parser's tables were made from: the grammar, this reader of it (which builds them), and the
+    versions of lark and of marshal's format that read them (not Python's own: the build's interpreter may
+    be another than the demo's)."""
+    with open(os.path.abspath(__file__), encoding='utf-8') as f:
+        sReader = f.read()
+    return hashlib.sha256(('%s\0%s\0%s\0%s' % (aGrammar, sReader, lark.__version__, marshal.version)).encode(
+        'utf-8')).hexdigest()
 
 
 def _grammar():
@@ -264,10 +268,8 @@ def parse(aSql, aTokens):
 def tableNames(aTree):
     """The token indices of each name of a table, view, index or sequence the statement names where
     PostgreSQL looks it up by schema: [(first, last)] (last > first for a name with its schema), the name
-    CREATE INDEX gives and the names of the statement's WITH clause left out (no schema holds them); and the
-    token indices of those names of the WITH clause."""
-    sRoles = roles(aTree)
-    return sRoles.mTables, sRoles.mLocal
+    CREATE INDEX gives left out; a name a query reads may stand for a WITH query instead (Roles.mWithUses)."""
+    return roles(aTree).mTables
 
 
 def _first(aNode):
@@ -327,6 +329,22 @@ class Roles:
         self.mMeets = {}             # a string or marker compared (BETWEEN and IN too): its token -> what it
                                      # meets, each a column's name tokens or None (_meets)
         self.mTableUses = []         # a table a query, UPDATE or DELETE reads: (first, last, its alias's token)
+        self.mRangeEnds = {}         # such a table without an alias: the token its name ends at (a member suffix
+                                     # included) -> the token of its name's last part
+        self.mDerivedAliases = set() # the alias of a query in a FROM
+        self.mWithClauses = []       # each WITH clause: the name tokens of its queries
+        self.mWithUses = {}          # a table a query reads by one name: its token -> the name tokens of the WITH
+                                     # queries it may stand for, the innermost first
+        self.mQualified = {}         # a column named with its table's name or alias, and table.* in a select list:
+                                     # that name's token -> the token of the column's name (None for *)
+        self.mQualified3 = {}        # schema.table.column: the schema's token -> (the table's, the column's)
+        self.mReads = False          # a statement whose queries, UPDATE or DELETE read tables by name (no table's
+                                     # CHECK, whose column may be named with its table's name)
+        self.mLikes = set()          # the last token of the pattern of a LIKE without ESCAPE
+        self.mDropClause = None      # DROP ... CASCADE [CONSTRAINTS] or RESTRICT: (its first token, its last, the
+                                     # token of the column or constraint ALTER TABLE drops or None)
+        self.mInto = []              # SELECT ... INTO markers: (INTO's token, the markers' tokens)
+        self.mIntoTaken = None       # INTO's token where the statement's query takes it: the query's only SELECT
         self.mCommentText = set()    # the text COMMENT ON gives
         self.mInLists = {}           # IN (a, b, ...): ")" -> (first of the left, NOT or IN, "(", commas)
         self.mValueWords = set()     # USER, CURRENT_DATE, SYSDATE ...
@@ -354,7 +372,6 @@ class Roles:
         self.mModified = None        # MODIFY: (MODIFY, its name's token, the type's first or None, options as
                                      # (kind, first token), the parentheses around it or None)
         self.mTables = []            # tableNames
-        self.mLocal = set()
         self.mMadeText = []          # an operand of || made text: (first, last), but a string, a marker or NULL
         self.mQueryWidth = None      # INSERT's query: the count of its columns where its items are expressions
 
@@ -440,6 +457,27 @@ _NO_ROLE = frozenset(('start', 'query_statement', 'query', 'query_body', 'select
 _FROM_FOR = {'substring_from': 1, 'overlay': 2, 'extract': 1}
 
 
+def _withScopes(aStatement, aRoles):
+    """Roles.mWithClauses and mWithUses: a WITH query is known to the queries of its clause after it and to its
+    clause's query, in any subquery of theirs (none of its own name within itself: no WITH is recursive)."""
+    sStack = [(aStatement, ())]
+    while sStack:
+        sNode, sScope = sStack.pop()
+        sKids = [c for c in sNode.children if isinstance(c, lark.Tree)]
+        if sNode.data == 'query' and sKids and sKids[0].data == 'with_clause':
+            sQueries = [c for c in sKids[0].children if isinstance(c, lark.Tree) and c.data == 'cte']
+            sNames = [c.children[0].mLine for c in sQueries]
+            aRoles.mWithClauses.append(sNames)
+            for k, sQuery in enumerate(sQueries):
+                sStack += [(c, tuple(reversed(sNames[:k])) + sScope) for c in sQuery.children[1:]
+                           if isinstance(c, lark.Tree)]
+            sStack += [(c, tuple(reversed(sNames)) + sScope) for c in sKids[1:]]
+            continue
+        if sNode.data == 'table_use' and sScope and len(sKids[0].children) == 1:
+            aRoles.mWithUses[sKids[0].mLine] = sScope
+        sStack += [(c, sScope) for c in sKids]
+
+
 def _roles(aTree):
     r = Roles()
     sStatement = aTree.children[0]
@@ -450,6 +488,8 @@ def _roles(aTree):
         r.mDefinition = 'definition'
     sIndexName = None
     sCastSpans = {}                  # a CAST's (first, last) token -> its type's first
+    sNamesOnly = set()               # the column_refs that name a column and read none
+    _withScopes(sStatement, r)
     for sNode in aTree.iter_subtrees_topdown():
         d = sNode.data
         if d == 'concat':
@@ -459,6 +499,11 @@ def _roles(aTree):
             sTable = sNode.children[0]
             sAlias = next((c.mLine for c in sNode.children[1:] if isinstance(c, lark.Tree) and c.data == 'name'), None)
             r.mTableUses.append((sTable.mLine, sTable.mEnd, sAlias))
+            if sAlias is None:
+                r.mRangeEnds[sNode.mLast if d == 'table_use' else sTable.mEnd] = sTable.mEnd
+        elif d in ('assignment', 'for_update'):
+            # the column SET assigns and those FOR UPDATE OF locks are names alone
+            sNamesOnly.update(id(c) for c in sNode.children[:1 if d == 'assignment' else None])
         if d in _NO_ROLE:
             continue
         sKids = sNode.children
@@ -467,8 +512,6 @@ def _roles(aTree):
                 r.mTables.append((sNode.mLine, sNode.mEnd))
         elif d == 'create_index':
             sIndexName = sKids[0].mLine
-        elif d == 'cte':
-            r.mLocal.add(sKids[0].mLine)
         elif d == 'column_target':
             # COLUMN [schema.]table.column
             r.mTables.append((sKids[0].mLine, sKids[-2].mLine))
@@ -480,6 +523,14 @@ def _roles(aTree):
             elif len(sKids) == 3:
                 # schema.table.column
                 r.mTables.append((sKids[0].mLine, sKids[1].mLine))
+                if id(sNode) not in sNamesOnly:
+                    r.mQualified3[sKids[0].mLine] = (sKids[1].mLine, sKids[2].mLine)
+            if len(sKids) == 2 and id(sNode) not in sNamesOnly:
+                r.mQualified[sKids[0].mLine] = sKids[1].mLine
+        elif d == 'table_columns':
+            r.mQualified[sKids[0].mLine] = None
+        elif d == 'derived_table':
+            r.mDerivedAliases.update(c.mLine for c in sKids if isinstance(c, lark.Tree) and c.data == 'name')
         elif d == 'function':
             sArgs = _args(sNode)
             r.mCalls[sNode.mLine] = (sNode.mLine + 1, [_last(a) + 1 for a in sArgs[:-1]], sNode.mEnd)
@@ -566,6 +617,13 @@ def _roles(aTree):
                 r.mRetyped.append((sKids[0].mLine, sChange.children[0].mLine))
         elif d == 'for_update':
             r.mLocks = True
+        elif d == 'like':
+            sOperands = [c for c in sKids if isinstance(c, lark.Tree)]
+            if len(sOperands) == 2:
+                r.mLikes.add(_last(sOperands[1]))
+        elif d == 'into_list':
+            sMarks = [t.line for t in sKids]
+            r.mInto.append((sNode.mLine, sMarks))
         elif d == 'add_columns':
             # PostgreSQL adds one column a clause
             r.mSkipped.update((sNode.mLine + 1, sNode.mEnd))
@@ -576,11 +634,16 @@ def _roles(aTree):
             r.mSkipped.update((sNode.mLine + 1, sNode.mEnd))
             r.mSpelled[sNode.mLine] = 'drop column'
             r.mSpelled.update((_last(c) + 1, ', drop column') for c in sNames[:-1])
+        elif d in ('drop', 'drop_column', 'drop_constraint'):
+            sName = next(c for c in sKids if isinstance(c, lark.Tree) and c.data in ('table_name', 'name'))
+            if sNode.mEnd > sName.mEnd:
+                r.mDropClause = (sName.mEnd + 1, sNode.mEnd, sName.mLine if d != 'drop' else None)
         elif d == 'drop_primary_key':
             r.mDropPrimaryKey = (sNode.mLine, sNode.mEnd)
         elif d == 'delete' and sKids[0].mLine == sNode.mLine + 1:
             # DELETE t: PostgreSQL's FROM is not left out
             r.mSpelled[sNode.mLine] = 'delete from'
+    r.mReads = sKind in ('query_statement', 'insert', 'update', 'delete', 'create_view', 'create_table_as')
     if sKind in ('create_table', 'create_table_as', 'alter_table', 'drop', 'insert', 'update'):
         sTable = sStatement.children[0]
         if sKind == 'drop':
@@ -596,6 +659,12 @@ def _roles(aTree):
         r.mItems = _selectItems(sStatement.children[-1], r)
         r.mAliased = True
     elif sKind == 'query_statement':
+        sBody = sStatement.children[0].children[-1]
+        sCore = sBody.children[0]
+        if _bare(sCore, 'select_core') and not any(isinstance(c, lark.Tree) and c.data in _SET_OPERATIONS
+                                                   for c in sBody.children):
+            sInto = next((c for c in sCore.children if isinstance(c, lark.Tree) and c.data == 'into_list'), None)
+            r.mIntoTaken = sInto.mLine if sInto is not None else None
         r.mItems = _selectItems(sStatement.children[0], r)
         sBody = sStatement.children[0].children[-1]
         if r.mItems is not None and not any(isinstance(c, lark.Tree) and c.data in _SET_OPERATIONS

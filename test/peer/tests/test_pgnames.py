@@ -34,6 +34,26 @@ class PgNamesTest(unittest.TestCase):
         # and PostgreSQL's folding of an unquoted name (to lower case) gives the system's folding (capitals)
         self.assertEqual(pgnames.systemName('note'), 'NOTE')
 
+    def test_a_private_name_is_no_name_of_the_systems_and_fits(self):
+        # (kind, stem): two stems that differ only beyond what PostgreSQL keeps stay two names
+        sLong = 'x' * 70
+        sNames = [pgnames.privateName(k, n) for k, n in (('r', 't'), ('w', 't'), ('r', 'T'), ('r', sLong),
+                                                          ('r', sLong + 'y'), ('r', 'é' * 40))]
+        self.assertEqual(len(set(sNames)), len(sNames))
+        for sName in sNames:
+            with self.subTest(sName):
+                # a quote inside: a quoted name of the system ("a""b" is two names) never reads as one
+                self.assertIn('""', sName)
+                self.assertLessEqual(len(sName[1:-1].replace('""', '"').encode('utf-8')), 63)
+
+    def test_messages_name_the_users_names(self):
+        sKept = 'column "r" of relation "t" does not exist'
+        for sMessage, sWant in (('table name "r"x" is twice', 'table name "x" is twice'),
+                                ('column r"x.zz does not exist', 'column x.zz does not exist'),
+                                ('Seq Scan on t "r""a b"', 'Seq Scan on t "a b"'), (sKept, sKept)):
+            with self.subTest(sMessage):
+                self.assertEqual(pgnames.withoutPrivate(sMessage, 'r'), sWant)
+
 
 if __name__ == '__main__':
     unittest.main()

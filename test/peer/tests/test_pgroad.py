@@ -85,7 +85,8 @@ class _Driver:
     @classmethod
     def run(cls, aSteps):
         """Each step (statement, parameters) run and committed: its rows (a query's), its row count, or
-        its SQLSTATE when refused."""
+        its SQLSTATE when refused; ('tables', [pattern]) the rows of SQLTables of that table name pattern,
+        ('getinfo', [info type]) SQLGetInfo's answer."""
         sScript = ('import json, pyodbc\n'
                    "c = pyodbc.connect('DSN=road;UID=%s;PWD=%s', autocommit=False)\n"
                    "c.setdecoding(pyodbc.SQL_CHAR, encoding='utf-8')\nc.setencoding(encoding='utf-8')\n"
@@ -93,7 +94,13 @@ class _Driver:
                    'for s, p in json.loads(%r):\n'
                    '    k = c.cursor()\n'
                    '    try:\n'
-                   '        k.execute(s, *p)\n'
+                   "        if s == 'tables':\n"
+                   '            k.tables(table=p[0])\n'
+                   "        elif s == 'getinfo':\n"
+                   '            out.append(c.getinfo(p[0]))\n'
+                   '            continue\n'
+                   '        else:\n'
+                   '            k.execute(s, *p)\n'
                    '        out.append([[v if v is None or isinstance(v, (int, str)) else str(v) for v in r]\n'
                    '                    for r in k.fetchall()] if k.description else k.rowcount)\n'
                    '        c.commit()\n'
@@ -199,6 +206,169 @@ class RoadTest(unittest.TestCase):
         self.assertIn('ERR-', sOut.split("insert into dual values ('Z');")[1].split('commit;')[0])
         self.assertEqual(pg('SELECT count(*) FROM vel_rules.dual'), [[1]])
         self.assertEqual(pg("SELECT count(*) FROM pg_class WHERE relname IN ('float8', 'rv', '100%%')"), [[0]])
+
+
+
+class WriterTest(unittest.TestCase):
+    """What the writer makes of a statement: names of its own that no user's name is, one road for every
+    statement, and the system's meanings where PostgreSQL's differ; PostgreSQL the oracle of what is left."""
+
+    def setUp(self):
+        _Driver.setUp()
+
+    def script(self, aScript, aCleanup):
+        """The tool's output of aScript, aCleanup run after the test."""
+        self.addCleanup(velsql, aCleanup + 'commit;\n')
+        return velsql(aScript)
+
+    def test_a_users_names_are_never_the_writers(self):
+        # a column, a table, a WITH query and a savepoint under each name the writer made or makes the stem of
+        sWriters = ['VEL_LEFT', 'VEL_IN', 'VEL_ONCE', 'VEL_VALUE', 'C1', 'VEL_ROWS', 'VEL_TEXTS', 'VEL_DESCRIBED',
+                    'VEL_TYPED', 'VEL_COPY', 'VEL_MEMBER', 'VEL_M', 'VEL_D', 'VEL_STATEMENT']
+        sTables = ''.join('create table %s (%s INTEGER);\n' % (n, n) for n in sWriters)
+        sOut = self.script('create table CAP (K INTEGER, %s);\n' % ', '.join('%s INTEGER' % n for n in sWriters) +
+                           "insert into CAP (K, VEL_LEFT, VEL_VALUE, C1) values (1, 10, 10, 10);\n"
+                           "insert into CAP (K, VEL_LEFT, VEL_VALUE, C1) values (2, 20, 20, 20);\n" + sTables +
+                           'create table TEXT (A INTEGER);\ncommit;\n',
+                           'drop table CAP;\ndrop table TEXT;\n' + ''.join('drop table %s;\n' % n for n in sWriters))
+        self.assertEqual(errors(sOut), [], sOut)
+        sCount = 'select count(*) from CAP where decode(?, %s, 1, 0) = 1'
+        self.assertEqual(_Driver.run(
+            [['select K from CAP where ? in (VEL_LEFT, 99)', [10]],
+             ['select K from CAP where decode(?, VEL_LEFT, 1, VEL_VALUE, 1, 0) = 1', [20]],
+             [sCount % 'C1', [10]], [sCount % 'VEL_IN', [10]],
+             ['select K from CAP where ? not in (VEL_VALUE, C1)', [10]],
+             # a WITH query named as the user's table: the INSERT writes the table, the query reads the WITH's
+             ['insert into TEXT with TEXT as (select 5 A from dual) select A from TEXT', []],
+             ['with VEL_IN as (select VEL_LEFT from CAP where K = 1) select VEL_IN.VEL_LEFT, CAP.K '
+              'from VEL_IN, CAP where ? in (VEL_IN.VEL_LEFT, CAP.VEL_LEFT) order by 2', [20]],
+             ['delete from CAP where ? in (VEL_LEFT, 99)', [10]]]),
+            [[[1]], [[2]], [[1]], [[0]], [[2]], 1, [[10, 2]], 1])
+        self.assertEqual(pg('SELECT "k" FROM "cap"'), [[2]])
+        # nor does a name of the user's reach the store's own schemas
+        self.assertEqual(_Driver.run([['select count(*) from vel_rules.dual', []],
+                                      ['select count(*) from vel_user.CAP', []]]), ['42S02', '42S02'])
+        self.assertEqual(pg('SELECT "a" FROM "text"'), [[5]])
+        # through host variables; and a savepoint of the user's is the user's, whatever the store's are named
+        sOut = velsql('\\var p integer\n\\exec :p := 20\ndelete from CAP where :p in (VEL_LEFT, 99);\n'
+                      'insert into TEXT values (6);\nsavepoint VEL_STATEMENT;\ninsert into TEXT values (7);\n'
+                      'savepoint VEL_DROP;\nrollback to savepoint VEL_STATEMENT;\ncommit;\n')
+        self.assertEqual(errors(sOut), [], sOut)
+        self.assertEqual(pg('SELECT count(*) FROM "cap"'), [[0]])
+        self.assertEqual(pg('SELECT "a" FROM "text" ORDER BY 1'), [[5], [6]])
+
+    def test_a_with_query_never_reaches_the_sessions_own_objects(self):
+        # a WITH query named as the session's copy of a dictionary table, and a view named TEXT over one named
+        # TEXT (through the driver: the tool's own grammar has no WITH): the user's names alone, the store's own
+        # statements unchanged for the session
+        sCopy = '"DEFINITION_SCHEMA.AUTHORIZATIONS"'
+        self.addCleanup(velsql, 'drop view TEXT;\ndrop table %s;\ncommit;\n' % sCopy)
+        self.assertEqual(_Driver.run([
+            ['create table %s (AUTH_ID INTEGER, AUTHORIZATION_NAME VARCHAR(40))' % sCopy, []],
+            ["insert into %s with %s as (select 99 AUTH_ID, 'GHOST' AUTHORIZATION_NAME from dual) "
+             'select AUTH_ID, AUTHORIZATION_NAME from %s' % (sCopy, sCopy, sCopy), []],
+            ['create view TEXT as with TEXT as (select 1 A from dual) select A from TEXT', []],
+            ["select count(*) from DEFINITION_SCHEMA.AUTHORIZATIONS where AUTHORIZATION_NAME = 'GHOST'", []],
+            ["select cast(A as varchar(3)) || 'x', count(*) from TEXT, %s group by A" % sCopy, []]]),
+            [0, 1, 0, [[0]], [['1x', 1]]])
+        self.assertEqual(pg('SELECT "authorization_name" FROM "definition_schema.authorizations"'), [['GHOST']])
+        self.assertEqual(pg("SELECT count(*) FROM pg_class WHERE relname = 'text' AND relpersistence = 't'"), [[0]])
+
+    def test_select_into_is_read_by_the_grammar(self):
+        sOut = self.script('create table TI (A INTEGER);\ninsert into TI values (1);\ninsert into TI values (5);\n'
+                           'commit;\n\\var n integer\n\\var m integer\n'
+                           'select count(*) -- c\ninto :n from TI where A = 6;\n\\print n\n'
+                           'select count(*) // c\ninto :m from TI where A = 5;\n\\print m\n'
+                           'select count(*) /*+ no end into :n from TI;\n', 'drop table TI;\n')
+        self.assertEqual(re.findall(r'(?m)^ *(\d+) *$', sOut.split('\\print n')[1].split(';')[0])[:1], ['0'], sOut)
+        self.assertEqual(re.findall(r'(?m)^ *(\d+) *$', sOut.split('\\print m')[1])[:1], ['1'], sOut)
+        self.assertEqual([e[:9] for e in errors(sOut)], ['ERR-42000'], sOut)
+        # a marker before INTO is an input; those of INTO anywhere but the query's only SELECT are refused
+        self.assertEqual(_Driver.run([['select A -- c\ninto ? from TI where A = 6', [None]],
+                                      ['select A + ? into ? from TI where A = ?', [1, None, 5]],
+                                      ['select A into ? from TI union select A from TI', [None]],
+                                      ['select A from TI where A in (select A into ? from TI)', [None]]]),
+                         [0, 1, '42000', '42000'])
+
+    def test_like_has_no_escape_unless_escape_names_one(self):
+        sOut = self.script('create table LK (P VARCHAR(8));\ninsert into LK values (\'ab\');\n'
+                           "insert into LK values ('a\\b');\ninsert into LK values ('a_b');\n"
+                           'create table LK1 (A INTEGER);\ncreate table "LK\\1" (A INTEGER);\ncommit;\n'
+                           "delete from LK where P like 'a\\b';\ncommit;\n",
+                           'drop table LK;\ndrop table LK1;\ndrop table "LK\\1";\n')
+        self.assertEqual(errors(sOut), [], sOut)
+        self.assertEqual(pg('SELECT "p" FROM "lk" ORDER BY 1'), [['a_b'], ['ab']])
+        sRun = _Driver.run([["select count(*) from dual where 'a\\' like 'a\\'", []],
+                            ['select P from LK where P like ?', ['a\\_b']],
+                            ["select P from LK where P like 'a!_b' escape '!'", []],
+                            ['tables', ['LK\\1']], ['getinfo', [14]]])
+        # a catalog function's pattern likewise, as the driver reports no pattern escape (SQL_SEARCH_PATTERN_ESCAPE)
+        self.assertEqual(sRun[:3] + [[r[2] for r in sRun[3]], sRun[4]], [[[1]], [], [['a_b']], ['LK\\1'], ''])
+
+    def test_drop_cascade_drops_foreign_keys_and_no_view(self):
+        sMake = ('create table DP (K INTEGER primary key, X INTEGER);\ncreate table DC (K INTEGER references DP);\n'
+                 'create view DV as select K, X from DP;\ncreate view DW as select K from DV;\n'
+                 'insert into DP values (1, 1);\ncommit;\n')
+        sClean = 'drop view DW;\ndrop view DV;\ndrop table DC;\ndrop table DP;\n'
+        self.addCleanup(velsql, sClean + 'commit;\n')
+        for sDrop, sLeft, sKeys in (
+                # (statement, the relations left, the foreign keys left): a view goes only where it is dropped,
+                # and a view another reads, a column or key a view reads, are not
+                ('drop table DP cascade constraints', ['dc', 'dv', 'dw'], 0),
+                ('drop table DP cascade', ['dc', 'dv', 'dw'], 0),
+                ('drop view DW cascade constraints', ['dc', 'dp', 'dv'], 1),
+                ('drop view DV cascade', ['dc', 'dp', 'dv', 'dw'], 1),
+                ('alter table DP drop constraint DP_PK cascade', ['dc', 'dp', 'dv', 'dw'], 0),
+                ('alter table DP drop column K cascade constraints', ['dc', 'dp', 'dv', 'dw'], 1),
+                ('alter table DP drop column X cascade', ['dc', 'dp', 'dv', 'dw'], 1)):
+            with self.subTest(sDrop):
+                velsql(sClean + 'commit;\n')
+                self.assertEqual(errors(velsql(sMake)), [])
+                sRun = _Driver.run([[sDrop, []]])
+                self.assertEqual(pg("SELECT relname FROM pg_class WHERE relname IN ('dp', 'dc', 'dv', 'dw') "
+                                    'ORDER BY 1'), [[n] for n in sLeft], sRun)
+                self.assertEqual(pg("SELECT count(*) FROM pg_constraint WHERE contype = 'f' AND conrelid = "
+                                    "to_regclass('dc')"), [[sKeys]])
+                if 'dp' not in sLeft:
+                    # views left invalid, the referring table's rows free of the key
+                    self.assertEqual(_Driver.run([['select K from DW', []], ['insert into DC values (9)', []]]),
+                                     ['42S02', 1])
+        # through the tool
+        velsql(sClean + 'commit;\n')
+        sOut = velsql(sMake + 'drop table DP cascade constraints;\ncommit;\n')
+        self.assertEqual(errors(sOut), [], sOut)
+        self.assertEqual(pg("SELECT relname FROM pg_class WHERE relname IN ('dp', 'dc', 'dv', 'dw') ORDER BY 1"),
+                         [['dc'], ['dv'], ['dw']])
+
+    def test_a_tables_name_is_no_column(self):
+        # (a CHECK names its column with its table's name, as a query does)
+        sOut = self.script('create table WR (A INTEGER check (WR.A > 0));\ninsert into WR values (1);\ncommit;\n',
+                           'drop table WR;\n')
+        self.assertEqual(errors(sOut), [], sOut)
+        self.assertEqual(_Driver.run([['select count(*) from WR where WR is not null', []],
+                                      ['select count(*) from WR x where x is not null', []],
+                                      ['delete from WR where WR is null', []],
+                                      ['select WR.A, x.A, WR.* from WR, WR x', []],
+                                      ['insert into WR values (0)', []]]),
+                         ['42000', '42000', '42000', [[1, 1, 1]], '23000'])
+
+    def test_postgresqls_own_functions_are_no_functions_of_the_system(self):
+        for sSql in ('select to_timestamp(0) from dual', "select date_part('julian', date '2020-01-01') from dual",
+                     "select date_part('epoch', date '2020-01-01') from dual",
+                     "select nextval('vel_user.dual') from dual",
+                     "select nextval('vel_user.nosuch') from dual", "select currval('SQ') from dual"):
+            with self.subTest(sSql):
+                self.assertEqual(_Driver.run([[sSql, []]]), ['42000'])
+        self.assertEqual(_Driver.run([["select date_part('YEAR', date '2020-01-01') from dual", []]]), [[['2020.0']]])
+
+    def test_a_users_sequence_is_read(self):
+        sOut = self.script('create sequence SQ start with 5;\ncreate table SQT (A INTEGER);\ncommit;\n'
+                           'insert into SQT values (SQ.nextval);\ninsert into SQT values (nextval(SQ));\ncommit;\n',
+                           'drop table SQT;\ndrop sequence SQ;\n')
+        self.assertEqual(errors(sOut), [], sOut)
+        self.assertEqual(pg('SELECT "a" FROM "sqt" ORDER BY 1'), [[5], [6]])
+        self.assertEqual(_Driver.run([['select SQ.nextval, SQ.currval, currval(public.SQ) from dual', []],
+                                      ['select NOSUCH.nextval from dual', []]]), [[[7, 7, 7]], '42S02'])
 
 
 if __name__ == '__main__':

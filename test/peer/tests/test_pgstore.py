@@ -1444,7 +1444,7 @@ class QualifiedNamesTest(_Case):
                 sNext = sTokens[i + 1] if i + 1 < len(sTokens) else ''
                 if sToken == '||' and sPrev != '.':
                     sWrong.append((sToken, sText))
-                elif sToken.startswith('"') and (sNext == '(' and sPrev not in ('.', 'with', ',') or sPrev == '::'):
+                elif sToken.startswith('"') and (sNext == '(' and sPrev.lower() not in ('.', 'with', ',') or sPrev == '::'):
                     sWrong.append((sToken, sText))      # a function or a type by a quoted name alone
                 elif not sToken[0].isalpha() and sToken[0] != '_' or sPrev == '.':
                     continue
@@ -1461,7 +1461,8 @@ class QualifiedNamesTest(_Case):
 
     def test_each_function_is_called_by_the_schema_holding_it(self):
         sKeywords = dict(self.pg('SELECT word, catcode FROM pg_get_keywords()'))
-        sShared = self.overloads()
+        # TO_TIMESTAMP is the store's alone: PostgreSQL's would read a number of seconds
+        sShared = self.overloads() - {'to_timestamp'}
         sStore = {n for (n,) in self.pg('SELECT proname FROM pg_proc WHERE pronamespace = %s::regnamespace',
                                         [pgsql.RULES_SCHEMA])}
         for sWord in sorted(sqlgrammar.FUNCTION_WORDS):

@@ -635,6 +635,15 @@ class QuotedNameTest(_StoreCase):
         self.mSession.execute('UPDATE QN SET "B" = "B" || \'y\'', [])
         self.assertEqual(self.rows('SELECT "B" FROM QN'), [['xy']])
 
+    def test_a_comment_before_into_ends_on_its_line(self):
+        self.mSession.execute('CREATE TABLE CI (A INTEGER)', [])
+        self.mSession.execute('INSERT INTO CI VALUES (1)', [])
+        for sSql in ('select count(*) -- c\ninto ? from CI where A = 5',
+                     'select count(*) // c\ninto :n from CI where A = 5',
+                     'select count(*) /* c */ into ? from CI where A = 5'):
+            with self.subTest(sSql):
+                self.assertEqual(self.mSession.execute(sSql, [[None]]).mOutValues[1][1].mValue, 0)
+
     def test_result_columns_are_named_as_the_dictionary_names_them(self):
         # an unquoted name is in capitals, however it was typed; a quoted one keeps its case
         self.mSession.execute('create table rn (id integer, b varchar(10), "Mx" integer, "lo" integer)', [])
