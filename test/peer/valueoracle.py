@@ -21,11 +21,15 @@ from peerlib.sqltypes import DATA_ERRORS  # noqa: E402
 OPERATORS = ('=', '<>', '<', '<=', '>', '>=')
 
 
+LENGTH_UNITS = {'CHARACTERS': 1, 'OCTETS': 2}
+
+
 def typeText(aType):
-    sName, sPrecision, sScale, sQualifier = (tuple(aType) + (None, None, None))[:4]
+    """A type (name, precision, scale, interval qualifier, length unit), the tail optional, as the program's KIND."""
+    sName, sPrecision, sScale, sQualifier, sUnit = (tuple(aType) + (None, None, None, None))[:5]
     sIndicator = im.INTERVAL_INDICATORS[sQualifier] if sQualifier else 0
-    return '%s:%s:%s:%d' % (sName, 'NA' if sPrecision is None else sPrecision, 'NA' if sScale is None else sScale,
-                            sIndicator)
+    return '%s:%s:%s:%d%s' % (sName, 'NA' if sPrecision is None else sPrecision, 'NA' if sScale is None else sScale,
+                              sIndicator, ':%d' % LENGTH_UNITS[sUnit] if sUnit else '')
 
 
 def text(aType, aValue):
@@ -73,6 +77,10 @@ class Oracle:
         if aLine.startswith('OK\t'):
             return ('OK', aLine[3:])
         raise ValueError('the oracle could not read the question: %s' % aLine)
+
+    def sqlstate(self, aCode):
+        """The SQLSTATE of any of the layer's codes, as the layer makes it."""
+        return self.ask('state %d' % aCode)
 
     def value(self, aType, aValue):
         """The value as the type's setter reads it, rendered by the type."""

@@ -13,8 +13,11 @@
  *
  * Operands are NUMERIC images in hex, as the wire carries them.
  *
- * Lines with tabs take typed values, each a KIND (NAME:PRECISION:SCALE:INDICATOR, NAME one of the
- * layer's names below, NA for a precision or scale not applicable, the indicator a number) and its text
+ *     state CODE                    ->  the SQLSTATE of a data-type layer's code
+ *
+ * Lines with tabs take typed values, each a KIND (NAME:PRECISION:SCALE:INDICATOR[:UNIT], NAME one of the
+ * layer's names below, NA for a precision or scale not applicable, the indicator a number, the length unit
+ * 1 characters or 2 octets, octets when not given) and its text
  * as the type's setter reads it (a REAL or DOUBLE also as 0x and its IEEE bits):
  *
  *     set  KIND TEXT               ->  OK and the value rendered by its type, or ERR<code>
@@ -109,6 +112,12 @@ std::string run( const std::string & aLine )
 
     STL_INIT_ERROR_STACK( &sErrors );
     sIn >> sOp >> sFirst >> sSecond;
+    if( sOp == "state" )
+    {
+        stlChar sState[8] = { 0 };
+        stlMakeSqlState( stlToExternalErrorCode( std::atoi( sFirst.c_str() ) ), sState );
+        return sState;
+    }
     if( sOp == "text" )
     {
         // the text is the rest of the line, blanks and all
@@ -226,7 +235,7 @@ struct velTyped
         {
             sParts.push_back( sPart );
         }
-        if( sParts.size() != 4 || gTypes.count( sParts[0] ) == 0 )
+        if( ( sParts.size() != 4 && sParts.size() != 5 ) || gTypes.count( sParts[0] ) == 0 )
         {
             return false;
         }
@@ -235,7 +244,8 @@ struct velTyped
         };
         mAttr.mPrecision = sNumber( sParts[1] );
         mAttr.mScale = sNumber( sParts[2] );
-        mAttr.mStringLengthUnit = DTL_STRING_LENGTH_UNIT_OCTETS;
+        mAttr.mStringLengthUnit = ( sParts.size() == 5 ) ? static_cast<dtlStringLengthUnit>( std::atoi( sParts[4].c_str() ) ) :
+                                                            DTL_STRING_LENGTH_UNIT_OCTETS;
         mAttr.mIntervalIndicator = static_cast<dtlIntervalIndicator>( std::atoi( sParts[3].c_str() ) );
         dtlInitDataValue( gTypes.at( sParts[0] ), static_cast<stlInt32>( mRoom.size() * sizeof( stlInt64 ) ),
                           &mValue );
@@ -448,6 +458,12 @@ std::string runTyped( const std::string & aLine )
     if( sFunc == nullptr )
     {
         return "NONE";
+    }
+    // as CAST resolves it: a number and an interval meet only under a single field
+    if( !dtlIsApplicableCast( sLeft.mValue.mType, sLeft.mAttr.mIntervalIndicator, sRight.mValue.mType,
+                              sRight.mAttr.mIntervalIndicator ) )
+    {
+        return "ERR" + std::to_string( DTL_ERRCODE_CONVERSION_NOT_APPLICABLE );
     }
     dtlDataValue  * sArgs[1] = { &sLeft.mValue };
     dtlDataTypeAttr sAttrs[2] = { sLeft.mAttr, sRight.mAttr };

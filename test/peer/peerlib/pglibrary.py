@@ -58,7 +58,9 @@ def _literal(aText):
 
 
 def _builtinCmp(aLeft, aRight):
-    """PostgreSQL's btree comparison of two of its integers (btint4cmp, btint48cmp)."""
+    """PostgreSQL's btree comparison of two of its integers (btint4cmp, btint48cmp) or octets (byteacmp)."""
+    if aLeft == 'bytea':
+        return 'pg_catalog.byteacmp'
     sLeft, sRight = aLeft[-1], aRight[-1]
     return 'pg_catalog.btint%s%scmp' % (sLeft, '' if sLeft == sRight else sRight)
 
@@ -155,7 +157,7 @@ class _Declarations:
                         'NEGATOR = OPERATOR(%s.%s)' % (SCHEMA, _NEGATORS[sOperator]),
                         'RESTRICT = %s' % sRestrict, 'JOIN = %s' % sJoin]
             if sOperator == '=' and sFamily:
-                sOptions += ['HASHES', 'MERGES']
+                sOptions += ['HASHES'] + (['MERGES'] if aRow['context'] == 'merges' else [])
             self.mSql.append('CREATE OPERATOR %s.%s (%s)' % (SCHEMA, sOperator, ', '.join(sOptions)))
 
     def member(self, aRow, aOwnClasses):

@@ -153,15 +153,20 @@ void vpgMakeComparisons()
             }
             if( !vpgIsOwn( sLeft ) && !vpgIsOwn( sRight ) )
             {
-                /* PostgreSQL's own pairs keep PostgreSQL's operators; those of a family join it */
-                if( ( sFamily != NULL ) && ( sLeft != VPG_TEXT ) && ( sRight != VPG_TEXT ) &&
-                    ( sLeft != VPG_BYTEA ) && ( sRight != VPG_BYTEA ) )
+                /*
+                 * PostgreSQL's own pairs keep PostgreSQL's operators; those of a family join it (its integers,
+                 * its octets: the same order), never its text, whose order is its collation's
+                 */
+                if( ( sFamily != NULL ) && ( sLeft != VPG_TEXT ) && ( sRight != VPG_TEXT ) )
                 {
-                    vpgAddRow( "compare", NULL, sLeft, sRight, VPG_BOOL, sFamily, NULL, "builtin" );
+                    vpgAddRow( "compare", NULL, sLeft, sRight, VPG_BOOL, sFamily, "merges", "builtin" );
                 }
                 continue;
             }
-            vpgAddRow( "compare", NULL, sLeft, sRight, VPG_BOOL, sFamily, NULL, "own" );
+            /* a family merges its pairs in order, a text's pairs only hashed: the text's own order is not the family's */
+            vpgAddRow( "compare", NULL, sLeft, sRight, VPG_BOOL, sFamily,
+                       ( ( sFamily != NULL ) && ( sLeft != VPG_TEXT ) && ( sRight != VPG_TEXT ) ) ? "merges" : NULL,
+                       "own" );
         }
     }
     /* the hash function of each type of a family; a text in the number family hashes as its number */

@@ -808,7 +808,7 @@ stlStatus vpgReceive( vpgType         aType,
     alignas( 8 ) stlUInt8 sBack[VPG_SMALL_ROOM];
     alignas( 8 ) stlChar  sTextRoom[600];
 
-    STL_TRY_THROW( ( aWireLength <= aSize ) && vpgPlausibleLength( sType, aWireLength ), RAMP_ERR_IMAGE );
+    STL_TRY_THROW( ( aWireLength <= aSize ) && vpgPlausibleLength( sType, aWireLength ), RAMP_ERR_LENGTH );
     std::memcpy( aBuffer, aWire, (size_t)aWireLength );
     switch( sType )
     {
@@ -880,6 +880,11 @@ stlStatus vpgReceive( vpgType         aType,
     STL_CATCH( RAMP_ERR_IMAGE )
     {
         (void)vpgPush( vpgInvalidImageCode( sType ), aErrorStack );
+    }
+    STL_CATCH( RAMP_ERR_LENGTH )
+    {
+        (void)vpgPush( ( sType == DTL_TYPE_NUMBER ) ? vpgInvalidImageCode( sType ) : DTL_ERRCODE_DATA_LENGTH_NOT_EQUAL,
+                       aErrorStack );
     }
 
     STL_FINISH;

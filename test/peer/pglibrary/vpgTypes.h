@@ -206,7 +206,8 @@ typedef struct vpgCatalogRow
     vpgType         mRight;    /* compare, operator: right operand (VPG_NO_TYPE for a prefix operator); cast: target */
     vpgType         mResult;   /* operator, aggregate: result type */
     const stlChar * mFamily;   /* compare: the family both operands are in */
-    const stlChar * mContext;  /* cast: i (implicit), a (assignment), e (explicit) */
+    const stlChar * mContext;  /* cast: i (implicit), a (assignment), e (explicit); compare: merges when its
+                                  family may merge-join it */
     const stlChar * mHow;      /* cast: function, binary, length, refused; compare: own, builtin */
 } vpgCatalogRow;
 
