@@ -7,7 +7,6 @@ and a private PostgreSQL cluster. The module is declared by the cluster's superu
 unprivileged role, as the store's sessions use them.
 """
 import datetime
-import functools
 import os
 import shutil
 import struct
@@ -23,7 +22,7 @@ import pgserver  # noqa: E402
 import valueoracle  # noqa: E402
 from peerlib import images as im  # noqa: E402
 from peerlib import pglibrary  # noqa: E402
-from peerlib import pgstore  # noqa: E402,F401  (finds the client library)
+from peerlib import pgstore  # noqa: E402,F401  (puts Debian's psycopg on the path)
 
 try:
     import psycopg
