@@ -192,11 +192,13 @@ class _Declarations:
 
     def classes(self, aRow):
         sType, sKey, sFamily = aRow['left_type'], aRow['left_key'], aRow['family']
+        self.function('vpg_sortsupport_' + sKey, ['internal'], 'void', 'vpg_sortsupport')
         if ('vpg_%s_ops' % sKey, 'btree') not in self.mClasses:
             self.mSql.append(
                 'CREATE OPERATOR CLASS %(s)s.vpg_%(k)s_ops DEFAULT FOR TYPE %(t)s USING btree FAMILY %(s)s.%(f)s AS '
                 'OPERATOR 1 %(s)s.< , OPERATOR 2 %(s)s.<= , OPERATOR 3 %(s)s.= , OPERATOR 4 %(s)s.>= , '
-                'OPERATOR 5 %(s)s.> , FUNCTION 1 %(s)s.vpg_cmp(%(t)s, %(t)s)'
+                'OPERATOR 5 %(s)s.> , FUNCTION 1 %(s)s.vpg_cmp(%(t)s, %(t)s), '
+                'FUNCTION 2 %(s)s.vpg_sortsupport_%(k)s(internal)'
                 % {'s': SCHEMA, 'k': sKey, 't': sType, 'f': sFamily})
         if ('vpg_%s_hash_ops' % sKey, 'hash') not in self.mClasses:
             self.mSql.append(

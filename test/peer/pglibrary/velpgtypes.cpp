@@ -43,6 +43,7 @@ extern "C" {
 #include <utils/numeric.h>
 #include <utils/syscache.h>
 #include <utils/array.h>
+#include <utils/sortsupport.h>
 #include <utils/tuplestore.h>
 }
 
@@ -156,6 +157,8 @@ typedef struct vpgCallInfo
     vpgType  mArgs[3];
     vpgType  mResult;
     stlChar  mSuffix[NAMEDATALEN];
+    bool     mPairReady;
+    vpgPair  mPair;            /* a comparison's two types, resolved once */
 } vpgCallInfo;
 
 vpgCallInfo * vpgCall( FunctionCallInfo fcinfo, bool aTypedResult )
@@ -182,10 +185,8 @@ vpgCallInfo * vpgCall( FunctionCallInfo fcinfo, bool aTypedResult )
     for( stlInt32 i = 0; i < sInfo->mArgCount; i++ )
     {
         Oid sArg = sProc->proargtypes.values[i];
-        sInfo->mArgs[i] = ( sArg == INT4OID && i > 0 && sInfo->mArgCount == 3 ) ? VPG_INT4 :
-                          ( sArg == BOOLOID && i > 0 && sInfo->mArgCount == 3 ) ? VPG_BOOL :
-                          ( sArg == CSTRINGOID || sArg == OIDOID || sArg == INTERNALOID ||
-                            sArg == CSTRINGARRAYOID ) ? VPG_NO_TYPE : vpgTypeOfOid( sArg );
+        sInfo->mArgs[i] = ( sArg == CSTRINGOID || sArg == OIDOID || sArg == INTERNALOID || sArg == CSTRINGARRAYOID ) ?
+            VPG_NO_TYPE : vpgTypeOfOid( sArg );
     }
     sInfo->mResult = aTypedResult ? vpgTypeOfOid( sProc->prorettype ) : VPG_NO_TYPE;
     sName = NameStr( sProc->proname );
@@ -546,9 +547,27 @@ Datum vpg_typmod_out( PG_FUNCTION_ARGS )
 namespace
 {
 
-bool vpgCompareCall( FunctionCallInfo fcinfo, stlInt32 aOperator )
+/* A comparison's call site with its pair of types resolved. */
+vpgCallInfo * vpgCompareSite( FunctionCallInfo fcinfo )
 {
     vpgCallInfo * sCall = vpgCall( fcinfo, false );
+    stlErrorStack sErrorStack;
+
+    if( !sCall->mPairReady )
+    {
+        STL_INIT_ERROR_STACK( &sErrorStack );
+        if( vpgPreparePair( sCall->mArgs[0], sCall->mArgs[1], &sCall->mPair, &sErrorStack ) != STL_SUCCESS )
+        {
+            vpgRaise( &sErrorStack );
+        }
+        sCall->mPairReady = true;
+    }
+    return sCall;
+}
+
+bool vpgCompareCall( FunctionCallInfo fcinfo, stlInt32 aOperator )
+{
+    vpgCallInfo * sCall = vpgCompareSite( fcinfo );
     vpgArg        sLeft;
     vpgArg        sRight;
     stlBool       sTruth = STL_FALSE;
@@ -557,7 +576,8 @@ bool vpgCompareCall( FunctionCallInfo fcinfo, stlInt32 aOperator )
     vpgTakeArg( PG_GETARG_DATUM( 0 ), sCall->mArgs[0], -1, &sLeft );
     vpgTakeArg( PG_GETARG_DATUM( 1 ), sCall->mArgs[1], -1, &sRight );
     STL_INIT_ERROR_STACK( &sErrorStack );
-    if( vpgCompare( &sLeft.mValue, &sRight.mValue, aOperator, &sTruth, &sErrorStack ) != STL_SUCCESS )
+    if( vpgComparePair( &sCall->mPair, &sLeft.mValue, &sRight.mValue, aOperator, &sTruth, &sErrorStack ) !=
+        STL_SUCCESS )
     {
         vpgRaise( &sErrorStack );
     }
@@ -566,7 +586,7 @@ bool vpgCompareCall( FunctionCallInfo fcinfo, stlInt32 aOperator )
 
 int32 vpgOrderCall( FunctionCallInfo fcinfo )
 {
-    vpgCallInfo * sCall = vpgCall( fcinfo, false );
+    vpgCallInfo * sCall = vpgCompareSite( fcinfo );
     vpgArg        sLeft;
     vpgArg        sRight;
     stlInt32      sOrder = 0;
@@ -575,12 +595,145 @@ int32 vpgOrderCall( FunctionCallInfo fcinfo )
     vpgTakeArg( PG_GETARG_DATUM( 0 ), sCall->mArgs[0], -1, &sLeft );
     vpgTakeArg( PG_GETARG_DATUM( 1 ), sCall->mArgs[1], -1, &sRight );
     STL_INIT_ERROR_STACK( &sErrorStack );
-    if( vpgOrder( &sLeft.mValue, &sRight.mValue, &sOrder, &sErrorStack ) != STL_SUCCESS )
+    if( vpgOrderPair( &sCall->mPair, &sLeft.mValue, &sRight.mValue, &sOrder, &sErrorStack ) != STL_SUCCESS )
     {
         vpgRaise( &sErrorStack );
     }
     return sOrder;
 }
+
+/* A sort's comparison of two values of one type, without a function call's frame. */
+typedef struct vpgSortInfo
+{
+    vpgPair       mPair;
+    stlErrorStack mErrorStack;   /* the comparison built-ins never fail: never written */
+} vpgSortInfo;
+
+inline void vpgSortImage( const vpgPair * aPair, Datum aDatum, stlInt64 * aHeld, dtlDataValue * aValue )
+{
+    vpgType sType = aPair->mLeft;
+
+    aValue->mType = aPair->mLeftType;
+    switch( sType )
+    {
+        case VPG_DATE:
+        case VPG_TIME:
+        case VPG_TIMESTAMP:
+        case VPG_DOUBLE:
+            *aHeld = (stlInt64)aDatum;
+            aValue->mValue = aHeld;
+            aValue->mLength = 8;
+            break;
+        case VPG_REAL:
+        {
+            float4 sReal = DatumGetFloat4( aDatum );
+            std::memcpy( aHeld, &sReal, sizeof( sReal ) );
+            aValue->mValue = aHeld;
+            aValue->mLength = 4;
+            break;
+        }
+        case VPG_TIMETZ:
+        case VPG_TIMESTAMPTZ:
+        case VPG_INTERVAL_YM:
+        case VPG_INTERVAL_DS:
+            aValue->mValue = DatumGetPointer( aDatum );
+            aValue->mLength = gVpgTypes[sType].mLength;
+            break;
+        default:
+        {
+            struct varlena * sVarlena = pg_detoast_datum_packed( (struct varlena *)DatumGetPointer( aDatum ) );
+            aValue->mValue = VARDATA_ANY( sVarlena );
+            aValue->mLength = VARSIZE_ANY_EXHDR( sVarlena );
+            break;
+        }
+    }
+    aValue->mBufferSize = (stlInt32)aValue->mLength;
+}
+
+int vpgSortCompare( Datum aLeft, Datum aRight, SortSupport aSupport )
+{
+    vpgSortInfo * sInfo = (vpgSortInfo *)aSupport->ssup_extra;
+    stlInt64      sLeftHeld;
+    stlInt64      sRightHeld;
+    dtlDataValue  sLeft;
+    dtlDataValue  sRight;
+
+    vpgSortImage( &sInfo->mPair, aLeft, &sLeftHeld, &sLeft );
+    vpgSortImage( &sInfo->mPair, aRight, &sRightHeld, &sRight );
+    if( !vpgIsImageLength( sLeft.mType, sLeft.mLength ) || !vpgIsImageLength( sRight.mType, sRight.mLength ) )
+    {
+        stlErrorStack sErrorStack;
+        STL_INIT_ERROR_STACK( &sErrorStack );
+        stlPushError( STL_ERROR_LEVEL_ABORT, DTL_ERRCODE_DATA_LENGTH_NOT_EQUAL, NULL, &sErrorStack );
+        vpgRaise( &sErrorStack );
+    }
+    return vpgOrderImages( &sInfo->mPair, &sLeft, &sRight, &sInfo->mErrorStack );
+}
+
+/*
+ * A point in time sorts first by the signed count its image leads with (the local count of a DATE, TIME or
+ * TIMESTAMP, the UTC one of a zoned value), as the library's comparison of those types reads it; values whose
+ * counts tie are put in order by the library's comparison itself.
+ */
+Datum vpgLeadingCount( Datum aOriginal, SortSupport aSupport )
+{
+    vpgSortInfo * sInfo = (vpgSortInfo *)aSupport->ssup_extra;
+    stlInt64      sCount;
+
+    if( gVpgTypes[sInfo->mPair.mLeft].mByValue )
+    {
+        return aOriginal;
+    }
+    std::memcpy( &sCount, DatumGetPointer( aOriginal ), sizeof( sCount ) );
+    return Int64GetDatum( sCount );
+}
+
+bool vpgKeepAbbreviation( int aCount, SortSupport aSupport )
+{
+    (void)aCount; (void)aSupport;
+    return false;
+}
+
+} // namespace
+
+extern "C" {
+PG_FUNCTION_INFO_V1( vpg_sortsupport );
+
+/* sort support of a type's own order: vpg_sortsupport_<type key>(internal) */
+Datum vpg_sortsupport( PG_FUNCTION_ARGS )
+{
+    SortSupport   sSupport = (SortSupport)PG_GETARG_POINTER( 0 );
+    vpgCallInfo * sCall = vpgCall( fcinfo, false );
+    vpgType       sType = vpgTypeOfSuffix( sCall->mSuffix );
+    vpgSortInfo * sInfo = (vpgSortInfo *)MemoryContextAllocZero( sSupport->ssup_cxt, sizeof( vpgSortInfo ) );
+    stlErrorStack sErrorStack;
+
+    STL_INIT_ERROR_STACK( &sErrorStack );
+    STL_INIT_ERROR_STACK( &sInfo->mErrorStack );
+    if( ( vpgPreparePair( sType, sType, &sInfo->mPair, &sErrorStack ) != STL_SUCCESS ) || !sInfo->mPair.mDirect )
+    {
+        vpgRaise( &sErrorStack );
+    }
+    sSupport->ssup_extra = sInfo;
+    sSupport->comparator = vpgSortCompare;
+    if( ( sType == VPG_DATE ) || ( sType == VPG_TIME ) || ( sType == VPG_TIMESTAMP ) )
+    {
+        /* the whole value is the signed count the library compares: PostgreSQL's own sort of such counts */
+        sSupport->comparator = ssup_datum_signed_cmp;
+    }
+    else if( sSupport->abbreviate && ( ( sType == VPG_TIMESTAMPTZ ) || ( sType == VPG_TIMETZ ) ) )
+    {
+        sSupport->abbrev_converter = vpgLeadingCount;
+        sSupport->abbrev_abort = vpgKeepAbbreviation;
+        sSupport->abbrev_full_comparator = vpgSortCompare;
+        sSupport->comparator = ssup_datum_signed_cmp;
+    }
+    PG_RETURN_VOID();
+}
+}
+
+namespace
+{
 
 Datum vpgHashCall( FunctionCallInfo fcinfo, stlBool aAsNumber )
 {

@@ -38,6 +38,21 @@ inline stlBool vpgIsOwn( vpgType aType )
     return aType < VPG_OWN_COUNT;
 }
 
+inline stlBool vpgIsInteger( vpgType aType )
+{
+    return ( aType == VPG_INT2 ) || ( aType == VPG_INT4 ) || ( aType == VPG_INT8 );
+}
+
+/*
+ * An integer meets the module's types through its implicit cast to NUMBER, which gives what the library gives
+ * (the integer is a NUMBER exactly); only a native floating type meets it as itself.
+ */
+inline stlBool vpgMeetsAsNumber( vpgType aLeft, vpgType aRight )
+{
+    vpgType sOther = vpgIsInteger( aLeft ) ? aRight : aLeft;
+    return ( vpgIsInteger( aLeft ) || vpgIsInteger( aRight ) ) && ( sOther != VPG_REAL ) && ( sOther != VPG_DOUBLE );
+}
+
 /* Values of one kind: an implicit cast stays within its kind. */
 stlChar vpgKindOf( vpgType aType )
 {
@@ -147,15 +162,16 @@ void vpgMakeComparisons()
         {
             const stlChar * sFamily = vpgPairFamily( sLeft, sRight );
 
-            if( !gVpgTypes[sLeft].mCompared || !gVpgTypes[sRight].mCompared || !vpgComparable( sLeft, sRight ) )
+            if( !gVpgTypes[sLeft].mCompared || !gVpgTypes[sRight].mCompared || !vpgComparable( sLeft, sRight ) ||
+                vpgMeetsAsNumber( sLeft, sRight ) )
             {
                 continue;
             }
             if( !vpgIsOwn( sLeft ) && !vpgIsOwn( sRight ) )
             {
                 /*
-                 * PostgreSQL's own pairs keep PostgreSQL's operators; those of a family join it (its integers,
-                 * its octets: the same order), never its text, whose order is its collation's
+                 * PostgreSQL's own pairs keep PostgreSQL's operators; those of a family join it (its octets: the
+                 * same order), never its text, whose order is its collation's
                  */
                 if( ( sFamily != NULL ) && ( sLeft != VPG_TEXT ) && ( sRight != VPG_TEXT ) )
                 {
@@ -163,7 +179,7 @@ void vpgMakeComparisons()
                 }
                 continue;
             }
-            /* a family merges its pairs in order, a text's pairs only hashed: the text's own order is not the family's */
+            /* a family merges its pairs in order; a text's pairs are only hashed and looked up: its order is not the family's */
             vpgAddRow( "compare", NULL, sLeft, sRight, VPG_BOOL, sFamily,
                        ( ( sFamily != NULL ) && ( sLeft != VPG_TEXT ) && ( sRight != VPG_TEXT ) ) ? "merges" : NULL,
                        "own" );
@@ -194,7 +210,8 @@ void vpgMakeCasts()
             stlBool     sLiteral = ( sSource == VPG_NUMERIC ) || ( sSource == VPG_FLOAT8 ) ||
                                    ( sSource == VPG_FLOAT4 );
 
-            if( ( !vpgIsOwn( sSource ) && !vpgIsOwn( sTarget ) ) || !gVpgTypes[sTarget].mCompared )
+            if( ( !vpgIsOwn( sSource ) && !vpgIsOwn( sTarget ) ) || ( sTarget == VPG_NUMERIC ) ||
+                ( sTarget == VPG_FLOAT8 ) || ( sTarget == VPG_FLOAT4 ) )
             {
                 continue;
             }
@@ -215,13 +232,14 @@ void vpgMakeCasts()
             }
             if( dtlCastFunctionList[sFrom][sTo] != NULL )
             {
+                /*
+                 * implicit where no data is lost within one kind of value; a number literal (numeric) only into
+                 * the NUMBER it is, PostgreSQL's floating point never: an implicit way beside PostgreSQL's own
+                 * would leave its integers' operators ambiguous
+                 */
                 const stlChar * sContext = "a";
-                if( sLiteral )
-                {
-                    /* a number literal is what the system reads it as: the same number of its own type */
-                    sContext = ( vpgOwnTypeOf( sFrom ) == sTarget ) ? "i" : "a";
-                }
-                else if( ( dtlIsNoDataLossForCast[sFrom][sTo] == 1 ) && ( vpgKindOf( sSource ) == vpgKindOf( sTarget ) ) )
+                if( sLiteral ? ( sSource == VPG_NUMERIC ) && ( sTarget == VPG_NUMBER ) :
+                    ( dtlIsNoDataLossForCast[sFrom][sTo] == 1 ) && ( vpgKindOf( sSource ) == vpgKindOf( sTarget ) ) )
                 {
                     sContext = "i";
                 }
@@ -249,7 +267,7 @@ void vpgMakeOperators()
         for( vpgType sRight : sNumbers )
         {
             vpgType sResult;
-            if( !vpgIsOwn( sLeft ) && !vpgIsOwn( sRight ) )
+            if( ( !vpgIsOwn( sLeft ) && !vpgIsOwn( sRight ) ) || vpgMeetsAsNumber( sLeft, sRight ) )
             {
                 continue;
             }

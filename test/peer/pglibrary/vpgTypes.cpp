@@ -52,19 +52,22 @@ const vpgTypeDef gVpgTypes[VPG_TYPE_COUNT] =
       "plain", "year_month", "vel_interval_year_to_month_ops", STL_TRUE },
     { "ids", "vel_rules.\"INTERVAL DAY TO SECOND\"", DTL_TYPE_INTERVAL_DAY_TO_SECOND, 16, STL_FALSE, "double",
       "plain", "day_second", "vel_interval_day_to_second_ops", STL_TRUE },
-    /* PostgreSQL's own: their rules are the library's where they meet each other */
+    /*
+     * PostgreSQL's own: their rules are the library's where they meet each other.  An integer becomes a NUMBER
+     * implicitly, exactly, which is how the library meets the two; it meets the native floating types itself.
+     */
     { "bool", "pg_catalog.bool", DTL_TYPE_BOOLEAN, 1, STL_TRUE, "char", "plain", NULL, NULL, STL_TRUE },
-    { "int2", "pg_catalog.int2", DTL_TYPE_NATIVE_SMALLINT, 2, STL_TRUE, "int2", "plain", NULL, "vel_number_ops",
-      STL_TRUE },
-    { "int4", "pg_catalog.int4", DTL_TYPE_NATIVE_INTEGER, 4, STL_TRUE, "int4", "plain", NULL, "vel_number_ops",
-      STL_TRUE },
-    { "int8", "pg_catalog.int8", DTL_TYPE_NATIVE_BIGINT, 8, STL_TRUE, "double", "plain", NULL, "vel_number_ops",
-      STL_TRUE },
+    { "int2", "pg_catalog.int2", DTL_TYPE_NATIVE_SMALLINT, 2, STL_TRUE, "int2", "plain", NULL, NULL, STL_TRUE },
+    { "int4", "pg_catalog.int4", DTL_TYPE_NATIVE_INTEGER, 4, STL_TRUE, "int4", "plain", NULL, NULL, STL_TRUE },
+    { "int8", "pg_catalog.int8", DTL_TYPE_NATIVE_BIGINT, 8, STL_TRUE, "double", "plain", NULL, NULL, STL_TRUE },
     /* a text (a bound parameter) is read as the other side's type, a CHARACTER VARYING against a character value */
     { "text", "pg_catalog.text", DTL_TYPE_VARCHAR, -1, STL_FALSE, "int4", "extended", NULL, NULL, STL_TRUE },
     { "bytea", "pg_catalog.bytea", DTL_TYPE_LONGVARBINARY, -1, STL_FALSE, "int4", "extended", NULL,
       "vel_binary_varying_ops", STL_TRUE },
-    /* number literals PostgreSQL types as its own: read as the system reads them */
+    /*
+     * PostgreSQL's own numbers of a literal: a numeric becomes implicitly the NUMBER its text is; floating point
+     * is only assigned (an implicit way beside PostgreSQL's own would leave its integers' operators ambiguous)
+     */
     { "numeric", "pg_catalog.numeric", DTL_TYPE_NUMBER, -1, STL_FALSE, "int4", "main", NULL, NULL, STL_FALSE },
     { "float8", "pg_catalog.float8", DTL_TYPE_NATIVE_DOUBLE, 8, STL_TRUE, "double", "plain", NULL, NULL, STL_FALSE },
     { "float4", "pg_catalog.float4", DTL_TYPE_NATIVE_REAL, 4, STL_TRUE, "int4", "plain", NULL, NULL, STL_FALSE }
@@ -914,9 +917,6 @@ typedef struct vpgComparand
 {
     dtlDataValue    mLeft;
     dtlDataValue    mRight;
-    dtlDataTypeAttr mLeftAttr;
-    dtlDataTypeAttr mRightAttr;
-    dtlBuiltInFunc  mFuncs[DTL_COMP_OPER_COUNT];
 } vpgComparand;
 
 #define VPG_CONVERT_ROOM  4104
@@ -926,10 +926,10 @@ stlStatus vpgConvertOperand( const dtlDataValue * aValue,
                              dtlIntervalIndicator aIndicator,
                              void               * aRoom,
                              dtlDataValue       * aResult,
-                             dtlDataTypeAttr    * aResultAttr,
                              stlErrorStack      * aErrorStack )
 {
     dtlDataTypeAttr sSourceAttr;
+    dtlDataTypeAttr sResultAttr;
 
     vpgSetDefaultAttr( aValue->mType, &sSourceAttr );
     if( vpgIsInterval( aValue->mType ) )
@@ -938,51 +938,39 @@ stlStatus vpgConvertOperand( const dtlDataValue * aValue,
         sSourceAttr.mIntervalIndicator = ( sOwn != DTL_INTERVAL_INDICATOR_NA ) ? sOwn :
                                                                                  sSourceAttr.mIntervalIndicator;
     }
-    vpgSetDefaultAttr( aTarget, aResultAttr );
+    vpgSetDefaultAttr( aTarget, &sResultAttr );
     if( aIndicator != DTL_INTERVAL_INDICATOR_NA )
     {
-        aResultAttr->mIntervalIndicator = aIndicator;
+        sResultAttr.mIntervalIndicator = aIndicator;
     }
-    return vpgLibraryCast( aValue, &sSourceAttr, aTarget, aResultAttr, aRoom, VPG_CONVERT_ROOM, aResult,
+    return vpgLibraryCast( aValue, &sSourceAttr, aTarget, &sResultAttr, aRoom, VPG_CONVERT_ROOM, aResult,
                            aErrorStack );
 }
 
-stlStatus vpgPrepareComparison( const vpgValue * aLeft,
-                                const vpgValue * aRight,
-                                void           * aLeftRoom,
-                                void           * aRightRoom,
-                                vpgComparand   * aComparand,
-                                stlErrorStack  * aErrorStack )
+/* The operands of a pair in the types it compares them as. */
+stlStatus vpgPairOperands( const vpgPair  * aPair,
+                           const vpgValue * aLeft,
+                           const vpgValue * aRight,
+                           void           * aLeftRoom,
+                           void           * aRightRoom,
+                           vpgComparand   * aComparand,
+                           stlErrorStack  * aErrorStack )
 {
-    alignas( 8 ) stlUInt8  sLeftNumber[VPG_SMALL_ROOM];
-    alignas( 8 ) stlUInt8  sRightNumber[VPG_SMALL_ROOM];
-    dtlDataValue           sLeft;
-    dtlDataValue           sRight;
-    const dtlCompArgType * sConv = NULL;
-    dtlIntervalIndicator   sIndicator = DTL_INTERVAL_INDICATOR_NA;
+    alignas( 8 ) stlUInt8 sLeftNumber[VPG_SMALL_ROOM];
+    alignas( 8 ) stlUInt8 sRightNumber[VPG_SMALL_ROOM];
+    dtlDataValue          sLeft;
+    dtlDataValue          sRight;
+    dtlIntervalIndicator  sIndicator = DTL_INTERVAL_INDICATOR_NA;
 
     STL_TRY( vpgLibraryValue( aLeft, sLeftNumber, &sLeft, aErrorStack ) == STL_SUCCESS );
     STL_TRY( vpgLibraryValue( aRight, sRightNumber, &sRight, aErrorStack ) == STL_SUCCESS );
     STL_TRY_THROW( vpgPlausibleLength( sLeft.mType, sLeft.mLength ) &&
                    vpgPlausibleLength( sRight.mType, sRight.mLength ), RAMP_ERR_LENGTH );
 
-    /* typed values keep their types: a native number meets a NUMBER as itself */
-    STL_TRY( dtlGetCompareConversionInfo( 1, 1, sLeft.mType, sRight.mType, &sConv, aErrorStack ) == STL_SUCCESS );
-    for( stlInt32 i = 0; i < DTL_COMP_OPER_COUNT; i++ )
-    {
-        aComparand->mFuncs[i] = dtlCompOperArg2FuncList[sConv->mLeftType][sConv->mRightType][i];
-    }
-    if( aComparand->mFuncs[0] == NULL )
-    {
-        stlPushError( STL_ERROR_LEVEL_ABORT, DTL_ERRCODE_COMPARISON_NOT_APPLICABLE, NULL, aErrorStack,
-                      dtlDataTypeName[sLeft.mType], dtlDataTypeName[sRight.mType] );
-        return STL_FAILURE;
-    }
-
     /* an interval met by another type compares under the interval's own indicator on both sides */
-    if( ( sConv->mLeftType == sConv->mRightType ) && vpgIsInterval( sConv->mLeftType ) )
+    if( ( aPair->mLeftTo == aPair->mRightTo ) && vpgIsInterval( aPair->mLeftTo ) )
     {
-        if( ( sLeft.mType == sConv->mLeftType ) && ( sRight.mType != sConv->mLeftType ) )
+        if( ( sLeft.mType == aPair->mLeftTo ) && ( sRight.mType != aPair->mLeftTo ) )
         {
             sIndicator = vpgImageIndicator( sLeft.mType, sLeft.mValue, sLeft.mLength );
         }
@@ -992,10 +980,9 @@ stlStatus vpgPrepareComparison( const vpgValue * aLeft,
         }
     }
 
-    if( sConv->mLeftType == sLeft.mType )
+    if( aPair->mLeftTo == sLeft.mType )
     {
         aComparand->mLeft = sLeft;
-        vpgSetDefaultAttr( sLeft.mType, &aComparand->mLeftAttr );
         if( sLeft.mValue == sLeftNumber )
         {
             std::memcpy( aLeftRoom, sLeftNumber, sizeof( sLeftNumber ) );
@@ -1004,13 +991,12 @@ stlStatus vpgPrepareComparison( const vpgValue * aLeft,
     }
     else
     {
-        STL_TRY( vpgConvertOperand( &sLeft, sConv->mLeftType, sIndicator, aLeftRoom, &aComparand->mLeft,
-                                    &aComparand->mLeftAttr, aErrorStack ) == STL_SUCCESS );
+        STL_TRY( vpgConvertOperand( &sLeft, aPair->mLeftTo, sIndicator, aLeftRoom, &aComparand->mLeft,
+                                    aErrorStack ) == STL_SUCCESS );
     }
-    if( sConv->mRightType == sRight.mType )
+    if( aPair->mRightTo == sRight.mType )
     {
         aComparand->mRight = sRight;
-        vpgSetDefaultAttr( sRight.mType, &aComparand->mRightAttr );
         if( sRight.mValue == sRightNumber )
         {
             std::memcpy( aRightRoom, sRightNumber, sizeof( sRightNumber ) );
@@ -1019,8 +1005,8 @@ stlStatus vpgPrepareComparison( const vpgValue * aLeft,
     }
     else
     {
-        STL_TRY( vpgConvertOperand( &sRight, sConv->mRightType, sIndicator, aRightRoom, &aComparand->mRight,
-                                    &aComparand->mRightAttr, aErrorStack ) == STL_SUCCESS );
+        STL_TRY( vpgConvertOperand( &sRight, aPair->mRightTo, sIndicator, aRightRoom, &aComparand->mRight,
+                                    aErrorStack ) == STL_SUCCESS );
     }
     return STL_SUCCESS;
 
@@ -1033,23 +1019,154 @@ stlStatus vpgPrepareComparison( const vpgValue * aLeft,
     return STL_FAILURE;
 }
 
-stlStatus vpgApply( vpgComparand * aComparand, stlInt32 aOperator, stlBool * aTruth, stlErrorStack * aErrorStack )
+/* One operator of the pair on two operands in its types: the built-ins read no attribute and never fail. */
+inline stlBool vpgApply( const vpgPair * aPair, stlInt32 aOperator, dtlDataValue * aLeft, dtlDataValue * aRight,
+                         stlErrorStack * aErrorStack )
 {
     stlUInt8        sResult = 0;
     dtlDataValue    sResultValue = { DTL_TYPE_BOOLEAN, 1, 0, &sResult };
-    dtlDataValue  * sArgs[2] = { &aComparand->mLeft, &aComparand->mRight };
-    dtlDataTypeAttr sAttrs[2] = { aComparand->mLeftAttr, aComparand->mRightAttr };
+    dtlDataValue  * sArgs[2] = { aLeft, aRight };
 
-    STL_TRY( aComparand->mFuncs[aOperator]( 2, sArgs, &sResultValue, sAttrs, &gVpgVector, NULL, aErrorStack ) ==
+    (void)aPair->mFuncs[aOperator]( 2, sArgs, &sResultValue, (dtlDataTypeAttr *)aPair->mAttrs, &gVpgVector, NULL,
+                                    aErrorStack );
+    return ( sResult != 0 ) ? STL_TRUE : STL_FALSE;
+}
+
+} // namespace
+
+stlStatus vpgPreparePair( vpgType aLeft, vpgType aRight, vpgPair * aPair, stlErrorStack * aErrorStack )
+{
+    const dtlCompArgType * sConv = NULL;
+
+    aPair->mLeft = aLeft;
+    aPair->mRight = aRight;
+    aPair->mLeftType = vpgDataType( aLeft );
+    aPair->mRightType = vpgDataType( aRight );
+    /* typed values keep their types: a native number meets a NUMBER as itself */
+    STL_TRY( dtlGetCompareConversionInfo( 1, 1, aPair->mLeftType, aPair->mRightType, &sConv, aErrorStack ) ==
              STL_SUCCESS );
-    *aTruth = ( sResult != 0 ) ? STL_TRUE : STL_FALSE;
+    aPair->mLeftTo = sConv->mLeftType;
+    aPair->mRightTo = sConv->mRightType;
+    for( stlInt32 i = 0; i < DTL_COMP_OPER_COUNT; i++ )
+    {
+        aPair->mFuncs[i] = dtlCompOperArg2FuncList[sConv->mLeftType][sConv->mRightType][i];
+    }
+    if( aPair->mFuncs[0] == NULL )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT, DTL_ERRCODE_COMPARISON_NOT_APPLICABLE, NULL, aErrorStack,
+                      dtlDataTypeName[aPair->mLeftType], dtlDataTypeName[aPair->mRightType] );
+        return STL_FAILURE;
+    }
+    vpgSetDefaultAttr( aPair->mLeftTo, &aPair->mAttrs[0] );
+    vpgSetDefaultAttr( aPair->mRightTo, &aPair->mAttrs[1] );
+    aPair->mDirect = ( ( aPair->mLeftTo == aPair->mLeftType ) && ( aPair->mRightTo == aPair->mRightType ) &&
+                       ( aLeft != VPG_NUMERIC ) && ( aRight != VPG_NUMERIC ) ) ? STL_TRUE : STL_FALSE;
     return STL_SUCCESS;
 
     STL_FINISH;
     return STL_FAILURE;
 }
 
-} // namespace
+stlStatus vpgComparePair( const vpgPair  * aPair,
+                          const vpgValue * aLeft,
+                          const vpgValue * aRight,
+                          stlInt32         aOperator,
+                          stlBool        * aTruth,
+                          stlErrorStack  * aErrorStack )
+{
+    if( aPair->mDirect )
+    {
+        dtlDataValue sLeft;
+        dtlDataValue sRight;
+        STL_TRY_THROW( vpgPlausibleLength( aPair->mLeftType, aLeft->mLength ) &&
+                       vpgPlausibleLength( aPair->mRightType, aRight->mLength ), RAMP_ERR_LENGTH );
+        vpgMakeDataValue( aPair->mLeftType, aLeft->mData, aLeft->mLength, &sLeft );
+        vpgMakeDataValue( aPair->mRightType, aRight->mData, aRight->mLength, &sRight );
+        *aTruth = vpgApply( aPair, aOperator, &sLeft, &sRight, aErrorStack );
+        return STL_SUCCESS;
+    }
+    {
+        alignas( 8 ) stlUInt8 sLeftRoom[VPG_CONVERT_ROOM];
+        alignas( 8 ) stlUInt8 sRightRoom[VPG_CONVERT_ROOM];
+        vpgComparand          sComparand;
+
+        STL_TRY( vpgPairOperands( aPair, aLeft, aRight, sLeftRoom, sRightRoom, &sComparand, aErrorStack ) ==
+                 STL_SUCCESS );
+        *aTruth = vpgApply( aPair, aOperator, &sComparand.mLeft, &sComparand.mRight, aErrorStack );
+        return STL_SUCCESS;
+    }
+
+    STL_CATCH( RAMP_ERR_LENGTH )
+    {
+        (void)vpgPush( DTL_ERRCODE_DATA_LENGTH_NOT_EQUAL, aErrorStack );
+    }
+
+    STL_FINISH;
+    return STL_FAILURE;
+}
+
+stlStatus vpgOrderPair( const vpgPair  * aPair,
+                        const vpgValue * aLeft,
+                        const vpgValue * aRight,
+                        stlInt32       * aOrder,
+                        stlErrorStack  * aErrorStack )
+{
+    dtlDataValue * sLeft;
+    dtlDataValue * sRight;
+    dtlDataValue   sLeftDirect;
+    dtlDataValue   sRightDirect;
+    alignas( 8 ) stlUInt8 sLeftRoom[VPG_CONVERT_ROOM];
+    alignas( 8 ) stlUInt8 sRightRoom[VPG_CONVERT_ROOM];
+    vpgComparand   sComparand;
+
+    if( aPair->mDirect )
+    {
+        STL_TRY_THROW( vpgPlausibleLength( aPair->mLeftType, aLeft->mLength ) &&
+                       vpgPlausibleLength( aPair->mRightType, aRight->mLength ), RAMP_ERR_LENGTH );
+        vpgMakeDataValue( aPair->mLeftType, aLeft->mData, aLeft->mLength, &sLeftDirect );
+        vpgMakeDataValue( aPair->mRightType, aRight->mData, aRight->mLength, &sRightDirect );
+        sLeft = &sLeftDirect;
+        sRight = &sRightDirect;
+    }
+    else
+    {
+        STL_TRY( vpgPairOperands( aPair, aLeft, aRight, sLeftRoom, sRightRoom, &sComparand, aErrorStack ) ==
+                 STL_SUCCESS );
+        sLeft = &sComparand.mLeft;
+        sRight = &sComparand.mRight;
+    }
+    if( vpgApply( aPair, VPG_OP_LT, sLeft, sRight, aErrorStack ) )
+    {
+        *aOrder = -1;
+    }
+    else
+    {
+        *aOrder = vpgApply( aPair, VPG_OP_EQ, sLeft, sRight, aErrorStack ) ? 0 : 1;
+    }
+    return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_LENGTH )
+    {
+        (void)vpgPush( DTL_ERRCODE_DATA_LENGTH_NOT_EQUAL, aErrorStack );
+    }
+
+    STL_FINISH;
+    return STL_FAILURE;
+}
+
+stlInt32 vpgOrderImages( const vpgPair * aPair, dtlDataValue * aLeft, dtlDataValue * aRight, stlErrorStack * aErrorStack )
+{
+    if( vpgApply( aPair, VPG_OP_LT, aLeft, aRight, aErrorStack ) )
+    {
+        return -1;
+    }
+    return vpgApply( aPair, VPG_OP_EQ, aLeft, aRight, aErrorStack ) ? 0 : 1;
+}
+
+stlBool vpgIsImageLength( dtlDataType aType, stlInt64 aLength )
+{
+    return vpgPlausibleLength( aType, aLength );
+}
 
 stlStatus vpgCompare( const vpgValue * aLeft,
                       const vpgValue * aRight,
@@ -1057,13 +1174,10 @@ stlStatus vpgCompare( const vpgValue * aLeft,
                       stlBool        * aTruth,
                       stlErrorStack  * aErrorStack )
 {
-    alignas( 8 ) stlUInt8 sLeftRoom[VPG_CONVERT_ROOM];
-    alignas( 8 ) stlUInt8 sRightRoom[VPG_CONVERT_ROOM];
-    vpgComparand          sComparand;
+    vpgPair sPair;
 
-    STL_TRY( vpgPrepareComparison( aLeft, aRight, sLeftRoom, sRightRoom, &sComparand, aErrorStack ) ==
-             STL_SUCCESS );
-    return vpgApply( &sComparand, aOperator, aTruth, aErrorStack );
+    STL_TRY( vpgPreparePair( aLeft->mType, aRight->mType, &sPair, aErrorStack ) == STL_SUCCESS );
+    return vpgComparePair( &sPair, aLeft, aRight, aOperator, aTruth, aErrorStack );
 
     STL_FINISH;
     return STL_FAILURE;
@@ -1074,22 +1188,10 @@ stlStatus vpgOrder( const vpgValue * aLeft,
                     stlInt32       * aOrder,
                     stlErrorStack  * aErrorStack )
 {
-    alignas( 8 ) stlUInt8 sLeftRoom[VPG_CONVERT_ROOM];
-    alignas( 8 ) stlUInt8 sRightRoom[VPG_CONVERT_ROOM];
-    vpgComparand          sComparand;
-    stlBool               sTruth = STL_FALSE;
+    vpgPair sPair;
 
-    STL_TRY( vpgPrepareComparison( aLeft, aRight, sLeftRoom, sRightRoom, &sComparand, aErrorStack ) ==
-             STL_SUCCESS );
-    STL_TRY( vpgApply( &sComparand, VPG_OP_LT, &sTruth, aErrorStack ) == STL_SUCCESS );
-    if( sTruth )
-    {
-        *aOrder = -1;
-        return STL_SUCCESS;
-    }
-    STL_TRY( vpgApply( &sComparand, VPG_OP_EQ, &sTruth, aErrorStack ) == STL_SUCCESS );
-    *aOrder = sTruth ? 0 : 1;
-    return STL_SUCCESS;
+    STL_TRY( vpgPreparePair( aLeft->mType, aRight->mType, &sPair, aErrorStack ) == STL_SUCCESS );
+    return vpgOrderPair( &sPair, aLeft, aRight, aOrder, aErrorStack );
 
     STL_FINISH;
     return STL_FAILURE;
@@ -1147,7 +1249,8 @@ stlStatus vpgHashKey( const vpgValue * aValue,
             return STL_SUCCESS;
         }
         case VPG_TEXT:
-            if( !aAsNumber )
+        case VPG_NUMERIC:
+            if( !aAsNumber && ( aValue->mType == VPG_TEXT ) )
             {
                 return STL_SUCCESS;
             }

@@ -147,7 +147,42 @@ stlStatus vpgReceive( vpgType         aType,
                       stlErrorStack * aErrorStack );
 void      vpgSend( const vpgValue * aValue, void * aWire );
 
-/* Comparison by the library's rules: one operator, or the order (-1, 0, 1) for sorting. */
+/*
+ * Comparison by the library's rules: one operator, or the order (-1, 0, 1) for sorting.  A pair of types is
+ * resolved once (the types the library compares them as, its built-ins) and then compares any two values.
+ */
+typedef struct vpgPair
+{
+    vpgType         mLeft;
+    vpgType         mRight;
+    dtlDataType     mLeftType;     /* the library's types of the operands */
+    dtlDataType     mRightType;
+    dtlDataType     mLeftTo;       /* the types it compares them as */
+    dtlDataType     mRightTo;
+    dtlDataTypeAttr mAttrs[2];
+    dtlBuiltInFunc  mFuncs[DTL_COMP_OPER_COUNT];
+    stlBool         mDirect;       /* both compared as they are */
+} vpgPair;
+
+stlStatus vpgPreparePair( vpgType aLeft, vpgType aRight, vpgPair * aPair, stlErrorStack * aErrorStack );
+stlStatus vpgComparePair( const vpgPair  * aPair,
+                          const vpgValue * aLeft,
+                          const vpgValue * aRight,
+                          stlInt32         aOperator,
+                          stlBool        * aTruth,
+                          stlErrorStack  * aErrorStack );
+stlStatus vpgOrderPair( const vpgPair  * aPair,
+                        const vpgValue * aLeft,
+                        const vpgValue * aRight,
+                        stlInt32       * aOrder,
+                        stlErrorStack  * aErrorStack );
+/*
+ * The order of two images of a direct pair's types (a sort's inner loop): the caller has checked their
+ * lengths with vpgIsImageLength.
+ */
+stlInt32  vpgOrderImages( const vpgPair * aPair, dtlDataValue * aLeft, dtlDataValue * aRight,
+                          stlErrorStack * aErrorStack );
+stlBool   vpgIsImageLength( dtlDataType aType, stlInt64 aLength );
 stlStatus vpgCompare( const vpgValue * aLeft,
                       const vpgValue * aRight,
                       stlInt32         aOperator,

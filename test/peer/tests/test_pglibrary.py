@@ -767,6 +767,20 @@ class InstallTest(LibraryCase):
         for sLength in range(1, 101):
             sCur.execute('DROP TABLE lengths_%d' % sLength)
 
+    def test_postgresqls_own_expressions_resolve_as_without_the_module(self):
+        # an implicit way into the module's types beside PostgreSQL's own would make its operators ambiguous
+        sQueries = ('SELECT 7 / 2.0', 'SELECT 3 = 3.0', 'SELECT 1.5::float8 = 2', 'SELECT 2 + 2.5', 'SELECT 1::int8 = 1.5',
+                    "SELECT 'a' || 'b' = 'ab'", 'SELECT length(repeat(%s, 3))', 'SELECT 10 / 4',
+                    "SELECT date '2024-01-31' + 1", "SELECT timestamp '2024-01-31 10:00' - interval '1 day'",
+                    'SELECT round(2.5), abs(-3), greatest(1, 2.5), coalesce(NULL, 1.5)',
+                    'SELECT pg_typeof(1 + 1.5), pg_typeof(1.5::float4 * 2)', "SELECT '5' = 5, 1 < '2'",
+                    "SELECT sum(x), avg(x), max(x) FROM (VALUES (1), (2.5)) v(x)")
+        with psycopg.connect(_gServer.make_store('plaincaster', 'plainworks', install=False), autocommit=True) as sPlain:
+            for sQuery in sQueries:
+                with self.subTest(query=sQuery):
+                    sArgs = ['ab'] if '%s' in sQuery else None
+                    self.assertEqual(self.execute(sQuery, sArgs), sPlain.execute(sQuery, sArgs).fetchall())
+
     def test_the_store_role_makes_no_c_function(self):
         with self.assertRaises(psycopg.errors.InsufficientPrivilege):
             self.execute("CREATE FUNCTION vel_user.sneaky(int4) RETURNS int4 AS %s, 'vpg_cmp' LANGUAGE C"
