@@ -32,7 +32,7 @@ TYPES = (
     ('NATIVE_DOUBLE', 'vel_rules."NATIVE_DOUBLE"', 'float8', "((i % 50000) / 7.0)::text"),
     ('CHARACTER', 'vel_rules."CHARACTER"(12)', 'char(12)', "'c' || (i % 50000)::text"),
     ('CHARACTER VARYING', 'vel_rules."CHARACTER VARYING"(20)', 'varchar(20)', "'tag ' || (i % 50000)::text"),
-    ('BINARY VARYING', 'vel_rules."BINARY VARYING"(8)', 'bytea', "lpad(to_hex(i % 50000), 8, '0')"),
+    ('BINARY VARYING', 'vel_rules."BINARY VARYING"(8)', 'bytea', "decode(lpad(to_hex(i % 50000), 8, '0'), 'hex')"),
     ('DATE', 'vel_rules."DATE"', 'timestamp(0)',
      "to_char(timestamp '2000-01-01' + (i % 50000) * interval '1 hour', 'YYYY-MM-DD HH24:MI:SS')"),
     ('TIMESTAMP', 'vel_rules."TIMESTAMP WITHOUT TIME ZONE"(6)', 'timestamp(6)',
@@ -82,7 +82,7 @@ def measure(aCur, aTable, aType, aRows, aText, aRepeat):
     sOut = {}
     aCur.execute('DROP TABLE IF EXISTS %s, %s_b, %s_t' % (aTable, aTable, aTable))
     aCur.execute('CREATE TABLE %s (id int4, v %s)' % (aTable, aType))
-    aCur.execute('CREATE TABLE %s_t (s text)' % aTable)
+    aCur.execute('CREATE TABLE %s_t (s %s)' % (aTable, 'bytea' if 'decode' in aText else 'text'))
     aCur.execute('INSERT INTO %s_t SELECT %s FROM generate_series(1, 10000) i' % (aTable, aText))
     aCur.execute('INSERT INTO %s SELECT i, CAST(%s AS %s) FROM generate_series(1, %d) i'
                  % (aTable, aText, aType, aRows))
@@ -109,10 +109,14 @@ def measure(aCur, aTable, aType, aRows, aText, aRepeat):
     aCur.execute('ANALYZE %s' % aTable)
     aCur.execute('SELECT s FROM %s_t LIMIT 1 OFFSET 4321' % aTable)
     sKey = aCur.fetchone()[0]
-    sLiteral = "'" + sKey.replace("'", "''") + "'"
+    if isinstance(sKey, bytes):
+        sKey = bytes(sKey)
+        sLiteral = "'%s%s'" % ('\\x' if aType == 'bytea' else '', sKey.hex())
+    else:
+        sLiteral = "'" + sKey.replace("'", "''") + "'"
     sOut['lookup literal'] = lookupMs(aCur, 'SELECT id FROM %s WHERE v = %s' % (aTable, sLiteral), None)
-    sOut['lookup text'] = lookupMs(aCur, 'SELECT id FROM %s WHERE v = CAST(%%s::text AS %s)' % (aTable, aType),
-                                   [sKey])
+    sOut['lookup text'] = lookupMs(aCur, 'SELECT id FROM %s WHERE v = CAST(%%s::%s AS %s)'
+                                   % (aTable, 'bytea' if 'decode' in aText else 'text', aType), [sKey])
     sOut['lookup parameter'] = lookupMs(aCur, 'SELECT id FROM %s WHERE v = %%s' % aTable, [sKey])
     aCur.execute('DROP TABLE %s, %s_b, %s_t' % (aTable, aTable, aTable))
     return sOut

@@ -660,7 +660,9 @@ int vpgSortCompare( Datum aLeft, Datum aRight, SortSupport aSupport )
 
     vpgSortImage( &sInfo->mPair, aLeft, &sLeftHeld, &sLeft );
     vpgSortImage( &sInfo->mPair, aRight, &sRightHeld, &sRight );
-    if( !vpgIsImageLength( sLeft.mType, sLeft.mLength ) || !vpgIsImageLength( sRight.mType, sRight.mLength ) )
+    /* a value held in its Datum has its type's length by construction */
+    if( !gVpgTypes[sInfo->mPair.mLeft].mByValue &&
+        ( !vpgIsImageLength( sLeft.mType, sLeft.mLength ) || !vpgIsImageLength( sRight.mType, sRight.mLength ) ) )
     {
         stlErrorStack sErrorStack;
         STL_INIT_ERROR_STACK( &sErrorStack );
@@ -692,6 +694,32 @@ bool vpgKeepAbbreviation( int aCount, SortSupport aSupport )
 {
     (void)aCount; (void)aSupport;
     return false;
+}
+
+/*
+ * Text and octets sort first by their first eight bytes, padded as the library pads a shorter value (blanks for
+ * a CHARACTER, zeros for a BINARY) and with zeros where it pads nothing (a shorter equal prefix is the
+ * smaller): whichever way those bytes differ, the library orders the values so too; values whose first bytes
+ * tie are put in order by the library's comparison itself.
+ */
+Datum vpgLeadingBytes( Datum aOriginal, SortSupport aSupport )
+{
+    vpgSortInfo    * sInfo = (vpgSortInfo *)aSupport->ssup_extra;
+    struct varlena * sVarlena = pg_detoast_datum_packed( (struct varlena *)DatumGetPointer( aOriginal ) );
+    const uint8    * sBytes = (const uint8 *)VARDATA_ANY( sVarlena );
+    Size             sLength = VARSIZE_ANY_EXHDR( sVarlena );
+    uint8            sPad = ( sInfo->mPair.mLeft == VPG_CHAR ) ? ' ' : 0;
+    uint64           sKey = 0;
+
+    for( Size i = 0; i < 8; i++ )
+    {
+        sKey = ( sKey << 8 ) | ( ( i < sLength ) ? sBytes[i] : sPad );
+    }
+    if( (Pointer)sVarlena != DatumGetPointer( aOriginal ) )
+    {
+        pfree( sVarlena );
+    }
+    return UInt64GetDatum( sKey );
 }
 
 } // namespace
@@ -727,6 +755,15 @@ Datum vpg_sortsupport( PG_FUNCTION_ARGS )
         sSupport->abbrev_abort = vpgKeepAbbreviation;
         sSupport->abbrev_full_comparator = vpgSortCompare;
         sSupport->comparator = ssup_datum_signed_cmp;
+    }
+    else if( sSupport->abbreviate && ( ( sType == VPG_CHAR ) || ( sType == VPG_VARCHAR ) ||
+                                       ( sType == VPG_LONGVARCHAR ) || ( sType == VPG_BINARY ) ||
+                                       ( sType == VPG_VARBINARY ) || ( sType == VPG_LONGVARBINARY ) ) )
+    {
+        sSupport->abbrev_converter = vpgLeadingBytes;
+        sSupport->abbrev_abort = vpgKeepAbbreviation;
+        sSupport->abbrev_full_comparator = vpgSortCompare;
+        sSupport->comparator = ssup_datum_unsigned_cmp;
     }
     PG_RETURN_VOID();
 }

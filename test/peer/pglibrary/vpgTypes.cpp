@@ -1156,11 +1156,18 @@ stlStatus vpgOrderPair( const vpgPair  * aPair,
 
 stlInt32 vpgOrderImages( const vpgPair * aPair, dtlDataValue * aLeft, dtlDataValue * aRight, stlErrorStack * aErrorStack )
 {
-    if( vpgApply( aPair, VPG_OP_LT, aLeft, aRight, aErrorStack ) )
+    stlUInt8        sResult = 0;
+    dtlDataValue    sResultValue = { DTL_TYPE_BOOLEAN, 1, 0, &sResult };
+    dtlDataValue  * sArgs[2] = { aLeft, aRight };
+    dtlDataTypeAttr * sAttrs = (dtlDataTypeAttr *)aPair->mAttrs;
+
+    (void)aPair->mFuncs[VPG_OP_LT]( 2, sArgs, &sResultValue, sAttrs, &gVpgVector, NULL, aErrorStack );
+    if( sResult != 0 )
     {
         return -1;
     }
-    return vpgApply( aPair, VPG_OP_EQ, aLeft, aRight, aErrorStack ) ? 0 : 1;
+    (void)aPair->mFuncs[VPG_OP_EQ]( 2, sArgs, &sResultValue, sAttrs, &gVpgVector, NULL, aErrorStack );
+    return ( sResult != 0 ) ? 0 : 1;
 }
 
 stlBool vpgIsImageLength( dtlDataType aType, stlInt64 aLength )
