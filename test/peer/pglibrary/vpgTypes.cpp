@@ -828,6 +828,15 @@ stlStatus vpgReceive( vpgType         aType,
         case DTL_TYPE_LONGVARBINARY:
             *aLength = aWireLength;
             break;
+        case DTL_TYPE_NATIVE_REAL:
+        case DTL_TYPE_NATIVE_DOUBLE:
+            /* a double's text keeps 15 digits (a real's 6) and reads back near it, not as it: any finite value */
+            STL_TRY( dtlReverseByteOrderValue( sType, aBuffer, vpgHostIsBigEndian(), aErrorStack ) == STL_SUCCESS );
+            STL_TRY_THROW( ( sType == DTL_TYPE_NATIVE_DOUBLE ) ? __builtin_isfinite( vpgRead<stlFloat64>( aBuffer ) ) :
+                                                               __builtin_isfinite( vpgRead<stlFloat32>( aBuffer ) ),
+                           RAMP_ERR_IMAGE );
+            *aLength = aWireLength;
+            break;
         default:
             STL_TRY( dtlReverseByteOrderValue( sType, aBuffer, vpgHostIsBigEndian(), aErrorStack ) == STL_SUCCESS );
             /* a value is taken only when its text reads back as the very image */

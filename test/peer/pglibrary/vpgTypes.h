@@ -134,7 +134,8 @@ stlStatus vpgOutput( const vpgValue * aValue,
 
 /*
  * Wire images, fixed-width fields big-endian.  A received image is taken
- * only when it renders and reads back to the very same image.
+ * only when it renders and reads back to the very same image (a DOUBLE or
+ * REAL, whose text keeps fewer digits than its value, when it is finite).
  */
 stlInt64  vpgReceiveRoom( vpgType aType, stlInt32 aTypmod, stlInt64 aWireLength );
 stlStatus vpgReceive( vpgType         aType,

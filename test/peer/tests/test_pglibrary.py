@@ -8,6 +8,7 @@ unprivileged role, as the store's sessions use them.
 """
 import datetime
 import os
+import random
 import shutil
 import struct
 import sys
@@ -537,6 +538,33 @@ class CastTest(LibraryCase):
         self.assertEqual(sCur.fetchone(), (sExpected, sExpected))
         sCur.execute('DROP TABLE texts')
 
+    def test_a_double_bound_as_its_image_is_assigned_by_the_rules(self):
+        # a parameter of the type itself (its wire image): 2.5 into an integer is 3, into a character value '3E-1'
+        sCur = self.mConn.cursor()
+        sOid = self.execute('SELECT \'vel_rules."NATIVE_DOUBLE"\'::regtype::oid')[0][0]
+        sCur.adapters.register_dumper(bytearray, WireTest.dumper(None, sOid))
+        sCur.execute('CREATE TEMPORARY TABLE bound (n int4, t "CHARACTER VARYING"(40))')
+        sCur.execute('INSERT INTO bound VALUES (%b, %b)', [bytearray(struct.pack('>d', 2.5)),
+                                                           bytearray(struct.pack('>d', 0.1 + 0.2))])
+        sCur.execute('SELECT n, t FROM bound')
+        self.assertEqual(sCur.fetchone(), (int(_gOracle.cast(('DOUBLE',), 2.5, ('INTEGER',))[1]),
+                                           _gOracle.cast(('DOUBLE',), 0.1 + 0.2, ('VARCHAR', 40))[1]))
+        sCur.execute('DROP TABLE bound')
+
+    def test_conditional_forms_compare_by_the_rules(self):
+        # NULLIF, a simple CASE (DECODE's form) and COALESCE meet their operands by the same operators
+        sDouble, sHundred = typed('DOUBLE', '99.99999999999999'), typed('NUMBER', '100')
+        self.assertEqual(self.execute('SELECT NULLIF(%s, %s) IS NULL, CASE %s WHEN %s THEN 1 ELSE 0 END'
+                                      % (sDouble, sHundred, sDouble, sHundred)), [(True, 1)])
+        sZoned = typed('TIMESTAMPTZ(6)', '2024-01-31 12:00:00.0 +09:00')
+        self.assertEqual(self.execute("SELECT concat(COALESCE(NULL::\"TIMESTAMP WITH TIME ZONE\", %s)), "
+                                      "NULLIF(%s, '2024-01-31 03:00:00.0 +00:00') IS NULL" % (sZoned, sZoned)),
+                         [(_gOracle.value(kind('TIMESTAMPTZ(6)'), '2024-01-31 12:00:00.0 +09:00')[1], True)])
+        # a UNION of two precisions is still a NUMBER
+        self.assertEqual(self.execute('SELECT pg_typeof(x)::text FROM (SELECT %s AS x UNION ALL SELECT %s) u LIMIT 1'
+                                      % (typed('NUMBER(20,6)', '1.5'), typed('NUMBER(10,2)', '2.5'))),
+                         [('"NUMBER"',)])
+
     def test_a_year_before_1_keeps_its_sign_through_a_character_column(self):
         sCur = self.mConn.cursor()
         sCur.execute('CREATE TEMPORARY TABLE dated (d "DATE", t "CHARACTER VARYING"(40))')
@@ -663,7 +691,8 @@ def normalInterval(aText):
 class WireTest(LibraryCase):
     """Binary values are the wire's images (images.py reads them); an image that is no value is refused."""
 
-    def dumper(self, aOid):
+    @staticmethod
+    def dumper(_, aOid):
         class Raw(psycopg.adapt.Dumper):
             format = psycopg.pq.Format.BINARY
             oid = aOid
@@ -677,7 +706,7 @@ class WireTest(LibraryCase):
         sOid = self.execute("SELECT %s::regtype::oid" % literal(T[aType][0].split('(')[0]
                                                                    if '"' in T[aType][0] else T[aType][0]))[0][0]
         sCur = self.mConn.cursor()
-        sCur.adapters.register_dumper(bytearray, self.dumper(sOid))
+        sCur.adapters.register_dumper(bytearray, WireTest.dumper(None, sOid))
         try:
             sCur.execute('SELECT concat(%b)', [bytearray(aImage)])
             return ('OK', sCur.fetchone()[0])
@@ -760,6 +789,9 @@ class InstallTest(LibraryCase):
                          % (sLength, sLength, sLength, sLength, sLength, 1 + sLength % 38, sLength % 10))
             sCur.execute('INSERT INTO lengths_%d VALUES (\'x\', \'y\', \'0A\', \'0B\', 0)' % sLength)
             sCur.execute('SELECT a = b, c = d, e = 0 FROM lengths_%d' % sLength)
+        # a prepared cast to a length not seen before needs nothing made either
+        sCur.execute('SELECT CAST(%s::text AS "CHARACTER VARYING"(777))', ['seven'], prepare=True)
+        self.assertEqual(sCur.fetchone(), ('seven',))
         sAfter = self.counts()
         # a table is a type and its array: nothing else is made per length
         self.assertEqual((sAfter[0], sAfter[1], sAfter[3]), (sBefore[0], sBefore[1], sBefore[3]))
