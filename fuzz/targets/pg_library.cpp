@@ -129,7 +129,7 @@ void Receive( vpgType aType, stlInt32 aTypmod, const std::vector<char> & aWire )
     {
         /* taken as it came: it goes back as it came */
         FUZZ_CHECK( sLength == (stlInt64)aWire.size() );
-        FUZZ_CHECK( std::memcmp( sBack.data(), aWire.data(), aWire.size() ) == 0 );
+        FUZZ_CHECK( aWire.empty() || std::memcmp( sBack.data(), aWire.data(), aWire.size() ) == 0 );
     }
 }
 

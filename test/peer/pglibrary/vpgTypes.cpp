@@ -712,7 +712,10 @@ stlStatus vpgOutput( const vpgValue * aValue,
         case DTL_TYPE_LONGVARCHAR:
             /* the value is its text */
             STL_TRY_THROW( aValue->mLength <= sRoom, RAMP_ERR_ROOM );
-            std::memcpy( aBuffer, aValue->mData, (size_t)aValue->mLength );
+            if( aValue->mLength > 0 )
+            {
+                std::memcpy( aBuffer, aValue->mData, (size_t)aValue->mLength );
+            }
             *aLength = aValue->mLength;
             break;
         case DTL_TYPE_BINARY:
@@ -812,7 +815,10 @@ stlStatus vpgReceive( vpgType         aType,
     alignas( 8 ) stlChar  sTextRoom[600];
 
     STL_TRY_THROW( ( aWireLength <= aSize ) && vpgPlausibleLength( sType, aWireLength ), RAMP_ERR_LENGTH );
-    std::memcpy( aBuffer, aWire, (size_t)aWireLength );
+    if( aWireLength > 0 )
+    {
+        std::memcpy( aBuffer, aWire, (size_t)aWireLength );
+    }
     switch( sType )
     {
         case DTL_TYPE_CHAR:
@@ -909,6 +915,10 @@ void vpgSend( const vpgValue * aValue, void * aWire )
     dtlDataType   sType = vpgDataType( aValue->mType );
 
     STL_INIT_ERROR_STACK( &sErrorStack );
+    if( aValue->mLength <= 0 )
+    {
+        return;
+    }
     std::memcpy( aWire, aValue->mData, (size_t)aValue->mLength );
     if( vpgPlausibleLength( sType, aValue->mLength ) && ( sType != DTL_TYPE_NUMBER ) && ( sType != DTL_TYPE_FLOAT ) )
     {

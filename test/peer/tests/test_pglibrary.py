@@ -756,6 +756,107 @@ class WireTest(LibraryCase):
                 self.assertEqual(self.receive(sType, sImage), ('ERR', sCode))
 
 
+# ------------------------------------------------------------------- random values
+
+def randomText(aRandom, aType):
+    """A text of a value of the type (not always one the type takes)."""
+    sName = kind(aType)[0]
+    if sName in ('NUMBER', 'FLOAT'):
+        return '%s%s.%se%d' % (aRandom.choice(['', '-']), aRandom.randrange(10 ** aRandom.randrange(1, 12)),
+                               aRandom.randrange(10 ** aRandom.randrange(0, 25)), aRandom.randrange(-60, 60))
+    if sName in ('DOUBLE', 'REAL'):
+        sValue = aRandom.choice([aRandom.uniform(-1e6, 1e6), aRandom.uniform(-1, 1) * 10 ** aRandom.randrange(-300, 300),
+                                 float(aRandom.randrange(-10 ** 9, 10 ** 9)), 0.1 * aRandom.randrange(1000)])
+        return repr(sValue)
+    if sName in ('SMALLINT', 'INTEGER', 'BIGINT'):
+        return str(aRandom.randrange(-2 ** 15, 2 ** 15) if sName == 'SMALLINT' else
+                   aRandom.randrange(-2 ** 31, 2 ** 31) if sName == 'INTEGER' else aRandom.randrange(-2 ** 63, 2 ** 63))
+    if sName in ('CHAR', 'VARCHAR', 'LONGVARCHAR'):
+        return ''.join(aRandom.choice('ab \u00e9z') for _ in range(aRandom.randrange(0, 6)))
+    if sName in ('BINARY', 'VARBINARY'):
+        return bytes(aRandom.choice([0, 1, 0xff]) for _ in range(aRandom.randrange(1, 4))).hex()
+    sMicros = aRandom.randrange(1721426, 5373484) * im.USEC_PER_DAY + aRandom.randrange(im.USEC_PER_DAY)
+    if sName == 'DATE':
+        return im.formatTimestamp(sMicros - sMicros % im.USEC_PER_SEC)[:19]
+    if sName in ('TIMESTAMP', 'TIMESTAMPTZ'):
+        sText = im.formatTimestamp(sMicros)
+        sText = sText if '.' in sText else sText + '.0'
+        return sText + (' %+03d:%02d' % (aRandom.randrange(-13, 14), aRandom.choice([0, 30])) if sName == 'TIMESTAMPTZ'
+                        else '')
+    if sName in ('TIME', 'TIMETZ'):
+        sText = im.formatTimeOfDay(sMicros % im.USEC_PER_DAY, True)
+        return sText + (' %+03d:00' % aRandom.randrange(-13, 14) if sName == 'TIMETZ' else '')
+    if sName == 'IYM':
+        return '%s%d-%d' % (aRandom.choice(['', '-']), aRandom.randrange(100), aRandom.randrange(12)) \
+            if kind(aType)[3] == 'YEAR TO MONTH' else str(aRandom.randrange(-99, 100))
+    return '%s%d %02d:%02d:%02d.%06d' % (aRandom.choice(['', '-']), aRandom.randrange(100), aRandom.randrange(24),
+                                       aRandom.randrange(60), aRandom.randrange(60), aRandom.randrange(10 ** 6)) \
+        if kind(aType)[3] == 'DAY TO SECOND' else str(aRandom.randrange(-99, 100))
+
+
+class RandomTest(LibraryCase):
+    """Random values of random compared pairs and casts, each held to the layer (seeds: VEL_PGLIBRARY_SEEDS, many
+    under VEL_FULL_SWEEPS=1)."""
+
+    PAIRS = [('NUMBER', 'NUMBER'), ('DOUBLE', 'NUMBER'), ('DOUBLE', 'DOUBLE'), ('REAL', 'DOUBLE'), ('REAL', 'NUMBER'),
+             ('INTEGER', 'DOUBLE'), ('BIGINT', 'REAL'), ('INTEGER', 'NUMBER'), ('NUMBER', TEXT), ('DOUBLE', TEXT),
+             ('CHAR(5)', 'CHAR(3)'), ('CHAR(5)', 'VARCHAR(40)'), ('VARCHAR(40)', TEXT), ('LONGVARCHAR', 'VARCHAR(40)'),
+             ('BINARY(4)', 'BINARY(2)'), ('BINARY(4)', 'VARBINARY(8)'), ('DATE', 'TIMESTAMP(6)'),
+             ('DATE', 'TIMESTAMPTZ(6)'), ('TIMESTAMP(6)', 'TIMESTAMPTZ(6)'), ('TIMESTAMPTZ(6)', 'TIMESTAMPTZ(6)'),
+             ('TIME(6)', 'TIMETZ(6)'), ('TIMETZ(6)', 'TIMETZ(6)'), ('IYM', 'IYM'), ('IY', 'NUMBER'), ('IM', 'INTEGER'),
+             ('IDS', 'IDS'), ('ID', 'NUMBER'), ('DATE', TEXT)]
+    CASTS = [('DOUBLE', 'INTEGER'), ('DOUBLE', 'VARCHAR(40)'), ('DOUBLE', 'NUMBER(10,2)'), ('DOUBLE', 'FLOAT(10)'),
+             ('NUMBER', 'BIGINT'), ('NUMBER', 'FLOAT(10)'), ('NUMBER', 'CHAR(5)'), ('REAL', 'NUMBER'),
+             ('VARCHAR(40)', 'NUMBER'), ('TIMESTAMPTZ(6)', 'DATE'), ('TIMESTAMPTZ(6)', 'TIMETZ(6)'),
+             ('TIMESTAMP(6)', 'TIMESTAMP(0)'), ('DATE', 'VARCHAR(40)'), ('IYM', 'IY'), ('IDS', 'VARCHAR(40)'),
+             ('NUMBER', 'IS'), ('IM', 'NUMBER'), ('CHAR(5)', 'VARCHAR(3)')]
+
+    def seeds(self):
+        sCount = int(os.environ.get('VEL_PGLIBRARY_SEEDS', '0') or 0)
+        if not sCount:
+            sCount = 400 if os.environ.get('VEL_FULL_SWEEPS') == '1' else 20
+        return range(sCount)
+
+    def test_random_comparisons_and_casts_are_the_layers(self):
+        sChecked = 0
+        for sSeed in self.seeds():
+            sRandom = random.Random(sSeed)
+            sColumns = []
+            sExpected = []
+            for _ in range(25):
+                sLeftType, sRightType = sRandom.choice(self.PAIRS)
+                if sRandom.random() < 0.5:
+                    sLeftType, sRightType = sRightType, sLeftType
+                sLeft, sRight = randomText(sRandom, sLeftType), randomText(sRandom, sRightType)
+                if sRandom.random() < 0.2 and kind(sLeftType)[0] == kind(sRightType)[0]:
+                    sRight = sLeft
+                sTruth = _gOracle.compareResolved(kind(sLeftType), sLeft, kind(sRightType), sRight)
+                if isinstance(sTruth, tuple):
+                    continue    # a value the layer refuses: the tables above hold the refusals
+                sColumns += ['%s %s %s' % (typed(sLeftType, sLeft), o, typed(sRightType, sRight))
+                             for o in valueoracle.OPERATORS]
+                sExpected += [sTruth[o] for o in valueoracle.OPERATORS]
+            for _ in range(10):
+                sSource, sTarget = sRandom.choice(self.CASTS)
+                sText = randomText(sRandom, sSource)
+                if _gOracle.value(kind(sSource), sText)[0] != 'OK':
+                    continue
+                sCast = _gOracle.cast(kind(sSource), sText, kind(sTarget))
+                if sCast[0] == 'ERR':
+                    self.assertEqual(self.one('SELECT CAST(%s AS %s)' % (typed(sSource, sText), T[sTarget][0])),
+                                     sCast, (sSource, sText, sTarget))
+                    continue
+                if kind(sTarget)[0] in ('INTEGER', 'BIGINT'):
+                    sCast = ('OK', _gOracle.value(kind(sTarget), sCast[1])[1])
+                sColumns.append('CAST(CAST(%s AS %s) AS "CHARACTER VARYING"(4000))'
+                                % (typed(sSource, sText), T[sTarget][0]))
+                sExpected.append(sCast[1])
+            sGot = self.execute('SELECT ' + ', '.join(sColumns))[0]
+            self.assertEqual(list(sGot), sExpected, 'seed %d' % sSeed)
+            sChecked += len(sColumns)
+        print('\n%d random comparisons and casts held to the layer' % sChecked, file=sys.stderr)
+
+
 # ------------------------------------------------------------------- the declaration
 
 class InstallTest(LibraryCase):
