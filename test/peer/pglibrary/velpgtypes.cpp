@@ -1,25 +1,36 @@
 /*
  * velpgtypes.cpp: the data-type layer's types as PostgreSQL base types.
  *
- * Types (schema vel_rules, named as the catalogue names them) and which of the
+ * Types (schema vel_rules, named as the catalogue names them), and which of the
  * system's types PostgreSQL keeps by its own type instead:
  *
- *   system type                        kept as                       why
- *   NUMBER, FLOAT(p), DECIMAL          "NUMBER" (p, s / FLOAT p)     20 base-100 digits, the library's rounding
+ *   system type                        kept as                        why
+ *   NUMBER, FLOAT(p), DECIMAL          "NUMBER" (p,s) / (FLOAT,p)     20 base-100 digits, the library's rounding
  *   NATIVE_REAL, NATIVE_DOUBLE         "NATIVE_REAL", "NATIVE_DOUBLE" text of 6 and 15 digits, half away from
- *                                                                    zero into integers, met by NUMBER at those digits
- *   CHARACTER(n)                       "CHARACTER"                   keeps its blanks, blank-padded comparison
- *   CHARACTER VARYING(n), LONG         "CHARACTER VARYING",          lengths in characters or octets refused,
- *                                      "CHARACTER LONG VARYING"      not cut; unpadded comparison
- *   BINARY(n), VARBINARY(n), LONG      "BINARY", "BINARY VARYING",   hexadecimal text; BINARY zero-padded
- *                                      "BINARY LONG VARYING"
- *   DATE                               "DATE"                        a date and time of day in whole seconds
- *   TIME, TIMESTAMP [WITH TIME ZONE]   the catalogue's four names    the models' text, signed years, the zone kept
- *   INTERVAL YEAR TO MONTH / DAY TO    "INTERVAL YEAR TO MONTH",     the qualifier in the value, 7-digit fractions
- *   SECOND                             "INTERVAL DAY TO SECOND"
- *   BOOLEAN                            boolean                       the same values and comparison
- *   NATIVE_SMALLINT/INTEGER/BIGINT     int2, int4, int8              the same values and comparison among them
+ *                                                                     zero into integers, met by NUMBER at those
+ *                                                                     digits and by integers as floats
+ *   CHARACTER(n)                       "CHARACTER" (n[,OCTETS])       keeps its blanks; blank-padded comparison
+ *   CHARACTER VARYING(n), LONG         "CHARACTER VARYING" (n[,OCTETS]), a length beyond n refused, not cut;
+ *                                      "CHARACTER LONG VARYING"       unpadded comparison
+ *   BINARY(n), VARBINARY(n), LONG      "BINARY", "BINARY VARYING",    hexadecimal text; BINARY zero-padded and
+ *                                      "BINARY LONG VARYING"          compared so
+ *   DATE                               "DATE"                         a date and time of day in whole seconds
+ *   TIME, TIMESTAMP (p)                "TIME WITHOUT TIME ZONE",      the default models' text, years before 1
+ *                                      "TIMESTAMP WITHOUT TIME ZONE"  signed
+ *   TIME/TIMESTAMP WITH TIME ZONE (p)  "TIME WITH TIME ZONE",         the zone kept; compared by the instant
+ *                                      "TIMESTAMP WITH TIME ZONE"
+ *   INTERVAL YEAR TO MONTH, DAY TO     "INTERVAL YEAR TO MONTH" (qualifier, leading), "INTERVAL DAY TO SECOND"
+ *   SECOND                             (qualifier, leading, fraction): the qualifier kept in the value
+ *   BOOLEAN                            boolean                        the same values, the same comparison
+ *   NATIVE_SMALLINT/INTEGER/BIGINT     int2, int4, int8               the same values and comparison among
+ *                                                                     themselves; they become a NUMBER implicitly
+ *                                                                     (exactly, as the library meets them)
  *   CLOB, BLOB, ROWID                  (not here)
+ *
+ * PostgreSQL's text and bytea meet the character and binary types as a CHARACTER VARYING and a BINARY LONG
+ * VARYING; its numeric literal becomes the NUMBER its text is, implicitly; its floating point is only
+ * assigned (an implicit way beside its own would leave its integers' operators ambiguous).  The session is
+ * UTF-8, UTC, with the default datetime models (dtlDef's ODBC formats).
  *
  * PostgreSQL calls in here through fmgr; every call hands its values to the
  * pure layer (vpgTypes.cpp), which returns plain bytes or an error stack.
@@ -216,6 +227,7 @@ vpgType vpgTypeOfSuffix( const stlChar * aSuffix )
 typedef struct vpgArg
 {
     vpgValue mValue;
+    void   * mCopy;      /* a detoasted copy or a number's text, freed after the call */
     union
     {
         int64   mInt64;
@@ -231,6 +243,7 @@ void vpgTakeArg( Datum aDatum, vpgType aType, stlInt32 aTypmod, vpgArg * aArg )
 {
     aArg->mValue.mType = aType;
     aArg->mValue.mTypmod = aTypmod;
+    aArg->mCopy = NULL;
     switch( aType )
     {
         case VPG_REAL:
@@ -278,6 +291,7 @@ void vpgTakeArg( Datum aDatum, vpgType aType, stlInt32 aTypmod, vpgArg * aArg )
         case VPG_NUMERIC:
         {
             char * sText = DatumGetCString( DirectFunctionCall1( numeric_out, aDatum ) );
+            aArg->mCopy = sText;
             aArg->mValue.mData = sText;
             aArg->mValue.mLength = (stlInt64)std::strlen( sText );
             return;
@@ -285,10 +299,21 @@ void vpgTakeArg( Datum aDatum, vpgType aType, stlInt32 aTypmod, vpgArg * aArg )
         default:
         {
             struct varlena * sVarlena = pg_detoast_datum_packed( (struct varlena *)DatumGetPointer( aDatum ) );
+            aArg->mCopy = ( (Pointer)sVarlena != DatumGetPointer( aDatum ) ) ? sVarlena : NULL;
             aArg->mValue.mData = VARDATA_ANY( sVarlena );
             aArg->mValue.mLength = VARSIZE_ANY_EXHDR( sVarlena );
             return;
         }
+    }
+}
+
+/* An index or a sort may call in a long-lived context: what a call copied goes with it. */
+inline void vpgReleaseArg( vpgArg * aArg )
+{
+    if( aArg->mCopy != NULL )
+    {
+        pfree( aArg->mCopy );
+        aArg->mCopy = NULL;
     }
 }
 
@@ -581,6 +606,8 @@ bool vpgCompareCall( FunctionCallInfo fcinfo, stlInt32 aOperator )
     {
         vpgRaise( &sErrorStack );
     }
+    vpgReleaseArg( &sLeft );
+    vpgReleaseArg( &sRight );
     return sTruth == STL_TRUE;
 }
 
@@ -599,6 +626,8 @@ int32 vpgOrderCall( FunctionCallInfo fcinfo )
     {
         vpgRaise( &sErrorStack );
     }
+    vpgReleaseArg( &sLeft );
+    vpgReleaseArg( &sRight );
     return sOrder;
 }
 
@@ -609,7 +638,8 @@ typedef struct vpgSortInfo
     stlErrorStack mErrorStack;   /* the comparison built-ins never fail: never written */
 } vpgSortInfo;
 
-inline void vpgSortImage( const vpgPair * aPair, Datum aDatum, stlInt64 * aHeld, dtlDataValue * aValue )
+inline void vpgSortImage( const vpgPair * aPair, Datum aDatum, stlInt64 * aHeld, dtlDataValue * aValue,
+                          void ** aCopy )
 {
     vpgType sType = aPair->mLeft;
 
@@ -642,6 +672,7 @@ inline void vpgSortImage( const vpgPair * aPair, Datum aDatum, stlInt64 * aHeld,
         default:
         {
             struct varlena * sVarlena = pg_detoast_datum_packed( (struct varlena *)DatumGetPointer( aDatum ) );
+            *aCopy = ( (Pointer)sVarlena != DatumGetPointer( aDatum ) ) ? sVarlena : NULL;
             aValue->mValue = VARDATA_ANY( sVarlena );
             aValue->mLength = VARSIZE_ANY_EXHDR( sVarlena );
             break;
@@ -657,9 +688,12 @@ int vpgSortCompare( Datum aLeft, Datum aRight, SortSupport aSupport )
     stlInt64      sRightHeld;
     dtlDataValue  sLeft;
     dtlDataValue  sRight;
+    void        * sLeftCopy = NULL;
+    void        * sRightCopy = NULL;
+    int           sOrder;
 
-    vpgSortImage( &sInfo->mPair, aLeft, &sLeftHeld, &sLeft );
-    vpgSortImage( &sInfo->mPair, aRight, &sRightHeld, &sRight );
+    vpgSortImage( &sInfo->mPair, aLeft, &sLeftHeld, &sLeft, &sLeftCopy );
+    vpgSortImage( &sInfo->mPair, aRight, &sRightHeld, &sRight, &sRightCopy );
     /* a value held in its Datum has its type's length by construction */
     if( !gVpgTypes[sInfo->mPair.mLeft].mByValue &&
         ( !vpgIsImageLength( sLeft.mType, sLeft.mLength ) || !vpgIsImageLength( sRight.mType, sRight.mLength ) ) )
@@ -669,7 +703,16 @@ int vpgSortCompare( Datum aLeft, Datum aRight, SortSupport aSupport )
         stlPushError( STL_ERROR_LEVEL_ABORT, DTL_ERRCODE_DATA_LENGTH_NOT_EQUAL, NULL, &sErrorStack );
         vpgRaise( &sErrorStack );
     }
-    return vpgOrderImages( &sInfo->mPair, &sLeft, &sRight, &sInfo->mErrorStack );
+    sOrder = vpgOrderImages( &sInfo->mPair, &sLeft, &sRight, &sInfo->mErrorStack );
+    if( sLeftCopy != NULL )
+    {
+        pfree( sLeftCopy );
+    }
+    if( sRightCopy != NULL )
+    {
+        pfree( sRightCopy );
+    }
+    return sOrder;
 }
 
 /*
@@ -787,7 +830,11 @@ Datum vpgHashCall( FunctionCallInfo fcinfo, stlBool aAsNumber )
     {
         vpgRaise( &sErrorStack );
     }
-    return hash_any( (const unsigned char *)sKey, (int)sKeyLength );
+    {
+        Datum sHash = hash_any( (const unsigned char *)sKey, (int)sKeyLength );
+        vpgReleaseArg( &sArg );
+        return sHash;
+    }
 }
 
 Datum vpgArithmeticCall( FunctionCallInfo fcinfo, stlChar aOperator )

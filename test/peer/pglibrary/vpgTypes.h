@@ -236,15 +236,17 @@ stlStatus vpgArithmetic( stlChar          aOperator,
  */
 typedef struct vpgCatalogRow
 {
-    const stlChar * mKind;     /* type, compare, cast, operator, aggregate, family */
-    const stlChar * mName;     /* type: its SQL name; operator: its symbol; aggregate: min or max */
+    const stlChar * mKind;     /* type, family, compare, hash, cast, operator, aggregate */
+    const stlChar * mName;     /* type: its SQL name; family, hash: the family; operator: its symbol;
+                                  aggregate: min or max */
     vpgType         mLeft;     /* compare, operator: left operand; cast: source; type, aggregate: the type */
     vpgType         mRight;    /* compare, operator: right operand (VPG_NO_TYPE for a prefix operator); cast: target */
     vpgType         mResult;   /* operator, aggregate: result type */
     const stlChar * mFamily;   /* compare: the family both operands are in */
     const stlChar * mContext;  /* cast: i (implicit), a (assignment), e (explicit); compare: merges when its
                                   family may merge-join it */
-    const stlChar * mHow;      /* cast: function, binary, length, refused; compare: own, builtin */
+    const stlChar * mHow;      /* type: its modifier's kind; cast: function, binary, length, refused;
+                                  compare: own, builtin; hash: plain, number (a text as its number) */
 } vpgCatalogRow;
 
 /* The rows, made once; *aCount is set to their number. */
