@@ -717,8 +717,9 @@ int vpgSortCompare( Datum aLeft, Datum aRight, SortSupport aSupport )
 
 /*
  * A point in time sorts first by the signed count its image leads with (the local count of a DATE, TIME or
- * TIMESTAMP, the UTC one of a zoned value), as the library's comparison of those types reads it; values whose
- * counts tie are put in order by the library's comparison itself.
+ * TIMESTAMP, the UTC one of a zoned value), an interval by its months or microseconds, as the library's
+ * comparison of those types reads them; values whose counts tie are put in order by the library's comparison
+ * itself.
  */
 Datum vpgLeadingCount( Datum aOriginal, SortSupport aSupport )
 {
@@ -728,6 +729,23 @@ Datum vpgLeadingCount( Datum aOriginal, SortSupport aSupport )
     if( gVpgTypes[sInfo->mPair.mLeft].mByValue )
     {
         return aOriginal;
+    }
+    if( sInfo->mPair.mLeft == VPG_INTERVAL_YM )
+    {
+        /* the months a year-month interval compares by */
+        dtlIntervalYearToMonthType sInterval;
+        std::memcpy( &sInterval, DatumGetPointer( aOriginal ), sizeof( sInterval ) );
+        return Int64GetDatum( sInterval.mMonth );
+    }
+    if( sInfo->mPair.mLeft == VPG_INTERVAL_DS )
+    {
+        /* the microseconds a day-second interval compares by, held at the ends of the count's range */
+        dtlIntervalDayToSecondType sInterval;
+        __int128                   sTotal;
+        std::memcpy( &sInterval, DatumGetPointer( aOriginal ), sizeof( sInterval ) );
+        sTotal = (__int128)sInterval.mDay * DTL_USECS_PER_DAY + sInterval.mTime;
+        sTotal = ( sTotal > PG_INT64_MAX ) ? PG_INT64_MAX : ( ( sTotal < PG_INT64_MIN ) ? PG_INT64_MIN : sTotal );
+        return Int64GetDatum( (int64)sTotal );
     }
     std::memcpy( &sCount, DatumGetPointer( aOriginal ), sizeof( sCount ) );
     return Int64GetDatum( sCount );
@@ -792,7 +810,8 @@ Datum vpg_sortsupport( PG_FUNCTION_ARGS )
         /* the whole value is the signed count the library compares: PostgreSQL's own sort of such counts */
         sSupport->comparator = ssup_datum_signed_cmp;
     }
-    else if( sSupport->abbreviate && ( ( sType == VPG_TIMESTAMPTZ ) || ( sType == VPG_TIMETZ ) ) )
+    else if( sSupport->abbreviate && ( ( sType == VPG_TIMESTAMPTZ ) || ( sType == VPG_TIMETZ ) ||
+                                       ( sType == VPG_INTERVAL_YM ) || ( sType == VPG_INTERVAL_DS ) ) )
     {
         sSupport->abbrev_converter = vpgLeadingCount;
         sSupport->abbrev_abort = vpgKeepAbbreviation;

@@ -320,24 +320,38 @@ class ComparisonTest(LibraryCase):
                 with self.assertRaises(psycopg.errors.UndefinedFunction):
                     self.execute('SELECT %s = %s' % (typed(sLeftType, sLeft), typed(sRightType, sRight)))
 
-    def test_order_by_sorts_as_the_layer_orders(self):
-        sValues = ['99.99999999999999', '100', '1e-5', '-0.5', '0', '1e15', '-1e-300', '123456789.123456789', '-0']
+    def test_order_by_and_indexes_sort_as_the_layer_orders(self):
+        # sorted in memory and through a built index, each next value not below the last by the layer's order
+        sRandom = random.Random(71)
         sCur = self.mConn.cursor()
-        sCur.execute('CREATE TEMPORARY TABLE ordered (t text, v "NATIVE_DOUBLE", n "NUMBER")')
-        for sValue in sValues:
-            sCur.execute('INSERT INTO ordered VALUES (%s, %s, %s)' % (literal(sValue), typed('DOUBLE', sValue),
-                                                                      typed('NUMBER', sValue)))
-        for sColumn, sType in (('v', 'DOUBLE'), ('n', 'NUMBER')):
+        for sType in ('DOUBLE', 'NUMBER', 'CHAR(5)', 'VARCHAR(40)', 'VARBINARY(8)', 'BINARY(4)', 'DATE', 'TIMESTAMP(6)',
+                      'TIMESTAMPTZ(6)', 'TIMETZ(6)', 'IYM', 'IDS'):
+            sValues = [randomText(sRandom, sType) for _ in range(60)]
+            sValues = [v for v in sValues if _gOracle.value(kind(sType), v)[0] == 'OK']
+            sValues += sValues[:10]
+            if kind(sType)[0] in ('DOUBLE', 'NUMBER'):
+                sValues += ['99.99999999999999', '100', '-0', '0', '-1e-300']
+
             def order(aLeft, aRight):
                 sTruth = _gOracle.compareResolved(kind(sType), aLeft, kind(sType), aRight)
                 return -1 if sTruth['<'] else (0 if sTruth['='] else 1)
-            sCur.execute('SELECT t FROM ordered ORDER BY %s, t' % sColumn)
-            sGot = [r[0] for r in sCur.fetchall()]
-            # equal values may come in any order among themselves: each next one is not below the last
-            self.assertEqual(sorted(sGot), sorted(sValues))
-            for sBefore, sAfter in zip(sGot, sGot[1:]):
-                self.assertLessEqual(order(sBefore, sAfter), 0, (sColumn, sBefore, sAfter))
-        sCur.execute('DROP TABLE ordered')
+            sCur.execute('CREATE TEMPORARY TABLE ordered (t text, v %s)' % T[sType][0])
+            for sValue in sValues:
+                sCur.execute('INSERT INTO ordered VALUES (%s, %s)' % (literal(sValue), typed(sType, sValue)))
+            for sIndexed in (False, True):
+                with self.subTest(type=sType, indexed=sIndexed):
+                    if sIndexed:
+                        sCur.execute('CREATE INDEX ordered_v ON ordered (v)')
+                        sCur.execute('SET enable_seqscan = off')
+                        sCur.execute('SET enable_sort = off')
+                    sCur.execute('SELECT t FROM ordered ORDER BY v')
+                    sGot = [r[0] for r in sCur.fetchall()]
+                    self.assertEqual(sorted(sGot), sorted(sValues))
+                    for sBefore, sAfter in zip(sGot, sGot[1:]):
+                        self.assertLessEqual(order(sBefore, sAfter), 0, (sBefore, sAfter))
+            sCur.execute('RESET enable_seqscan')
+            sCur.execute('RESET enable_sort')
+            sCur.execute('DROP TABLE ordered')
 
 
 class GroupingTest(LibraryCase):
