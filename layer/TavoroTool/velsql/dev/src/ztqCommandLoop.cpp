@@ -536,8 +536,6 @@ static stlStatus ztqReadLine( ztqInputLines    * aInput,
     stlBool    sEnded  = STL_FALSE;
     stlBool    sFirst  = ( aText->mLength == 0 ) ? STL_TRUE : STL_FALSE;
     stlBool    sMasked = STL_FALSE;
-    stlInt64   i;
-    stlInt32   sKept;
 
     aRead->mStart     = aText->mLength;
     aRead->mEndOfFile = STL_FALSE;
@@ -582,21 +580,17 @@ static stlStatus ztqReadLine( ztqInputLines    * aInput,
 
         /*
          * every string function would stop at a NUL byte and see only a part of the line; the command, which
-         * never runs, is read as the text without it, so that it is refused whole as the block or statement
-         * it would be (a NUL inside its first word does not make it another command)
+         * never runs, is read with the scanner's reading of a NUL, so that it is refused whole as what its
+         * bytes make of it: a NUL neither joins two bytes into a comment's mark nor parts a word
          */
         if( stlMemchr( sPiece, '\0', sLength ) != NULL )
         {
             aRead->mHeldNul = STL_TRUE;
-            for( i = 0, sKept = 0; i < sLength; i++ )
-            {
-                if( sPiece[i] != '\0' )
-                {
-                    sPiece[sKept++] = sPiece[i];
-                }
-            }
-            sLength = sKept;
-            sPiece[sLength] = '\0';
+            sLength = (stlInt32)ztqSqlReadNulBytes( sPiece, sLength,
+                                                    ( ( aRead->mPassed == STL_FALSE ) &&
+                                                      ( aText->mLength > aRead->mStart ) ) ?
+                                                    aText->mBuffer[aText->mLength - 1] : '\0',
+                                                    ( sEnded == STL_FALSE ) ? STL_TRUE : STL_FALSE );
         }
 
         if( aRead->mPassed == STL_TRUE )
@@ -1182,6 +1176,7 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
     stlChar          sTerminator;    /* ";", or "/" for a PSM block */
     stlInt32         sOutcome;
     stlInt32         sRefusedLineNo; /* a line of the command that held a NUL byte, else 0 */
+    stlInt32         sNulBefore = 0; /* the same of the comment lines read before the next command's first line */
     stlInt64         sRecognizedLength;
     stlBool          sInterrupted;
     stlBool          sSemicolon;
@@ -1237,14 +1232,21 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
             STL_TRY( ztqReadLine( &sInput, &sCommand, &sScan, &sRead, aAllocator, aErrorStack ) == STL_SUCCESS );
             if( sRead.mEndOfFile == STL_TRUE )
             {
+                /* comment lines with no command after them: the NUL is still told */
+                if( sNulBefore > 0 )
+                {
+                    ztqRefuseNulLine( sNulBefore, aErrorStack );
+                    ztqEndCommand( STL_FAILURE, aErrorStack );
+                }
                 break;
             }
         }
 
         if( ( sInterrupted == STL_TRUE ) || ( gZtqSigInt == STL_TRUE ) )
         {
-            /* Ctrl-C drops the line with the quote and comment state */
+            /* Ctrl-C drops the line with the quote and comment state, and the comment lines before it */
             ztqEchoPrintf( "\n" );
+            sNulBefore = 0;
         }
         else
         {
@@ -1255,11 +1257,13 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
             if( ( sRead.mPassed == STL_TRUE ) ||
                 ( ( ztqHoldsCommandToken( &sScan ) == STL_FALSE ) && ( ztqIsScanOpen( &sScan ) == STL_FALSE ) ) )
             {
-                /* blanks and comments only, as the classifier reads them: shown and skipped */
+                /*
+                 * blanks and comments only, as the classifier reads them: shown and skipped; one holding a NUL
+                 * is a line of the command after it, which is refused with it
+                 */
                 if( sRead.mHeldNul == STL_TRUE )
                 {
-                    ztqRefuseNulLine( sInput.mLineNo, aErrorStack );
-                    ztqEndCommand( STL_FAILURE, aErrorStack );
+                    sNulBefore = ( sNulBefore > 0 ) ? sNulBefore : sInput.mLineNo;
                 }
                 else if( sRead.mPassed == STL_FALSE )
                 {
@@ -1268,9 +1272,11 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
             }
             else
             {
+                sRefusedLineNo = sNulBefore;
+                sNulBefore     = 0;
                 if( sRead.mHeldNul == STL_TRUE )
                 {
-                    sRefusedLineNo = sInput.mLineNo;
+                    sRefusedLineNo = ( sRefusedLineNo > 0 ) ? sRefusedLineNo : sInput.mLineNo;
                 }
                 else
                 {

@@ -268,6 +268,36 @@ stlInt64 ztqSqlWordPartLength( const stlChar * aText )
     return i;
 }
 
+stlInt64 ztqSqlReadNulBytes( stlChar * aText, stlInt64 aLength, stlChar aBefore, stlBool aLineGoesOn )
+{
+    stlInt64 sKept = 0;
+    stlInt64 i     = 0;
+    stlBool  sAfterWord;
+    stlBool  sBeforeWord;
+
+    while( i < aLength )
+    {
+        if( aText[i] != '\0' )
+        {
+            aText[sKept++] = aText[i++];
+            continue;
+        }
+        sAfterWord = ztqIsWordPart( (stlUInt8)( ( sKept > 0 ) ? aText[sKept - 1] : aBefore ) );
+        while( ( i < aLength ) && ( aText[i] == '\0' ) )
+        {
+            i++;
+        }
+        sBeforeWord = ( i < aLength ) ? ztqIsWordPart( (stlUInt8)aText[i] ) : aLineGoesOn;
+        if( ( sAfterWord == STL_FALSE ) || ( sBeforeWord == STL_FALSE ) )
+        {
+            aText[sKept++] = ' ';
+        }
+    }
+    aText[sKept] = '\0';
+
+    return sKept;
+}
+
 stlInt64 ztqSqlPlainLength( const stlChar * aText )
 {
     const stlUInt8 * sText = (const stlUInt8 *)aText;

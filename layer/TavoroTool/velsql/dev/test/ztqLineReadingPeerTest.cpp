@@ -156,7 +156,7 @@ const LineCase LINE_CASES[] = {
       { "create table tnp", "insert into tnp values (1)", "insert into tnp values (2)" },
       { "ERR-HY000(40068): line 3 of the input holds a NUL byte" }, { "(40000)", "row deleted" } },
     { "NulByteInACommentBeforeBegin",
-      "create table tnc (id integer);\ninsert into tnc values (1);\n/\0* the block */ begin\n  null;\n"
+      "create table tnc (id integer);\ninsert into tnc values (1);\n/*\0+ the block */ begin\n  null;\n"
       "  delete from tnc;\nend;\n/\ninsert into tnc values (2);\n"s,
       { "create table tnc", "insert into tnc values (1)", "insert into tnc values (2)" },
       { "ERR-HY000(40068): line 3 of the input holds a NUL byte" }, { "(40000)", "row deleted" } },

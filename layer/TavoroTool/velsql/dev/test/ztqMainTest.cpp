@@ -1005,7 +1005,7 @@ TEST_F( MainTest, ALineLongerThanTheReadersPiecesRunsAsTheSameLineShort )
         /* a NUL byte inside a block's first word or a comment before it refuses the whole block */
         { "", "beg\0in\ninsert into tr1 values (1);\nend;\n/\n"s, false, ' ' },
         { "", "decl\0are v integer;\nbegin\ninsert into tr1 values (1);\nend;\n/\n"s, false, ' ' },
-        { "", "/\0* the block */ begin\ninsert into tr1 values (1);\nend;\n/\n"s, false, ' ' },
+        { "", "/*\0+ the block */ begin\ninsert into tr1 values (1);\nend;\n/\n"s, false, ' ' },
         /* a byte-order mark before the line */
         { "\xEF\xBB\xBF/* a note on the row that comes next", " */ insert into tr1 values (1);\n", true },
     };
@@ -1314,7 +1314,7 @@ private:
      */
     void Block( int aId )
     {
-        static const std::string sStarts[] = { "begin", "begin", "beg\0in"s, "/\0* b */ begin"s,
+        static const std::string sStarts[] = { "begin", "begin", "beg\0in"s, "/*\0+ b */ begin"s,
                                                "decl\0are v integer;\nbegin"s, "begin", "begin" };
         std::string sLead  = Lead( false );
         int         sFirst = NextLine() + (int)std::count( sLead.begin(), sLead.end(), '\n' );
@@ -1462,8 +1462,11 @@ TEST_F( MainTest, ALineHoldingANulByteIsRefusedWithItsCommandNeverRunInPart )
     } sCases[] = {
         /* the statement is not cut at the NUL and finished by the next ";" */
         { "delete from k\0 where a = 1;\n;\nselect 2;\n"s, { 1 }, { "select 2" } },
-        /* a comment line does not swallow the line after it */
-        { "-- a \0 comment\ndelete from k where a = 2;\n"s, { 1 }, { "delete from k wh" } },
+        /* a comment line read before a command is a line of it: the command goes with it */
+        { "-- a \0 comment\ndelete from k where a = 2;\nselect 3;\n"s, { 1 }, { "select 3" } },
+        { "\0-- note\n\n// more\ndelete from k where a = 2;\nselect 3;\n"s, { 1 }, { "select 3" } },
+        /* comment lines that no command follows are still told */
+        { "select 3;\n-- the end \0\n"s, { 2 }, { "select 3" } },
         /* a tool command is not cut short, and takes no line with it */
         { "\\print\0 x\nselect 3;\n"s, { 1 }, { "select 3" } },
         /* a later line drops the whole statement being built */
@@ -1472,7 +1475,16 @@ TEST_F( MainTest, ALineHoldingANulByteIsRefusedWithItsCommandNeverRunInPart )
         { "BEGIN\n  NULL;\0\nEND;\n/\n"s, { 2 }, {} },
         /* the NUL in the second piece of a long line: the whole line goes, and it counts as one line */
         { "select 1;\nselect '" + sLong + "\0';\nselect 6;\n"s, { 2 }, { "select 1", "select 6" } },
-        { "-- " + sLong + "\0 tail\nselect 7;\n"s, { 1 }, { "select 7" } },
+        { "-- " + sLong + "\0 tail\nselect 7;\nselect 8;\n"s, { 1 }, { "select 8" } },
+        /* a NUL makes no comment's mark of the bytes beside it, and ends none: nothing commented out runs */
+        { "/* put aside *\0/\ndelete from k where a = 3;\n*/\nselect 8;\nselect 9;\n"s, { 1 }, { "select 9" } },
+        { "select 1 -\0- a note ;\nselect 10;\n"s, { 1 }, { "select 10" } },
+        { "select 1; /\0* a note\nselect 11;\n"s, { 1 }, { "select 11" } },
+        { "select 1 //\0 a note ;\n from k;\nselect 12;\n"s, { 1 }, { "select 12" } },
+        { "/*\0+ full(k) */ select 13 from k;\nselect 14;\n"s, { 1 }, { "select 14" } },
+        { "select 'it'\0's;' from k;\nselect 15;\n"s, { 1 }, { "select 15" } },
+        /* nor parts a word: the block stays one, to its "/" line */
+        { "beg\0in\n  v :\0= 1;\n  delete from k;\nend;\n/\nselect 16;\n"s, { 1 }, { "select 16" } },
     };
     for( const auto & sCase : sCases )
     {
