@@ -86,7 +86,7 @@ static const stlChar * const gZtqBareToolWords[] =
     "DDL_INDEX", "DDL_PROCEDURE", "DDL_PROFILE", "DDL_PUBLIC_SYNONYM", "DDL_SCHEMA",
     "DDL_SEQUENCE", "DDL_SPACE", "DDL_SYNONYM", "DDL_TABLE", "DDL_TABLESPACE", "DDL_VIEW",
     "DESC", "DYNAMIC", "ED", "EDIT", "EXEC", "EXPLAIN", "FREE", "HELP", "HI", "HISTORY", "HO",
-    "HOST", "IDESC", "IMPORT", "PRINT", "QUIT", "SHUTDOWN", "SPO", "SPOOL", "STARTUP", "USE",
+    "HOST", "IDESC", "IMPORT", "PRINT", "QUIT", "EXIT", "SHUTDOWN", "SPO", "SPOOL", "STARTUP", "USE",
     "VAR", "XA", NULL
 };
 

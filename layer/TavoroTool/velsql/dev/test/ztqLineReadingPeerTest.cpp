@@ -173,6 +173,20 @@ const LineCase LINE_CASES[] = {
       { "create table thy", "insert into thy values (1)", "delete\\n/*+ full(thy) /*/\\nfrom thy",
         "insert into thy values (2)" }, { "1 row deleted" }, { "(40069)", "(40000)" } },
 
+    /* a quit word with a note after it quits: nothing after it runs */
+    { "QuitWithALineComment",
+      "create table tq1 (id integer);\n\\quit -- bye\ninsert into tq1 values (1);\n", { "create table tq1" }, {},
+      { "(40000)" } },
+    { "QuitWithABlockComment",
+      "create table tq2 (id integer);\n\\quit /* bye */\ninsert into tq2 values (1);\n", { "create table tq2" }, {},
+      { "(40000)" } },
+    { "QuitWithASemicolonAndAComment",
+      "create table tq3 (id integer);\nquit; -- bye\ninsert into tq3 values (1);\n", { "create table tq3" }, {},
+      { "(40000)" } },
+    { "ExitWithAComment",
+      "create table tq4 (id integer);\nexit // bye\ninsert into tq4 values (1);\n", { "create table tq4" }, {},
+      { "(40000)" } },
+
     /* a connect the classifier refuses, after comment lines: its password is in no error, spool or history */
     { "MalformedConnectsAfterCommentLines",
       "\\spool 'connects.lst'\n/* who\n   logs in */ connect U1 tern7ledger extra;\n"
