@@ -416,16 +416,13 @@ void ztqCmderror( ztqCmdParseContext * aContext,
 
     aContext->mError = 1;
 
-    /* the line shown is taken from a copy without passwords: a connect may span lines */
-    if( ztqIsConnectCommandText( aContext->mBuffer ) == STL_TRUE )
-    {
-        STL_TRY( stlAllocRegionMem( aContext->mAllocator, aContext->mLength + 1, &sMem, aContext->mErrorStack )
-                 == STL_SUCCESS );
-        sMasked = (stlChar *)sMem;
-        stlMemmove( sMasked, aContext->mBuffer, aContext->mLength + 1 );
-        ztqMaskConnectCommand( sMasked );
-        sLineStart = sMasked;
-    }
+    /* the line shown is taken from a copy without passwords: a connect may span lines, or follow a ";" */
+    STL_TRY( stlAllocRegionMem( aContext->mAllocator, aContext->mLength + 1, &sMem, aContext->mErrorStack )
+             == STL_SUCCESS );
+    sMasked = (stlChar *)sMem;
+    stlMemmove( sMasked, aContext->mBuffer, aContext->mLength + 1 );
+    ztqMaskConnectCommand( sMasked );
+    sLineStart = sMasked;
 
     while( ( sLine < aContext->mLineNo ) && ( *sLineStart != '\0' ) )
     {

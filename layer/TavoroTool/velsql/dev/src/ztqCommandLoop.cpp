@@ -141,14 +141,14 @@ stlStatus ztqProcessSql( stlChar       * aSqlString,
     stlInt64     sEnd;
     stlInt32     sKind;
 
+    /* the comments around the statement stay with the tool: the server is given the statement alone */
+    ztqTrimStatementComments( aSqlString );
     sEnd = stlStrlen( aSqlString );
-    while( ( sEnd > 0 ) && ( stlIsAsciiBlank( aSqlString[sEnd - 1] ) == STL_TRUE ) )
-    {
-        sEnd--;
-    }
     if( ( sEnd > 0 ) && ( aSqlString[sEnd - 1] == aTerminator ) )
     {
         aSqlString[sEnd - 1] = '\0';
+        /* a block's "/" line: the comment lines before it were its last */
+        ztqTrimStatementComments( aSqlString );
     }
 
     STL_TRY( ztqSqlParseIt( aSqlString, aAllocator, &sTree, aErrorStack ) == STL_SUCCESS );
@@ -244,18 +244,20 @@ static void ztqApplyPsmRules( ztqScanState * aState, stlBool aSemicolon, const s
 
 /*
  * Echo of a line read: on the terminal with echo on, else only into the
- * spool file.  A connect command shows its user name, not its passwords:
- * the line is masked whole, however long, from aMaskFrom, where a command
- * may begin on it (the end of a comment begun on a line before is no part
- * of one).
+ * spool file.  A connect command shows its user name, not its passwords,
+ * wherever on the line it stands: the line is masked whole, however long,
+ * read from inside what the text before it left open (aInside).  Answers
+ * where on the line a connect stands whose password its next lines hold,
+ * else -1.
  */
-static void ztqShowMaskedLine( const stlChar * aLine, stlInt64 aMaskFrom, stlBool aEcho, stlRegionMem * aAllocator )
+static stlInt64 ztqShowMaskedLine( const stlChar * aLine, stlInt32 aInside, stlBool aEcho, stlRegionMem * aAllocator )
 {
     stlRegionMarkGuard sGuard( aAllocator, STL_FALSE );
     stlErrorStack      sErrorStack;
     stlChar            sOwn[ZTQ_MAX_LINE_SIZE + 1];
     stlChar          * sMasked = sOwn;
     stlInt64           sLength = stlStrlen( aLine );
+    stlInt64           sOpenAt;
 
     if( sLength >= STL_SIZEOF( sOwn ) )
     {
@@ -263,11 +265,11 @@ static void ztqShowMaskedLine( const stlChar * aLine, stlInt64 aMaskFrom, stlBoo
         /* a line the region cannot copy is not shown: it might hold a password */
         if( stlAllocRegionMem( aAllocator, (stlInt32)( sLength + 1 ), (void **)&sMasked, &sErrorStack ) != STL_SUCCESS )
         {
-            return;
+            return -1;
         }
     }
     stlMemmove( sMasked, aLine, sLength + 1 );
-    ztqMaskConnectText( sMasked + aMaskFrom );
+    sOpenAt = ztqMaskConnectLine( sMasked, aInside );
 
     if( aEcho == STL_TRUE )
     {
@@ -278,14 +280,18 @@ static void ztqShowMaskedLine( const stlChar * aLine, stlInt64 aMaskFrom, stlBoo
         ztqWriteSpoolPrintf( "%s", sMasked );
     }
     stlMemset( sMasked, 0, sLength );
+
+    return sOpenAt;
 }
 
-static void ztqShowLine( const stlChar * aLine, stlBool aEcho, stlRegionMem * aAllocator )
+/* The echo of a line that begins a command; where a connect on it goes on to the next lines, or -1. */
+static stlInt64 ztqShowLine( const stlChar * aLine, stlBool aEcho, stlRegionMem * aAllocator )
 {
     if( ( aEcho == STL_TRUE ) || ( gZtqSpoolOn == STL_TRUE ) )
     {
-        ztqShowMaskedLine( aLine, 0, aEcho, aAllocator );
+        return ztqShowMaskedLine( aLine, ZTQ_SCAN_NORMAL, aEcho, aAllocator );
     }
+    return -1;
 }
 
 static void ztqPrintTimeOfDay()
@@ -343,37 +349,48 @@ static stlStatus ztqReserveText( ztqCommandBuffer * aText,
     return STL_FAILURE;
 }
 
-/* The echo of a connect command's further lines: masked within its whole text, each line once. */
+/* The echo of a connect's further lines: masked within its whole text, each line once. */
 typedef struct ztqMaskedEcho
 {
-    stlBool          mOn;       /* the command is a connect */
+    stlBool          mOn;       /* a connect goes on over the lines of the command */
     ztqCommandBuffer mMasked;   /* the text as shown, masked up to where the mask goes on */
     ztqConnectMask   mMask;
 } ztqMaskedEcho;
 
+static stlStatus ztqStartMaskedEcho( ztqCommandBuffer * aCommand,
+                                     stlInt64           aWordAt,
+                                     ztqMaskedEcho    * aMasked,
+                                     stlRegionMem     * aAllocator,
+                                     stlErrorStack    * aErrorStack );
+
 /*
  * Echo of a further line of a command, which ends the command text from
- * aOffset on: a connect typed over several lines is recognised only by
- * its first words, so its other lines are masked within the whole text.
- * The line on which the first word stands (aWordAt in the text) is masked
- * from that word, as a line the command begins.
+ * aOffset on, the text before it ending inside aInside: a connect typed
+ * over several lines is known only by its words on the line it begins, so
+ * its other lines are masked within the whole text.
  */
 static stlStatus ztqShowGatheredLine( ztqCommandBuffer * aCommand,
                                       stlInt64           aOffset,
-                                      stlInt64           aWordAt,
+                                      stlInt32           aInside,
                                       stlBool            aEcho,
                                       ztqMaskedEcho    * aMasked,
                                       stlRegionMem     * aAllocator,
                                       stlErrorStack    * aErrorStack )
 {
+    stlInt64 sOpenAt;
+
     if( ( aEcho == STL_FALSE ) && ( gZtqSpoolOn == STL_FALSE ) )
     {
         return STL_SUCCESS;
     }
     if( aMasked->mOn == STL_FALSE )
     {
-        ztqShowMaskedLine( aCommand->mBuffer + aOffset, ( aWordAt >= aOffset ) ? aWordAt - aOffset : 0, aEcho,
-                           aAllocator );
+        sOpenAt = ztqShowMaskedLine( aCommand->mBuffer + aOffset, aInside, aEcho, aAllocator );
+        if( sOpenAt >= 0 )
+        {
+            STL_TRY( ztqStartMaskedEcho( aCommand, aOffset + sOpenAt, aMasked, aAllocator, aErrorStack )
+                     == STL_SUCCESS );
+        }
         return STL_SUCCESS;
     }
 
@@ -390,7 +407,7 @@ static stlStatus ztqShowGatheredLine( ztqCommandBuffer * aCommand,
     return STL_FAILURE;
 }
 
-/* Starts the masked echo of a connect command whose first word stands at aWordAt. */
+/* Starts the masked echo of a connect whose word (a backslash before it or not) stands at aWordAt. */
 static stlStatus ztqStartMaskedEcho( ztqCommandBuffer * aCommand,
                                      stlInt64           aWordAt,
                                      ztqMaskedEcho    * aMasked,
@@ -965,6 +982,7 @@ static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
                                    ztqCommandBuffer * aCommand,
                                    ztqScanState     * aScan,
                                    stlBool            aSemicolon,
+                                   stlInt64           aOpenConnectAt,
                                    ztqToolCommand   * aTool,
                                    stlChar          * aTerminator,
                                    stlInt32         * aOutcome,
@@ -983,9 +1001,16 @@ static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
     stlInt64     sLineStart   = 0;
     stlBool      sInterrupted = STL_FALSE;
     stlInt32     sFirstLineNo = aInput->mLineNo;
+    stlInt32     sInside;
 
     *aOutcome = ZTQ_GATHER_COMPLETE;
     sMasked.mOn = STL_FALSE;
+
+    /* a connect on the first line whose password its next lines hold */
+    if( aOpenConnectAt >= 0 )
+    {
+        STL_TRY( ztqStartMaskedEcho( aCommand, aOpenConnectAt, &sMasked, aAllocator, aErrorStack ) == STL_SUCCESS );
+    }
 
     while( STL_TRUE )
     {
@@ -994,7 +1019,7 @@ static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
         if( ( sRecognized == STL_FALSE ) && ( aScan->mRead.mWordAt >= 0 ) )
         {
             sRecognized = STL_TRUE;
-            if( ( ( aInput->mEcho == STL_TRUE ) || ( gZtqSpoolOn == STL_TRUE ) ) &&
+            if( ( ( aInput->mEcho == STL_TRUE ) || ( gZtqSpoolOn == STL_TRUE ) ) && ( sMasked.mOn == STL_FALSE ) &&
                 ( ztqIsConnectWordAt( aCommand->mBuffer, aScan ) == STL_TRUE ) )
             {
                 STL_TRY( ztqStartMaskedEcho( aCommand, aScan->mRead.mWordAt, &sMasked, aAllocator, aErrorStack )
@@ -1057,6 +1082,8 @@ static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
         {
             *aRefusedLineNo = aInput->mLineNo;
         }
+        /* what the text before the line leaves open: its echo is read from inside that */
+        sInside = ( aScan->mRead.mInHint == STL_TRUE ) ? ZTQ_SCAN_BLOCK_COMMENT : aScan->mRead.mQuote;
 
         sSlashLine = STL_FALSE;
         if( gIsProcedualSql == STL_TRUE )
@@ -1079,7 +1106,7 @@ static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
         /* shown once read: the first words may stand on it after the end of a comment */
         if( sRead.mHeldNul == STL_FALSE )
         {
-            STL_TRY( ztqShowGatheredLine( aCommand, sLineStart, aScan->mRead.mWordAt, aInput->mEcho, &sMasked,
+            STL_TRY( ztqShowGatheredLine( aCommand, sLineStart, sInside, aInput->mEcho, &sMasked,
                                           aAllocator, aErrorStack ) == STL_SUCCESS );
         }
         if( sSlashLine == STL_TRUE )
@@ -1177,6 +1204,7 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
     stlInt32         sOutcome;
     stlInt32         sRefusedLineNo; /* a line of the command that held a NUL byte, else 0 */
     stlInt32         sNulBefore = 0; /* the same of the comment lines read before the next command's first line */
+    stlInt64         sOpenConnectAt; /* a connect on the command's first line that its next lines go on with, or -1 */
     stlInt64         sRecognizedLength;
     stlBool          sInterrupted;
     stlBool          sSemicolon;
@@ -1274,16 +1302,17 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
             {
                 sRefusedLineNo = sNulBefore;
                 sNulBefore     = 0;
+                sOpenConnectAt = -1;
                 if( sRead.mHeldNul == STL_TRUE )
                 {
                     sRefusedLineNo = ( sRefusedLineNo > 0 ) ? sRefusedLineNo : sInput.mLineNo;
                 }
                 else
                 {
-                    ztqShowLine( sCommand.mBuffer, aEcho, aAllocator );
+                    sOpenConnectAt = ztqShowLine( sCommand.mBuffer, aEcho, aAllocator );
                 }
 
-                STL_TRY( ztqGatherCommand( &sInput, aShowPrompt, &sCommand, &sScan, sSemicolon, &sTool,
+                STL_TRY( ztqGatherCommand( &sInput, aShowPrompt, &sCommand, &sScan, sSemicolon, sOpenConnectAt, &sTool,
                                            &sTerminator, &sOutcome, &sRefusedLineNo, &sRecognizedLength,
                                            aAllocator, aErrorStack ) == STL_SUCCESS );
 

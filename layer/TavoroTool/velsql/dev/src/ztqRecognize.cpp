@@ -698,47 +698,6 @@ void ztqMaskPasswordValues( stlChar * aText, stlChar aFill )
     }
 }
 
-/*
- * Past the blanks and block comments that may stand before a command on
- * its line (over line ends too with aAcrossLines).
- */
-static stlChar * ztqSkipLineLead( stlChar * aCursor, stlBool aAcrossLines )
-{
-    stlChar * sEnd;
-
-    while( STL_TRUE )
-    {
-        while( ( ( aAcrossLines == STL_TRUE ) || ( *aCursor != '\n' ) ) &&
-               ( stlIsAsciiBlank( *aCursor ) == STL_TRUE ) )
-        {
-            aCursor++;
-        }
-        if( ( aCursor[0] != '/' ) || ( aCursor[1] != '*' ) )
-        {
-            return aCursor;
-        }
-        sEnd = (stlChar *)ztqSqlFindCommentEnd( aCursor + 2 );
-        if( sEnd == NULL )
-        {
-            return aCursor;
-        }
-        aCursor = sEnd + 2;
-    }
-}
-
-/* Where a command's first word starts; the recogniser puts its backslash in front of a leading comment. */
-static stlChar * ztqSkipCommandLead( stlChar * aCursor, stlBool aAcrossLines, stlBool * aBackslash )
-{
-    aCursor = ztqSkipLineLead( aCursor, aAcrossLines );
-    *aBackslash = ( *aCursor == '\\' ) ? STL_TRUE : STL_FALSE;
-    if( *aBackslash == STL_TRUE )
-    {
-        aCursor = ztqSkipLineLead( aCursor + 1, aAcrossLines );
-    }
-
-    return aCursor;
-}
-
 /* "connect" in any case at aCursor, as a word of its own: the recogniser's reader ends it there. */
 static stlBool ztqIsConnectWord( const stlChar * aCursor )
 {
@@ -766,12 +725,13 @@ static void ztqFillConnectSpan( stlChar * aStart, const stlChar * aEnd )
 }
 
 /*
- * Past the blanks and comments before a connect command's next word (a
- * comment left open runs to the stop); with aFill the comments become
- * stars, since the command scanner takes no comment and might take the
- * text inside one for the password.  *aLast is where more text could
- * change the reading; *aInComment, on entry, says that aCursor stands
- * inside a block comment begun before it, and on exit, that *aLast does.
+ * Past the blanks and comments before a connect command's next word, the
+ * comments as the SQL scanner reads them (a comment left open runs to the
+ * stop); with aFill the comments become stars, since the command scanner
+ * takes no comment and might take the text inside one for the password.
+ * *aLast is where more text could change the reading; *aInComment, on
+ * entry, says that aCursor stands inside a block comment begun before it,
+ * and on exit, that *aLast does.
  */
 static stlChar * ztqSkipConnectGapFrom( stlChar  * aCursor,
                                         stlBool    aAcrossLines,
@@ -779,10 +739,13 @@ static stlChar * ztqSkipConnectGapFrom( stlChar  * aCursor,
                                         stlChar ** aLast,
                                         stlBool  * aInComment )
 {
-    stlChar * sStart;
-    stlChar * sBody;
-    stlBool   sResumed = *aInComment;
-    stlBool   sClosed;
+    ztqSqlPiece sPiece;
+    stlChar   * sStart;
+    stlChar   * sBody;
+    stlChar   * sEnd;
+    stlBool     sResumed = *aInComment;
+    stlBool     sBlock;
+    stlBool     sClosed;
 
     *aLast = aCursor;
     *aInComment = STL_FALSE;
@@ -797,37 +760,47 @@ static stlChar * ztqSkipConnectGapFrom( stlChar  * aCursor,
 
         sStart = aCursor;
         *aLast = aCursor;
-        if( ( sResumed == STL_FALSE ) && ( aCursor[0] == '-' ) && ( aCursor[1] == '-' ) )
+        sBody  = aCursor;
+        sEnd   = NULL;
+        sBlock = STL_TRUE;
+        if( sResumed == STL_FALSE )
         {
-            while( ( ztqIsMaskStop( aCursor, aAcrossLines ) == STL_FALSE ) && ( *aCursor != '\n' ) )
+            stlMemset( &sPiece, 0, STL_SIZEOF( sPiece ) );
+            ztqSqlReadPiece( aCursor, &sPiece );
+            if( ( sPiece.mRule != ZTQ_SQL_PIECE_DASH_COMMENT ) && ( sPiece.mRule != ZTQ_SQL_PIECE_SLASH_COMMENT ) &&
+                ( sPiece.mRule != ZTQ_SQL_PIECE_BLOCK_COMMENT ) )
             {
-                aCursor++;
+                break;
             }
-        }
-        else if( ( sResumed == STL_TRUE ) || ( ( aCursor[0] == '/' ) && ( aCursor[1] == '*' ) ) )
-        {
-            sBody    = ( sResumed == STL_TRUE ) ? aCursor : aCursor + 2;
-            sResumed = STL_FALSE;
-            sClosed  = STL_FALSE;
-            for( aCursor = sBody; ztqIsMaskStop( aCursor, aAcrossLines ) == STL_FALSE; aCursor++ )
-            {
-                if( ( aCursor[0] == '*' ) && ( aCursor[1] == '/' ) )
-                {
-                    aCursor += 2;
-                    sClosed = STL_TRUE;
-                    break;
-                }
-            }
-            if( ( sClosed == STL_FALSE ) && ( aCursor > sBody ) )
-            {
-                /* left open: only its last byte may yet begin its end, so the reading goes on from there */
-                *aLast      = aCursor - 1;
-                *aInComment = STL_TRUE;
-            }
+            sBody  = aCursor + 2;
+            sBlock = ( sPiece.mRule == ZTQ_SQL_PIECE_BLOCK_COMMENT ) ? STL_TRUE : STL_FALSE;
+            /* a comment the scanner closes: its end; a line comment ends before its line feed */
+            sEnd  = ( sPiece.mOpen == 0 ) ? aCursor + sPiece.mLength : NULL;
         }
         else
         {
-            break;
+            /* a block comment begun before: its end, as the scanner finds it */
+            sEnd = (stlChar *)ztqSqlFindCommentEnd( sBody );
+            sEnd = ( sEnd != NULL ) ? sEnd + 2 : NULL;
+        }
+        sResumed = STL_FALSE;
+
+        /* up to that end, or to the stop before it */
+        sClosed = STL_FALSE;
+        for( aCursor = sBody; ztqIsMaskStop( aCursor, aAcrossLines ) == STL_FALSE; aCursor++ )
+        {
+            if( aCursor == sEnd )
+            {
+                sClosed = STL_TRUE;
+                break;
+            }
+        }
+        sClosed = ( ( sClosed == STL_TRUE ) || ( aCursor == sEnd ) ) ? STL_TRUE : STL_FALSE;
+        if( ( sClosed == STL_FALSE ) && ( sBlock == STL_TRUE ) && ( aCursor > sBody ) )
+        {
+            /* left open: only its last byte may yet begin its end, so the reading goes on from there */
+            *aLast      = aCursor - 1;
+            *aInComment = STL_TRUE;
         }
 
         if( aFill == STL_TRUE )
@@ -1057,56 +1030,315 @@ static void ztqMaskConnectWords( stlChar * aCursor, stlBool aAcrossLines )
 }
 
 /*
- * In every line of the text that is a connect command, the words after the
- * user name, and what follows a "/" in the user name, are overwritten with
- * "*" of their own length, so that a text pointing at a position (a syntax
- * error's caret) still lines up.  An \xa open line keeps its words but
- * loses the values of its PWD keys.
+ * The piece at aText of a text that nothing more follows, as the
+ * classifier reads it: a quote that closes nothing is the string up to a
+ * doubled quote or a quote of its own; a comment left open runs to the
+ * text's end (more is masked, never less); a last "-", "/" or "*" is one.
+ */
+static void ztqReadWholePiece( const stlChar * aText, ztqSqlPiece * aPiece )
+{
+    stlMemset( aPiece, 0, STL_SIZEOF( *aPiece ) );
+    ztqSqlReadPiece( aText, aPiece );
+
+    switch( aPiece->mOpen )
+    {
+        case 0:
+        case ZTQ_SQL_PIECE_MARKER:
+            break;
+        case ZTQ_SQL_PIECE_STRING:
+        case ZTQ_SQL_PIECE_QUOTED_NAME:
+            aPiece->mLength = (stlInt32)STL_MAX( aPiece->mComplete, 1 );
+            aPiece->mToken  = ZTQ_TOKEN_QUOTE;
+            break;
+        default:
+            aPiece->mLength = (stlInt32)stlStrlen( aText );
+            aPiece->mToken  = ZTQ_SQL_PIECE_SKIPPED;
+            break;
+    }
+    aPiece->mOpen = 0;
+}
+
+/* A comment's rule: its text, blanks and comment marks aside, may hold what would be a command. */
+static stlBool ztqIsCommentRule( stlInt32 aRule )
+{
+    return ( ( aRule == ZTQ_SQL_PIECE_DASH_COMMENT ) || ( aRule == ZTQ_SQL_PIECE_SLASH_COMMENT ) ||
+             ( aRule == ZTQ_SQL_PIECE_BLOCK_COMMENT ) ) ? STL_TRUE : STL_FALSE;
+}
+
+/* The end of the line aCursor stands on: its line feed or the text's end. */
+static stlChar * ztqLineEnd( stlChar * aCursor )
+{
+    stlChar * sEnd = stlStrchr( aCursor, '\n' );
+
+    return ( sEnd != NULL ) ? sEnd : aCursor + stlStrlen( aCursor );
+}
+
+/*
+ * The end of the line on which the statement from aCursor ends: the line
+ * of its first ";" outside comments, strings and names (*aEnded), else the
+ * text's end.
+ */
+static stlChar * ztqStatementLineEnd( stlChar * aCursor, stlBool * aEnded )
+{
+    ztqSqlPiece sPiece;
+
+    *aEnded = STL_FALSE;
+    while( *aCursor != '\0' )
+    {
+        ztqReadWholePiece( aCursor, &sPiece );
+        if( sPiece.mToken == ZTQ_TOKEN_SEMICOLON )
+        {
+            *aEnded = STL_TRUE;
+            return ztqLineEnd( aCursor );
+        }
+        aCursor += STL_MAX( sPiece.mLength, 1 );
+    }
+
+    return aCursor;
+}
+
+/* What a walk over a text for connects and \xa opens found. */
+typedef struct ztqMaskWalk
+{
+    stlBool   mWhole;        /* the text is one command: its words are masked over its lines */
+    stlBool   mLead;         /* only blanks, comments and one backslash met so far */
+    stlBool   mBackslash;    /* that backslash was met */
+    stlBool   mFound;        /* a connect or an \xa open, or the start of one at the text's end */
+    stlChar * mOpenConnect;  /* outside comments: a connect whose statement the text does not end, else NULL */
+} ztqMaskWalk;
+
+/* The text from aCursor to its end is the start of what would be a connect or an \xa open. */
+static stlBool ztqIsMaskedWordStart( const stlChar * aCursor )
+{
+    static const stlChar * const sWords[] = { "connect", "xa open" };
+    const stlChar              * sWord;
+    stlInt32                     i;
+
+    aCursor += ( *aCursor == '\\' ) ? 1 : 0;
+    for( i = 0; i < STL_ARRAY_SIZE( sWords ); i++ )
+    {
+        for( sWord = sWords[i]; ( *sWord != '\0' ) && ( *aCursor != '\0' ); sWord++, aCursor++ )
+        {
+            if( ( *sWord == ' ' ) ? ( stlIsAsciiBlank( *aCursor ) == STL_FALSE ) :
+                ( stlTolower( (stlUInt8)*aCursor ) != *sWord ) )
+            {
+                break;
+            }
+        }
+        if( *aCursor == '\0' )
+        {
+            return STL_TRUE;
+        }
+    }
+
+    return STL_FALSE;
+}
+
+/*
+ * Masks every connect and \xa open in aText, read with the SQL scanner's
+ * rules: a tool command may begin at the text's start, at each line's
+ * start, after a ";" and on either side of a comment or a hint's bracket,
+ * whatever came before it on its line, and inside a comment too (aTop
+ * off: a comment's text).  A connect is masked to its line's end, or, in
+ * a whole command, over the lines up to the one that ends its statement
+ * (the command's first word: to the text's end).
+ */
+static void ztqMaskWalkFrom( stlChar * aText, stlBool aTop, ztqMaskWalk * aWalk )
+{
+    ztqSqlPiece sPiece;
+    stlChar   * sCursor  = aText;
+    stlChar   * sWord;
+    stlChar   * sEnd;
+    stlChar   * sBody;
+    stlChar     sSaved;
+    stlBool     sAtStart = STL_TRUE;
+    stlBool     sEnded;
+
+    while( *sCursor != '\0' )
+    {
+        ztqReadWholePiece( sCursor, &sPiece );
+
+        if( sPiece.mToken == ZTQ_SQL_PIECE_SKIPPED )
+        {
+            if( ztqIsCommentRule( sPiece.mRule ) == STL_TRUE )
+            {
+                /* the comment's text, up to its "*\/" when it has one */
+                sBody = sCursor + 2;
+                sEnd  = sCursor + sPiece.mLength;
+                if( ( sPiece.mRule == ZTQ_SQL_PIECE_BLOCK_COMMENT ) && ( sEnd - sBody >= 2 ) &&
+                    ( sEnd[-2] == '*' ) && ( sEnd[-1] == '/' ) )
+                {
+                    sEnd -= 2;
+                }
+                sEnd   = STL_MAX( sEnd, sBody );
+                sSaved = *sEnd;
+                *sEnd  = '\0';
+                ztqMaskWalkFrom( sBody, STL_FALSE, aWalk );
+                *sEnd  = sSaved;
+                sAtStart = STL_TRUE;
+            }
+            else if( stlMemchr( sCursor, '\n', sPiece.mLength ) != NULL )
+            {
+                sAtStart = STL_TRUE;
+            }
+            sCursor += sPiece.mLength;
+            continue;
+        }
+
+        if( ( sPiece.mToken == ZTQ_TOKEN_SEMICOLON ) || ( sPiece.mToken == ZTQ_TOKEN_HINT_BEGIN ) ||
+            ( sPiece.mToken == ZTQ_TOKEN_HINT_END ) )
+        {
+            if( aTop == STL_TRUE )
+            {
+                aWalk->mLead = STL_FALSE;
+                if( sPiece.mToken == ZTQ_TOKEN_SEMICOLON )
+                {
+                    aWalk->mOpenConnect = NULL;
+                }
+            }
+            sAtStart = STL_TRUE;
+            sCursor += sPiece.mLength;
+            continue;
+        }
+
+        if( sAtStart == STL_TRUE )
+        {
+            /* XA is a tool word: a line is shown before the recogniser gives it its backslash */
+            sWord = sCursor + ( ( *sCursor == '\\' ) ? 1 : 0 );
+            if( ztqIsXaOpenCommand( sWord ) == STL_TRUE )
+            {
+                aWalk->mFound = STL_TRUE;
+                aWalk->mLead  = ( aTop == STL_TRUE ) ? STL_FALSE : aWalk->mLead;
+                ztqMaskXaOpenPasswords( sWord );
+                sCursor = ztqLineEnd( sWord );
+                continue;
+            }
+            if( ztqIsConnectWord( sWord ) == STL_TRUE )
+            {
+                aWalk->mFound = STL_TRUE;
+                if( ( aWalk->mWhole == STL_TRUE ) && ( aWalk->mLead == STL_TRUE ) && ( aTop == STL_TRUE ) )
+                {
+                    /* the command itself: its words on every line it spans */
+                    ztqMaskConnectWords( sWord, STL_TRUE );
+                    return;
+                }
+                aWalk->mLead = ( aTop == STL_TRUE ) ? STL_FALSE : aWalk->mLead;
+
+                sEnd   = ( aWalk->mWhole == STL_TRUE ) ? ztqStatementLineEnd( sWord, &sEnded ) : ztqLineEnd( sWord );
+                sSaved = *sEnd;
+                *sEnd  = '\0';
+                if( aWalk->mWhole == STL_FALSE )
+                {
+                    STL_IGNORE( ztqStatementLineEnd( sWord, &sEnded ) );
+                }
+                if( aTop == STL_TRUE )
+                {
+                    aWalk->mOpenConnect = ( sEnded == STL_TRUE ) ? NULL : sCursor;
+                }
+                ztqMaskConnectWords( sWord, aWalk->mWhole );
+                *sEnd  = sSaved;
+                sCursor = sEnd;
+                continue;
+            }
+            if( ztqIsMaskedWordStart( sCursor ) == STL_TRUE )
+            {
+                /* cut at the text's end: what follows it may make it one */
+                aWalk->mFound = STL_TRUE;
+            }
+        }
+
+        /* one backslash in front of the command's first word, or of a comment before it */
+        if( ( aTop == STL_TRUE ) && ( aWalk->mLead == STL_TRUE ) )
+        {
+            aWalk->mLead      = ( ( sPiece.mToken == ZTQ_TOKEN_BACKSLASH ) && ( aWalk->mBackslash == STL_FALSE ) ) ?
+                STL_TRUE : STL_FALSE;
+            aWalk->mBackslash = STL_TRUE;
+        }
+        sAtStart = STL_FALSE;
+        sCursor += STL_MAX( sPiece.mLength, 1 );
+    }
+}
+
+/*
+ * In every connect command of the text, wherever on its line it stands,
+ * the words after the user name, and what follows a "/" in the user name,
+ * are overwritten with "*" of their own length to their line's end, so
+ * that a text pointing at a position (a syntax error's caret) still lines
+ * up.  An \xa open keeps its words but loses the values of its PWD keys.
  */
 void ztqMaskConnectText( stlChar * aText )
 {
-    stlChar  * sLine = aText;
-    stlChar  * sCursor;
-    stlBool    sBackslash;
+    ztqMaskWalk sWalk = { STL_FALSE, STL_TRUE, STL_FALSE, STL_FALSE, NULL };
 
-    while( *sLine != '\0' )
+    ztqMaskWalkFrom( aText, STL_TRUE, &sWalk );
+}
+
+stlInt64 ztqMaskConnectLine( stlChar * aLine, stlInt32 aInside )
+{
+    ztqMaskWalk sWalk = { STL_FALSE, STL_FALSE, STL_FALSE, STL_FALSE, NULL };
+    stlChar   * sFrom = aLine;
+    stlChar   * sEnd;
+    stlChar     sSaved;
+
+    switch( aInside )
     {
-        sCursor = ztqSkipCommandLead( sLine, STL_FALSE, &sBackslash );
-
-        /* XA is a tool word: a line is echoed before the recogniser gives it its backslash */
-        if( ztqIsXaOpenCommand( sCursor ) == STL_TRUE )
-        {
-            ztqMaskXaOpenPasswords( sCursor );
-        }
-        else if( ztqIsConnectWord( sCursor ) == STL_TRUE )
-        {
-            ztqMaskConnectWords( sCursor, STL_FALSE );
-        }
-
-        sLine = stlStrchr( sLine, '\n' );
-        if( sLine == NULL )
-        {
+        case ZTQ_SCAN_BLOCK_COMMENT:
+            /* the comment's rest is a comment's text, masked as any */
+            sEnd   = (stlChar *)ztqSqlFindCommentEnd( aLine );
+            sEnd   = ( sEnd != NULL ) ? sEnd : aLine + stlStrlen( aLine );
+            sSaved = *sEnd;
+            *sEnd  = '\0';
+            ztqMaskWalkFrom( aLine, STL_FALSE, &sWalk );
+            *sEnd  = sSaved;
+            sFrom  = ( sSaved != '\0' ) ? sEnd + 2 : sEnd;
             break;
-        }
-        sLine++;
+        case ZTQ_SCAN_SINGLE_QUOTE:
+        case ZTQ_SCAN_DOUBLE_QUOTE:
+            /* past the quote that closes the string or name begun before */
+            for( sFrom = aLine; *sFrom != '\0'; sFrom++ )
+            {
+                if( *sFrom == ( ( aInside == ZTQ_SCAN_SINGLE_QUOTE ) ? '\'' : '"' ) )
+                {
+                    if( ( aInside == ZTQ_SCAN_SINGLE_QUOTE ) && ( sFrom[1] == '\'' ) )
+                    {
+                        sFrom++;
+                        continue;
+                    }
+                    sFrom++;
+                    break;
+                }
+            }
+            break;
+        default:
+            break;
     }
+
+    ztqMaskWalkFrom( sFrom, STL_TRUE, &sWalk );
+
+    return ( sWalk.mOpenConnect != NULL ) ? sWalk.mOpenConnect - aLine : -1;
 }
 
 stlBool ztqIsMaskedLine( stlChar * aLine )
 {
-    stlBool   sBackslash;
-    stlChar * sCursor = ztqSkipCommandLead( aLine, STL_FALSE, &sBackslash );
+    ztqMaskWalk sWalk = { STL_FALSE, STL_FALSE, STL_FALSE, STL_FALSE, NULL };
 
-    return ( ( ztqIsXaOpenCommand( sCursor ) == STL_TRUE ) || ( ztqIsConnectWord( sCursor ) == STL_TRUE ) ) ?
-        STL_TRUE : STL_FALSE;
+    ztqMaskWalkFrom( aLine, STL_TRUE, &sWalk );
+
+    return sWalk.mFound;
 }
 
 stlBool ztqIsConnectCommandText( stlChar * aText )
 {
-    stlBool   sBackslash;
-    stlChar * sCursor = ztqSkipCommandLead( aText, STL_TRUE, &sBackslash );
+    const stlChar * sCursor;
+    stlBool         sOpen;
 
-    return ztqIsConnectWord( sCursor );
+    sCursor = ztqSqlSkipComments( aText, STL_FALSE, &sOpen );
+    if( ( sOpen == STL_FALSE ) && ( *sCursor == '\\' ) )
+    {
+        sCursor = ztqSqlSkipComments( sCursor + 1, STL_FALSE, &sOpen );
+    }
+
+    return ( sOpen == STL_FALSE ) ? ztqIsConnectWord( sCursor ) : STL_FALSE;
 }
 
 void ztqStartConnectMask( const stlChar * aText, stlInt64 aWordAt, ztqConnectMask * aMask )
@@ -1124,17 +1356,55 @@ void ztqMaskConnectOn( stlChar * aMasked, const stlChar * aText, ztqConnectMask 
     ztqMaskConnectWordsFrom( aMasked, STL_TRUE, aMask );
 }
 
+void ztqTrimStatementComments( stlChar * aText )
+{
+    ztqSqlPiece sPiece;
+    stlInt64    sAt    = 0;
+    stlInt64    sStart = -1;
+    stlInt64    sEnd   = 0;
+    stlBool     sComment;
+
+    while( aText[sAt] != '\0' )
+    {
+        stlMemset( &sPiece, 0, STL_SIZEOF( sPiece ) );
+        ztqSqlReadPiece( aText + sAt, &sPiece );
+        switch( sPiece.mOpen )
+        {
+            case ZTQ_SQL_PIECE_DASH_COMMENT:
+            case ZTQ_SQL_PIECE_SLASH_COMMENT:
+                /* to the text's end */
+                sPiece.mLength = (stlInt32)stlStrlen( aText + sAt );
+                break;
+            case ZTQ_SQL_PIECE_STRING:
+            case ZTQ_SQL_PIECE_QUOTED_NAME:
+            case ZTQ_SQL_PIECE_BLOCK_COMMENT:
+                /* as the classifier reads what closes nothing: a quote or a "/" of its own, or the shorter string */
+                sPiece.mLength = (stlInt32)STL_MAX( sPiece.mComplete, 1 );
+                sPiece.mToken  = ZTQ_TOKEN_QUOTE;
+                break;
+            default:
+                break;
+        }
+        sComment = ( sPiece.mToken == ZTQ_SQL_PIECE_SKIPPED ) ? STL_TRUE : STL_FALSE;
+        sAt += STL_MAX( sPiece.mLength, 1 );
+        if( sComment == STL_FALSE )
+        {
+            sStart = ( sStart < 0 ) ? sAt - STL_MAX( sPiece.mLength, 1 ) : sStart;
+            sEnd   = sAt;
+        }
+    }
+
+    sStart = STL_MAX( sStart, 0 );
+    if( sStart > 0 )
+    {
+        stlMemmove( aText, aText + sStart, sEnd - sStart );
+    }
+    aText[sEnd - sStart] = '\0';
+}
+
 void ztqMaskConnectCommand( stlChar * aText )
 {
-    stlBool   sBackslash;
-    stlChar * sCursor = ztqSkipCommandLead( aText, STL_TRUE, &sBackslash );
+    ztqMaskWalk sWalk = { STL_TRUE, STL_TRUE, STL_FALSE, STL_FALSE, NULL };
 
-    if( ztqIsConnectWord( sCursor ) == STL_TRUE )
-    {
-        ztqMaskConnectWords( sCursor, STL_TRUE );
-    }
-    else
-    {
-        ztqMaskConnectText( aText );
-    }
+    ztqMaskWalkFrom( aText, STL_TRUE, &sWalk );
 }

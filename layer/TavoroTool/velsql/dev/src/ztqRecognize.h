@@ -114,16 +114,38 @@ stlBool  ztqIsCommandAllowedWithoutConnection( stlInt32 aCommandId );
 /* Overwrites the values of the PWD keys of a connection string (up to its line's end) with aFill. */
 void     ztqMaskPasswordValues( stlChar * aText, stlChar aFill );
 
-/* Overwrites the passwords of every connect command in aText with "*", line by line. */
+/*
+ * Overwrites the passwords of every connect command in aText with "*", to
+ * their lines' ends: wherever on a line it stands, after a comment or a
+ * ";", or inside a comment.
+ */
 void     ztqMaskConnectText( stlChar * aText );
-/* Whether ztqMaskConnectText masks anything of the first line of aLine: it is a connect or an \xa open. */
+/*
+ * Whether ztqMaskConnectText masks anything of aLine, or may mask what
+ * follows it: it holds a connect or an \xa open, or ends in the start of one.
+ */
 stlBool  ztqIsMaskedLine( stlChar * aLine );
 /*
+ * The same for one line of a command whose text before it ends inside
+ * aInside (a ZTQ_SCAN_ value).  Answers where on the line a connect stands
+ * whose statement the line does not end (its next lines hold its
+ * password), else -1.
+ */
+stlInt64 ztqMaskConnectLine( stlChar * aLine, stlInt32 aInside );
+/*
  * aText is one whole command: a connect command's passwords are masked on
- * every line it spans (the words of a connect typed over several lines).
+ * every line it spans (the words of a connect typed over several lines);
+ * a connect after its first words over the lines up to its statement's ";".
  */
 stlBool  ztqIsConnectCommandText( stlChar * aText );
 void     ztqMaskConnectCommand( stlChar * aText );
+
+/*
+ * Cuts the blanks and comments before a statement's first token and after
+ * its last, as the SQL scanner reads them (a hint is no comment), moving
+ * the statement to the front of aText: what a comment holds is never sent.
+ */
+void     ztqTrimStatementComments( stlChar * aText );
 
 /*
  * The same for a connect command whose lines are still coming, each line

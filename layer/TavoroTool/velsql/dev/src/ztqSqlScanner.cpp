@@ -945,19 +945,18 @@ stlInt32 ztqSqlerror( stlInt32           * aLocation,
     }
     sText = (stlChar *)sAddr;
 
-    /* the source line of the context's line, from a copy without passwords when the text is a connect */
-    sLine = aContext->mText;
-    if( ztqIsConnectCommandText( aContext->mText ) == STL_TRUE )
+    /*
+     * the source line of the context's line, from a copy of the whole text without passwords: a connect may
+     * stand after a comment or a ";" on a line before it, and its words go on over lines
+     */
+    if( aContext->mAllocFunc( aContext->mAllocator, aContext->mTextLength + 1, &sAddr, aContext->mErrorStack )
+        != STL_SUCCESS )
     {
-        if( aContext->mAllocFunc( aContext->mAllocator, aContext->mTextLength + 1, &sAddr, aContext->mErrorStack )
-            != STL_SUCCESS )
-        {
-            return 0;
-        }
-        stlMemmove( sAddr, aContext->mText, aContext->mTextLength + 1 );
-        ztqMaskConnectCommand( (stlChar *)sAddr );
-        sLine = (const stlChar *)sAddr;
+        return 0;
     }
+    stlMemmove( sAddr, aContext->mText, aContext->mTextLength + 1 );
+    ztqMaskConnectCommand( (stlChar *)sAddr );
+    sLine = (const stlChar *)sAddr;
     for( sLineNo = 1; ( sLineNo < aContext->mLineNo ) && ( sLine != NULL ); sLineNo++ )
     {
         sLine = stlStrchr( sLine, '\n' );

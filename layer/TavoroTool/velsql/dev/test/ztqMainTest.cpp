@@ -550,9 +550,8 @@ TEST_F( MainTest, PsmBlockEndsAtASlashLineAfterASemicolon )
                                   "BEGIN\n  NULL;\n  x := 1\n/\n  + 2;\nEND;\n/\n",
                                   false, &sStatus );
     EXPECT_EQ( sStatus, STL_SUCCESS );
-    /* the "/" terminator is removed, the ";" before it kept */
-    EXPECT_NE( sOut.find( "connection does not exist: BEGIN\n  NULL;\nEND;\n\n-- comment\n\n" ), std::string::npos )
-        << sOut;
+    /* the "/" terminator is removed, the ";" before it kept, and the comment lines before it stay with the tool */
+    EXPECT_NE( sOut.find( "connection does not exist: BEGIN\n  NULL;\nEND;\n\n" ), std::string::npos ) << sOut;
     /* a "/" inside a quote opened after a ";" does not end the block */
     EXPECT_NE( sOut.find( "connection does not exist: BEGIN\n  x := 'a;\n/\nb';\nEND;\n\n" ), std::string::npos )
         << sOut;
@@ -583,7 +582,8 @@ TEST_F( MainTest, CommentLinesBetweenCommandsAreShownAndSkipped )
     EXPECT_EQ( sStatus, STL_SUCCESS );
     EXPECT_NE( sOut.find( "-- only a comment ;\n   \n/* closed ; */ /* twice */\n/* open ;\n" ), std::string::npos )
         << sOut;
-    EXPECT_NE( sOut.find( "connection does not exist: /* open ;\n; */ select 1\n" ), std::string::npos ) << sOut;
+    /* the comment over the lines before its first word is no part of the statement run */
+    EXPECT_NE( sOut.find( "connection does not exist: select 1\n" ), std::string::npos ) << sOut;
 }
 
 /*
@@ -619,8 +619,8 @@ TEST_F( MainTest, TheRestOfAnOverLongCommentLineStaysComment )
         { "-- " + sFill + "delete from keep where a = 1;\nselect 2;\n", { "select 2" } },
         { "-- " + sFill + sFill + sFill + "delete from keep where a = 1;\nselect 2;\n", { "select 2" } },
         { "  -- " + sFill + "delete from keep where a = 1;\nselect 2;\n", { "select 2" } },
-        { "select 1; -- " + sFill + "delete from keep where a = 1;\nselect 2;\n", { "select 1; --", "select 2" } },
-        { "select 1; // " + sFill + "delete from keep where a = 1;\nselect 2;\n", { "select 1; //", "select 2" } },
+        { "select 1; -- " + sFill + "delete from keep where a = 1;\nselect 2;\n", { "select 1", "select 2" } },
+        { "select 1; // " + sFill + "delete from keep where a = 1;\nselect 2;\n", { "select 1", "select 2" } },
 
         /* a line cut outside a comment goes on as the same line */
         { "select '" + sFill + "', 3 from t1;\nselect 2;\n", { "select 'xxxx", "select 2" } },
@@ -1083,7 +1083,7 @@ TEST_F( MainTest, ACommentLineReadPastIsShownAsTheLineWhole )
     }
 
     stlStatus   sStatus;
-    std::string sOut = RunStream( "/*+ '*/ connect hedda lumen' */ -- " + sLong + " lumen\nselect 1 from t1;\n", false,
+    std::string sOut = RunStream( "/* a */ -- connect hedda lumen " + sLong + " lumen\nselect 1 from t1;\n", false,
                                   &sStatus );
     EXPECT_EQ( sOut.find( "lumen" ), std::string::npos ) << sOut.substr( 0, 200 );
     EXPECT_EQ( StatementsRun( sOut ), std::vector<std::string>{ "select 1 from t1" } );
@@ -1276,17 +1276,18 @@ private:
     void Statement( int aId )
     {
         std::string sText;
+        std::string sLead   = Lead( false );
         bool        sInsert = ( Pick( 3 ) != 0 );
         if( sInsert == false )
         {
             /* a hint in which "/\*\/" is a "/" and the hint's end, inline or on a line of its own */
-            sText = Lead( false ) + "delete" + ( ( Pick( 2 ) == 0 ) ? " " : "\n" ) + "/*+ full(t" + std::to_string( aId ) +
+            sText = std::string( "delete" ) + ( ( Pick( 2 ) == 0 ) ? " " : "\n" ) + "/*+ full(t" + std::to_string( aId ) +
                     ") /*/" + ( ( Pick( 2 ) == 0 ) ? " " : "\n" ) + "from t" + std::to_string( aId ) + " where a = " +
                     std::to_string( aId );
         }
         else
         {
-            sText = Lead( false ) + "insert into t" + std::to_string( aId ) + "\r values (" + std::to_string( aId ) + ")";
+            sText = "insert into t" + std::to_string( aId ) + "\r values (" + std::to_string( aId ) + ")";
         }
         if( ( sInsert == true ) && ( Pick( 2 ) == 0 ) )
         {
@@ -1294,9 +1295,9 @@ private:
             sText += "\n" + CommentLine() + "  , (0)";
         }
         /* a "*\/" after the "/\*\/" would make it a comment's start to the classifier: none here */
-        std::string sAfter = AfterSemicolon( sInsert == false );
-        mScript += sText + ";" + sAfter + "\n";
-        mRun.push_back( ( sAfter.find_first_not_of( ' ' ) == std::string::npos ) ? sText : sText + ";" + sAfter + "\n" );
+        /* the comments before its first word and after its ";" are no part of what runs */
+        mScript += sLead + sText + ";" + AfterSemicolon( sInsert == false ) + "\n";
+        mRun.push_back( sText );
     }
 
     void LongStatement( int aId )
@@ -1320,9 +1321,9 @@ private:
         int         sFirst = NextLine() + (int)std::count( sLead.begin(), sLead.end(), '\n' );
         size_t      sBytes = Pick( STL_ARRAY_SIZE( sStarts ) );
         std::string sOdd   = ( sBytes == 0 ) ? std::string( "\xff\xfe" ) : ( sBytes == 1 ) ? std::string( 1, '\0' ) : "";
-        std::string sText  = sLead + sStarts[sBytes] + " -- b" + std::to_string( aId ) + "\n  insert into t" + std::to_string( aId ) +
-                             " values ('1" + sOdd + "');\n" + ( Pick( 2 ) == 0 ? CommentLine() : "" ) + "end;" +
-                             AfterSemicolon() + "\n";
+        std::string sBlock = sStarts[sBytes] + " -- b" + std::to_string( aId ) + "\n  insert into t" + std::to_string( aId ) +
+                             " values ('1" + sOdd + "');\n" + ( Pick( 2 ) == 0 ? CommentLine() : "" ) + "end;";
+        std::string sText  = sLead + sBlock + AfterSemicolon() + "\n";
         while( Pick( 2 ) == 0 )
         {
             sText += CommentLine();
@@ -1338,7 +1339,7 @@ private:
         }
         else
         {
-            mRun.push_back( sText );
+            mRun.push_back( sBlock );
         }
     }
 
