@@ -507,28 +507,46 @@ typedef struct ztqLineRead
 /* A UTF-8 byte-order mark, which an editor may put at the start of a file. */
 #define ZTQ_BYTE_ORDER_MARK  "\xEF\xBB\xBF"
 
-/*
- * Shows a further piece of a comment line read past: starred whole when
- * the line's start was masked, as the line would be masked whole.
- */
-static void ztqShowPassedText( stlChar * aText, stlBool aEcho, stlBool aMasked )
+/* A comment line read past, piece by piece: how it is masked, and what of it waits for the next piece. */
+typedef struct ztqPassedShow
 {
-    stlChar * sCursor;
+    ztqPassedMask mMask;
+    stlChar       mHeld[ZTQ_MAX_HELD_WORD + 1];
+} ztqPassedShow;
 
-    if( aMasked == STL_TRUE )
+/*
+ * Shows a piece of a comment line read past (aFirst: the line's first
+ * piece), masked as the line whole would be: a connect in it, or begun
+ * at the end of the piece before (held back until this one came), has its
+ * passwords masked and the rest of the line starred.  Room for the held
+ * bytes must precede aPiece.
+ */
+static void ztqShowPassedPiece( stlChar * aPiece, stlBool aFirst, stlBool aEcho, ztqPassedShow * aShow )
+{
+    stlInt64  sHeld = stlStrlen( aShow->mHeld );
+    stlChar * sText = aPiece - sHeld;
+
+    if( ( aEcho == STL_FALSE ) && ( gZtqSpoolOn == STL_FALSE ) )
     {
-        for( sCursor = aText; *sCursor != '\0'; sCursor++ )
-        {
-            *sCursor = ( ( *sCursor == '\n' ) || ( *sCursor == '\r' ) ) ? *sCursor : '*';
-        }
+        return;
     }
+
+    stlMemmove( sText, aShow->mHeld, sHeld );
+    aShow->mHeld[0] = '\0';
+    ztqMaskPassedPiece( sText, aFirst, &aShow->mMask );
+    if( aShow->mMask.mHoldFrom >= 0 )
+    {
+        stlStrcpy( aShow->mHeld, sText + aShow->mMask.mHoldFrom );
+        sText[aShow->mMask.mHoldFrom] = '\0';
+    }
+
     if( aEcho == STL_TRUE )
     {
-        ztqEchoPrintf( "%s", aText );
+        ztqEchoPrintf( "%s", sText );
     }
-    else if( gZtqSpoolOn == STL_TRUE )
+    else
     {
-        ztqWriteSpoolPrintf( "%s", aText );
+        ztqWriteSpoolPrintf( "%s", sText );
     }
 }
 
@@ -547,12 +565,12 @@ static stlStatus ztqReadLine( ztqInputLines    * aInput,
                               stlRegionMem     * aAllocator,
                               stlErrorStack    * aErrorStack )
 {
-    stlChar    sPassed[ZTQ_MAX_LINE_SIZE + 1];
-    stlChar  * sPiece;
-    stlInt32   sLength;
-    stlBool    sEnded  = STL_FALSE;
-    stlBool    sFirst  = ( aText->mLength == 0 ) ? STL_TRUE : STL_FALSE;
-    stlBool    sMasked = STL_FALSE;
+    stlChar       sPassed[ZTQ_MAX_HELD_WORD + ZTQ_MAX_LINE_SIZE + 1];   /* held bytes, then a piece read past */
+    ztqPassedShow sShown;
+    stlChar     * sPiece;
+    stlInt32      sLength;
+    stlBool       sEnded  = STL_FALSE;
+    stlBool       sFirst  = ( aText->mLength == 0 ) ? STL_TRUE : STL_FALSE;
 
     aRead->mStart     = aText->mLength;
     aRead->mEndOfFile = STL_FALSE;
@@ -564,7 +582,7 @@ static stlStatus ztqReadLine( ztqInputLines    * aInput,
     {
         if( aRead->mPassed == STL_TRUE )
         {
-            sPiece = sPassed;
+            sPiece = sPassed + ZTQ_MAX_HELD_WORD;
         }
         else
         {
@@ -614,7 +632,7 @@ static stlStatus ztqReadLine( ztqInputLines    * aInput,
         {
             if( aRead->mHeldNul == STL_FALSE )
             {
-                ztqShowPassedText( sPiece, aInput->mEcho, sMasked );
+                ztqShowPassedPiece( sPiece, STL_FALSE, aInput->mEcho, &sShown );
             }
             continue;
         }
@@ -633,15 +651,32 @@ static stlStatus ztqReadLine( ztqInputLines    * aInput,
             if( ( aScan->mRead.mWordAt < 0 ) && ( aScan->mRead.mQuote == ZTQ_SCAN_LINE_COMMENT ) &&
                 ( aScan->mLoneCount == 0 ) )
             {
+                sShown.mMask.mStarred  = STL_FALSE;
+                sShown.mMask.mAtStart  = STL_TRUE;
+                sShown.mMask.mHoldFrom = -1;
+                sShown.mHeld[0]        = '\0';
                 if( aRead->mHeldNul == STL_FALSE )
                 {
-                    sMasked = ztqIsMaskedLine( aText->mBuffer );
-                    ztqShowLine( aText->mBuffer, aInput->mEcho, aAllocator );
+                    /* the text goes with the piece: it may be masked in place */
+                    ztqShowPassedPiece( aText->mBuffer, STL_TRUE, aInput->mEcho, &sShown );
                 }
                 aRead->mPassed    = STL_TRUE;
                 aText->mLength    = 0;
                 aText->mBuffer[0] = '\0';
             }
+        }
+    }
+
+    /* what was held back at the end of the line's last piece is no connect */
+    if( ( aRead->mPassed == STL_TRUE ) && ( aRead->mHeldNul == STL_FALSE ) && ( sShown.mHeld[0] != '\0' ) )
+    {
+        if( aInput->mEcho == STL_TRUE )
+        {
+            ztqEchoPrintf( "%s", sShown.mHeld );
+        }
+        else if( gZtqSpoolOn == STL_TRUE )
+        {
+            ztqWriteSpoolPrintf( "%s", sShown.mHeld );
         }
     }
 

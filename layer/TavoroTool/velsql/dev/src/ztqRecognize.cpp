@@ -1103,8 +1103,10 @@ typedef struct ztqMaskWalk
     stlBool   mWhole;        /* the text is one command: its words are masked over its lines */
     stlBool   mLead;         /* only blanks, comments and one backslash met so far */
     stlBool   mBackslash;    /* that backslash was met */
-    stlBool   mFound;        /* a connect or an \xa open, or the start of one at the text's end */
+    stlBool   mFound;        /* a connect or an \xa open */
     stlChar * mOpenConnect;  /* outside comments: a connect whose statement the text does not end, else NULL */
+    stlChar * mHoldFrom;     /* where the text's last bytes may begin one that more text finishes, else NULL */
+    stlBool   mEndAtStart;   /* a command may begin at the first word of more text */
 } ztqMaskWalk;
 
 /* The text from aCursor to its end is the start of what would be a connect or an \xa open. */
@@ -1143,7 +1145,7 @@ static stlBool ztqIsMaskedWordStart( const stlChar * aCursor )
  * a whole command, over the lines up to the one that ends its statement
  * (the command's first word: to the text's end).
  */
-static void ztqMaskWalkFrom( stlChar * aText, stlBool aTop, ztqMaskWalk * aWalk )
+static void ztqMaskWalkFrom( stlChar * aText, stlBool aTop, stlBool aAtStart, ztqMaskWalk * aWalk )
 {
     ztqSqlPiece sPiece;
     stlChar   * sCursor  = aText;
@@ -1151,12 +1153,19 @@ static void ztqMaskWalkFrom( stlChar * aText, stlBool aTop, ztqMaskWalk * aWalk 
     stlChar   * sEnd;
     stlChar   * sBody;
     stlChar     sSaved;
-    stlBool     sAtStart = STL_TRUE;
+    stlBool     sAtStart = aAtStart;
     stlBool     sEnded;
 
     while( *sCursor != '\0' )
     {
         ztqReadWholePiece( sCursor, &sPiece );
+        if( ( aTop == STL_FALSE ) && ( ( sPiece.mRule == 53 ) || ( sPiece.mRule == 54 ) || ( sPiece.mRule == 55 ) ||
+                                       ( sPiece.mToken == ZTQ_TOKEN_QUOTE ) ) )
+        {
+            /* a comment's text holds no string: a quote in it hides nothing */
+            sPiece.mLength = 1;
+            sPiece.mToken  = ZTQ_TOKEN_OTHER;
+        }
 
         if( sPiece.mToken == ZTQ_SQL_PIECE_SKIPPED )
         {
@@ -1173,8 +1182,13 @@ static void ztqMaskWalkFrom( stlChar * aText, stlBool aTop, ztqMaskWalk * aWalk 
                 sEnd   = STL_MAX( sEnd, sBody );
                 sSaved = *sEnd;
                 *sEnd  = '\0';
-                ztqMaskWalkFrom( sBody, STL_FALSE, aWalk );
+                ztqMaskWalkFrom( sBody, STL_FALSE, STL_TRUE, aWalk );
                 *sEnd  = sSaved;
+                if( sCursor[sPiece.mLength] == '\0' )
+                {
+                    /* a comment to the text's end: more text goes on inside it, as its reading left it */
+                    return;
+                }
                 sAtStart = STL_TRUE;
             }
             else if( stlMemchr( sCursor, '\n', sPiece.mLength ) != NULL )
@@ -1243,7 +1257,7 @@ static void ztqMaskWalkFrom( stlChar * aText, stlBool aTop, ztqMaskWalk * aWalk 
             if( ztqIsMaskedWordStart( sCursor ) == STL_TRUE )
             {
                 /* cut at the text's end: what follows it may make it one */
-                aWalk->mFound = STL_TRUE;
+                aWalk->mHoldFrom = sCursor;
             }
         }
 
@@ -1257,6 +1271,8 @@ static void ztqMaskWalkFrom( stlChar * aText, stlBool aTop, ztqMaskWalk * aWalk 
         sAtStart = STL_FALSE;
         sCursor += STL_MAX( sPiece.mLength, 1 );
     }
+
+    aWalk->mEndAtStart = sAtStart;
 }
 
 /*
@@ -1268,14 +1284,14 @@ static void ztqMaskWalkFrom( stlChar * aText, stlBool aTop, ztqMaskWalk * aWalk 
  */
 void ztqMaskConnectText( stlChar * aText )
 {
-    ztqMaskWalk sWalk = { STL_FALSE, STL_TRUE, STL_FALSE, STL_FALSE, NULL };
+    ztqMaskWalk sWalk = { STL_FALSE, STL_TRUE, STL_FALSE, STL_FALSE, NULL, NULL, STL_TRUE };
 
-    ztqMaskWalkFrom( aText, STL_TRUE, &sWalk );
+    ztqMaskWalkFrom( aText, STL_TRUE, STL_TRUE, &sWalk );
 }
 
 stlInt64 ztqMaskConnectLine( stlChar * aLine, stlInt32 aInside )
 {
-    ztqMaskWalk sWalk = { STL_FALSE, STL_FALSE, STL_FALSE, STL_FALSE, NULL };
+    ztqMaskWalk sWalk = { STL_FALSE, STL_FALSE, STL_FALSE, STL_FALSE, NULL, NULL, STL_TRUE };
     stlChar   * sFrom = aLine;
     stlChar   * sEnd;
     stlChar     sSaved;
@@ -1288,7 +1304,7 @@ stlInt64 ztqMaskConnectLine( stlChar * aLine, stlInt32 aInside )
             sEnd   = ( sEnd != NULL ) ? sEnd : aLine + stlStrlen( aLine );
             sSaved = *sEnd;
             *sEnd  = '\0';
-            ztqMaskWalkFrom( aLine, STL_FALSE, &sWalk );
+            ztqMaskWalkFrom( aLine, STL_FALSE, STL_TRUE, &sWalk );
             *sEnd  = sSaved;
             sFrom  = ( sSaved != '\0' ) ? sEnd + 2 : sEnd;
             break;
@@ -1313,18 +1329,57 @@ stlInt64 ztqMaskConnectLine( stlChar * aLine, stlInt32 aInside )
             break;
     }
 
-    ztqMaskWalkFrom( sFrom, STL_TRUE, &sWalk );
+    ztqMaskWalkFrom( sFrom, STL_TRUE, STL_TRUE, &sWalk );
 
     return ( sWalk.mOpenConnect != NULL ) ? sWalk.mOpenConnect - aLine : -1;
 }
 
 stlBool ztqIsMaskedLine( stlChar * aLine )
 {
-    ztqMaskWalk sWalk = { STL_FALSE, STL_FALSE, STL_FALSE, STL_FALSE, NULL };
+    ztqMaskWalk sWalk = { STL_FALSE, STL_FALSE, STL_FALSE, STL_FALSE, NULL, NULL, STL_TRUE };
 
-    ztqMaskWalkFrom( aLine, STL_TRUE, &sWalk );
+    ztqMaskWalkFrom( aLine, STL_TRUE, STL_TRUE, &sWalk );
 
-    return sWalk.mFound;
+    return ( ( sWalk.mFound == STL_TRUE ) || ( sWalk.mHoldFrom != NULL ) ) ? STL_TRUE : STL_FALSE;
+}
+
+void ztqMaskPassedPiece( stlChar * aText, stlBool aFirst, ztqPassedMask * aMask )
+{
+    ztqMaskWalk sWalk = { STL_FALSE, STL_FALSE, STL_FALSE, STL_FALSE, NULL, NULL, STL_TRUE };
+    stlChar   * sCursor = aText;
+
+    aMask->mHoldFrom = -1;
+    if( aMask->mStarred == STL_FALSE )
+    {
+        /* the first piece from its line's start, the others inside the comment the line is */
+        ztqMaskWalkFrom( aText, aFirst, ( aFirst == STL_TRUE ) ? STL_TRUE : aMask->mAtStart, &sWalk );
+        aMask->mAtStart = sWalk.mEndAtStart;
+        if( sWalk.mFound == STL_TRUE )
+        {
+            /* masked to the line's end: what more pieces bring is starred whole */
+            aMask->mStarred = STL_TRUE;
+            return;
+        }
+        if( sWalk.mHoldFrom == NULL )
+        {
+            return;
+        }
+        if( stlStrlen( sWalk.mHoldFrom ) <= ZTQ_MAX_HELD_WORD )
+        {
+            /* a command may begin where the held bytes do: the next piece is read from there */
+            aMask->mHoldFrom = sWalk.mHoldFrom - aText;
+            aMask->mAtStart  = STL_TRUE;
+            return;
+        }
+        /* too long to hold back: starred from there on, as a connect there would be */
+        aMask->mStarred = STL_TRUE;
+        sCursor = sWalk.mHoldFrom;
+    }
+
+    for( ; *sCursor != '\0'; sCursor++ )
+    {
+        *sCursor = ( ( *sCursor == '\n' ) || ( *sCursor == '\r' ) ) ? *sCursor : '*';
+    }
 }
 
 stlBool ztqIsConnectCommandText( stlChar * aText )
@@ -1404,7 +1459,7 @@ void ztqTrimStatementComments( stlChar * aText )
 
 void ztqMaskConnectCommand( stlChar * aText )
 {
-    ztqMaskWalk sWalk = { STL_TRUE, STL_TRUE, STL_FALSE, STL_FALSE, NULL };
+    ztqMaskWalk sWalk = { STL_TRUE, STL_TRUE, STL_FALSE, STL_FALSE, NULL, NULL, STL_TRUE };
 
-    ztqMaskWalkFrom( aText, STL_TRUE, &sWalk );
+    ztqMaskWalkFrom( aText, STL_TRUE, STL_TRUE, &sWalk );
 }

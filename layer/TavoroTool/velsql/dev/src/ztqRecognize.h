@@ -132,6 +132,25 @@ stlBool  ztqIsMaskedLine( stlChar * aLine );
  * password), else -1.
  */
 stlInt64 ztqMaskConnectLine( stlChar * aLine, stlInt32 aInside );
+
+/*
+ * A comment line read past in pieces, each shown as it comes: what the
+ * pieces before leave for the next.  ztqMaskPassedPiece masks one piece
+ * (aFirst: the line's first, read from the line's start; the others as
+ * the comment's text goes on); the piece's bytes from mHoldFrom on may be
+ * the start of a connect and are shown with the next piece.
+ */
+/* A word cut at a piece's end longer than this is not held back: the line's rest is starred instead. */
+#define ZTQ_MAX_HELD_WORD  32
+
+typedef struct ztqPassedMask
+{
+    stlBool  mStarred;    /* a connect was met: the rest of the line is stars */
+    stlBool  mAtStart;    /* a command may begin at the next piece's first word */
+    stlInt64 mHoldFrom;   /* -1, or where the piece's held bytes begin */
+} ztqPassedMask;
+
+void     ztqMaskPassedPiece( stlChar * aText, stlBool aFirst, ztqPassedMask * aMask );
 /*
  * aText is one whole command: a connect command's passwords are masked on
  * every line it spans (the words of a connect typed over several lines);

@@ -963,6 +963,8 @@ TEST_F( MainTest, ALineLongerThanTheReadersPiecesRunsAsTheSameLineShort )
         std::string              mTail;    /* after it: its first byte is the one moved across the cut */
         bool                     mAllRun;  /* every statement runs; else only the one after the line */
         char                     mFiller = 0;   /* what fills the line up to the cut, when not the usual */
+        int                      mRuns = -1;    /* how many statements run, when neither */
+        const char *             mSecret = nullptr;   /* a password the line holds, which nothing shows */
     } sShapes[] = {
         { "insert into tr1 values (1); /* note: ", " it's the first row */\n", true },
         { "insert into tr1 values (1); /* note: ", "*/ -- it's\n", true },
@@ -1008,6 +1010,30 @@ TEST_F( MainTest, ALineLongerThanTheReadersPiecesRunsAsTheSameLineShort )
         { "", "/*\0+ the block */ begin\ninsert into tr1 values (1);\nend;\n/\n"s, false, ' ' },
         /* a byte-order mark before the line */
         { "\xEF\xBB\xBF/* a note on the row that comes next", " */ insert into tr1 values (1);\n", true },
+        /*
+         * a NUL byte beside or inside a two-byte token neither makes it nor ends a comment, nor parts a word:
+         * the line is refused, and what comes after it runs as the bytes on either side read
+         */
+        { "insert into tr1 values (1) ", "-\0- a note ;\n"s, false, ' ' },
+        { "insert into tr1 values (1) ", "--\0 a note ;\n"s, false, ' ', 1 },
+        { "insert into tr1 values (1) ", "\0-- a note ;\n"s, false, ' ', 1 },
+        { "insert into tr1 values (1) ", "/\0/ a note ;\n"s, false, ' ' },
+        { "insert into tr1 values (1); ", "/\0* put aside\n"s, false, ' ' },
+        { "insert into tr1 values (1); ", "/*\0 put aside\ndelete from keep;\n*/\n"s, false, ' ' },
+        { "insert into tr1 values (1); /* put aside ", "*\0/\ndelete from keep;\n*/\n"s, false },
+        { "insert into tr1 values (1) ", "/\0*+ a note */;\n"s, false, ' ' },
+        { "insert into tr1 values ('it", "'\0's ; x');\n"s, false },
+        { "select 1 from tr1 where 1 ", "<\0> 2;\n"s, false, ' ' },
+        { "begin\n  v ", ":\0= 1;\n  delete from keep;\nend;\n/\n"s, false, ' ' },
+        { "", "sel\0ect 1 from tr1;\n"s, false, ' ' },
+        /* a connect or an \\xa open after a comment or a statement on its line, in a comment after a ";" */
+        { "insert into tr1 values (1); /* who ", "*/ connect U9 Sup3rCut;\n", false, 0, -1, "Sup3rCut" },
+        { "insert into tr1 values (1); /* who */ ", "connect U9 Sup3rCut;\n", false, ' ', -1, "Sup3rCut" },
+        { "insert into tr1 values (1); /* the branch */ ", "xa open 'DSN=D;UID=U9;PWD=Sup3rCut';\n", false, ' ', -1,
+          "Sup3rCut" },
+        { "select a\n  from tr1 /* who */ ", "\\connect U9\nSup3rCut;\n", false, ' ', -1, "Sup3rCut" },
+        { "-- a note; ", "connect U9 Sup3rCut ; it's\n", false, ' ', -1, "Sup3rCut" },
+        { "insert into tr1 values (1); /* ", "connect U9 Sup3rCut\n*/\n", true, ' ', -1, "Sup3rCut" },
     };
     bool sFull = FullSweeps();
 
@@ -1022,7 +1048,11 @@ TEST_F( MainTest, ALineLongerThanTheReadersPiecesRunsAsTheSameLineShort )
         std::string sShort    = RunStream( sShape.mHead + std::string( 2, sFiller ) + sShape.mTail + sNext, false,
                                            &sStatus );
         auto        sShortRun = StatementsRun( sShort, 26, true );
-        if( sShape.mAllRun == true )
+        if( sShape.mRuns >= 0 )
+        {
+            EXPECT_EQ( sShortRun.size(), (size_t)sShape.mRuns ) << sShape.mHead << sShort;
+        }
+        else if( sShape.mAllRun == true )
         {
             EXPECT_EQ( sShortRun.size(), 3u ) << sShape.mHead << sShort;
             EXPECT_EQ( CountOf( sShort, "(40000)" ), 0u ) << sShape.mHead << sShort;
@@ -1030,6 +1060,14 @@ TEST_F( MainTest, ALineLongerThanTheReadersPiecesRunsAsTheSameLineShort )
         else
         {
             EXPECT_EQ( sShortRun.size(), 2u ) << sShape.mHead << sShort;
+        }
+        if( sShape.mTail.find( '\0' ) != std::string::npos )
+        {
+            EXPECT_EQ( CountOf( sShort, "(40068)" ), 1u ) << sShape.mHead << sShort;
+        }
+        if( sShape.mSecret != nullptr )
+        {
+            EXPECT_EQ( CountOf( sShort, sShape.mSecret ), 0u ) << sShape.mHead << sShort;
         }
 
         const size_t sLineStart = sShape.mHead.rfind( '\n' ) + 1;
@@ -1056,6 +1094,10 @@ TEST_F( MainTest, ALineLongerThanTheReadersPiecesRunsAsTheSameLineShort )
                         << sShape.mHead << " at " << sIndex;
                     EXPECT_EQ( CountOf( sOut, "(40071)" ), 0u ) << sShape.mHead << " at " << sIndex;
                     EXPECT_EQ( CountOf( sOut, "(40068)" ), CountOf( sShort, "(40068)" ) ) << sShape.mHead << " at " << sIndex;
+                    if( sShape.mSecret != nullptr )
+                    {
+                        EXPECT_EQ( CountOf( sOut, sShape.mSecret ), 0u ) << sShape.mHead << " at " << sIndex;
+                    }
                     STL_INIT_ERROR_STACK( &mErrorStack );
                 }
             }
@@ -1155,6 +1197,9 @@ public:
     std::string mScript;
     std::vector<std::string> mRun;       /* what each command hands the runner, in order */
     std::vector<int>         mRefused;   /* the lines refused for a NUL byte, in order */
+    std::vector<std::string> mSecrets;   /* passwords of connects after comments and statements: never shown */
+    size_t                   mSyntaxErrors = 0;   /* commands the classifier refuses (a connect after a statement) */
+    size_t                   mNuls = 0;           /* NUL bytes put beside a two-byte token or into a word */
 
     void Build( int aCommands )
     {
@@ -1164,11 +1209,23 @@ public:
         }
         for( int sId = 1; sId <= aCommands; sId++ )
         {
+            size_t sKind    = Pick( 6 );
+            int    sNulLine = 0;
             while( Pick( 3 ) == 0 )
             {
+                /* a NUL in a comment line before a command of one command's lines: the command goes with it */
+                if( ( sNulLine == 0 ) && ( sKind < 4 ) && ( Pick( 5 ) == 0 ) )
+                {
+                    sNulLine = NextLine();
+                    mScript += CommentLine( true, true );
+                    continue;
+                }
                 mScript += CommentLine( true );
             }
-            switch( Pick( 4 ) )
+
+            size_t sRuns    = mRun.size();
+            size_t sRefused = mRefused.size();
+            switch( sKind )
             {
                 case 0:
                     Statement( sId );
@@ -1179,9 +1236,21 @@ public:
                 case 2:
                     ToolCommand( sId );
                     break;
-                default:
+                case 3:
                     LongStatement( sId );
                     break;
+                case 4:
+                    NulCommand( sId );
+                    break;
+                default:
+                    ConnectAfterComment( sId );
+                    break;
+            }
+            if( sNulLine > 0 )
+            {
+                mRun.resize( sRuns );
+                mRefused.resize( sRefused );
+                mRefused.push_back( sNulLine );
             }
         }
     }
@@ -1216,7 +1285,7 @@ private:
      * carriage return among its blanks; a hint only between commands
      * (inside one the grammar takes it for a hint), a lone quote in it.
      */
-    std::string CommentLine( bool aBetween = false )
+    std::string CommentLine( bool aBetween = false, bool aNul = false )
     {
         static const char * const sHeads[] = { "-- note ; it's ", "// note ; \"q ", "/* note ; ' ", "/*+ 'it*/s' ; ",
                                                "/* a */ -- b ; '", "  // c '; ", "", "/* cr */\r-- d ",
@@ -1227,7 +1296,7 @@ private:
         {
             sKind = 2;
         }
-        std::string sHead = sHeads[sKind];
+        std::string sHead = sHeads[sKind] + ( aNul ? std::string( 1, '\0' ) : std::string() );
         return sHead + Pad( sHead.size() + 4, ( ( sKind == 6 ) || ( sKind == 8 ) ) ? ' ' : 'n' ) + sTails[sKind];
     }
 
@@ -1343,6 +1412,126 @@ private:
         }
     }
 
+    /*
+     * A command with a NUL byte inside, before or after a two-byte token
+     * ("--", "//", "/\*", "*\/", a hint's mark, a doubled quote, the
+     * operators), or inside a word: the NUL never makes the token, ends a
+     * comment nor parts a word, so the command whose lines hold it is
+     * refused, its first NUL line named, and what follows runs as the bytes
+     * on either side of the NUL read.
+     */
+    void NulCommand( int aId )
+    {
+        static const char * const sOperators[] = { "..", "<>", "!=", "<=", ">=", "||", "<<", ">>", ":=" };
+        const std::string sTable = "t" + std::to_string( aId );
+        const std::string sNext  = "insert into " + sTable + " values (" + std::to_string( aId ) + ")";
+        const std::string sNul( 1, '\0' );
+        const size_t      sWhere = Pick( 3 );   /* inside the token, before it, after it */
+        const int         sLine  = NextLine();
+        auto              sWith  = [&]( const std::string & aToken )
+        {
+            size_t sAt = ( sWhere == 0 ) ? 1 + Pick( aToken.size() - 1 ) : ( sWhere == 1 ) ? 0 : aToken.size();
+            return aToken.substr( 0, sAt ) + sNul + aToken.substr( sAt );
+        };
+
+        mNuls++;
+        switch( Pick( 8 ) )
+        {
+            case 0:
+                mScript += "select a " + sWith( sOperators[Pick( STL_ARRAY_SIZE( sOperators ) )] ) + " b from " + sTable +
+                           ";\n";
+                mRefused.push_back( sLine );
+                break;
+            case 1:
+                /* no comment with the NUL inside its mark: the note's ";" ends the statement */
+                mScript += "select a from " + sTable + " " + sWith( ( Pick( 2 ) == 0 ) ? "--" : "//" ) + " a note ;\n" +
+                           sNext + ";\n";
+                mRefused.push_back( sLine );
+                if( sWhere == 0 )
+                {
+                    mRun.push_back( sNext );
+                }
+                break;
+            case 2:
+                /* a comment opened after the ";", or, with the NUL inside its mark, none: the lines after it run */
+                mScript += "select a from " + sTable + "; " + sWith( "/*" ) + " put aside\ndelete from keep;\n" +
+                           ( ( sWhere == 0 ) ? "" : "*/\n" ) + sNext + ";\n";
+                mRefused.push_back( sLine );
+                if( sWhere == 0 )
+                {
+                    mRun.push_back( "delete from keep" );
+                }
+                mRun.push_back( sNext );
+                break;
+            case 3:
+                /* no end of the comment with the NUL inside it: the comment goes on to the next "*\/" */
+                mScript += "select a from " + sTable + "; /* put aside\ndelete from keep; " + sWith( "*/" ) + "\n" +
+                           ( ( sWhere == 0 ) ? "*/\n" : "" ) + sNext + ";\n";
+                mRefused.push_back( sLine + 1 );
+                mRun.push_back( sNext );
+                break;
+            case 4:
+                mScript += "select " + sWith( "/*+" ) + " full(" + sTable + ") */ a from " + sTable + ";\n";
+                mRefused.push_back( sLine );
+                break;
+            case 5:
+                mScript += "select 'it" + sWith( "''" ) + "s ; x' from " + sTable + ";\n" + sNext + ";\n";
+                mRefused.push_back( sLine );
+                mRun.push_back( sNext );
+                break;
+            case 6:
+                /* the block is one, to its "/" line */
+                mScript += "begin\n  v " + sWith( ":=" ) + " 1;\n  delete from keep;\nend;\n/\n";
+                mRefused.push_back( sLine + 1 );
+                break;
+            default:
+                mScript += "sel" + sNul + "ect a from " + sTable + ";\n" + sNext + ";\n";
+                mRefused.push_back( sLine );
+                mRun.push_back( sNext );
+                break;
+        }
+    }
+
+    /*
+     * A connect or an \\xa open after a comment or a statement on its line,
+     * or inside a comment: the classifier refuses the statement with it,
+     * the statement before a comment runs alone, and no text shows the
+     * password.
+     */
+    void ConnectAfterComment( int aId )
+    {
+        const std::string sTable  = "t" + std::to_string( aId );
+        const std::string sSecret = "Quartz" + std::to_string( aId ) + "pw";
+
+        mSecrets.push_back( sSecret );
+        switch( Pick( 6 ) )
+        {
+            case 0:
+                mScript += "select a from " + sTable + "; /* who */ connect U9 " + sSecret + ";\n";
+                mSyntaxErrors++;
+                break;
+            case 1:
+                mScript += "select a from " + sTable + "; /*\n  who */ connect U9 " + sSecret + " as sysdba;\n";
+                mSyntaxErrors++;
+                break;
+            case 2:
+                mScript += "select a\n  from " + sTable + " /* who */ \\connect U9\n" + sSecret + ";\n";
+                mSyntaxErrors++;
+                break;
+            case 3:
+                mScript += "select a from " + sTable + "; /* the branch */ xa open 'DSN=D;UID=U9;PWD=" + sSecret + "';\n";
+                mSyntaxErrors++;
+                break;
+            case 4:
+                mScript += "insert into " + sTable + " values (1); /*\nconnect U9 " + sSecret + "\n*/\n";
+                mRun.push_back( "insert into " + sTable + " values (1)" );
+                break;
+            default:
+                mScript += "/* a */ -- connect U9 " + sSecret + " ; it's\n";
+                break;
+        }
+    }
+
     void ToolCommand( int aId )
     {
         static const char * const sForms[] = { "desc t", "\\desc t", "DESC t" };
@@ -1361,6 +1550,8 @@ TEST_F( MainTest, ARandomScriptRunsExactlyTheCommandsItHolds )
     const size_t sShown   = 200;   /* of each command's text: the error detail holds a part of a long one */
     size_t       sCommands = 0;
     size_t       sRefused  = 0;
+    size_t       sNuls     = 0;
+    size_t       sSecrets  = 0;
 
     for( int sRound = 0; sRound < sScripts; sRound++ )
     {
@@ -1389,17 +1580,28 @@ TEST_F( MainTest, ARandomScriptRunsExactlyTheCommandsItHolds )
             }
             EXPECT_EQ( CountOf( sOut, sHead ), sScript.mRun.size() ) << "round " << sRound;
             EXPECT_EQ( NulLinesRefused( sOut ), sScript.mRefused ) << "round " << sRound;
-            EXPECT_EQ( CountOf( sOut, "ERR-42000(" ), 0u ) << "round " << sRound << "\n" << sOut.substr( 0, 4000 );
+            EXPECT_EQ( CountOf( sOut, "ERR-42000(" ), sScript.mSyntaxErrors )
+                << "round " << sRound << "\n" << sOut.substr( 0, 4000 );
+            for( const std::string & sSecret : sScript.mSecrets )
+            {
+                EXPECT_EQ( CountOf( sOut, sSecret ), 0u )
+                    << "round " << sRound << ": " << sSecret << "\n"
+                    << "[[" << sOut.substr( sOut.find( sSecret ) - std::min<size_t>( sOut.find( sSecret ), 120 ), 200 ) << "]]";
+            }
             EXPECT_EQ( CountOf( sOut, "ERR-HY000(" ), sScript.mRefused.size() )
                 << "round " << sRound << "\n" << sOut.substr( 0, 4000 );
             STL_INIT_ERROR_STACK( &mErrorStack );
         }
         sCommands += sScript.mRun.size();
         sRefused += sScript.mRefused.size();
+        sNuls += sScript.mNuls;
+        sSecrets += sScript.mSecrets.size();
     }
     RecordProperty( "scripts", sScripts );
     RecordProperty( "commands_run", (int)sCommands );
     RecordProperty( "commands_refused", (int)sRefused );
+    RecordProperty( "nuls_beside_tokens", (int)sNuls );
+    RecordProperty( "connects_after_comments", (int)sSecrets );
 }
 
 /*
