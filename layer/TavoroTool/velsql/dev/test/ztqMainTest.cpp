@@ -552,6 +552,7 @@ TEST_F( MainTest, PsmBlockEndsAtASlashLineAfterASemicolon )
     EXPECT_EQ( sStatus, STL_SUCCESS );
     /* the "/" terminator is removed, the ";" before it kept, and the comment lines before it stay with the tool */
     EXPECT_NE( sOut.find( "connection does not exist: BEGIN\n  NULL;\nEND;\n\n" ), std::string::npos ) << sOut;
+    EXPECT_EQ( sOut.find( "connection does not exist: BEGIN\n  NULL;\nEND;\n\n-- comment" ), std::string::npos ) << sOut;
     /* a "/" inside a quote opened after a ";" does not end the block */
     EXPECT_NE( sOut.find( "connection does not exist: BEGIN\n  x := 'a;\n/\nb';\nEND;\n\n" ), std::string::npos )
         << sOut;
