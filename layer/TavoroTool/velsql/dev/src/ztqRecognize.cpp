@@ -1114,20 +1114,34 @@ static stlBool ztqIsMaskedWordStart( const stlChar * aCursor )
 {
     static const stlChar * const sWords[] = { "connect", "xa open" };
     const stlChar              * sWord;
+    const stlChar              * sText;
     stlInt32                     i;
 
     aCursor += ( *aCursor == '\\' ) ? 1 : 0;
     for( i = 0; i < STL_ARRAY_SIZE( sWords ); i++ )
     {
-        for( sWord = sWords[i]; ( *sWord != '\0' ) && ( *aCursor != '\0' ); sWord++, aCursor++ )
+        for( sWord = sWords[i], sText = aCursor; ( *sWord != '\0' ) && ( *sText != '\0' ); sWord++ )
         {
-            if( ( *sWord == ' ' ) ? ( stlIsAsciiBlank( *aCursor ) == STL_FALSE ) :
-                ( stlTolower( (stlUInt8)*aCursor ) != *sWord ) )
+            if( *sWord == ' ' )
+            {
+                /* blanks between the words, any number */
+                if( stlIsAsciiBlank( *sText ) == STL_FALSE )
+                {
+                    break;
+                }
+                while( stlIsAsciiBlank( *sText ) == STL_TRUE )
+                {
+                    sText++;
+                }
+                continue;
+            }
+            if( stlTolower( (stlUInt8)*sText ) != *sWord )
             {
                 break;
             }
+            sText++;
         }
-        if( *aCursor == '\0' )
+        if( ( *sText == '\0' ) && ( sText > aCursor ) )
         {
             return STL_TRUE;
         }
@@ -1159,8 +1173,9 @@ static void ztqMaskWalkFrom( stlChar * aText, stlBool aTop, stlBool aAtStart, zt
     while( *sCursor != '\0' )
     {
         ztqReadWholePiece( sCursor, &sPiece );
-        if( ( aTop == STL_FALSE ) && ( ( sPiece.mRule == 53 ) || ( sPiece.mRule == 54 ) || ( sPiece.mRule == 55 ) ||
-                                       ( sPiece.mToken == ZTQ_TOKEN_QUOTE ) ) )
+        if( ( aTop == STL_FALSE ) &&
+            ( ( sPiece.mToken == ZTQ_TOKEN_STRING ) || ( sPiece.mToken == ZTQ_TOKEN_QUOTED_IDENTIFIER ) ||
+              ( sPiece.mToken == ZTQ_TOKEN_HEX_STRING ) || ( sPiece.mToken == ZTQ_TOKEN_QUOTE ) ) )
         {
             /* a comment's text holds no string: a quote in it hides nothing */
             sPiece.mLength = 1;
