@@ -138,18 +138,10 @@ stlStatus ztqProcessSql( stlChar       * aSqlString,
                          stlErrorStack * aErrorStack )
 {
     ztqSqlTree * sTree = NULL;
-    stlInt64     sEnd;
     stlInt32     sKind;
 
     /* the comments around the statement stay with the tool: the server is given the statement alone */
-    ztqTrimStatementComments( aSqlString );
-    sEnd = stlStrlen( aSqlString );
-    if( ( sEnd > 0 ) && ( aSqlString[sEnd - 1] == aTerminator ) )
-    {
-        aSqlString[sEnd - 1] = '\0';
-        /* a block's "/" line: the comment lines before it were its last */
-        ztqTrimStatementComments( aSqlString );
-    }
+    ztqCutStatementText( aSqlString, aTerminator );
 
     STL_TRY( ztqSqlParseIt( aSqlString, aAllocator, &sTree, aErrorStack ) == STL_SUCCESS );
 

@@ -1472,6 +1472,20 @@ void ztqTrimStatementComments( stlChar * aText )
     aText[sEnd - sStart] = '\0';
 }
 
+void ztqCutStatementText( stlChar * aText, stlChar aTerminator )
+{
+    stlInt64 sEnd;
+
+    ztqTrimStatementComments( aText );
+    sEnd = stlStrlen( aText );
+    if( ( sEnd > 0 ) && ( aText[sEnd - 1] == aTerminator ) )
+    {
+        aText[sEnd - 1] = '\0';
+        /* a block's "/" line: the comment lines before it were its last */
+        ztqTrimStatementComments( aText );
+    }
+}
+
 void ztqMaskConnectCommand( stlChar * aText )
 {
     ztqMaskWalk sWalk = { STL_TRUE, STL_TRUE, STL_FALSE, STL_FALSE, NULL, NULL, STL_TRUE };

@@ -165,6 +165,8 @@ void     ztqMaskConnectCommand( stlChar * aText );
  * the statement to the front of aText: what a comment holds is never sent.
  */
 void     ztqTrimStatementComments( stlChar * aText );
+/* The same, and then one terminator (";" or "/") that ends what is left, and the comments before it. */
+void     ztqCutStatementText( stlChar * aText, stlChar aTerminator );
 
 /*
  * The same for a connect command whose lines are still coming, each line

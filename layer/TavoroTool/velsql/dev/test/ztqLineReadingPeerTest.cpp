@@ -219,6 +219,12 @@ const LineCase LINE_CASES[] = {
       "select 1 as a from dual; /*\nconnect U5 rook4gate\n*/\n", { "select 1 as a from dual" }, { "1 row selected" },
       { "rook4gate" }, nullptr, { "rook4gate", "/*" } },
 
+    { "ExecSqlWithAConnectInACommentAfterItsSemicolon",
+      "create table te1 (a integer);\n\\exec sql insert into te1 values (1); /*\nconnect U5 rook4gate\n*/\n"
+      "explain plan select a from te1; -- connect U5 rook4gate\nselect a from te1;\n",
+      { "create table te1", "insert into te1 values (1)", "select a from te1", "select a from te1" },
+      { "1 row selected" }, { "rook4gate" }, nullptr, { "rook4gate", "/*", "--" } },
+
     /* a quit word with a note after it quits: nothing after it runs */
     { "QuitWithALineComment",
       "create table tq1 (id integer);\n\\quit -- bye\ninsert into tq1 values (1);\n", { "create table tq1" }, {},
