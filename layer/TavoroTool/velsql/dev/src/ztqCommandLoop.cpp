@@ -390,7 +390,15 @@ static stlStatus ztqShowGatheredLine( ztqCommandBuffer * aCommand,
                              aErrorStack ) == STL_SUCCESS );
     ztqMaskConnectOn( aMasked->mMasked.mBuffer, aCommand->mBuffer, &aMasked->mMask );
     aMasked->mMasked.mLength = aCommand->mLength;
-    ztqShowLine( aMasked->mMasked.mBuffer + aOffset, aEcho, aAllocator );
+    /* masked to the command's end already: shown as it is */
+    if( aEcho == STL_TRUE )
+    {
+        ztqEchoPrintf( "%s", aMasked->mMasked.mBuffer + aOffset );
+    }
+    else
+    {
+        ztqWriteSpoolPrintf( "%s", aMasked->mMasked.mBuffer + aOffset );
+    }
 
     return STL_SUCCESS;
 

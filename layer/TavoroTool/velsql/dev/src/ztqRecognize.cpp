@@ -1169,10 +1169,47 @@ static void ztqMaskWalkFrom( stlChar * aText, stlBool aTop, stlBool aAtStart, zt
     stlChar     sSaved;
     stlBool     sAtStart = aAtStart;
     stlBool     sEnded;
+    stlInt64    sPlain;
 
     while( *sCursor != '\0' )
     {
-        ztqReadWholePiece( sCursor, &sPiece );
+        if( sAtStart == STL_FALSE )
+        {
+            /* in a run of bytes that begin no comment, string or ";" only a line's end starts a command */
+            sPlain = ztqSqlPlainLength( sCursor );
+            if( sPlain > 0 )
+            {
+                sEnd = (stlChar *)stlMemchr( sCursor, '\n', sPlain );
+                sAtStart = ( sEnd != NULL ) ? STL_TRUE : STL_FALSE;
+                sCursor  = ( sEnd != NULL ) ? sEnd + 1 : sCursor + sPlain;
+                continue;
+            }
+        }
+
+        /* the pieces a line mostly holds, without the scanner's whole matching */
+        if( stlIsAsciiBlank( *sCursor ) == STL_TRUE )
+        {
+            sAtStart = ( ( sAtStart == STL_TRUE ) || ( *sCursor == '\n' ) ) ? STL_TRUE : STL_FALSE;
+            sCursor++;
+            continue;
+        }
+        sPlain = ztqSqlWordLength( sCursor );
+        if( sPlain > 0 )
+        {
+            sPiece.mLength = (stlInt32)sPlain;
+            sPiece.mToken  = ZTQ_TOKEN_IDENTIFIER;
+            sPiece.mRule   = 52;
+        }
+        else if( *sCursor == ';' )
+        {
+            sPiece.mLength = 1;
+            sPiece.mToken  = ZTQ_TOKEN_SEMICOLON;
+            sPiece.mRule   = 27;
+        }
+        else
+        {
+            ztqReadWholePiece( sCursor, &sPiece );
+        }
         if( ( aTop == STL_FALSE ) &&
             ( ( sPiece.mToken == ZTQ_TOKEN_STRING ) || ( sPiece.mToken == ZTQ_TOKEN_QUOTED_IDENTIFIER ) ||
               ( sPiece.mToken == ZTQ_TOKEN_HEX_STRING ) || ( sPiece.mToken == ZTQ_TOKEN_QUOTE ) ) )
@@ -1283,7 +1320,8 @@ static void ztqMaskWalkFrom( stlChar * aText, stlBool aTop, stlBool aAtStart, zt
                 STL_TRUE : STL_FALSE;
             aWalk->mBackslash = STL_TRUE;
         }
-        sAtStart = STL_FALSE;
+        /* a backslash begins a tool command: the word after it stands where the command does */
+        sAtStart = ( ( sAtStart == STL_TRUE ) && ( sPiece.mToken == ZTQ_TOKEN_BACKSLASH ) ) ? STL_TRUE : STL_FALSE;
         sCursor += STL_MAX( sPiece.mLength, 1 );
     }
 
@@ -1426,18 +1464,43 @@ void ztqMaskConnectOn( stlChar * aMasked, const stlChar * aText, ztqConnectMask 
     ztqMaskConnectWordsFrom( aMasked, STL_TRUE, aMask );
 }
 
-void ztqTrimStatementComments( stlChar * aText )
+void ztqCutStatementText( stlChar * aText, stlChar aTerminator )
 {
     ztqSqlPiece sPiece;
-    stlInt64    sAt    = 0;
-    stlInt64    sStart = -1;
-    stlInt64    sEnd   = 0;
-    stlBool     sComment;
+    stlInt64    sAt        = 0;
+    stlInt64    sStart     = -1;   /* the first token's start */
+    stlInt64    sEnd       = 0;    /* the last token's end */
+    stlInt64    sLastStart = -1;   /* the start of the last token, when it is no run of plain bytes */
+    stlInt64    sPrevEnd   = 0;    /* the end of the token before it */
+    stlInt64    sPlain;
 
     while( aText[sAt] != '\0' )
     {
+        /* bytes that begin no comment, string or ";": tokens and blanks, stepped over at once */
+        for( sPlain = sAt + ztqSqlPlainLength( aText + sAt ); sAt < sPlain; sAt++ )
+        {
+            if( stlIsAsciiBlank( aText[sAt] ) == STL_FALSE )
+            {
+                sStart     = ( sStart < 0 ) ? sAt : sStart;
+                sEnd       = sAt + 1;
+                sLastStart = -1;
+            }
+        }
+        if( aText[sAt] == '\0' )
+        {
+            break;
+        }
+
         stlMemset( &sPiece, 0, STL_SIZEOF( sPiece ) );
-        ztqSqlReadPiece( aText + sAt, &sPiece );
+        if( aText[sAt] == ';' )
+        {
+            sPiece.mLength = 1;
+            sPiece.mToken  = ZTQ_TOKEN_SEMICOLON;
+        }
+        else
+        {
+            ztqSqlReadPiece( aText + sAt, &sPiece );
+        }
         switch( sPiece.mOpen )
         {
             case ZTQ_SQL_PIECE_DASH_COMMENT:
@@ -1455,35 +1518,30 @@ void ztqTrimStatementComments( stlChar * aText )
             default:
                 break;
         }
-        sComment = ( sPiece.mToken == ZTQ_SQL_PIECE_SKIPPED ) ? STL_TRUE : STL_FALSE;
-        sAt += STL_MAX( sPiece.mLength, 1 );
-        if( sComment == STL_FALSE )
+        sPiece.mLength = STL_MAX( sPiece.mLength, 1 );
+        if( sPiece.mToken != ZTQ_SQL_PIECE_SKIPPED )
         {
-            sStart = ( sStart < 0 ) ? sAt - STL_MAX( sPiece.mLength, 1 ) : sStart;
-            sEnd   = sAt;
+            sStart     = ( sStart < 0 ) ? sAt : sStart;
+            sPrevEnd   = sEnd;
+            sLastStart = sAt;
+            sEnd       = sAt + sPiece.mLength;
         }
+        sAt += sPiece.mLength;
+    }
+
+    if( ( aTerminator != '\0' ) && ( sEnd > 0 ) && ( aText[sEnd - 1] == aTerminator ) )
+    {
+        /* the terminator alone: the comments before it go with it; else the token loses its last byte */
+        sEnd = ( sLastStart == sEnd - 1 ) ? sPrevEnd : sEnd - 1;
     }
 
     sStart = STL_MAX( sStart, 0 );
+    sEnd   = STL_MAX( sEnd, sStart );
     if( sStart > 0 )
     {
         stlMemmove( aText, aText + sStart, sEnd - sStart );
     }
     aText[sEnd - sStart] = '\0';
-}
-
-void ztqCutStatementText( stlChar * aText, stlChar aTerminator )
-{
-    stlInt64 sEnd;
-
-    ztqTrimStatementComments( aText );
-    sEnd = stlStrlen( aText );
-    if( ( sEnd > 0 ) && ( aText[sEnd - 1] == aTerminator ) )
-    {
-        aText[sEnd - 1] = '\0';
-        /* a block's "/" line: the comment lines before it were its last */
-        ztqTrimStatementComments( aText );
-    }
 }
 
 void ztqMaskConnectCommand( stlChar * aText )

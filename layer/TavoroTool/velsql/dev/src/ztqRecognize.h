@@ -163,9 +163,9 @@ void     ztqMaskConnectCommand( stlChar * aText );
  * Cuts the blanks and comments before a statement's first token and after
  * its last, as the SQL scanner reads them (a hint is no comment), moving
  * the statement to the front of aText: what a comment holds is never sent.
+ * A last aTerminator (";" or "/", or NUL for none) goes too, and with it,
+ * when it is a token of its own, the comments before it.
  */
-void     ztqTrimStatementComments( stlChar * aText );
-/* The same, and then one terminator (";" or "/") that ends what is left, and the comments before it. */
 void     ztqCutStatementText( stlChar * aText, stlChar aTerminator );
 
 /*

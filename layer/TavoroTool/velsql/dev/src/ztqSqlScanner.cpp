@@ -745,6 +745,15 @@ void ztqSqlReadPiece( const stlChar * aText, ztqSqlPiece * aPiece )
             aPiece->mSearched = sSearched;
             return;
         }
+        /*
+         * a closed comment, string or quoted name is the longest match there: no other rule that starts with its
+         * first bytes takes two of them
+         */
+        aPiece->mLength = (stlInt32)sComplete;
+        aPiece->mToken = ( ztqSqlLongRuleToken( sRule ) == ZTQ_SQL_SKIP ) ? ZTQ_SQL_PIECE_SKIPPED :
+            ztqSqlLongRuleToken( sRule );
+        aPiece->mRule = sRule;
+        return;
     }
 
     ztqSqlMatchAt( aText, &sMatch );

@@ -304,6 +304,41 @@ TEST( RecognitionTest, ALongWordCutByTheReaderIsReadOnce )
     }
 }
 
+/* What the server is given of a statement: from its first token to its last, its terminator gone. */
+TEST( RecognitionTest, AStatementIsCutToItsTokensWithoutTheCommentsAroundIt )
+{
+    const struct
+    {
+        const char * mText;
+        char         mTerminator;
+        const char * mCut;
+    } sCases[] = {
+        { "  /* a */ select 1 -- b\n", ';', "select 1" },
+        { "select 1; -- b", ';', "select 1" },
+        { "select 1; /* b\n c */ // d", ';', "select 1" },
+        { "select 1 -- b\n;", ';', "select 1" },
+        { "begin\n  null;\nend;\n-- c\n/", '/', "begin\n  null;\nend;" },
+        { "select /*+ full(t) */ 1 /* c */ from t;", ';', "select /*+ full(t) */ 1 /* c */ from t" },
+        { "/*+ full(t) */ select 1;", ';', "/*+ full(t) */ select 1" },
+        { "select 'a; -- b' ;", ';', "select 'a; -- b'" },
+        { "-- only a note\n", ';', "" },
+        { ";", ';', "" },
+        { "", ';', "" },
+        /* what closes nothing is no comment to the classifier */
+        { "select 1 /* open", ';', "select 1 /* open" },
+        { "select 'it", ';', "select 'it" },
+        /* a terminator that is the last byte of a longer token: that byte alone goes */
+        { "x */", '/', "x *" },
+        { "select 1 -- b", '\0', "select 1" },
+    };
+    for( const auto & sCase : sCases )
+    {
+        std::string sText = sCase.mText;
+        ztqCutStatementText( sText.data(), sCase.mTerminator );
+        EXPECT_EQ( std::string( sText.c_str() ), sCase.mCut ) << sCase.mText;
+    }
+}
+
 TEST( RecognitionTest, OnlyTheListedCommandsRunWithoutAConnection )
 {
     const stlInt32 sAllowed[] = { 9, 10, 11, 12, 13, 14, 15, 16, 17, 20, 22, 23, 24, 25, 26, 27, 30, 31, 32,
@@ -379,6 +414,20 @@ TEST( MaskTest, ConnectPasswordsBecomeStarsOfTheirOwnLength )
         { "\\connect AS SYSDBA", "\\connect AS SYSDBA" },
         { "\\connect as Sup3r", "\\connect as *****" },
         { "\\connect U8", "\\connect U8" },
+        /* wherever a command may begin on the line: after a ";", a comment or a hint's bracket, inside a comment */
+        { "select 1 from t1; connect U1 secret", "select 1 from t1; connect U1 ******" },
+        { "select 1 from t1; /* x */ connect U1 secret;", "select 1 from t1; /* x */ connect U1 *******" },
+        { "*/ connect U1 secret", "*/ connect U1 ******" },
+        { "select /*+ full(t1) */ \\connect U1 secret", "select /*+ full(t1) */ \\connect U1 ******" },
+        { "-- connect U1 secret", "-- connect U1 ******" },
+        { "/* connect U1 secret */ select 1", "/* connect U1 ****** */ select 1" },
+        { "/* old: ; connect U1 secret */", "/* old: ; connect U1 ****** */" },
+        { "select 1; xa open 'UID=U1;PWD=secret'", "select 1; xa open 'UID=U1;PWD=******'" },
+        { "\\ connect U1 secret", "\\ connect U1 ******" },
+        /* a word before it on its line, a string around it: no command */
+        { "select 'x; connect U1 secret' from t1", "select 'x; connect U1 secret' from t1" },
+        { "select a, connect from t1", "select a, connect from t1" },
+        { "-- then connect to the server", "-- then connect to the server" },
         /* not a connect command */
         { "select connect from t1", "select connect from t1" },
         { "/* open", "/* open" },
@@ -412,6 +461,10 @@ TEST( MaskTest, AWholeConnectCommandIsMaskedOnEveryLineItSpans )
         { "connect\r\nU8\r\nsysdba\r\n", true, "connect\r\nU8\r\n******\r\n" },
         /* anything else line by line, as ztqMaskConnectText does */
         { "select 1 from t\n\\connect hedda lumen", false, "select 1 from t\n\\connect hedda *****" },
+        /* a connect after a statement's first words: over the lines up to the one of its ";" */
+        { "select 1\n  from t /* c */ connect hedda\nlumen;\nselect 2;", false,
+          "select 1\n  from t /* c */ connect hedda\n******\nselect 2;" },
+        { "select 1 from t; /*\n*/ connect hedda lumen;", false, "select 1 from t; /*\n*/ connect hedda ******" },
         { "select connect\nfrom t", false, "select connect\nfrom t" },
     };
     for( const auto & sCase : sCases )
