@@ -555,8 +555,9 @@ static void ztqShowPassedPiece( stlChar * aPiece, stlBool aFirst, stlBool aEcho,
  * from the region.  The first line of a command is read with the command's
  * reading (aScan) piece by piece: as soon as it is known to be a comment
  * line that runs on, it is shown and read past without being kept, so
- * that its length costs no memory.  A NUL byte is kept as a stand-in, so
- * that the command it is part of is read to its end and refused whole.
+ * that its length costs no memory.  A NUL byte is read as the scanner
+ * reads it (nothing inside a word, else a blank), so that the command it
+ * is part of is read to its end and refused whole.
  */
 static stlStatus ztqReadLine( ztqInputLines    * aInput,
                               ztqCommandBuffer * aText,
@@ -1010,7 +1011,8 @@ static void ztqPushUnfinished( const ztqScanState  * aScan,
  * command (*aRecognizedLength: how much of the text the recogniser saw
  * and found none, else -1).
  * A line holding a NUL byte leaves its number in *aRefusedLineNo, and the
- * command is still read to its end.
+ * command is still read to its end.  aOpenConnectAt: where on the first
+ * line a connect stands whose password the next lines hold, else -1.
  */
 static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
                                    stlBool            aShowPrompt,
@@ -1347,8 +1349,8 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
                     sOpenConnectAt = ztqShowLine( sCommand.mBuffer, aEcho, aAllocator );
                 }
 
-                STL_TRY( ztqGatherCommand( &sInput, aShowPrompt, &sCommand, &sScan, sSemicolon, sOpenConnectAt, &sTool,
-                                           &sTerminator, &sOutcome, &sRefusedLineNo, &sRecognizedLength,
+                STL_TRY( ztqGatherCommand( &sInput, aShowPrompt, &sCommand, &sScan, sSemicolon, sOpenConnectAt,
+                                           &sTool, &sTerminator, &sOutcome, &sRefusedLineNo, &sRecognizedLength,
                                            aAllocator, aErrorStack ) == STL_SUCCESS );
 
                 if( sOutcome == ZTQ_GATHER_END_OF_INPUT )
