@@ -4,6 +4,7 @@
  * manual commit, failures inside a chain, and the state and argument
  * checks.
  */
+#include <algorithm>
 #include <zlsPeerFixture.h>
 #include <zlDef.h>
 
@@ -428,6 +429,83 @@ TEST_F( ExecuteTest, ATextWithANulWithinItsLengthIsRefusedAndNothingIsSent )
     ASSERT_EQ( SQLFreeStmt( mStmt, SQL_RESET_PARAMS ), SQL_SUCCESS );
     ASSERT_EQ( ExecDirect( "SELECT A FROM TNUL ORDER BY A" ), SQL_SUCCESS );
     EXPECT_EQ( FetchAll(), ( std::vector<std::string>{ "1", "2" } ) );
+}
+
+/*
+ * A length that counts the text's terminator (sizeof of a literal, a
+ * common habit) ends the text there: the NUL bytes at the end of the
+ * length are no part of it, narrow or wide, executed or prepared; the
+ * statement sent is the text before them.  A length of NUL bytes alone
+ * is an empty text (HY090, nothing sent).
+ */
+TEST_F( ExecuteTest, NulBytesEndingTheGivenLengthEndTheText )
+{
+    ASSERT_EQ( ExecDirect( "CREATE TABLE TEND (A INTEGER)" ), SQL_NO_DATA ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+
+    struct Call
+    {
+        const char * mName;
+        bool         mPrepared;
+        SQLRETURN ( *mRun )( SQLHSTMT, const std::string & );
+    };
+    const Call sCalls[] = {
+        { "SQLExecDirect", false, []( SQLHSTMT aStmt, const std::string & aText ) {
+              return SQLExecDirect( aStmt, (SQLCHAR *)aText.data(), (SQLINTEGER)aText.size() ); } },
+        { "SQLPrepare", true, []( SQLHSTMT aStmt, const std::string & aText ) {
+              return SQLPrepare( aStmt, (SQLCHAR *)aText.data(), (SQLINTEGER)aText.size() ); } },
+        { "SQLExecDirectW", false, []( SQLHSTMT aStmt, const std::string & aText ) {
+              std::u16string sWide( aText.begin(), aText.end() );
+              return SQLExecDirectW( aStmt, (SQLWCHAR *)sWide.data(), (SQLINTEGER)sWide.size() ); } },
+        { "SQLPrepareW", true, []( SQLHSTMT aStmt, const std::string & aText ) {
+              std::u16string sWide( aText.begin(), aText.end() );
+              return SQLPrepareW( aStmt, (SQLWCHAR *)sWide.data(), (SQLINTEGER)sWide.size() ); } },
+    };
+    std::vector<std::string> sInserted;
+    std::vector<std::string> sSent;
+    int                      sValue = 0;
+    for( const Call & sCall : sCalls )
+    {
+        for( size_t sNuls : { (size_t)1, (size_t)3 } )
+        {
+            SCOPED_TRACE( std::string( sCall.mName ) + " with " + std::to_string( sNuls ) + " NUL bytes" );
+            const std::string sStatement = "INSERT INTO TEND VALUES (" + std::to_string( ++sValue ) + ")";
+            ASSERT_EQ( sCall.mRun( mStmt, sStatement + std::string( sNuls, '\0' ) ), SQL_SUCCESS )
+                << FirstMessage( SQL_HANDLE_STMT, mStmt );
+            if( sCall.mPrepared == true )
+            {
+                ASSERT_EQ( SQLExecute( mStmt ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+            }
+            sInserted.push_back( std::to_string( sValue ) );
+            sSent.push_back( sStatement );
+        }
+
+        /* NUL bytes alone: nothing is left of the text */
+        size_t sBefore = LogSize();
+        EXPECT_EQ( sCall.mRun( mStmt, std::string( 2, '\0' ) ), SQL_ERROR ) << sCall.mName;
+        EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), "HY090" ) << sCall.mName;
+        EXPECT_EQ( FirstMessage( SQL_HANDLE_STMT, mStmt ),
+                   "Invalid string or buffer length : "
+                   "The argument TextLength was less than or equal to 0 but not equal to SQL_NTS." ) << sCall.mName;
+        EXPECT_EQ( NamesSince( sBefore ), std::vector<std::string>{} ) << sCall.mName;
+    }
+
+    /* the peer was given each text as it stands before its NUL bytes */
+    std::vector<std::string> sGiven;
+    for( const std::string & sText : Accounts( "ExecDirect" ) )
+    {
+        sGiven.push_back( sText );
+    }
+    for( const std::string & sText : Accounts( "Prepare" ) )
+    {
+        sGiven.push_back( sText );
+    }
+    for( const std::string & sStatement : sSent )
+    {
+        EXPECT_NE( std::find( sGiven.begin(), sGiven.end(), sStatement ), sGiven.end() ) << sStatement;
+    }
+
+    ASSERT_EQ( ExecDirect( "SELECT A FROM TEND ORDER BY A" ), SQL_SUCCESS );
+    EXPECT_EQ( FetchAll(), sInserted );
 }
 
 } // namespace

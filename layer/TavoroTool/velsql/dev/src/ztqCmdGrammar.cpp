@@ -6,6 +6,7 @@
 #include <ztqDef.h>
 #include <ztqCmdParser.h>
 #include <ztqCmdTree.h>
+#include <ztqSqlParser.h>
 #include <ztqDisplay.h>
 #include <zllExtension.h>
 
@@ -1299,6 +1300,33 @@ static stlBool ztqCmdParseExec( ztqCmdParser * aParser )
     return STL_FALSE;
 }
 
+/*
+ * From the current token on, the text holds only blanks and comments as
+ * the SQL scanner reads them (a comment left open is none), a ";" before
+ * them allowed.
+ */
+static stlBool ztqCmdIsCommentRest( ztqCmdParser * aParser )
+{
+    const stlChar * sRest = aParser->mContext->mBuffer + ztqCmdTokenStart( aParser );
+    stlBool         sOpen = STL_FALSE;
+
+    if( aParser->mToken == ZTQ_TOK_END )
+    {
+        return STL_FALSE;
+    }
+    while( stlIsAsciiBlank( *sRest ) == STL_TRUE )
+    {
+        sRest++;
+    }
+    if( *sRest == ';' )
+    {
+        sRest++;
+    }
+    sRest = ztqSqlSkipComments( sRest, STL_FALSE, &sOpen );
+
+    return ( ( sOpen == STL_FALSE ) && ( *sRest == '\0' ) ) ? STL_TRUE : STL_FALSE;
+}
+
 /* After the host word everything to the end of the text is the shell command. */
 static stlBool ztqCmdParseHost( ztqCmdParser * aParser )
 {
@@ -1391,6 +1419,12 @@ static stlBool ztqCmdParseCommand( ztqCmdParser * aParser )
             break;
         case ZTQ_TOK_QUIT_WORD:
             STL_TRY( ztqCmdSetResult( aParser, ztqMakeCmdQuitTree( sContext ) ) == STL_TRUE );
+            /* a note after it, and a ";" before the note, as a script ends: the tool still quits */
+            if( ztqCmdIsCommentRest( aParser ) == STL_TRUE )
+            {
+                aParser->mStopped = STL_TRUE;
+                return STL_TRUE;
+            }
             break;
         case ZTQ_TOK_HELP_WORD:
             STL_TRY( ztqCmdSetResult( aParser, ztqMakeCmdHelpTree( sContext ) ) == STL_TRUE );

@@ -40,19 +40,19 @@ const ztqKeyWord * ztqCmdScanKeyWordLookup( const stlChar * aWord )
 }
 
 /* Scanner rules, numbered by priority: the lower number wins a tie. */
-#define ZTQ_RULE_HISTORY_NUMBER   49
-#define ZTQ_RULE_AS               50
-#define ZTQ_RULE_PUNCTUATION      51
-#define ZTQ_RULE_ASSIGN           56
-#define ZTQ_RULE_NEWLINES         57
-#define ZTQ_RULE_BLANKS           58
-#define ZTQ_RULE_HOST_VARIABLE    59
-#define ZTQ_RULE_INTEGER          60
-#define ZTQ_RULE_IDENTIFIER       61
-#define ZTQ_RULE_QUOTED_IDENT     62
-#define ZTQ_RULE_STRING           63
-#define ZTQ_RULE_OTHER            64
-#define ZTQ_RULE_CONTROL          65
+#define ZTQ_RULE_HISTORY_NUMBER   50
+#define ZTQ_RULE_AS               51
+#define ZTQ_RULE_PUNCTUATION      52
+#define ZTQ_RULE_ASSIGN           57
+#define ZTQ_RULE_NEWLINES         58
+#define ZTQ_RULE_BLANKS           59
+#define ZTQ_RULE_HOST_VARIABLE    60
+#define ZTQ_RULE_INTEGER          61
+#define ZTQ_RULE_IDENTIFIER       62
+#define ZTQ_RULE_QUOTED_IDENT     63
+#define ZTQ_RULE_STRING           64
+#define ZTQ_RULE_OTHER            65
+#define ZTQ_RULE_CONTROL          66
 
 typedef struct ztqCmdWord
 {
@@ -60,7 +60,7 @@ typedef struct ztqCmdWord
     stlInt32        mToken;
 } ztqCmdWord;
 
-/* Rules 1 to 48, in their order. */
+/* Rules 1 to 49, in their order. */
 static const ztqCmdWord gZtqCmdWords[] =
 {
     { "\\alloc",              ZTQ_TOK_ALLOC_WORD },
@@ -110,7 +110,9 @@ static const ztqCmdWord gZtqCmdWords[] =
     { "\\ddl_constraint",     ZTQ_TOK_DDL_CONSTRAINT_WORD },
     { "\\ddl_synonym",        ZTQ_TOK_DDL_SYNONYM_WORD },
     { "\\ddl_procedure",      ZTQ_TOK_DDL_PROCEDURE_WORD },
-    { "\\\\",                 ZTQ_TOK_LAST_HISTORY_WORD }
+    { "\\\\",                 ZTQ_TOK_LAST_HISTORY_WORD },
+    /* "exit" ends the tool as it ends a shell */
+    { "\\exit",               ZTQ_TOK_QUIT_WORD }
 };
 
 /*
@@ -414,16 +416,13 @@ void ztqCmderror( ztqCmdParseContext * aContext,
 
     aContext->mError = 1;
 
-    /* the line shown is taken from a copy without passwords: a connect may span lines */
-    if( ztqIsConnectCommandText( aContext->mBuffer ) == STL_TRUE )
-    {
-        STL_TRY( stlAllocRegionMem( aContext->mAllocator, aContext->mLength + 1, &sMem, aContext->mErrorStack )
-                 == STL_SUCCESS );
-        sMasked = (stlChar *)sMem;
-        stlMemmove( sMasked, aContext->mBuffer, aContext->mLength + 1 );
-        ztqMaskConnectCommand( sMasked );
-        sLineStart = sMasked;
-    }
+    /* the line shown is taken from a copy without passwords: a connect may span lines, or follow a ";" */
+    STL_TRY( stlAllocRegionMem( aContext->mAllocator, aContext->mLength + 1, &sMem, aContext->mErrorStack )
+             == STL_SUCCESS );
+    sMasked = (stlChar *)sMem;
+    stlMemmove( sMasked, aContext->mBuffer, aContext->mLength + 1 );
+    ztqMaskConnectCommand( sMasked );
+    sLineStart = sMasked;
 
     while( ( sLine < aContext->mLineNo ) && ( *sLineStart != '\0' ) )
     {

@@ -138,18 +138,10 @@ stlStatus ztqProcessSql( stlChar       * aSqlString,
                          stlErrorStack * aErrorStack )
 {
     ztqSqlTree * sTree = NULL;
-    stlInt64     sEnd;
     stlInt32     sKind;
 
-    sEnd = stlStrlen( aSqlString );
-    while( ( sEnd > 0 ) && ( stlIsAsciiBlank( aSqlString[sEnd - 1] ) == STL_TRUE ) )
-    {
-        sEnd--;
-    }
-    if( ( sEnd > 0 ) && ( aSqlString[sEnd - 1] == aTerminator ) )
-    {
-        aSqlString[sEnd - 1] = '\0';
-    }
+    /* the comments around the statement stay with the tool: the server is given the statement alone */
+    ztqCutStatementText( aSqlString, aTerminator );
 
     STL_TRY( ztqSqlParseIt( aSqlString, aAllocator, &sTree, aErrorStack ) == STL_SUCCESS );
 
@@ -244,18 +236,20 @@ static void ztqApplyPsmRules( ztqScanState * aState, stlBool aSemicolon, const s
 
 /*
  * Echo of a line read: on the terminal with echo on, else only into the
- * spool file.  A connect command shows its user name, not its passwords:
- * the line is masked whole, however long, from aMaskFrom, where a command
- * may begin on it (the end of a comment begun on a line before is no part
- * of one).
+ * spool file.  A connect command shows its user name, not its passwords,
+ * wherever on the line it stands: the line is masked whole, however long,
+ * read from inside what the text before it left open (aInside).  Answers
+ * where on the line a connect stands whose password its next lines hold,
+ * else -1.
  */
-static void ztqShowMaskedLine( const stlChar * aLine, stlInt64 aMaskFrom, stlBool aEcho, stlRegionMem * aAllocator )
+static stlInt64 ztqShowMaskedLine( const stlChar * aLine, stlInt32 aInside, stlBool aEcho, stlRegionMem * aAllocator )
 {
     stlRegionMarkGuard sGuard( aAllocator, STL_FALSE );
     stlErrorStack      sErrorStack;
     stlChar            sOwn[ZTQ_MAX_LINE_SIZE + 1];
     stlChar          * sMasked = sOwn;
     stlInt64           sLength = stlStrlen( aLine );
+    stlInt64           sOpenAt;
 
     if( sLength >= STL_SIZEOF( sOwn ) )
     {
@@ -263,11 +257,11 @@ static void ztqShowMaskedLine( const stlChar * aLine, stlInt64 aMaskFrom, stlBoo
         /* a line the region cannot copy is not shown: it might hold a password */
         if( stlAllocRegionMem( aAllocator, (stlInt32)( sLength + 1 ), (void **)&sMasked, &sErrorStack ) != STL_SUCCESS )
         {
-            return;
+            return -1;
         }
     }
     stlMemmove( sMasked, aLine, sLength + 1 );
-    ztqMaskConnectText( sMasked + aMaskFrom );
+    sOpenAt = ztqMaskConnectLine( sMasked, aInside );
 
     if( aEcho == STL_TRUE )
     {
@@ -278,14 +272,18 @@ static void ztqShowMaskedLine( const stlChar * aLine, stlInt64 aMaskFrom, stlBoo
         ztqWriteSpoolPrintf( "%s", sMasked );
     }
     stlMemset( sMasked, 0, sLength );
+
+    return sOpenAt;
 }
 
-static void ztqShowLine( const stlChar * aLine, stlBool aEcho, stlRegionMem * aAllocator )
+/* The echo of a line that begins a command; where a connect on it goes on to the next lines, or -1. */
+static stlInt64 ztqShowLine( const stlChar * aLine, stlBool aEcho, stlRegionMem * aAllocator )
 {
     if( ( aEcho == STL_TRUE ) || ( gZtqSpoolOn == STL_TRUE ) )
     {
-        ztqShowMaskedLine( aLine, 0, aEcho, aAllocator );
+        return ztqShowMaskedLine( aLine, ZTQ_SCAN_NORMAL, aEcho, aAllocator );
     }
+    return -1;
 }
 
 static void ztqPrintTimeOfDay()
@@ -343,37 +341,48 @@ static stlStatus ztqReserveText( ztqCommandBuffer * aText,
     return STL_FAILURE;
 }
 
-/* The echo of a connect command's further lines: masked within its whole text, each line once. */
+/* The echo of a connect's further lines: masked within its whole text, each line once. */
 typedef struct ztqMaskedEcho
 {
-    stlBool          mOn;       /* the command is a connect */
+    stlBool          mOn;       /* a connect goes on over the lines of the command */
     ztqCommandBuffer mMasked;   /* the text as shown, masked up to where the mask goes on */
     ztqConnectMask   mMask;
 } ztqMaskedEcho;
 
+static stlStatus ztqStartMaskedEcho( ztqCommandBuffer * aCommand,
+                                     stlInt64           aWordAt,
+                                     ztqMaskedEcho    * aMasked,
+                                     stlRegionMem     * aAllocator,
+                                     stlErrorStack    * aErrorStack );
+
 /*
  * Echo of a further line of a command, which ends the command text from
- * aOffset on: a connect typed over several lines is recognised only by
- * its first words, so its other lines are masked within the whole text.
- * The line on which the first word stands (aWordAt in the text) is masked
- * from that word, as a line the command begins.
+ * aOffset on, the text before it ending inside aInside: a connect typed
+ * over several lines is known only by its words on the line it begins, so
+ * its other lines are masked within the whole text.
  */
 static stlStatus ztqShowGatheredLine( ztqCommandBuffer * aCommand,
                                       stlInt64           aOffset,
-                                      stlInt64           aWordAt,
+                                      stlInt32           aInside,
                                       stlBool            aEcho,
                                       ztqMaskedEcho    * aMasked,
                                       stlRegionMem     * aAllocator,
                                       stlErrorStack    * aErrorStack )
 {
+    stlInt64 sOpenAt;
+
     if( ( aEcho == STL_FALSE ) && ( gZtqSpoolOn == STL_FALSE ) )
     {
         return STL_SUCCESS;
     }
     if( aMasked->mOn == STL_FALSE )
     {
-        ztqShowMaskedLine( aCommand->mBuffer + aOffset, ( aWordAt >= aOffset ) ? aWordAt - aOffset : 0, aEcho,
-                           aAllocator );
+        sOpenAt = ztqShowMaskedLine( aCommand->mBuffer + aOffset, aInside, aEcho, aAllocator );
+        if( sOpenAt >= 0 )
+        {
+            STL_TRY( ztqStartMaskedEcho( aCommand, aOffset + sOpenAt, aMasked, aAllocator, aErrorStack )
+                     == STL_SUCCESS );
+        }
         return STL_SUCCESS;
     }
 
@@ -381,7 +390,15 @@ static stlStatus ztqShowGatheredLine( ztqCommandBuffer * aCommand,
                              aErrorStack ) == STL_SUCCESS );
     ztqMaskConnectOn( aMasked->mMasked.mBuffer, aCommand->mBuffer, &aMasked->mMask );
     aMasked->mMasked.mLength = aCommand->mLength;
-    ztqShowLine( aMasked->mMasked.mBuffer + aOffset, aEcho, aAllocator );
+    /* masked to the command's end already: shown as it is */
+    if( aEcho == STL_TRUE )
+    {
+        ztqEchoPrintf( "%s", aMasked->mMasked.mBuffer + aOffset );
+    }
+    else
+    {
+        ztqWriteSpoolPrintf( "%s", aMasked->mMasked.mBuffer + aOffset );
+    }
 
     return STL_SUCCESS;
 
@@ -390,7 +407,7 @@ static stlStatus ztqShowGatheredLine( ztqCommandBuffer * aCommand,
     return STL_FAILURE;
 }
 
-/* Starts the masked echo of a connect command whose first word stands at aWordAt. */
+/* Starts the masked echo of a connect whose word (a backslash before it or not) stands at aWordAt. */
 static stlStatus ztqStartMaskedEcho( ztqCommandBuffer * aCommand,
                                      stlInt64           aWordAt,
                                      ztqMaskedEcho    * aMasked,
@@ -490,28 +507,46 @@ typedef struct ztqLineRead
 /* A UTF-8 byte-order mark, which an editor may put at the start of a file. */
 #define ZTQ_BYTE_ORDER_MARK  "\xEF\xBB\xBF"
 
-/*
- * Shows a further piece of a comment line read past: starred whole when
- * the line's start was masked, as the line would be masked whole.
- */
-static void ztqShowPassedText( stlChar * aText, stlBool aEcho, stlBool aMasked )
+/* A comment line read past, piece by piece: how it is masked, and what of it waits for the next piece. */
+typedef struct ztqPassedShow
 {
-    stlChar * sCursor;
+    ztqPassedMask mMask;
+    stlChar       mHeld[ZTQ_MAX_HELD_WORD + 1];
+} ztqPassedShow;
 
-    if( aMasked == STL_TRUE )
+/*
+ * Shows a piece of a comment line read past (aFirst: the line's first
+ * piece), masked as the line whole would be: a connect in it, or begun
+ * at the end of the piece before (held back until this one came), has its
+ * passwords masked and the rest of the line starred.  Room for the held
+ * bytes must precede aPiece.
+ */
+static void ztqShowPassedPiece( stlChar * aPiece, stlBool aFirst, stlBool aEcho, ztqPassedShow * aShow )
+{
+    stlInt64  sHeld = stlStrlen( aShow->mHeld );
+    stlChar * sText = aPiece - sHeld;
+
+    if( ( aEcho == STL_FALSE ) && ( gZtqSpoolOn == STL_FALSE ) )
     {
-        for( sCursor = aText; *sCursor != '\0'; sCursor++ )
-        {
-            *sCursor = ( ( *sCursor == '\n' ) || ( *sCursor == '\r' ) ) ? *sCursor : '*';
-        }
+        return;
     }
+
+    stlMemmove( sText, aShow->mHeld, sHeld );
+    aShow->mHeld[0] = '\0';
+    ztqMaskPassedPiece( sText, aFirst, &aShow->mMask );
+    if( aShow->mMask.mHoldFrom >= 0 )
+    {
+        stlStrcpy( aShow->mHeld, sText + aShow->mMask.mHoldFrom );
+        sText[aShow->mMask.mHoldFrom] = '\0';
+    }
+
     if( aEcho == STL_TRUE )
     {
-        ztqEchoPrintf( "%s", aText );
+        ztqEchoPrintf( "%s", sText );
     }
-    else if( gZtqSpoolOn == STL_TRUE )
+    else
     {
-        ztqWriteSpoolPrintf( "%s", aText );
+        ztqWriteSpoolPrintf( "%s", sText );
     }
 }
 
@@ -520,8 +555,9 @@ static void ztqShowPassedText( stlChar * aText, stlBool aEcho, stlBool aMasked )
  * from the region.  The first line of a command is read with the command's
  * reading (aScan) piece by piece: as soon as it is known to be a comment
  * line that runs on, it is shown and read past without being kept, so
- * that its length costs no memory.  A NUL byte is kept as a stand-in, so
- * that the command it is part of is read to its end and refused whole.
+ * that its length costs no memory.  A NUL byte is read as the scanner
+ * reads it (nothing inside a word, else a blank), so that the command it
+ * is part of is read to its end and refused whole.
  */
 static stlStatus ztqReadLine( ztqInputLines    * aInput,
                               ztqCommandBuffer * aText,
@@ -530,14 +566,12 @@ static stlStatus ztqReadLine( ztqInputLines    * aInput,
                               stlRegionMem     * aAllocator,
                               stlErrorStack    * aErrorStack )
 {
-    stlChar    sPassed[ZTQ_MAX_LINE_SIZE + 1];
-    stlChar  * sPiece;
-    stlInt32   sLength;
-    stlBool    sEnded  = STL_FALSE;
-    stlBool    sFirst  = ( aText->mLength == 0 ) ? STL_TRUE : STL_FALSE;
-    stlBool    sMasked = STL_FALSE;
-    stlInt64   i;
-    stlInt32   sKept;
+    stlChar       sPassed[ZTQ_MAX_HELD_WORD + ZTQ_MAX_LINE_SIZE + 1];   /* held bytes, then a piece read past */
+    ztqPassedShow sShown;
+    stlChar     * sPiece;
+    stlInt32      sLength;
+    stlBool       sEnded  = STL_FALSE;
+    stlBool       sFirst  = ( aText->mLength == 0 ) ? STL_TRUE : STL_FALSE;
 
     aRead->mStart     = aText->mLength;
     aRead->mEndOfFile = STL_FALSE;
@@ -549,7 +583,7 @@ static stlStatus ztqReadLine( ztqInputLines    * aInput,
     {
         if( aRead->mPassed == STL_TRUE )
         {
-            sPiece = sPassed;
+            sPiece = sPassed + ZTQ_MAX_HELD_WORD;
         }
         else
         {
@@ -582,28 +616,24 @@ static stlStatus ztqReadLine( ztqInputLines    * aInput,
 
         /*
          * every string function would stop at a NUL byte and see only a part of the line; the command, which
-         * never runs, is read as the text without it, so that it is refused whole as the block or statement
-         * it would be (a NUL inside its first word does not make it another command)
+         * never runs, is read with the scanner's reading of a NUL, so that it is refused whole as what its
+         * bytes make of it: a NUL neither joins two bytes into a comment's mark nor parts a word
          */
         if( stlMemchr( sPiece, '\0', sLength ) != NULL )
         {
             aRead->mHeldNul = STL_TRUE;
-            for( i = 0, sKept = 0; i < sLength; i++ )
-            {
-                if( sPiece[i] != '\0' )
-                {
-                    sPiece[sKept++] = sPiece[i];
-                }
-            }
-            sLength = sKept;
-            sPiece[sLength] = '\0';
+            sLength = (stlInt32)ztqSqlReadNulBytes( sPiece, sLength,
+                                                    ( ( aRead->mPassed == STL_FALSE ) &&
+                                                      ( aText->mLength > aRead->mStart ) ) ?
+                                                    aText->mBuffer[aText->mLength - 1] : '\0',
+                                                    ( sEnded == STL_FALSE ) ? STL_TRUE : STL_FALSE );
         }
 
         if( aRead->mPassed == STL_TRUE )
         {
             if( aRead->mHeldNul == STL_FALSE )
             {
-                ztqShowPassedText( sPiece, aInput->mEcho, sMasked );
+                ztqShowPassedPiece( sPiece, STL_FALSE, aInput->mEcho, &sShown );
             }
             continue;
         }
@@ -622,15 +652,32 @@ static stlStatus ztqReadLine( ztqInputLines    * aInput,
             if( ( aScan->mRead.mWordAt < 0 ) && ( aScan->mRead.mQuote == ZTQ_SCAN_LINE_COMMENT ) &&
                 ( aScan->mLoneCount == 0 ) )
             {
+                sShown.mMask.mStarred  = STL_FALSE;
+                sShown.mMask.mAtStart  = STL_TRUE;
+                sShown.mMask.mHoldFrom = -1;
+                sShown.mHeld[0]        = '\0';
                 if( aRead->mHeldNul == STL_FALSE )
                 {
-                    sMasked = ztqIsMaskedLine( aText->mBuffer );
-                    ztqShowLine( aText->mBuffer, aInput->mEcho, aAllocator );
+                    /* the text goes with the piece: it may be masked in place */
+                    ztqShowPassedPiece( aText->mBuffer, STL_TRUE, aInput->mEcho, &sShown );
                 }
                 aRead->mPassed    = STL_TRUE;
                 aText->mLength    = 0;
                 aText->mBuffer[0] = '\0';
             }
+        }
+    }
+
+    /* what was held back at the end of the line's last piece is no connect */
+    if( ( aRead->mPassed == STL_TRUE ) && ( aRead->mHeldNul == STL_FALSE ) && ( sShown.mHeld[0] != '\0' ) )
+    {
+        if( aInput->mEcho == STL_TRUE )
+        {
+            ztqEchoPrintf( "%s", sShown.mHeld );
+        }
+        else if( gZtqSpoolOn == STL_TRUE )
+        {
+            ztqWriteSpoolPrintf( "%s", sShown.mHeld );
         }
     }
 
@@ -964,13 +1011,15 @@ static void ztqPushUnfinished( const ztqScanState  * aScan,
  * command (*aRecognizedLength: how much of the text the recogniser saw
  * and found none, else -1).
  * A line holding a NUL byte leaves its number in *aRefusedLineNo, and the
- * command is still read to its end.
+ * command is still read to its end.  aOpenConnectAt: where on the first
+ * line a connect stands whose password the next lines hold, else -1.
  */
 static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
                                    stlBool            aShowPrompt,
                                    ztqCommandBuffer * aCommand,
                                    ztqScanState     * aScan,
                                    stlBool            aSemicolon,
+                                   stlInt64           aOpenConnectAt,
                                    ztqToolCommand   * aTool,
                                    stlChar          * aTerminator,
                                    stlInt32         * aOutcome,
@@ -989,9 +1038,16 @@ static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
     stlInt64     sLineStart   = 0;
     stlBool      sInterrupted = STL_FALSE;
     stlInt32     sFirstLineNo = aInput->mLineNo;
+    stlInt32     sInside;
 
     *aOutcome = ZTQ_GATHER_COMPLETE;
     sMasked.mOn = STL_FALSE;
+
+    /* a connect on the first line whose password its next lines hold */
+    if( aOpenConnectAt >= 0 )
+    {
+        STL_TRY( ztqStartMaskedEcho( aCommand, aOpenConnectAt, &sMasked, aAllocator, aErrorStack ) == STL_SUCCESS );
+    }
 
     while( STL_TRUE )
     {
@@ -1000,7 +1056,7 @@ static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
         if( ( sRecognized == STL_FALSE ) && ( aScan->mRead.mWordAt >= 0 ) )
         {
             sRecognized = STL_TRUE;
-            if( ( ( aInput->mEcho == STL_TRUE ) || ( gZtqSpoolOn == STL_TRUE ) ) &&
+            if( ( ( aInput->mEcho == STL_TRUE ) || ( gZtqSpoolOn == STL_TRUE ) ) && ( sMasked.mOn == STL_FALSE ) &&
                 ( ztqIsConnectWordAt( aCommand->mBuffer, aScan ) == STL_TRUE ) )
             {
                 STL_TRY( ztqStartMaskedEcho( aCommand, aScan->mRead.mWordAt, &sMasked, aAllocator, aErrorStack )
@@ -1063,6 +1119,8 @@ static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
         {
             *aRefusedLineNo = aInput->mLineNo;
         }
+        /* what the text before the line leaves open: its echo is read from inside that */
+        sInside = ( aScan->mRead.mInHint == STL_TRUE ) ? ZTQ_SCAN_BLOCK_COMMENT : aScan->mRead.mQuote;
 
         sSlashLine = STL_FALSE;
         if( gIsProcedualSql == STL_TRUE )
@@ -1085,7 +1143,7 @@ static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
         /* shown once read: the first words may stand on it after the end of a comment */
         if( sRead.mHeldNul == STL_FALSE )
         {
-            STL_TRY( ztqShowGatheredLine( aCommand, sLineStart, aScan->mRead.mWordAt, aInput->mEcho, &sMasked,
+            STL_TRY( ztqShowGatheredLine( aCommand, sLineStart, sInside, aInput->mEcho, &sMasked,
                                           aAllocator, aErrorStack ) == STL_SUCCESS );
         }
         if( sSlashLine == STL_TRUE )
@@ -1182,6 +1240,8 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
     stlChar          sTerminator;    /* ";", or "/" for a PSM block */
     stlInt32         sOutcome;
     stlInt32         sRefusedLineNo; /* a line of the command that held a NUL byte, else 0 */
+    stlInt32         sNulBefore = 0; /* the same of the comment lines read before the next command's first line */
+    stlInt64         sOpenConnectAt; /* a connect on the command's first line that its next lines go on with, or -1 */
     stlInt64         sRecognizedLength;
     stlBool          sInterrupted;
     stlBool          sSemicolon;
@@ -1237,14 +1297,21 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
             STL_TRY( ztqReadLine( &sInput, &sCommand, &sScan, &sRead, aAllocator, aErrorStack ) == STL_SUCCESS );
             if( sRead.mEndOfFile == STL_TRUE )
             {
+                /* comment lines with no command after them: the NUL is still told */
+                if( sNulBefore > 0 )
+                {
+                    ztqRefuseNulLine( sNulBefore, aErrorStack );
+                    ztqEndCommand( STL_FAILURE, aErrorStack );
+                }
                 break;
             }
         }
 
         if( ( sInterrupted == STL_TRUE ) || ( gZtqSigInt == STL_TRUE ) )
         {
-            /* Ctrl-C drops the line with the quote and comment state */
+            /* Ctrl-C drops the line with the quote and comment state, and the comment lines before it */
             ztqEchoPrintf( "\n" );
+            sNulBefore = 0;
         }
         else
         {
@@ -1255,11 +1322,13 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
             if( ( sRead.mPassed == STL_TRUE ) ||
                 ( ( ztqHoldsCommandToken( &sScan ) == STL_FALSE ) && ( ztqIsScanOpen( &sScan ) == STL_FALSE ) ) )
             {
-                /* blanks and comments only, as the classifier reads them: shown and skipped */
+                /*
+                 * blanks and comments only, as the classifier reads them: shown and skipped; one holding a NUL
+                 * is a line of the command after it, which is refused with it
+                 */
                 if( sRead.mHeldNul == STL_TRUE )
                 {
-                    ztqRefuseNulLine( sInput.mLineNo, aErrorStack );
-                    ztqEndCommand( STL_FAILURE, aErrorStack );
+                    sNulBefore = ( sNulBefore > 0 ) ? sNulBefore : sInput.mLineNo;
                 }
                 else if( sRead.mPassed == STL_FALSE )
                 {
@@ -1268,17 +1337,20 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
             }
             else
             {
+                sRefusedLineNo = sNulBefore;
+                sNulBefore     = 0;
+                sOpenConnectAt = -1;
                 if( sRead.mHeldNul == STL_TRUE )
                 {
-                    sRefusedLineNo = sInput.mLineNo;
+                    sRefusedLineNo = ( sRefusedLineNo > 0 ) ? sRefusedLineNo : sInput.mLineNo;
                 }
                 else
                 {
-                    ztqShowLine( sCommand.mBuffer, aEcho, aAllocator );
+                    sOpenConnectAt = ztqShowLine( sCommand.mBuffer, aEcho, aAllocator );
                 }
 
-                STL_TRY( ztqGatherCommand( &sInput, aShowPrompt, &sCommand, &sScan, sSemicolon, &sTool,
-                                           &sTerminator, &sOutcome, &sRefusedLineNo, &sRecognizedLength,
+                STL_TRY( ztqGatherCommand( &sInput, aShowPrompt, &sCommand, &sScan, sSemicolon, sOpenConnectAt,
+                                           &sTool, &sTerminator, &sOutcome, &sRefusedLineNo, &sRecognizedLength,
                                            aAllocator, aErrorStack ) == STL_SUCCESS );
 
                 if( sOutcome == ZTQ_GATHER_END_OF_INPUT )

@@ -5,6 +5,7 @@
  * after ALTER SESSION; around it the statement handle and TIMING.
  */
 #include <ztqDef.h>
+#include <ztqRecognize.h>
 #include <ztqExecute.h>
 #include <ztqCmdParser.h>
 #include <ztqCommand.h>
@@ -1390,11 +1391,9 @@ stlStatus ztqCmdExplainPlan( ztqCmdTree    * aCmdTree,
     stlBool             sPrint;
     stlStatus           sStatus = STL_FAILURE;
 
+    /* the comments around the statement, and a ";" after it, are no part of what the server is given */
     sSql = aCmdStr + sTree->mSqlStartPos;
-    while( ( *sSql == ' ' ) || ( *sSql == '\t' ) || ( *sSql == '\n' ) || ( *sSql == '\r' ) )
-    {
-        sSql++;
-    }
+    ztqCutStatementText( sSql, ';' );
 
     STL_TRY( ztqSqlParseIt( sSql, aAllocator, &sSqlTree, aErrorStack ) == STL_SUCCESS );
     STL_TRY_THROW( sSqlTree != ZTQ_SQL_TREE_NOTHING, RAMP_FINISH );

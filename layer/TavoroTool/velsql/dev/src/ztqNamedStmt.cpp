@@ -5,6 +5,7 @@
  */
 #include <cstring>
 #include <ztqDef.h>
+#include <ztqRecognize.h>
 #include <ztqNamedStmt.h>
 #include <ztqCmdParser.h>
 #include <ztqCommandLoop.h>
@@ -20,10 +21,8 @@ static stlChar * ztqStatementText( stlChar * aCmdStr, stlInt32 aSqlStartPos )
 {
     stlChar * sText = aCmdStr + aSqlStartPos;
 
-    while( ( *sText != '\0' ) && ( stlIsAsciiBlank( *sText ) == STL_TRUE ) )
-    {
-        sText++;
-    }
+    /* the comments around the statement, and a ";" after it, are no part of what the server is given */
+    ztqCutStatementText( sText, ';' );
     return sText;
 }
 

@@ -86,7 +86,7 @@ static const stlChar * const gZtqBareToolWords[] =
     "DDL_INDEX", "DDL_PROCEDURE", "DDL_PROFILE", "DDL_PUBLIC_SYNONYM", "DDL_SCHEMA",
     "DDL_SEQUENCE", "DDL_SPACE", "DDL_SYNONYM", "DDL_TABLE", "DDL_TABLESPACE", "DDL_VIEW",
     "DESC", "DYNAMIC", "ED", "EDIT", "EXEC", "EXPLAIN", "FREE", "HELP", "HI", "HISTORY", "HO",
-    "HOST", "IDESC", "IMPORT", "PRINT", "QUIT", "SHUTDOWN", "SPO", "SPOOL", "STARTUP", "USE",
+    "HOST", "IDESC", "IMPORT", "PRINT", "QUIT", "EXIT", "SHUTDOWN", "SPO", "SPOOL", "STARTUP", "USE",
     "VAR", "XA", NULL
 };
 
@@ -698,47 +698,6 @@ void ztqMaskPasswordValues( stlChar * aText, stlChar aFill )
     }
 }
 
-/*
- * Past the blanks and block comments that may stand before a command on
- * its line (over line ends too with aAcrossLines).
- */
-static stlChar * ztqSkipLineLead( stlChar * aCursor, stlBool aAcrossLines )
-{
-    stlChar * sEnd;
-
-    while( STL_TRUE )
-    {
-        while( ( ( aAcrossLines == STL_TRUE ) || ( *aCursor != '\n' ) ) &&
-               ( stlIsAsciiBlank( *aCursor ) == STL_TRUE ) )
-        {
-            aCursor++;
-        }
-        if( ( aCursor[0] != '/' ) || ( aCursor[1] != '*' ) )
-        {
-            return aCursor;
-        }
-        sEnd = (stlChar *)ztqSqlFindCommentEnd( aCursor + 2 );
-        if( sEnd == NULL )
-        {
-            return aCursor;
-        }
-        aCursor = sEnd + 2;
-    }
-}
-
-/* Where a command's first word starts; the recogniser puts its backslash in front of a leading comment. */
-static stlChar * ztqSkipCommandLead( stlChar * aCursor, stlBool aAcrossLines, stlBool * aBackslash )
-{
-    aCursor = ztqSkipLineLead( aCursor, aAcrossLines );
-    *aBackslash = ( *aCursor == '\\' ) ? STL_TRUE : STL_FALSE;
-    if( *aBackslash == STL_TRUE )
-    {
-        aCursor = ztqSkipLineLead( aCursor + 1, aAcrossLines );
-    }
-
-    return aCursor;
-}
-
 /* "connect" in any case at aCursor, as a word of its own: the recogniser's reader ends it there. */
 static stlBool ztqIsConnectWord( const stlChar * aCursor )
 {
@@ -766,12 +725,13 @@ static void ztqFillConnectSpan( stlChar * aStart, const stlChar * aEnd )
 }
 
 /*
- * Past the blanks and comments before a connect command's next word (a
- * comment left open runs to the stop); with aFill the comments become
- * stars, since the command scanner takes no comment and might take the
- * text inside one for the password.  *aLast is where more text could
- * change the reading; *aInComment, on entry, says that aCursor stands
- * inside a block comment begun before it, and on exit, that *aLast does.
+ * Past the blanks and comments before a connect command's next word, the
+ * comments as the SQL scanner reads them (a comment left open runs to the
+ * stop); with aFill the comments become stars, since the command scanner
+ * takes no comment and might take the text inside one for the password.
+ * *aLast is where more text could change the reading; *aInComment, on
+ * entry, says that aCursor stands inside a block comment begun before it,
+ * and on exit, that *aLast does.
  */
 static stlChar * ztqSkipConnectGapFrom( stlChar  * aCursor,
                                         stlBool    aAcrossLines,
@@ -779,10 +739,13 @@ static stlChar * ztqSkipConnectGapFrom( stlChar  * aCursor,
                                         stlChar ** aLast,
                                         stlBool  * aInComment )
 {
-    stlChar * sStart;
-    stlChar * sBody;
-    stlBool   sResumed = *aInComment;
-    stlBool   sClosed;
+    ztqSqlPiece sPiece;
+    stlChar   * sStart;
+    stlChar   * sBody;
+    stlChar   * sEnd;
+    stlBool     sResumed = *aInComment;
+    stlBool     sBlock;
+    stlBool     sClosed;
 
     *aLast = aCursor;
     *aInComment = STL_FALSE;
@@ -797,37 +760,47 @@ static stlChar * ztqSkipConnectGapFrom( stlChar  * aCursor,
 
         sStart = aCursor;
         *aLast = aCursor;
-        if( ( sResumed == STL_FALSE ) && ( aCursor[0] == '-' ) && ( aCursor[1] == '-' ) )
+        sBody  = aCursor;
+        sEnd   = NULL;
+        sBlock = STL_TRUE;
+        if( sResumed == STL_FALSE )
         {
-            while( ( ztqIsMaskStop( aCursor, aAcrossLines ) == STL_FALSE ) && ( *aCursor != '\n' ) )
+            stlMemset( &sPiece, 0, STL_SIZEOF( sPiece ) );
+            ztqSqlReadPiece( aCursor, &sPiece );
+            if( ( sPiece.mRule != ZTQ_SQL_PIECE_DASH_COMMENT ) && ( sPiece.mRule != ZTQ_SQL_PIECE_SLASH_COMMENT ) &&
+                ( sPiece.mRule != ZTQ_SQL_PIECE_BLOCK_COMMENT ) )
             {
-                aCursor++;
+                break;
             }
-        }
-        else if( ( sResumed == STL_TRUE ) || ( ( aCursor[0] == '/' ) && ( aCursor[1] == '*' ) ) )
-        {
-            sBody    = ( sResumed == STL_TRUE ) ? aCursor : aCursor + 2;
-            sResumed = STL_FALSE;
-            sClosed  = STL_FALSE;
-            for( aCursor = sBody; ztqIsMaskStop( aCursor, aAcrossLines ) == STL_FALSE; aCursor++ )
-            {
-                if( ( aCursor[0] == '*' ) && ( aCursor[1] == '/' ) )
-                {
-                    aCursor += 2;
-                    sClosed = STL_TRUE;
-                    break;
-                }
-            }
-            if( ( sClosed == STL_FALSE ) && ( aCursor > sBody ) )
-            {
-                /* left open: only its last byte may yet begin its end, so the reading goes on from there */
-                *aLast      = aCursor - 1;
-                *aInComment = STL_TRUE;
-            }
+            sBody  = aCursor + 2;
+            sBlock = ( sPiece.mRule == ZTQ_SQL_PIECE_BLOCK_COMMENT ) ? STL_TRUE : STL_FALSE;
+            /* a comment the scanner closes: its end; a line comment ends before its line feed */
+            sEnd  = ( sPiece.mOpen == 0 ) ? aCursor + sPiece.mLength : NULL;
         }
         else
         {
-            break;
+            /* a block comment begun before: its end, as the scanner finds it */
+            sEnd = (stlChar *)ztqSqlFindCommentEnd( sBody );
+            sEnd = ( sEnd != NULL ) ? sEnd + 2 : NULL;
+        }
+        sResumed = STL_FALSE;
+
+        /* up to that end, or to the stop before it */
+        sClosed = STL_FALSE;
+        for( aCursor = sBody; ztqIsMaskStop( aCursor, aAcrossLines ) == STL_FALSE; aCursor++ )
+        {
+            if( aCursor == sEnd )
+            {
+                sClosed = STL_TRUE;
+                break;
+            }
+        }
+        sClosed = ( ( sClosed == STL_TRUE ) || ( aCursor == sEnd ) ) ? STL_TRUE : STL_FALSE;
+        if( ( sClosed == STL_FALSE ) && ( sBlock == STL_TRUE ) && ( aCursor > sBody ) )
+        {
+            /* left open: only its last byte may yet begin its end, so the reading goes on from there */
+            *aLast      = aCursor - 1;
+            *aInComment = STL_TRUE;
         }
 
         if( aFill == STL_TRUE )
@@ -1057,56 +1030,423 @@ static void ztqMaskConnectWords( stlChar * aCursor, stlBool aAcrossLines )
 }
 
 /*
- * In every line of the text that is a connect command, the words after the
- * user name, and what follows a "/" in the user name, are overwritten with
- * "*" of their own length, so that a text pointing at a position (a syntax
- * error's caret) still lines up.  An \xa open line keeps its words but
- * loses the values of its PWD keys.
+ * The piece at aText of a text that nothing more follows, as the
+ * classifier reads it: a quote that closes nothing is the string up to a
+ * doubled quote or a quote of its own; a comment left open runs to the
+ * text's end (more is masked, never less); a last "-", "/" or "*" is one.
+ */
+static void ztqReadWholePiece( const stlChar * aText, ztqSqlPiece * aPiece )
+{
+    stlMemset( aPiece, 0, STL_SIZEOF( *aPiece ) );
+    ztqSqlReadPiece( aText, aPiece );
+
+    switch( aPiece->mOpen )
+    {
+        case 0:
+        case ZTQ_SQL_PIECE_MARKER:
+            break;
+        case ZTQ_SQL_PIECE_STRING:
+        case ZTQ_SQL_PIECE_QUOTED_NAME:
+            aPiece->mLength = (stlInt32)STL_MAX( aPiece->mComplete, 1 );
+            aPiece->mToken  = ZTQ_TOKEN_QUOTE;
+            break;
+        default:
+            aPiece->mLength = (stlInt32)stlStrlen( aText );
+            aPiece->mToken  = ZTQ_SQL_PIECE_SKIPPED;
+            break;
+    }
+    aPiece->mOpen = 0;
+}
+
+/* A comment's rule: its text, blanks and comment marks aside, may hold what would be a command. */
+static stlBool ztqIsCommentRule( stlInt32 aRule )
+{
+    return ( ( aRule == ZTQ_SQL_PIECE_DASH_COMMENT ) || ( aRule == ZTQ_SQL_PIECE_SLASH_COMMENT ) ||
+             ( aRule == ZTQ_SQL_PIECE_BLOCK_COMMENT ) ) ? STL_TRUE : STL_FALSE;
+}
+
+/* The end of the line aCursor stands on: its line feed or the text's end. */
+static stlChar * ztqLineEnd( stlChar * aCursor )
+{
+    stlChar * sEnd = stlStrchr( aCursor, '\n' );
+
+    return ( sEnd != NULL ) ? sEnd : aCursor + stlStrlen( aCursor );
+}
+
+/*
+ * The end of the line on which the statement from aCursor ends: the line
+ * of its first ";" outside comments, strings and names (*aEnded), else the
+ * text's end.
+ */
+static stlChar * ztqStatementLineEnd( stlChar * aCursor, stlBool * aEnded )
+{
+    ztqSqlPiece sPiece;
+
+    *aEnded = STL_FALSE;
+    while( *aCursor != '\0' )
+    {
+        ztqReadWholePiece( aCursor, &sPiece );
+        if( sPiece.mToken == ZTQ_TOKEN_SEMICOLON )
+        {
+            *aEnded = STL_TRUE;
+            return ztqLineEnd( aCursor );
+        }
+        aCursor += STL_MAX( sPiece.mLength, 1 );
+    }
+
+    return aCursor;
+}
+
+/* What a walk over a text for connects and \xa opens found. */
+typedef struct ztqMaskWalk
+{
+    stlBool   mWhole;        /* the text is one command: its words are masked over its lines */
+    stlBool   mLead;         /* only blanks, comments and one backslash met so far */
+    stlBool   mBackslash;    /* that backslash was met */
+    stlBool   mFound;        /* a connect or an \xa open */
+    stlChar * mOpenConnect;  /* outside comments: a connect whose statement the text does not end, else NULL */
+    stlChar * mHoldFrom;     /* where the text's last bytes may begin one that more text finishes, else NULL */
+    stlBool   mEndAtStart;   /* a command may begin at the first word of more text */
+} ztqMaskWalk;
+
+/* The text from aCursor to its end is the start of what would be a connect or an \xa open. */
+static stlBool ztqIsMaskedWordStart( const stlChar * aCursor )
+{
+    static const stlChar * const sWords[] = { "connect", "xa open" };
+    const stlChar              * sWord;
+    const stlChar              * sText;
+    stlInt32                     i;
+
+    aCursor += ( *aCursor == '\\' ) ? 1 : 0;
+    for( i = 0; i < STL_ARRAY_SIZE( sWords ); i++ )
+    {
+        for( sWord = sWords[i], sText = aCursor; ( *sWord != '\0' ) && ( *sText != '\0' ); sWord++ )
+        {
+            if( *sWord == ' ' )
+            {
+                /* blanks between the words, any number */
+                if( stlIsAsciiBlank( *sText ) == STL_FALSE )
+                {
+                    break;
+                }
+                while( stlIsAsciiBlank( *sText ) == STL_TRUE )
+                {
+                    sText++;
+                }
+                continue;
+            }
+            if( stlTolower( (stlUInt8)*sText ) != *sWord )
+            {
+                break;
+            }
+            sText++;
+        }
+        if( ( *sText == '\0' ) && ( sText > aCursor ) )
+        {
+            return STL_TRUE;
+        }
+    }
+
+    return STL_FALSE;
+}
+
+/*
+ * Masks every connect and \xa open in aText, read with the SQL scanner's
+ * rules: a tool command may begin at the text's start, at each line's
+ * start, after a ";" and on either side of a comment or a hint's bracket,
+ * whatever came before it on its line, and inside a comment too (aTop
+ * off: a comment's text).  A connect is masked to its line's end, or, in
+ * a whole command, over the lines up to the one that ends its statement
+ * (the command's first word: to the text's end).
+ */
+static void ztqMaskWalkFrom( stlChar * aText, stlBool aTop, stlBool aAtStart, ztqMaskWalk * aWalk )
+{
+    ztqSqlPiece sPiece;
+    stlChar   * sCursor  = aText;
+    stlChar   * sWord;
+    stlChar   * sEnd;
+    stlChar   * sBody;
+    stlChar     sSaved;
+    stlBool     sAtStart = aAtStart;
+    stlBool     sEnded;
+    stlInt64    sPlain;
+
+    while( *sCursor != '\0' )
+    {
+        if( sAtStart == STL_FALSE )
+        {
+            /* in a run of bytes that begin no comment, string or ";" only a line's end starts a command */
+            sPlain = ztqSqlPlainLength( sCursor );
+            if( sPlain > 0 )
+            {
+                sEnd = (stlChar *)stlMemchr( sCursor, '\n', sPlain );
+                sAtStart = ( sEnd != NULL ) ? STL_TRUE : STL_FALSE;
+                sCursor  = ( sEnd != NULL ) ? sEnd + 1 : sCursor + sPlain;
+                continue;
+            }
+        }
+
+        /* the pieces a line mostly holds, without the scanner's whole matching */
+        if( stlIsAsciiBlank( *sCursor ) == STL_TRUE )
+        {
+            sAtStart = ( ( sAtStart == STL_TRUE ) || ( *sCursor == '\n' ) ) ? STL_TRUE : STL_FALSE;
+            sCursor++;
+            continue;
+        }
+        sPlain = ztqSqlWordLength( sCursor );
+        if( sPlain > 0 )
+        {
+            sPiece.mLength = (stlInt32)sPlain;
+            sPiece.mToken  = ZTQ_TOKEN_IDENTIFIER;
+            sPiece.mRule   = 52;
+        }
+        else if( *sCursor == ';' )
+        {
+            sPiece.mLength = 1;
+            sPiece.mToken  = ZTQ_TOKEN_SEMICOLON;
+            sPiece.mRule   = 27;
+        }
+        else
+        {
+            ztqReadWholePiece( sCursor, &sPiece );
+        }
+        if( ( aTop == STL_FALSE ) &&
+            ( ( sPiece.mToken == ZTQ_TOKEN_STRING ) || ( sPiece.mToken == ZTQ_TOKEN_QUOTED_IDENTIFIER ) ||
+              ( sPiece.mToken == ZTQ_TOKEN_HEX_STRING ) || ( sPiece.mToken == ZTQ_TOKEN_QUOTE ) ) )
+        {
+            /* a comment's text holds no string: a quote in it hides nothing */
+            sPiece.mLength = 1;
+            sPiece.mToken  = ZTQ_TOKEN_OTHER;
+        }
+
+        if( sPiece.mToken == ZTQ_SQL_PIECE_SKIPPED )
+        {
+            if( ztqIsCommentRule( sPiece.mRule ) == STL_TRUE )
+            {
+                /* the comment's text, up to its "*\/" when it has one */
+                sBody = sCursor + 2;
+                sEnd  = sCursor + sPiece.mLength;
+                if( ( sPiece.mRule == ZTQ_SQL_PIECE_BLOCK_COMMENT ) && ( sEnd - sBody >= 2 ) &&
+                    ( sEnd[-2] == '*' ) && ( sEnd[-1] == '/' ) )
+                {
+                    sEnd -= 2;
+                }
+                sEnd   = STL_MAX( sEnd, sBody );
+                sSaved = *sEnd;
+                *sEnd  = '\0';
+                ztqMaskWalkFrom( sBody, STL_FALSE, STL_TRUE, aWalk );
+                *sEnd  = sSaved;
+                if( sCursor[sPiece.mLength] == '\0' )
+                {
+                    /* a comment to the text's end: more text goes on inside it, as its reading left it */
+                    return;
+                }
+                sAtStart = STL_TRUE;
+            }
+            else if( stlMemchr( sCursor, '\n', sPiece.mLength ) != NULL )
+            {
+                sAtStart = STL_TRUE;
+            }
+            sCursor += sPiece.mLength;
+            continue;
+        }
+
+        if( ( sPiece.mToken == ZTQ_TOKEN_SEMICOLON ) || ( sPiece.mToken == ZTQ_TOKEN_HINT_BEGIN ) ||
+            ( sPiece.mToken == ZTQ_TOKEN_HINT_END ) )
+        {
+            if( aTop == STL_TRUE )
+            {
+                aWalk->mLead = STL_FALSE;
+                if( sPiece.mToken == ZTQ_TOKEN_SEMICOLON )
+                {
+                    aWalk->mOpenConnect = NULL;
+                }
+            }
+            sAtStart = STL_TRUE;
+            sCursor += sPiece.mLength;
+            continue;
+        }
+
+        if( sAtStart == STL_TRUE )
+        {
+            /* XA is a tool word: a line is shown before the recogniser gives it its backslash */
+            sWord = sCursor + ( ( *sCursor == '\\' ) ? 1 : 0 );
+            if( ztqIsXaOpenCommand( sWord ) == STL_TRUE )
+            {
+                aWalk->mFound = STL_TRUE;
+                aWalk->mLead  = ( aTop == STL_TRUE ) ? STL_FALSE : aWalk->mLead;
+                ztqMaskXaOpenPasswords( sWord );
+                sCursor = ztqLineEnd( sWord );
+                continue;
+            }
+            if( ztqIsConnectWord( sWord ) == STL_TRUE )
+            {
+                aWalk->mFound = STL_TRUE;
+                if( ( aWalk->mWhole == STL_TRUE ) && ( aWalk->mLead == STL_TRUE ) && ( aTop == STL_TRUE ) )
+                {
+                    /* the command itself: its words on every line it spans */
+                    ztqMaskConnectWords( sWord, STL_TRUE );
+                    return;
+                }
+                aWalk->mLead = ( aTop == STL_TRUE ) ? STL_FALSE : aWalk->mLead;
+
+                sEnd   = ( aWalk->mWhole == STL_TRUE ) ? ztqStatementLineEnd( sWord, &sEnded ) : ztqLineEnd( sWord );
+                sSaved = *sEnd;
+                *sEnd  = '\0';
+                if( aWalk->mWhole == STL_FALSE )
+                {
+                    STL_IGNORE( ztqStatementLineEnd( sWord, &sEnded ) );
+                }
+                if( aTop == STL_TRUE )
+                {
+                    aWalk->mOpenConnect = ( sEnded == STL_TRUE ) ? NULL : sCursor;
+                }
+                ztqMaskConnectWords( sWord, aWalk->mWhole );
+                *sEnd  = sSaved;
+                sCursor = sEnd;
+                continue;
+            }
+            if( ztqIsMaskedWordStart( sCursor ) == STL_TRUE )
+            {
+                /* cut at the text's end: what follows it may make it one */
+                aWalk->mHoldFrom = sCursor;
+            }
+        }
+
+        /* one backslash in front of the command's first word, or of a comment before it */
+        if( ( aTop == STL_TRUE ) && ( aWalk->mLead == STL_TRUE ) )
+        {
+            aWalk->mLead      = ( ( sPiece.mToken == ZTQ_TOKEN_BACKSLASH ) && ( aWalk->mBackslash == STL_FALSE ) ) ?
+                STL_TRUE : STL_FALSE;
+            aWalk->mBackslash = STL_TRUE;
+        }
+        /* a backslash begins a tool command: the word after it stands where the command does */
+        sAtStart = ( ( sAtStart == STL_TRUE ) && ( sPiece.mToken == ZTQ_TOKEN_BACKSLASH ) ) ? STL_TRUE : STL_FALSE;
+        sCursor += STL_MAX( sPiece.mLength, 1 );
+    }
+
+    aWalk->mEndAtStart = sAtStart;
+}
+
+/*
+ * In every connect command of the text, wherever on its line it stands,
+ * the words after the user name, and what follows a "/" in the user name,
+ * are overwritten with "*" of their own length to their line's end, so
+ * that a text pointing at a position (a syntax error's caret) still lines
+ * up.  An \xa open keeps its words but loses the values of its PWD keys.
  */
 void ztqMaskConnectText( stlChar * aText )
 {
-    stlChar  * sLine = aText;
-    stlChar  * sCursor;
-    stlBool    sBackslash;
+    ztqMaskWalk sWalk = { STL_FALSE, STL_TRUE, STL_FALSE, STL_FALSE, NULL, NULL, STL_TRUE };
 
-    while( *sLine != '\0' )
+    ztqMaskWalkFrom( aText, STL_TRUE, STL_TRUE, &sWalk );
+}
+
+stlInt64 ztqMaskConnectLine( stlChar * aLine, stlInt32 aInside )
+{
+    ztqMaskWalk sWalk = { STL_FALSE, STL_FALSE, STL_FALSE, STL_FALSE, NULL, NULL, STL_TRUE };
+    stlChar   * sFrom = aLine;
+    stlChar   * sEnd;
+    stlChar     sSaved;
+
+    switch( aInside )
     {
-        sCursor = ztqSkipCommandLead( sLine, STL_FALSE, &sBackslash );
-
-        /* XA is a tool word: a line is echoed before the recogniser gives it its backslash */
-        if( ztqIsXaOpenCommand( sCursor ) == STL_TRUE )
-        {
-            ztqMaskXaOpenPasswords( sCursor );
-        }
-        else if( ztqIsConnectWord( sCursor ) == STL_TRUE )
-        {
-            ztqMaskConnectWords( sCursor, STL_FALSE );
-        }
-
-        sLine = stlStrchr( sLine, '\n' );
-        if( sLine == NULL )
-        {
+        case ZTQ_SCAN_BLOCK_COMMENT:
+            /* the comment's rest is a comment's text, masked as any */
+            sEnd   = (stlChar *)ztqSqlFindCommentEnd( aLine );
+            sEnd   = ( sEnd != NULL ) ? sEnd : aLine + stlStrlen( aLine );
+            sSaved = *sEnd;
+            *sEnd  = '\0';
+            ztqMaskWalkFrom( aLine, STL_FALSE, STL_TRUE, &sWalk );
+            *sEnd  = sSaved;
+            sFrom  = ( sSaved != '\0' ) ? sEnd + 2 : sEnd;
             break;
-        }
-        sLine++;
+        case ZTQ_SCAN_SINGLE_QUOTE:
+        case ZTQ_SCAN_DOUBLE_QUOTE:
+            /* past the quote that closes the string or name begun before */
+            for( sFrom = aLine; *sFrom != '\0'; sFrom++ )
+            {
+                if( *sFrom == ( ( aInside == ZTQ_SCAN_SINGLE_QUOTE ) ? '\'' : '"' ) )
+                {
+                    if( ( aInside == ZTQ_SCAN_SINGLE_QUOTE ) && ( sFrom[1] == '\'' ) )
+                    {
+                        sFrom++;
+                        continue;
+                    }
+                    sFrom++;
+                    break;
+                }
+            }
+            break;
+        default:
+            break;
     }
+
+    ztqMaskWalkFrom( sFrom, STL_TRUE, STL_TRUE, &sWalk );
+
+    return ( sWalk.mOpenConnect != NULL ) ? sWalk.mOpenConnect - aLine : -1;
 }
 
 stlBool ztqIsMaskedLine( stlChar * aLine )
 {
-    stlBool   sBackslash;
-    stlChar * sCursor = ztqSkipCommandLead( aLine, STL_FALSE, &sBackslash );
+    ztqMaskWalk sWalk = { STL_FALSE, STL_FALSE, STL_FALSE, STL_FALSE, NULL, NULL, STL_TRUE };
 
-    return ( ( ztqIsXaOpenCommand( sCursor ) == STL_TRUE ) || ( ztqIsConnectWord( sCursor ) == STL_TRUE ) ) ?
-        STL_TRUE : STL_FALSE;
+    ztqMaskWalkFrom( aLine, STL_TRUE, STL_TRUE, &sWalk );
+
+    return ( ( sWalk.mFound == STL_TRUE ) || ( sWalk.mHoldFrom != NULL ) ) ? STL_TRUE : STL_FALSE;
+}
+
+void ztqMaskPassedPiece( stlChar * aText, stlBool aFirst, ztqPassedMask * aMask )
+{
+    ztqMaskWalk sWalk = { STL_FALSE, STL_FALSE, STL_FALSE, STL_FALSE, NULL, NULL, STL_TRUE };
+    stlChar   * sCursor = aText;
+
+    aMask->mHoldFrom = -1;
+    if( aMask->mStarred == STL_FALSE )
+    {
+        /* the first piece from its line's start, the others inside the comment the line is */
+        ztqMaskWalkFrom( aText, aFirst, ( aFirst == STL_TRUE ) ? STL_TRUE : aMask->mAtStart, &sWalk );
+        aMask->mAtStart = sWalk.mEndAtStart;
+        if( sWalk.mFound == STL_TRUE )
+        {
+            /* masked to the line's end: what more pieces bring is starred whole */
+            aMask->mStarred = STL_TRUE;
+            return;
+        }
+        if( sWalk.mHoldFrom == NULL )
+        {
+            return;
+        }
+        if( stlStrlen( sWalk.mHoldFrom ) <= ZTQ_MAX_HELD_WORD )
+        {
+            /* a command may begin where the held bytes do: the next piece is read from there */
+            aMask->mHoldFrom = sWalk.mHoldFrom - aText;
+            aMask->mAtStart  = STL_TRUE;
+            return;
+        }
+        /* too long to hold back: starred from there on, as a connect there would be */
+        aMask->mStarred = STL_TRUE;
+        sCursor = sWalk.mHoldFrom;
+    }
+
+    for( ; *sCursor != '\0'; sCursor++ )
+    {
+        *sCursor = ( ( *sCursor == '\n' ) || ( *sCursor == '\r' ) ) ? *sCursor : '*';
+    }
 }
 
 stlBool ztqIsConnectCommandText( stlChar * aText )
 {
-    stlBool   sBackslash;
-    stlChar * sCursor = ztqSkipCommandLead( aText, STL_TRUE, &sBackslash );
+    const stlChar * sCursor;
+    stlBool         sOpen;
 
-    return ztqIsConnectWord( sCursor );
+    sCursor = ztqSqlSkipComments( aText, STL_FALSE, &sOpen );
+    if( ( sOpen == STL_FALSE ) && ( *sCursor == '\\' ) )
+    {
+        sCursor = ztqSqlSkipComments( sCursor + 1, STL_FALSE, &sOpen );
+    }
+
+    return ( sOpen == STL_FALSE ) ? ztqIsConnectWord( sCursor ) : STL_FALSE;
 }
 
 void ztqStartConnectMask( const stlChar * aText, stlInt64 aWordAt, ztqConnectMask * aMask )
@@ -1124,17 +1464,89 @@ void ztqMaskConnectOn( stlChar * aMasked, const stlChar * aText, ztqConnectMask 
     ztqMaskConnectWordsFrom( aMasked, STL_TRUE, aMask );
 }
 
+void ztqCutStatementText( stlChar * aText, stlChar aTerminator )
+{
+    ztqSqlPiece sPiece;
+    stlInt64    sAt        = 0;
+    stlInt64    sStart     = -1;   /* the first token's start */
+    stlInt64    sEnd       = 0;    /* the last token's end */
+    stlInt64    sLastStart = -1;   /* the start of the last token, when it is no run of plain bytes */
+    stlInt64    sPrevEnd   = 0;    /* the end of the token before it */
+    stlInt64    sPlain;
+
+    while( aText[sAt] != '\0' )
+    {
+        /* bytes that begin no comment, string or ";": tokens and blanks, stepped over at once */
+        for( sPlain = sAt + ztqSqlPlainLength( aText + sAt ); sAt < sPlain; sAt++ )
+        {
+            if( stlIsAsciiBlank( aText[sAt] ) == STL_FALSE )
+            {
+                sStart     = ( sStart < 0 ) ? sAt : sStart;
+                sEnd       = sAt + 1;
+                sLastStart = -1;
+            }
+        }
+        if( aText[sAt] == '\0' )
+        {
+            break;
+        }
+
+        stlMemset( &sPiece, 0, STL_SIZEOF( sPiece ) );
+        if( aText[sAt] == ';' )
+        {
+            sPiece.mLength = 1;
+            sPiece.mToken  = ZTQ_TOKEN_SEMICOLON;
+        }
+        else
+        {
+            ztqSqlReadPiece( aText + sAt, &sPiece );
+        }
+        switch( sPiece.mOpen )
+        {
+            case ZTQ_SQL_PIECE_DASH_COMMENT:
+            case ZTQ_SQL_PIECE_SLASH_COMMENT:
+                /* to the text's end */
+                sPiece.mLength = (stlInt32)stlStrlen( aText + sAt );
+                break;
+            case ZTQ_SQL_PIECE_STRING:
+            case ZTQ_SQL_PIECE_QUOTED_NAME:
+            case ZTQ_SQL_PIECE_BLOCK_COMMENT:
+                /* as the classifier reads what closes nothing: a quote or a "/" of its own, or the shorter string */
+                sPiece.mLength = (stlInt32)STL_MAX( sPiece.mComplete, 1 );
+                sPiece.mToken  = ZTQ_TOKEN_QUOTE;
+                break;
+            default:
+                break;
+        }
+        sPiece.mLength = STL_MAX( sPiece.mLength, 1 );
+        if( sPiece.mToken != ZTQ_SQL_PIECE_SKIPPED )
+        {
+            sStart     = ( sStart < 0 ) ? sAt : sStart;
+            sPrevEnd   = sEnd;
+            sLastStart = sAt;
+            sEnd       = sAt + sPiece.mLength;
+        }
+        sAt += sPiece.mLength;
+    }
+
+    if( ( aTerminator != '\0' ) && ( sEnd > 0 ) && ( aText[sEnd - 1] == aTerminator ) )
+    {
+        /* the terminator alone: the comments before it go with it; else the token loses its last byte */
+        sEnd = ( sLastStart == sEnd - 1 ) ? sPrevEnd : sEnd - 1;
+    }
+
+    sStart = STL_MAX( sStart, 0 );
+    sEnd   = STL_MAX( sEnd, sStart );
+    if( sStart > 0 )
+    {
+        stlMemmove( aText, aText + sStart, sEnd - sStart );
+    }
+    aText[sEnd - sStart] = '\0';
+}
+
 void ztqMaskConnectCommand( stlChar * aText )
 {
-    stlBool   sBackslash;
-    stlChar * sCursor = ztqSkipCommandLead( aText, STL_TRUE, &sBackslash );
+    ztqMaskWalk sWalk = { STL_TRUE, STL_TRUE, STL_FALSE, STL_FALSE, NULL, NULL, STL_TRUE };
 
-    if( ztqIsConnectWord( sCursor ) == STL_TRUE )
-    {
-        ztqMaskConnectWords( sCursor, STL_TRUE );
-    }
-    else
-    {
-        ztqMaskConnectText( aText );
-    }
+    ztqMaskWalkFrom( aText, STL_TRUE, STL_TRUE, &sWalk );
 }

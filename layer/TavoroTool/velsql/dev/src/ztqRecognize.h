@@ -114,16 +114,59 @@ stlBool  ztqIsCommandAllowedWithoutConnection( stlInt32 aCommandId );
 /* Overwrites the values of the PWD keys of a connection string (up to its line's end) with aFill. */
 void     ztqMaskPasswordValues( stlChar * aText, stlChar aFill );
 
-/* Overwrites the passwords of every connect command in aText with "*", line by line. */
+/*
+ * Overwrites the passwords of every connect command in aText with "*", to
+ * their lines' ends: wherever on a line it stands, after a comment or a
+ * ";", or inside a comment.
+ */
 void     ztqMaskConnectText( stlChar * aText );
-/* Whether ztqMaskConnectText masks anything of the first line of aLine: it is a connect or an \xa open. */
+/*
+ * Whether ztqMaskConnectText masks anything of aLine, or may mask what
+ * follows it: it holds a connect or an \xa open, or ends in the start of one.
+ */
 stlBool  ztqIsMaskedLine( stlChar * aLine );
 /*
+ * The same for one line of a command whose text before it ends inside
+ * aInside (a ZTQ_SCAN_ value).  Answers where on the line a connect stands
+ * whose statement the line does not end (its next lines hold its
+ * password), else -1.
+ */
+stlInt64 ztqMaskConnectLine( stlChar * aLine, stlInt32 aInside );
+
+/*
+ * A comment line read past in pieces, each shown as it comes: what the
+ * pieces before leave for the next.  ztqMaskPassedPiece masks one piece
+ * (aFirst: the line's first, read from the line's start; the others as
+ * the comment's text goes on); the piece's bytes from mHoldFrom on may be
+ * the start of a connect and are shown with the next piece.
+ */
+/* A word cut at a piece's end longer than this is not held back: the line's rest is starred instead. */
+#define ZTQ_MAX_HELD_WORD  32
+
+typedef struct ztqPassedMask
+{
+    stlBool  mStarred;    /* a connect was met: the rest of the line is stars */
+    stlBool  mAtStart;    /* a command may begin at the next piece's first word */
+    stlInt64 mHoldFrom;   /* -1, or where the piece's held bytes begin */
+} ztqPassedMask;
+
+void     ztqMaskPassedPiece( stlChar * aText, stlBool aFirst, ztqPassedMask * aMask );
+/*
  * aText is one whole command: a connect command's passwords are masked on
- * every line it spans (the words of a connect typed over several lines).
+ * every line it spans (the words of a connect typed over several lines);
+ * a connect after its first words over the lines up to its statement's ";".
  */
 stlBool  ztqIsConnectCommandText( stlChar * aText );
 void     ztqMaskConnectCommand( stlChar * aText );
+
+/*
+ * Cuts the blanks and comments before a statement's first token and after
+ * its last, as the SQL scanner reads them (a hint is no comment), moving
+ * the statement to the front of aText: what a comment holds is never sent.
+ * A last aTerminator (";" or "/", or NUL for none) goes too, and with it,
+ * when it is a token of its own, the comments before it.
+ */
+void     ztqCutStatementText( stlChar * aText, stlChar aTerminator );
 
 /*
  * The same for a connect command whose lines are still coming, each line

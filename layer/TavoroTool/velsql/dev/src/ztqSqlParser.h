@@ -302,6 +302,18 @@ stlInt64          ztqSqlWordLength( const stlChar * aText );
 stlInt64          ztqSqlWordPartLength( const stlChar * aText );
 
 /*
+ * How the tool's input reads a NUL byte, which no command ever holds: a
+ * run of them between two bytes of a word (or after one, where the piece
+ * of the line read so far ends: aLineGoesOn) is read as nothing, so the
+ * word stays whole; any other run as one blank, so no two bytes on either
+ * side of it make one token ("*<NUL>/" ends no comment, "-<NUL>-" and
+ * "/<NUL>*" begin none, "'<NUL>'" is no quote of a string).  aBefore is
+ * the byte before aText on its line, 0 at the line's start.  aText is
+ * rewritten in place, its new length returned.
+ */
+stlInt64          ztqSqlReadNulBytes( stlChar * aText, stlInt64 aLength, stlChar aBefore, stlBool aLineGoesOn );
+
+/*
  * Past the blanks, comments and hints at aText as the rules read them (a
  * hint's strings and quoted names hide a "*\/"), to the first other byte;
  * with aWithinLine a line feed or carriage return outside them stops it.

@@ -268,6 +268,36 @@ stlInt64 ztqSqlWordPartLength( const stlChar * aText )
     return i;
 }
 
+stlInt64 ztqSqlReadNulBytes( stlChar * aText, stlInt64 aLength, stlChar aBefore, stlBool aLineGoesOn )
+{
+    stlInt64 sKept = 0;
+    stlInt64 i     = 0;
+    stlBool  sAfterWord;
+    stlBool  sBeforeWord;
+
+    while( i < aLength )
+    {
+        if( aText[i] != '\0' )
+        {
+            aText[sKept++] = aText[i++];
+            continue;
+        }
+        sAfterWord = ztqIsWordPart( (stlUInt8)( ( sKept > 0 ) ? aText[sKept - 1] : aBefore ) );
+        while( ( i < aLength ) && ( aText[i] == '\0' ) )
+        {
+            i++;
+        }
+        sBeforeWord = ( i < aLength ) ? ztqIsWordPart( (stlUInt8)aText[i] ) : aLineGoesOn;
+        if( ( sAfterWord == STL_FALSE ) || ( sBeforeWord == STL_FALSE ) )
+        {
+            aText[sKept++] = ' ';
+        }
+    }
+    aText[sKept] = '\0';
+
+    return sKept;
+}
+
 stlInt64 ztqSqlPlainLength( const stlChar * aText )
 {
     const stlUInt8 * sText = (const stlUInt8 *)aText;
@@ -715,6 +745,15 @@ void ztqSqlReadPiece( const stlChar * aText, ztqSqlPiece * aPiece )
             aPiece->mSearched = sSearched;
             return;
         }
+        /*
+         * a closed comment, string or quoted name is the longest match there: no other rule that starts with its
+         * first bytes takes two of them
+         */
+        aPiece->mLength = (stlInt32)sComplete;
+        aPiece->mToken = ( ztqSqlLongRuleToken( sRule ) == ZTQ_SQL_SKIP ) ? ZTQ_SQL_PIECE_SKIPPED :
+            ztqSqlLongRuleToken( sRule );
+        aPiece->mRule = sRule;
+        return;
     }
 
     ztqSqlMatchAt( aText, &sMatch );
@@ -915,19 +954,18 @@ stlInt32 ztqSqlerror( stlInt32           * aLocation,
     }
     sText = (stlChar *)sAddr;
 
-    /* the source line of the context's line, from a copy without passwords when the text is a connect */
-    sLine = aContext->mText;
-    if( ztqIsConnectCommandText( aContext->mText ) == STL_TRUE )
+    /*
+     * the source line of the context's line, from a copy of the whole text without passwords: a connect may
+     * stand after a comment or a ";" on a line before it, and its words go on over lines
+     */
+    if( aContext->mAllocFunc( aContext->mAllocator, aContext->mTextLength + 1, &sAddr, aContext->mErrorStack )
+        != STL_SUCCESS )
     {
-        if( aContext->mAllocFunc( aContext->mAllocator, aContext->mTextLength + 1, &sAddr, aContext->mErrorStack )
-            != STL_SUCCESS )
-        {
-            return 0;
-        }
-        stlMemmove( sAddr, aContext->mText, aContext->mTextLength + 1 );
-        ztqMaskConnectCommand( (stlChar *)sAddr );
-        sLine = (const stlChar *)sAddr;
+        return 0;
     }
+    stlMemmove( sAddr, aContext->mText, aContext->mTextLength + 1 );
+    ztqMaskConnectCommand( (stlChar *)sAddr );
+    sLine = (const stlChar *)sAddr;
     for( sLineNo = 1; ( sLineNo < aContext->mLineNo ) && ( sLine != NULL ); sLineNo++ )
     {
         sLine = stlStrchr( sLine, '\n' );

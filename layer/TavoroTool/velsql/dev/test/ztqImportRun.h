@@ -95,14 +95,15 @@ public:
 
     /*
      * Runs velsql as U1 in the directory on aScript (its bytes as they are)
-     * the way aWay says, stops the peer, and returns what velsql printed on
-     * standard output and error.
+     * the way aWay says, with aEnvironment (NAME=value words), stops the
+     * peer, and returns what velsql printed on standard output and error.
      */
-    std::string Run( const std::string & aScript, Way aWay )
+    std::string Run( const std::string & aScript, Way aWay, const std::string & aEnvironment = "" )
     {
         const std::string sScript = Path( aWay == kLoginScript ? "login.sql" : "script.sql" );
         const std::string sOut = Path( "out.txt" );
-        const std::string sVelsql = "ODBCINI='" + Path( "odbc.ini" ) + "' '" ZTQ_TEST_VELSQL "' U1 secret --no-prompt";
+        const std::string sVelsql = "ODBCINI='" + Path( "odbc.ini" ) + "' " + aEnvironment + " '" ZTQ_TEST_VELSQL
+                                    "' U1 secret --no-prompt";
         std::stringstream sText;
         std::string       sCommand;
 

@@ -41,6 +41,8 @@ struct LineCase
     std::vector<std::string> mShown;      /* what the output holds */
     std::vector<std::string> mNotShown;   /* and what it does not */
     const char *             mSpool = nullptr;   /* a file the script spools into, which does not show them either */
+    std::vector<std::string> mNotReceived = {};  /* what no statement the peer received holds */
+    const char *             mEnvironment = "";  /* NAME=value words velsql runs with */
 };
 
 const std::string sLongBlanks( 9000, ' ' );
@@ -117,24 +119,27 @@ const LineCase LINE_CASES[] = {
     { "CommentAfterSemicolonHoldingADelete",
       "create table tca (id integer);\ninsert into tca values (1);\ninsert into tca values (2); /*\n"
       "delete from tca;\n*/\nselect id from tca;\n",
-      { "create table tca", "insert into tca values (1)", "insert into tca values (2); /*\\ndelete from tca;\\n*/",
-        "select id from tca" }, { "2 rows selected" }, { "(40000)", "row deleted" } },
+      { "create table tca", "insert into tca values (1)", "insert into tca values (2)", "select id from tca" },
+      { "2 rows selected" }, { "(40000)", "row deleted" }, nullptr, { "/*", "delete" } },
     { "CommentAfterSemicolonOverSeveralLines",
       "create table tcs (id integer);\ninsert into tcs values (1); /* put aside:\n  delete from tcs where id = 1;\n"
       "  update tcs set id = 9;\n   and the rest */\ninsert into tcs values (2);\n",
-      { "create table tcs", "insert into tcs values (1); /*", "insert into tcs values (2)" }, {},
-      { "(40000)", "row deleted", "row updated" } },
+      { "create table tcs", "insert into tcs values (1)", "insert into tcs values (2)" }, {},
+      { "(40000)", "row deleted", "row updated" }, nullptr, { "/*", "delete", "update" } },
     { "CommentAfterSemicolonHoldingSemicolonsAndSlashes",
       "create table tcl (id integer);\ninsert into tcl values (1); /* ;\n;\n/\n  / ; */\ninsert into tcl values (2);\n",
-      { "create table tcl", "insert into tcl values (1); /* ;", "insert into tcl values (2)" }, {}, { "(40000)" } },
+      { "create table tcl", "insert into tcl values (1)", "insert into tcl values (2)" }, {}, { "(40000)" }, nullptr,
+      { "/*" } },
     { "CommentAfterSemicolonHoldingABlock",
       "create table tcp (id integer);\ninsert into tcp values (1); /*\nbegin\n  delete from tcp;\nend;\n/\n*/\n"
       "insert into tcp values (2);\n",
-      { "create table tcp", "insert into tcp values (1); /*", "insert into tcp values (2)" }, {}, { "(40000)" } },
+      { "create table tcp", "insert into tcp values (1)", "insert into tcp values (2)" }, {}, { "(40000)" }, nullptr,
+      { "/*", "delete" } },
     { "CommentAfterSemicolonAfterALineComment",
       "create table tcd (id integer);\ninsert into tcd values (1); /* a */ /*\ndelete from tcd;\n*/ -- done\n"
       "insert into tcd values (2);\n",
-      { "create table tcd", "insert into tcd values (1); /* a */ /*", "insert into tcd values (2)" }, {}, { "(40000)" } },
+      { "create table tcd", "insert into tcd values (1)", "insert into tcd values (2)" }, {}, { "(40000)" }, nullptr,
+      { "/*", "--" } },
     { "HintAfterSemicolon",
       "create table tch (id integer);\ninsert into tch values (1); /*+\ndelete from tch;\n*/\ninsert into tch values (2);\n",
       { "create table tch", "insert into tch values (2)" }, { "ERR-42000(40000)" }, { "row deleted" } },
@@ -156,7 +161,7 @@ const LineCase LINE_CASES[] = {
       { "create table tnp", "insert into tnp values (1)", "insert into tnp values (2)" },
       { "ERR-HY000(40068): line 3 of the input holds a NUL byte" }, { "(40000)", "row deleted" } },
     { "NulByteInACommentBeforeBegin",
-      "create table tnc (id integer);\ninsert into tnc values (1);\n/\0* the block */ begin\n  null;\n"
+      "create table tnc (id integer);\ninsert into tnc values (1);\n/*\0+ the block */ begin\n  null;\n"
       "  delete from tnc;\nend;\n/\ninsert into tnc values (2);\n"s,
       { "create table tnc", "insert into tnc values (1)", "insert into tnc values (2)" },
       { "ERR-HY000(40068): line 3 of the input holds a NUL byte" }, { "(40000)", "row deleted" } },
@@ -172,6 +177,67 @@ const LineCase LINE_CASES[] = {
       "insert into thy values (2);\n\\quit\ninsert into thy values (3);\n",
       { "create table thy", "insert into thy values (1)", "delete\\n/*+ full(thy) /*/\\nfrom thy",
         "insert into thy values (2)" }, { "1 row deleted" }, { "(40069)", "(40000)" } },
+
+    /* a NUL byte neither ends a comment nor begins one: nothing commented out runs, nothing is carried off */
+    { "NulBetweenTheStarAndTheSlashOfACommentEnd",
+      "create table tn1 (a integer);\ninsert into tn1 values (1);\n/* the next lines are commented out *\0/\n"
+      "delete from tn1 where a = 1;\n*/\ninsert into tn1 values (2);\ninsert into tn1 values (3);\nselect a from tn1;\n"s,
+      { "create table tn1", "insert into tn1 values (1)", "insert into tn1 values (3)", "select a from tn1" },
+      { "ERR-HY000(40068): line 3 of the input holds a NUL byte", "2 rows selected" }, { "row deleted" } },
+    { "NulBetweenTheDashesOfAComment",
+      "create table tn2 (a integer);\ninsert into tn2 values (1) -\0- the first row;\ninsert into tn2 values (2);\n"s,
+      { "create table tn2", "insert into tn2 values (2)" },
+      { "ERR-HY000(40068): line 2 of the input holds a NUL byte" }, { "(40069)", "(40071)" } },
+    { "NulBetweenTheSlashAndTheStarOfAComment",
+      "create table tn3 (a integer);\ninsert into tn3 values (1); /\0* put aside\ninsert into tn3 values (2);\n"s,
+      { "create table tn3", "insert into tn3 values (2)" },
+      { "ERR-HY000(40068): line 2 of the input holds a NUL byte" }, { "(40069)", "(40071)" } },
+    { "NulInACommentLineBeforeAStatement",
+      "create table tn4 (a integer);\n-- the first row\0\ninsert into tn4 values (1);\ninsert into tn4 values (2);\n"s,
+      { "create table tn4", "insert into tn4 values (2)" },
+      { "ERR-HY000(40068): line 2 of the input holds a NUL byte" }, {} },
+
+    /* a connect or an \\xa open after a comment or a statement on its line shows no password anywhere */
+    { "ConnectAfterACommentClosedOnALaterLine",
+      "\\spool 'pw1.lst'\nselect 1 as a from dual; /*\n*/ connect U5 rook4gate;\n\\history\n\\spool off\n",
+      {}, { "ERR-42000(40000)", "connect U5" }, { "rook4gate" }, "pw1.lst" },
+    { "ConnectAfterACommentOnItsLine",
+      "\\spool 'pw2.lst'\nselect 1 as a from dual; /* x */ connect U5 rook4gate;\n\\history\n\\spool off\n",
+      {}, { "ERR-42000(40000)", "connect U5" }, { "rook4gate" }, "pw2.lst" },
+    { "ConnectWhosePasswordIsOnTheNextLine",
+      "\\spool 'pw3.lst'\nselect 1 as a\n  from dual /* c */ connect U5\nrook4gate;\n\\history\n\\spool off\n",
+      {}, { "ERR-42000(40000)", "connect U5" }, { "rook4gate" }, "pw3.lst" },
+    { "XaOpenAfterACommentClosedOnALaterLine",
+      "\\spool 'pw4.lst'\nselect 1 as a from dual; /*\n*/ \\xa open 'DSN=VELLUMBASE;UID=U1;PWD=rook4gate';\n"
+      "\\history\n\\spool off\n",
+      {}, { "ERR-42000(40000)", "PWD=" }, { "rook4gate" }, "pw4.lst" },
+    { "ConnectAfterACommentInTheEditedText",
+      "select 1 as a from dual; /* x */ connect U5 rook4gate;\n\\edit\n",
+      {}, { "ERR-42000(40000)", "connect U5" }, { "rook4gate" }, nullptr, {}, "EDITOR=true" },
+    /* a connect inside a comment after a statement is never sent: the statement goes alone */
+    { "ConnectLineInsideACommentIsNotSent",
+      "select 1 as a from dual; /*\nconnect U5 rook4gate\n*/\n", { "select 1 as a from dual" }, { "1 row selected" },
+      { "rook4gate" }, nullptr, { "rook4gate", "/*" } },
+
+    { "ExecSqlWithAConnectInACommentAfterItsSemicolon",
+      "create table te1 (a integer);\n\\exec sql insert into te1 values (1); /*\nconnect U5 rook4gate\n*/\n"
+      "explain plan select a from te1; -- connect U5 rook4gate\nselect a from te1;\n",
+      { "create table te1", "insert into te1 values (1)", "select a from te1", "select a from te1" },
+      { "1 row selected" }, { "rook4gate" }, nullptr, { "rook4gate", "/*", "--" } },
+
+    /* a quit word with a note after it quits: nothing after it runs */
+    { "QuitWithALineComment",
+      "create table tq1 (id integer);\n\\quit -- bye\ninsert into tq1 values (1);\n", { "create table tq1" }, {},
+      { "(40000)" } },
+    { "QuitWithABlockComment",
+      "create table tq2 (id integer);\n\\quit /* bye */\ninsert into tq2 values (1);\n", { "create table tq2" }, {},
+      { "(40000)" } },
+    { "QuitWithASemicolonAndAComment",
+      "create table tq3 (id integer);\nquit; -- bye\ninsert into tq3 values (1);\n", { "create table tq3" }, {},
+      { "(40000)" } },
+    { "ExitWithAComment",
+      "create table tq4 (id integer);\nexit // bye\ninsert into tq4 values (1);\n", { "create table tq4" }, {},
+      { "(40000)" } },
 
     /* a connect the classifier refuses, after comment lines: its password is in no error, spool or history */
     { "MalformedConnectsAfterCommentLines",
@@ -195,7 +261,7 @@ TEST_P( LineReadingTest, TheLoopReadsEachLineAsTheClassifierDoesWhereverItComesF
         ASSERT_TRUE( sRun.Made() );
         const std::string sLog = sRun.Path( "commands.log" );
         ASSERT_TRUE( sRun.Start( { "--log", sLog } ) );
-        const std::string sOut = sRun.Run( sCase.mScript, sWay );
+        const std::string sOut = sRun.Run( sCase.mScript, sWay, sCase.mEnvironment );
         const std::vector<std::string> sReceived = StatementsReceived( sLog );
 
         ASSERT_EQ( sReceived.size(), sCase.mReceived.size() ) << "way " << sWay << "\n" << sOut;
@@ -203,6 +269,11 @@ TEST_P( LineReadingTest, TheLoopReadsEachLineAsTheClassifierDoesWhereverItComesF
         {
             EXPECT_NE( sReceived[i].find( sCase.mReceived[i] ), std::string::npos )
                 << "way " << sWay << ": " << sReceived[i];
+            for( const std::string & sNotReceived : sCase.mNotReceived )
+            {
+                EXPECT_EQ( sReceived[i].find( sNotReceived ), std::string::npos )
+                    << "way " << sWay << ": " << sReceived[i];
+            }
         }
         for( const std::string & sShown : sCase.mShown )
         {

@@ -304,6 +304,41 @@ TEST( RecognitionTest, ALongWordCutByTheReaderIsReadOnce )
     }
 }
 
+/* What the server is given of a statement: from its first token to its last, its terminator gone. */
+TEST( RecognitionTest, AStatementIsCutToItsTokensWithoutTheCommentsAroundIt )
+{
+    const struct
+    {
+        const char * mText;
+        char         mTerminator;
+        const char * mCut;
+    } sCases[] = {
+        { "  /* a */ select 1 -- b\n", ';', "select 1" },
+        { "select 1; -- b", ';', "select 1" },
+        { "select 1; /* b\n c */ // d", ';', "select 1" },
+        { "select 1 -- b\n;", ';', "select 1" },
+        { "begin\n  null;\nend;\n-- c\n/", '/', "begin\n  null;\nend;" },
+        { "select /*+ full(t) */ 1 /* c */ from t;", ';', "select /*+ full(t) */ 1 /* c */ from t" },
+        { "/*+ full(t) */ select 1;", ';', "/*+ full(t) */ select 1" },
+        { "select 'a; -- b' ;", ';', "select 'a; -- b'" },
+        { "-- only a note\n", ';', "" },
+        { ";", ';', "" },
+        { "", ';', "" },
+        /* what closes nothing is no comment to the classifier */
+        { "select 1 /* open", ';', "select 1 /* open" },
+        { "select 'it", ';', "select 'it" },
+        /* a terminator that is the last byte of a longer token: that byte alone goes */
+        { "x */", '/', "x *" },
+        { "select 1 -- b", '\0', "select 1" },
+    };
+    for( const auto & sCase : sCases )
+    {
+        std::string sText = sCase.mText;
+        ztqCutStatementText( sText.data(), sCase.mTerminator );
+        EXPECT_EQ( std::string( sText.c_str() ), sCase.mCut ) << sCase.mText;
+    }
+}
+
 TEST( RecognitionTest, OnlyTheListedCommandsRunWithoutAConnection )
 {
     const stlInt32 sAllowed[] = { 9, 10, 11, 12, 13, 14, 15, 16, 17, 20, 22, 23, 24, 25, 26, 27, 30, 31, 32,
@@ -379,6 +414,20 @@ TEST( MaskTest, ConnectPasswordsBecomeStarsOfTheirOwnLength )
         { "\\connect AS SYSDBA", "\\connect AS SYSDBA" },
         { "\\connect as Sup3r", "\\connect as *****" },
         { "\\connect U8", "\\connect U8" },
+        /* wherever a command may begin on the line: after a ";", a comment or a hint's bracket, inside a comment */
+        { "select 1 from t1; connect U1 secret", "select 1 from t1; connect U1 ******" },
+        { "select 1 from t1; /* x */ connect U1 secret;", "select 1 from t1; /* x */ connect U1 *******" },
+        { "*/ connect U1 secret", "*/ connect U1 ******" },
+        { "select /*+ full(t1) */ \\connect U1 secret", "select /*+ full(t1) */ \\connect U1 ******" },
+        { "-- connect U1 secret", "-- connect U1 ******" },
+        { "/* connect U1 secret */ select 1", "/* connect U1 ****** */ select 1" },
+        { "/* old: ; connect U1 secret */", "/* old: ; connect U1 ****** */" },
+        { "select 1; xa open 'UID=U1;PWD=secret'", "select 1; xa open 'UID=U1;PWD=******'" },
+        { "\\ connect U1 secret", "\\ connect U1 ******" },
+        /* a word before it on its line, a string around it: no command */
+        { "select 'x; connect U1 secret' from t1", "select 'x; connect U1 secret' from t1" },
+        { "select a, connect from t1", "select a, connect from t1" },
+        { "-- then connect to the server", "-- then connect to the server" },
         /* not a connect command */
         { "select connect from t1", "select connect from t1" },
         { "/* open", "/* open" },
@@ -412,6 +461,10 @@ TEST( MaskTest, AWholeConnectCommandIsMaskedOnEveryLineItSpans )
         { "connect\r\nU8\r\nsysdba\r\n", true, "connect\r\nU8\r\n******\r\n" },
         /* anything else line by line, as ztqMaskConnectText does */
         { "select 1 from t\n\\connect hedda lumen", false, "select 1 from t\n\\connect hedda *****" },
+        /* a connect after a statement's first words: over the lines up to the one of its ";" */
+        { "select 1\n  from t /* c */ connect hedda\nlumen;\nselect 2;", false,
+          "select 1\n  from t /* c */ connect hedda\n******\nselect 2;" },
+        { "select 1 from t; /*\n*/ connect hedda lumen;", false, "select 1 from t; /*\n*/ connect hedda ******" },
         { "select connect\nfrom t", false, "select connect\nfrom t" },
     };
     for( const auto & sCase : sCases )
@@ -550,9 +603,9 @@ TEST_F( MainTest, PsmBlockEndsAtASlashLineAfterASemicolon )
                                   "BEGIN\n  NULL;\n  x := 1\n/\n  + 2;\nEND;\n/\n",
                                   false, &sStatus );
     EXPECT_EQ( sStatus, STL_SUCCESS );
-    /* the "/" terminator is removed, the ";" before it kept */
-    EXPECT_NE( sOut.find( "connection does not exist: BEGIN\n  NULL;\nEND;\n\n-- comment\n\n" ), std::string::npos )
-        << sOut;
+    /* the "/" terminator is removed, the ";" before it kept, and the comment lines before it stay with the tool */
+    EXPECT_NE( sOut.find( "connection does not exist: BEGIN\n  NULL;\nEND;\n\n" ), std::string::npos ) << sOut;
+    EXPECT_EQ( sOut.find( "connection does not exist: BEGIN\n  NULL;\nEND;\n\n-- comment" ), std::string::npos ) << sOut;
     /* a "/" inside a quote opened after a ";" does not end the block */
     EXPECT_NE( sOut.find( "connection does not exist: BEGIN\n  x := 'a;\n/\nb';\nEND;\n\n" ), std::string::npos )
         << sOut;
@@ -583,7 +636,8 @@ TEST_F( MainTest, CommentLinesBetweenCommandsAreShownAndSkipped )
     EXPECT_EQ( sStatus, STL_SUCCESS );
     EXPECT_NE( sOut.find( "-- only a comment ;\n   \n/* closed ; */ /* twice */\n/* open ;\n" ), std::string::npos )
         << sOut;
-    EXPECT_NE( sOut.find( "connection does not exist: /* open ;\n; */ select 1\n" ), std::string::npos ) << sOut;
+    /* the comment over the lines before its first word is no part of the statement run */
+    EXPECT_NE( sOut.find( "connection does not exist: select 1\n" ), std::string::npos ) << sOut;
 }
 
 /*
@@ -619,8 +673,8 @@ TEST_F( MainTest, TheRestOfAnOverLongCommentLineStaysComment )
         { "-- " + sFill + "delete from keep where a = 1;\nselect 2;\n", { "select 2" } },
         { "-- " + sFill + sFill + sFill + "delete from keep where a = 1;\nselect 2;\n", { "select 2" } },
         { "  -- " + sFill + "delete from keep where a = 1;\nselect 2;\n", { "select 2" } },
-        { "select 1; -- " + sFill + "delete from keep where a = 1;\nselect 2;\n", { "select 1; --", "select 2" } },
-        { "select 1; // " + sFill + "delete from keep where a = 1;\nselect 2;\n", { "select 1; //", "select 2" } },
+        { "select 1; -- " + sFill + "delete from keep where a = 1;\nselect 2;\n", { "select 1", "select 2" } },
+        { "select 1; // " + sFill + "delete from keep where a = 1;\nselect 2;\n", { "select 1", "select 2" } },
 
         /* a line cut outside a comment goes on as the same line */
         { "select '" + sFill + "', 3 from t1;\nselect 2;\n", { "select 'xxxx", "select 2" } },
@@ -963,6 +1017,8 @@ TEST_F( MainTest, ALineLongerThanTheReadersPiecesRunsAsTheSameLineShort )
         std::string              mTail;    /* after it: its first byte is the one moved across the cut */
         bool                     mAllRun;  /* every statement runs; else only the one after the line */
         char                     mFiller = 0;   /* what fills the line up to the cut, when not the usual */
+        int                      mRuns = -1;    /* how many statements run, when neither */
+        const char *             mSecret = nullptr;   /* a password the line holds, which nothing shows */
     } sShapes[] = {
         { "insert into tr1 values (1); /* note: ", " it's the first row */\n", true },
         { "insert into tr1 values (1); /* note: ", "*/ -- it's\n", true },
@@ -1005,9 +1061,33 @@ TEST_F( MainTest, ALineLongerThanTheReadersPiecesRunsAsTheSameLineShort )
         /* a NUL byte inside a block's first word or a comment before it refuses the whole block */
         { "", "beg\0in\ninsert into tr1 values (1);\nend;\n/\n"s, false, ' ' },
         { "", "decl\0are v integer;\nbegin\ninsert into tr1 values (1);\nend;\n/\n"s, false, ' ' },
-        { "", "/\0* the block */ begin\ninsert into tr1 values (1);\nend;\n/\n"s, false, ' ' },
+        { "", "/*\0+ the block */ begin\ninsert into tr1 values (1);\nend;\n/\n"s, false, ' ' },
         /* a byte-order mark before the line */
         { "\xEF\xBB\xBF/* a note on the row that comes next", " */ insert into tr1 values (1);\n", true },
+        /*
+         * a NUL byte beside or inside a two-byte token neither makes it nor ends a comment, nor parts a word:
+         * the line is refused, and what comes after it runs as the bytes on either side read
+         */
+        { "insert into tr1 values (1) ", "-\0- a note ;\n"s, false, ' ' },
+        { "insert into tr1 values (1) ", "--\0 a note ;\n"s, false, ' ', 1 },
+        { "insert into tr1 values (1) ", "\0-- a note ;\n"s, false, ' ', 1 },
+        { "insert into tr1 values (1) ", "/\0/ a note ;\n"s, false, ' ' },
+        { "insert into tr1 values (1); ", "/\0* put aside\n"s, false, ' ' },
+        { "insert into tr1 values (1); ", "/*\0 put aside\ndelete from keep;\n*/\n"s, false, ' ' },
+        { "insert into tr1 values (1); /* put aside ", "*\0/\ndelete from keep;\n*/\n"s, false },
+        { "insert into tr1 values (1) ", "/\0*+ a note */;\n"s, false, ' ' },
+        { "insert into tr1 values ('it", "'\0's ; x');\n"s, false },
+        { "select 1 from tr1 where 1 ", "<\0> 2;\n"s, false, ' ' },
+        { "begin\n  v ", ":\0= 1;\n  delete from keep;\nend;\n/\n"s, false, ' ' },
+        { "", "sel\0ect 1 from tr1;\n"s, false, ' ' },
+        /* a connect or an \\xa open after a comment or a statement on its line, in a comment after a ";" */
+        { "insert into tr1 values (1); /* who ", "*/ connect U9 Sup3rCut;\n", false, 0, -1, "Sup3rCut" },
+        { "insert into tr1 values (1); /* who */ ", "connect U9 Sup3rCut;\n", false, ' ', -1, "Sup3rCut" },
+        { "insert into tr1 values (1); /* the branch */ ", "xa open 'DSN=D;UID=U9;PWD=Sup3rCut';\n", false, ' ', -1,
+          "Sup3rCut" },
+        { "select a\n  from tr1 /* who */ ", "\\connect U9\nSup3rCut;\n", false, ' ', -1, "Sup3rCut" },
+        { "-- a note; ", "connect U9 Sup3rCut ; it's\n", false, ' ', -1, "Sup3rCut" },
+        { "insert into tr1 values (1); /* ", "connect U9 Sup3rCut\n*/\n", true, ' ', -1, "Sup3rCut" },
     };
     bool sFull = FullSweeps();
 
@@ -1022,7 +1102,11 @@ TEST_F( MainTest, ALineLongerThanTheReadersPiecesRunsAsTheSameLineShort )
         std::string sShort    = RunStream( sShape.mHead + std::string( 2, sFiller ) + sShape.mTail + sNext, false,
                                            &sStatus );
         auto        sShortRun = StatementsRun( sShort, 26, true );
-        if( sShape.mAllRun == true )
+        if( sShape.mRuns >= 0 )
+        {
+            EXPECT_EQ( sShortRun.size(), (size_t)sShape.mRuns ) << sShape.mHead << sShort;
+        }
+        else if( sShape.mAllRun == true )
         {
             EXPECT_EQ( sShortRun.size(), 3u ) << sShape.mHead << sShort;
             EXPECT_EQ( CountOf( sShort, "(40000)" ), 0u ) << sShape.mHead << sShort;
@@ -1030,6 +1114,14 @@ TEST_F( MainTest, ALineLongerThanTheReadersPiecesRunsAsTheSameLineShort )
         else
         {
             EXPECT_EQ( sShortRun.size(), 2u ) << sShape.mHead << sShort;
+        }
+        if( sShape.mTail.find( '\0' ) != std::string::npos )
+        {
+            EXPECT_EQ( CountOf( sShort, "(40068)" ), 1u ) << sShape.mHead << sShort;
+        }
+        if( sShape.mSecret != nullptr )
+        {
+            EXPECT_EQ( CountOf( sShort, sShape.mSecret ), 0u ) << sShape.mHead << sShort;
         }
 
         const size_t sLineStart = sShape.mHead.rfind( '\n' ) + 1;
@@ -1056,6 +1148,10 @@ TEST_F( MainTest, ALineLongerThanTheReadersPiecesRunsAsTheSameLineShort )
                         << sShape.mHead << " at " << sIndex;
                     EXPECT_EQ( CountOf( sOut, "(40071)" ), 0u ) << sShape.mHead << " at " << sIndex;
                     EXPECT_EQ( CountOf( sOut, "(40068)" ), CountOf( sShort, "(40068)" ) ) << sShape.mHead << " at " << sIndex;
+                    if( sShape.mSecret != nullptr )
+                    {
+                        EXPECT_EQ( CountOf( sOut, sShape.mSecret ), 0u ) << sShape.mHead << " at " << sIndex;
+                    }
                     STL_INIT_ERROR_STACK( &mErrorStack );
                 }
             }
@@ -1083,7 +1179,7 @@ TEST_F( MainTest, ACommentLineReadPastIsShownAsTheLineWhole )
     }
 
     stlStatus   sStatus;
-    std::string sOut = RunStream( "/*+ '*/ connect hedda lumen' */ -- " + sLong + " lumen\nselect 1 from t1;\n", false,
+    std::string sOut = RunStream( "/* a */ -- connect hedda lumen " + sLong + " lumen\nselect 1 from t1;\n", false,
                                   &sStatus );
     EXPECT_EQ( sOut.find( "lumen" ), std::string::npos ) << sOut.substr( 0, 200 );
     EXPECT_EQ( StatementsRun( sOut ), std::vector<std::string>{ "select 1 from t1" } );
@@ -1155,6 +1251,9 @@ public:
     std::string mScript;
     std::vector<std::string> mRun;       /* what each command hands the runner, in order */
     std::vector<int>         mRefused;   /* the lines refused for a NUL byte, in order */
+    std::vector<std::string> mSecrets;   /* passwords of connects after comments and statements: never shown */
+    size_t                   mSyntaxErrors = 0;   /* commands the classifier refuses (a connect after a statement) */
+    size_t                   mNuls = 0;           /* NUL bytes put beside a two-byte token or into a word */
 
     void Build( int aCommands )
     {
@@ -1164,11 +1263,23 @@ public:
         }
         for( int sId = 1; sId <= aCommands; sId++ )
         {
+            size_t sKind    = Pick( 6 );
+            int    sNulLine = 0;
             while( Pick( 3 ) == 0 )
             {
+                /* a NUL in a comment line before a command of one command's lines: the command goes with it */
+                if( ( sNulLine == 0 ) && ( sKind < 4 ) && ( Pick( 5 ) == 0 ) )
+                {
+                    sNulLine = NextLine();
+                    mScript += CommentLine( true, true );
+                    continue;
+                }
                 mScript += CommentLine( true );
             }
-            switch( Pick( 4 ) )
+
+            size_t sRuns    = mRun.size();
+            size_t sRefused = mRefused.size();
+            switch( sKind )
             {
                 case 0:
                     Statement( sId );
@@ -1179,9 +1290,21 @@ public:
                 case 2:
                     ToolCommand( sId );
                     break;
-                default:
+                case 3:
                     LongStatement( sId );
                     break;
+                case 4:
+                    NulCommand( sId );
+                    break;
+                default:
+                    ConnectAfterComment( sId );
+                    break;
+            }
+            if( sNulLine > 0 )
+            {
+                mRun.resize( sRuns );
+                mRefused.resize( sRefused );
+                mRefused.push_back( sNulLine );
             }
         }
     }
@@ -1216,7 +1339,7 @@ private:
      * carriage return among its blanks; a hint only between commands
      * (inside one the grammar takes it for a hint), a lone quote in it.
      */
-    std::string CommentLine( bool aBetween = false )
+    std::string CommentLine( bool aBetween = false, bool aNul = false )
     {
         static const char * const sHeads[] = { "-- note ; it's ", "// note ; \"q ", "/* note ; ' ", "/*+ 'it*/s' ; ",
                                                "/* a */ -- b ; '", "  // c '; ", "", "/* cr */\r-- d ",
@@ -1227,7 +1350,7 @@ private:
         {
             sKind = 2;
         }
-        std::string sHead = sHeads[sKind];
+        std::string sHead = sHeads[sKind] + ( aNul ? std::string( 1, '\0' ) : std::string() );
         return sHead + Pad( sHead.size() + 4, ( ( sKind == 6 ) || ( sKind == 8 ) ) ? ' ' : 'n' ) + sTails[sKind];
     }
 
@@ -1276,17 +1399,18 @@ private:
     void Statement( int aId )
     {
         std::string sText;
+        std::string sLead   = Lead( false );
         bool        sInsert = ( Pick( 3 ) != 0 );
         if( sInsert == false )
         {
             /* a hint in which "/\*\/" is a "/" and the hint's end, inline or on a line of its own */
-            sText = Lead( false ) + "delete" + ( ( Pick( 2 ) == 0 ) ? " " : "\n" ) + "/*+ full(t" + std::to_string( aId ) +
+            sText = std::string( "delete" ) + ( ( Pick( 2 ) == 0 ) ? " " : "\n" ) + "/*+ full(t" + std::to_string( aId ) +
                     ") /*/" + ( ( Pick( 2 ) == 0 ) ? " " : "\n" ) + "from t" + std::to_string( aId ) + " where a = " +
                     std::to_string( aId );
         }
         else
         {
-            sText = Lead( false ) + "insert into t" + std::to_string( aId ) + "\r values (" + std::to_string( aId ) + ")";
+            sText = "insert into t" + std::to_string( aId ) + "\r values (" + std::to_string( aId ) + ")";
         }
         if( ( sInsert == true ) && ( Pick( 2 ) == 0 ) )
         {
@@ -1294,9 +1418,9 @@ private:
             sText += "\n" + CommentLine() + "  , (0)";
         }
         /* a "*\/" after the "/\*\/" would make it a comment's start to the classifier: none here */
-        std::string sAfter = AfterSemicolon( sInsert == false );
-        mScript += sText + ";" + sAfter + "\n";
-        mRun.push_back( ( sAfter.find_first_not_of( ' ' ) == std::string::npos ) ? sText : sText + ";" + sAfter + "\n" );
+        /* the comments before its first word and after its ";" are no part of what runs */
+        mScript += sLead + sText + ";" + AfterSemicolon( sInsert == false ) + "\n";
+        mRun.push_back( sText );
     }
 
     void LongStatement( int aId )
@@ -1314,15 +1438,15 @@ private:
      */
     void Block( int aId )
     {
-        static const std::string sStarts[] = { "begin", "begin", "beg\0in"s, "/\0* b */ begin"s,
+        static const std::string sStarts[] = { "begin", "begin", "beg\0in"s, "/*\0+ b */ begin"s,
                                                "decl\0are v integer;\nbegin"s, "begin", "begin" };
         std::string sLead  = Lead( false );
         int         sFirst = NextLine() + (int)std::count( sLead.begin(), sLead.end(), '\n' );
         size_t      sBytes = Pick( STL_ARRAY_SIZE( sStarts ) );
         std::string sOdd   = ( sBytes == 0 ) ? std::string( "\xff\xfe" ) : ( sBytes == 1 ) ? std::string( 1, '\0' ) : "";
-        std::string sText  = sLead + sStarts[sBytes] + " -- b" + std::to_string( aId ) + "\n  insert into t" + std::to_string( aId ) +
-                             " values ('1" + sOdd + "');\n" + ( Pick( 2 ) == 0 ? CommentLine() : "" ) + "end;" +
-                             AfterSemicolon() + "\n";
+        std::string sBlock = sStarts[sBytes] + " -- b" + std::to_string( aId ) + "\n  insert into t" + std::to_string( aId ) +
+                             " values ('1" + sOdd + "');\n" + ( Pick( 2 ) == 0 ? CommentLine() : "" ) + "end;";
+        std::string sText  = sLead + sBlock + AfterSemicolon() + "\n";
         while( Pick( 2 ) == 0 )
         {
             sText += CommentLine();
@@ -1338,7 +1462,127 @@ private:
         }
         else
         {
-            mRun.push_back( sText );
+            mRun.push_back( sBlock );
+        }
+    }
+
+    /*
+     * A command with a NUL byte inside, before or after a two-byte token
+     * ("--", "//", "/\*", "*\/", a hint's mark, a doubled quote, the
+     * operators), or inside a word: the NUL never makes the token, ends a
+     * comment nor parts a word, so the command whose lines hold it is
+     * refused, its first NUL line named, and what follows runs as the bytes
+     * on either side of the NUL read.
+     */
+    void NulCommand( int aId )
+    {
+        static const char * const sOperators[] = { "..", "<>", "!=", "<=", ">=", "||", "<<", ">>", ":=" };
+        const std::string sTable = "t" + std::to_string( aId );
+        const std::string sNext  = "insert into " + sTable + " values (" + std::to_string( aId ) + ")";
+        const std::string sNul( 1, '\0' );
+        const size_t      sWhere = Pick( 3 );   /* inside the token, before it, after it */
+        const int         sLine  = NextLine();
+        auto              sWith  = [&]( const std::string & aToken )
+        {
+            size_t sAt = ( sWhere == 0 ) ? 1 + Pick( aToken.size() - 1 ) : ( sWhere == 1 ) ? 0 : aToken.size();
+            return aToken.substr( 0, sAt ) + sNul + aToken.substr( sAt );
+        };
+
+        mNuls++;
+        switch( Pick( 8 ) )
+        {
+            case 0:
+                mScript += "select a " + sWith( sOperators[Pick( STL_ARRAY_SIZE( sOperators ) )] ) + " b from " + sTable +
+                           ";\n";
+                mRefused.push_back( sLine );
+                break;
+            case 1:
+                /* no comment with the NUL inside its mark: the note's ";" ends the statement */
+                mScript += "select a from " + sTable + " " + sWith( ( Pick( 2 ) == 0 ) ? "--" : "//" ) + " a note ;\n" +
+                           sNext + ";\n";
+                mRefused.push_back( sLine );
+                if( sWhere == 0 )
+                {
+                    mRun.push_back( sNext );
+                }
+                break;
+            case 2:
+                /* a comment opened after the ";", or, with the NUL inside its mark, none: the lines after it run */
+                mScript += "select a from " + sTable + "; " + sWith( "/*" ) + " put aside\ndelete from keep;\n" +
+                           ( ( sWhere == 0 ) ? "" : "*/\n" ) + sNext + ";\n";
+                mRefused.push_back( sLine );
+                if( sWhere == 0 )
+                {
+                    mRun.push_back( "delete from keep" );
+                }
+                mRun.push_back( sNext );
+                break;
+            case 3:
+                /* no end of the comment with the NUL inside it: the comment goes on to the next "*\/" */
+                mScript += "select a from " + sTable + "; /* put aside\ndelete from keep; " + sWith( "*/" ) + "\n" +
+                           ( ( sWhere == 0 ) ? "*/\n" : "" ) + sNext + ";\n";
+                mRefused.push_back( sLine + 1 );
+                mRun.push_back( sNext );
+                break;
+            case 4:
+                mScript += "select " + sWith( "/*+" ) + " full(" + sTable + ") */ a from " + sTable + ";\n";
+                mRefused.push_back( sLine );
+                break;
+            case 5:
+                mScript += "select 'it" + sWith( "''" ) + "s ; x' from " + sTable + ";\n" + sNext + ";\n";
+                mRefused.push_back( sLine );
+                mRun.push_back( sNext );
+                break;
+            case 6:
+                /* the block is one, to its "/" line */
+                mScript += "begin\n  v " + sWith( ":=" ) + " 1;\n  delete from keep;\nend;\n/\n";
+                mRefused.push_back( sLine + 1 );
+                break;
+            default:
+                mScript += "sel" + sNul + "ect a from " + sTable + ";\n" + sNext + ";\n";
+                mRefused.push_back( sLine );
+                mRun.push_back( sNext );
+                break;
+        }
+    }
+
+    /*
+     * A connect or an \\xa open after a comment or a statement on its line,
+     * or inside a comment: the classifier refuses the statement with it,
+     * the statement before a comment runs alone, and no text shows the
+     * password.
+     */
+    void ConnectAfterComment( int aId )
+    {
+        const std::string sTable  = "t" + std::to_string( aId );
+        const std::string sSecret = "Quartz" + std::to_string( aId ) + "pw";
+
+        mSecrets.push_back( sSecret );
+        switch( Pick( 6 ) )
+        {
+            case 0:
+                mScript += "select a from " + sTable + "; /* who */ connect U9 " + sSecret + ";\n";
+                mSyntaxErrors++;
+                break;
+            case 1:
+                mScript += "select a from " + sTable + "; /*\n  who */ connect U9 " + sSecret + " as sysdba;\n";
+                mSyntaxErrors++;
+                break;
+            case 2:
+                mScript += "select a\n  from " + sTable + " /* who */ \\connect U9\n" + sSecret + ";\n";
+                mSyntaxErrors++;
+                break;
+            case 3:
+                mScript += "select a from " + sTable + "; /* the branch */ xa open 'DSN=D;UID=U9;PWD=" + sSecret + "';\n";
+                mSyntaxErrors++;
+                break;
+            case 4:
+                mScript += "insert into " + sTable + " values (1); /*\nconnect U9 " + sSecret + "\n*/\n";
+                mRun.push_back( "insert into " + sTable + " values (1)" );
+                break;
+            default:
+                mScript += "/* a */ -- connect U9 " + sSecret + " ; it's\n";
+                break;
         }
     }
 
@@ -1360,6 +1604,8 @@ TEST_F( MainTest, ARandomScriptRunsExactlyTheCommandsItHolds )
     const size_t sShown   = 200;   /* of each command's text: the error detail holds a part of a long one */
     size_t       sCommands = 0;
     size_t       sRefused  = 0;
+    size_t       sNuls     = 0;
+    size_t       sSecrets  = 0;
 
     for( int sRound = 0; sRound < sScripts; sRound++ )
     {
@@ -1388,17 +1634,28 @@ TEST_F( MainTest, ARandomScriptRunsExactlyTheCommandsItHolds )
             }
             EXPECT_EQ( CountOf( sOut, sHead ), sScript.mRun.size() ) << "round " << sRound;
             EXPECT_EQ( NulLinesRefused( sOut ), sScript.mRefused ) << "round " << sRound;
-            EXPECT_EQ( CountOf( sOut, "ERR-42000(" ), 0u ) << "round " << sRound << "\n" << sOut.substr( 0, 4000 );
+            EXPECT_EQ( CountOf( sOut, "ERR-42000(" ), sScript.mSyntaxErrors )
+                << "round " << sRound << "\n" << sOut.substr( 0, 4000 );
+            for( const std::string & sSecret : sScript.mSecrets )
+            {
+                EXPECT_EQ( CountOf( sOut, sSecret ), 0u )
+                    << "round " << sRound << ": " << sSecret << "\n"
+                    << "[[" << sOut.substr( sOut.find( sSecret ) - std::min<size_t>( sOut.find( sSecret ), 120 ), 200 ) << "]]";
+            }
             EXPECT_EQ( CountOf( sOut, "ERR-HY000(" ), sScript.mRefused.size() )
                 << "round " << sRound << "\n" << sOut.substr( 0, 4000 );
             STL_INIT_ERROR_STACK( &mErrorStack );
         }
         sCommands += sScript.mRun.size();
         sRefused += sScript.mRefused.size();
+        sNuls += sScript.mNuls;
+        sSecrets += sScript.mSecrets.size();
     }
     RecordProperty( "scripts", sScripts );
     RecordProperty( "commands_run", (int)sCommands );
     RecordProperty( "commands_refused", (int)sRefused );
+    RecordProperty( "nuls_beside_tokens", (int)sNuls );
+    RecordProperty( "connects_after_comments", (int)sSecrets );
 }
 
 /*
@@ -1462,8 +1719,11 @@ TEST_F( MainTest, ALineHoldingANulByteIsRefusedWithItsCommandNeverRunInPart )
     } sCases[] = {
         /* the statement is not cut at the NUL and finished by the next ";" */
         { "delete from k\0 where a = 1;\n;\nselect 2;\n"s, { 1 }, { "select 2" } },
-        /* a comment line does not swallow the line after it */
-        { "-- a \0 comment\ndelete from k where a = 2;\n"s, { 1 }, { "delete from k wh" } },
+        /* a comment line read before a command is a line of it: the command goes with it */
+        { "-- a \0 comment\ndelete from k where a = 2;\nselect 3;\n"s, { 1 }, { "select 3" } },
+        { "\0-- note\n\n// more\ndelete from k where a = 2;\nselect 3;\n"s, { 1 }, { "select 3" } },
+        /* comment lines that no command follows are still told */
+        { "select 3;\n-- the end \0\n"s, { 2 }, { "select 3" } },
         /* a tool command is not cut short, and takes no line with it */
         { "\\print\0 x\nselect 3;\n"s, { 1 }, { "select 3" } },
         /* a later line drops the whole statement being built */
@@ -1472,7 +1732,16 @@ TEST_F( MainTest, ALineHoldingANulByteIsRefusedWithItsCommandNeverRunInPart )
         { "BEGIN\n  NULL;\0\nEND;\n/\n"s, { 2 }, {} },
         /* the NUL in the second piece of a long line: the whole line goes, and it counts as one line */
         { "select 1;\nselect '" + sLong + "\0';\nselect 6;\n"s, { 2 }, { "select 1", "select 6" } },
-        { "-- " + sLong + "\0 tail\nselect 7;\n"s, { 1 }, { "select 7" } },
+        { "-- " + sLong + "\0 tail\nselect 7;\nselect 8;\n"s, { 1 }, { "select 8" } },
+        /* a NUL makes no comment's mark of the bytes beside it, and ends none: nothing commented out runs */
+        { "/* put aside *\0/\ndelete from k where a = 3;\n*/\nselect 8;\nselect 9;\n"s, { 1 }, { "select 9" } },
+        { "select 1 -\0- a note ;\nselect 10;\n"s, { 1 }, { "select 10" } },
+        { "select 1; /\0* a note\nselect 11;\n"s, { 1 }, { "select 11" } },
+        { "select 1 //\0 a note ;\n from k;\nselect 12;\n"s, { 1 }, { "select 12" } },
+        { "/*\0+ full(k) */ select 13 from k;\nselect 14;\n"s, { 1 }, { "select 14" } },
+        { "select 'it'\0's;' from k;\nselect 15;\n"s, { 1 }, { "select 15" } },
+        /* nor parts a word: the block stays one, to its "/" line */
+        { "beg\0in\n  v :\0= 1;\n  delete from k;\nend;\n/\nselect 16;\n"s, { 1 }, { "select 16" } },
     };
     for( const auto & sCase : sCases )
     {

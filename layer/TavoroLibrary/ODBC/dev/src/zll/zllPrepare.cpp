@@ -63,6 +63,12 @@ stlStatus zllNarrowStatementText( zlsStmt        * aStmt,
                                   stlInt64       * aNarrowLength,
                                   stlErrorStack  * aErrorStack )
 {
+    /* zero units at the end of the length are the text's end, as in the narrow functions */
+    while( ( aLength > 0 ) && ( aText != NULL ) && ( aText[aLength - 1] == 0 ) )
+    {
+        aLength--;
+    }
+
     /* the narrowed copy is read up to its terminator: a NUL inside would run a text cut short */
     for( stlInt64 i = 0; ( aText != NULL ) && ( i < aLength ); i++ )
     {

@@ -61,6 +61,14 @@ static stlStatus zlvGetSqlLength( stlChar       * aSql,
     {
         sLength = ( aSql == NULL ) ? 0 : (stlInt64)stlStrlen( aSql );
     }
+    else
+    {
+        /* a length that counts the terminator (sizeof of a literal): the NUL bytes at its end are the text's end */
+        while( ( sLength > 0 ) && ( aSql != NULL ) && ( aSql[sLength - 1] == '\0' ) )
+        {
+            sLength--;
+        }
+    }
 
     STL_TRY_THROW( sLength > 0, RAMP_ERR_BAD_LENGTH );
     /* the copy is read up to its terminator: a NUL inside would run a text cut short of what was given */
