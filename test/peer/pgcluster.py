@@ -379,8 +379,8 @@ def _install_objects(pgstore, conn, role):
     """The store's own objects and the sample dictionary's tables, made or updated by the set-up role of
     conn, read and called by the store's role."""
     pgstore.installObjects(conn, role)
-    from peerlib import pgdict
-    pgdict.installOn(conn, role)
+    from peerlib import pgcatalog
+    pgcatalog.installOn(conn, role)
 
 
 def _store_library():

@@ -879,8 +879,8 @@ class _Writer:
                 self.mSchemaBefore[sFirst] = RULES_SCHEMA if sName == 'DUAL' else pgnames.USER_SCHEMA
             elif sFirst != sLast and sName == 'PUBLIC':
                 self.mSchemaAt[sFirst] = pgnames.USER_SCHEMA
-        from . import pgdict                     # the dictionary's tables and member suffixes
-        pgdict.writeDictionaryNames(self, sTables)
+        from . import pgcatalog                  # the dictionary's tables and member suffixes
+        pgcatalog.writeDictionaryNames(self, sTables)
 
     def _systemName(self, k):
         t = self.tok(k)

@@ -552,12 +552,12 @@ _ARGUMENT_OIDS = {
 def _argumentType(aType):
     """The system's name of PostgreSQL's type of an argument (its text in PostgreSQL's message), as the
     dictionary names a column's type (DATA_TYPE); a type of no such name in capitals, without its schema."""
-    from . import dictionary, pgdict         # the dictionary reads the store
+    from . import dictionary, pgcatalog      # the dictionary reads the store
     sName = aType.strip().split('.')[-1].strip('"')
     sOid = _ARGUMENT_OIDS.get(sName, pgtypes.OID_NUMERIC if sName.startswith('vel_float_') else None)
     sDomain = sName if sName.startswith('vel_') and sName not in _ARGUMENT_OIDS else None
     try:
-        sDeclared = pgdict.systemType(sOid, -1, sDomain)
+        sDeclared = pgcatalog.systemType(sOid, -1, sDomain)
         return dictionary.describeType(sDeclared)['DATA_TYPE'] if sDeclared else sName.upper()
     except (KeyError, ValueError, TypeError):
         return sName.upper()
@@ -1184,7 +1184,7 @@ class PostgresSession:
         return sRun
 
     def _own(self, aSql, aPrepare, aParamRows=None):
-        """The reply of the live dictionary (pgdict) to a statement it answers or rewrites, or None; the
+        """The reply of the live dictionary (pgcatalog) to a statement it answers or rewrites, or None; the
         fixture's dictionary alone answers nothing here."""
         if not hasattr(self.mDictionary, 'sessionOf'):
             return None

@@ -20,7 +20,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'
 import pgserver  # noqa: E402
 import valueoracle  # noqa: E402
 from peerlib import images as im  # noqa: E402
-from peerlib import pgdict, pgrules, pgsql, pgstore, sqlgrammar, sqltext  # noqa: E402
+from peerlib import pgcatalog, pgrules, pgsql, pgstore, sqlgrammar, sqltext  # noqa: E402
 from peerlib.codec import DEFAULT_PACKET_SIZE, LITTLE  # noqa: E402
 from peerlib.faults import Faults  # noqa: E402
 from peerlib.session import (TMENDRSCAN, TMSTARTRSCAN, CommandLog, PeerConfig, ServerState,  # noqa: E402
@@ -222,7 +222,7 @@ class NamesTest(_Case):
 
     def test_an_invalid_view_compiled_once_its_table_is_back(self):
         # the live dictionary keeps the system's text of a view's query, from which it is made again
-        sDictionary = pgdict.PgDictionary()
+        sDictionary = pgcatalog.PgDictionary()
         self.addCleanup(sDictionary.close)
         sStore = pgstore.PostgresStore(gDsn, sDictionary, LOCK_WAIT)
         self.addCleanup(sStore.close)
