@@ -544,9 +544,9 @@ def _liveRows():
                      INDEX_NAME='lc.constraint_name', TABLESPACE_ID='lc.tablespace_id', PHYSICAL_ID='lc.conindid::int8',
                      INDEX_TYPE="'BTREE'", IS_UNIQUE='true', BY_CONSTRAINT='true', TABLE_SCHEMA_ID='lc.schema_id',
                      TABLE_ID='lc.relid::int8', IS_BUILTIN='false')
-    sIndexes = ("(SELECT lc.conindid AS physical_id FROM %s WHERE lc.contype IN ('p', 'u') UNION ALL "
-                "SELECT si.indexrelid FROM %s JOIN %s.store_indexes si ON si.relid = lr.relid) x CROSS JOIN %s"
-                % (sLc, sLr, s, sMembers))
+    sIndexes = ("(SELECT lc.conindid AS physical_id, lc.relid, lc.index_id FROM %s WHERE lc.contype IN ('p', 'u') "
+                "UNION ALL SELECT si.indexrelid, si.relid, si.index_id FROM %s JOIN %s.store_indexes si "
+                "ON si.relid = lr.relid) x CROSS JOIN %s" % (sLc, sLr, s, sMembers))
     sViewer = '%s.viewer($1) v' % s
     sReferenced = ("(SELECT k.constraint_name FROM %s.store_constraints k WHERE k.conindid = lc.conindid "
                    "AND k.contype IN ('p', 'u') ORDER BY k.oid DESC LIMIT 1)" % s)
@@ -555,7 +555,7 @@ def _liveRows():
         ('DEFINITION_SCHEMA', 'TABLES'): [(dict(
             sTable, TABLE_NAME='lr.table_name', TABLE_TYPE='lr.table_type', TABLESPACE_ID='lr.tablespace_id',
             PHYSICAL_ID='lr.relid::int8', IS_BUILTIN='false', HAS_GSI='false', IS_SET_SUPPLOG_PK='false',
-            COMMENTS='lr.comments'), sLr)],
+            COMMENTS='lr.comments'), sLr, ['lr.relid'])],
         ('DEFINITION_SCHEMA', 'VIEWS'): [(dict(
             TABLE_ID='lr.relid::int8',
             VIEW_COLUMNS="(SELECT '( ' || string_agg('\"' || replace(sa.column_name, '\"', '\"\"') || '\"', ', ' "
@@ -566,84 +566,84 @@ def _liveRows():
                             "pg_catalog.pg_rewrite rw %s WHERE rw.ev_class = lr.relid AND rw.rulename = '_RETURN'), ''), "
                             "'^\\s+|\\s+$', '', 'g'), ';+$', ''), '^\\s+|\\s+$', '', 'g')"
                             % _description('d', 'rw.oid', 'pg_rewrite')),
-            '%s WHERE lr.is_view' % sLr)],
+            '%s WHERE lr.is_view' % sLr, ['lr.relid'])],
         ('DEFINITION_SCHEMA', 'COLUMNS'): [(dict(
             sTable, COLUMN_ID='sc.column_id', COLUMN_NAME='sc.column_name', PHYSICAL_ORDINAL_POSITION='sc.position',
             LOGICAL_ORDINAL_POSITION='sc.position', DTD_IDENTIFIER='sc.column_id',
             COLUMN_DEFAULT="'DEFAULT ' || sc.default_text", IS_NULLABLE='lr.is_view OR NOT sc.attnotnull',
             IS_UNUSED='false', IS_IDENTITY='false', COMMENTS='sc.comments'),
-            '%s JOIN %s.store_columns sc ON sc.relid = lr.relid' % (sLr, s))],
+            '%s JOIN %s.store_columns sc ON sc.relid = lr.relid' % (sLr, s), ['lr.relid', 'sc.attnum'])],
         ('DEFINITION_SCHEMA', 'DATA_TYPE_DESCRIPTOR'): [(dict(
             DTD_IDENTIFIER='sa.column_id', DATA_TYPE_ID='sa.data_type_id',
             STRING_LENGTH_UNIT_ID='sa.string_length_unit_id', CHARACTER_MAXIMUM_LENGTH='sa.character_maximum_length',
             NUMERIC_PRECISION='sa.numeric_precision', NUMERIC_SCALE='sa.descriptor_scale',
             DATETIME_PRECISION='sa.datetime_precision', INTERVAL_TYPE_ID='sa.interval_type_id',
             INTERVAL_PRECISION='sa.interval_precision'),
-            '%s JOIN %s.store_attributes sa ON sa.relid = lr.relid' % (sLr, s))],
+            '%s JOIN %s.store_attributes sa ON sa.relid = lr.relid' % (sLr, s), ['lr.relid', 'sa.attnum'])],
         ('DEFINITION_SCHEMA', 'TABLE_CONSTRAINTS'): [
             (dict(CONSTRAINT_OWNER_ID='lr.owner_id', CONSTRAINT_SCHEMA_ID='lr.schema_id', CONSTRAINT_ID=sNotNullId,
                   CONSTRAINT_NAME="lr.table_name || '_' || sa.column_name || '_NOT_NULL'",
                   TABLE_OWNER_ID='lr.owner_id', TABLE_SCHEMA_ID='lr.schema_id', TABLE_ID='lr.relid::int8',
                   CONSTRAINT_TYPE="'NOT NULL'", IS_DEFERRABLE='false', INITIALLY_DEFERRED='false', IS_BUILTIN='false'),
-             sNotNull),
+             sNotNull, [sNotNullId]),
             (dict(sConstraint, CONSTRAINT_ID='lc.constraint_id', CONSTRAINT_NAME='lc.constraint_name',
                   CONSTRAINT_TYPE="CASE lc.contype WHEN 'p' THEN 'PRIMARY KEY' WHEN 'u' THEN 'UNIQUE' "
                                   "WHEN 'f' THEN 'FOREIGN KEY' ELSE 'CHECK' END",
                   IS_DEFERRABLE="lc.contype = 'u' AND lc.condeferrable",
-                  ASSOCIATED_INDEX_ID="CASE WHEN lc.contype IN ('p', 'u') THEN lc.index_id END"), sLc)],
+                  ASSOCIATED_INDEX_ID="CASE WHEN lc.contype IN ('p', 'u') THEN lc.index_id END"), sLc, ['lc.constraint_id'])],
         ('DEFINITION_SCHEMA', 'KEY_COLUMN_USAGE'): [(dict(
             CONSTRAINT_ID='lc.constraint_id', TABLE_ID='lc.relid::int8',
             COLUMN_ID='(lc.relid::int8 << 16) + kc.attnum', ORDINAL_POSITION='kc.n'),
-            "%s %s WHERE lc.contype IN ('p', 'u', 'f')" % (sLc, sKeyColumns))],
+            "%s %s WHERE lc.contype IN ('p', 'u', 'f')" % (sLc, sKeyColumns), ['lc.constraint_id', 'kc.n'])],
         ('DEFINITION_SCHEMA', 'CHECK_COLUMN_USAGE'): [
-            (dict(CONSTRAINT_ID=sNotNullId, TABLE_ID='lr.relid::int8', COLUMN_ID='sa.column_id'), sNotNull),
+            (dict(CONSTRAINT_ID=sNotNullId, TABLE_ID='lr.relid::int8', COLUMN_ID='sa.column_id'), sNotNull, [sNotNullId]),
             (dict(CONSTRAINT_ID='lc.constraint_id', TABLE_ID='lc.relid::int8',
                   COLUMN_ID='(lc.relid::int8 << 16) + kc.attnum'),
-             "%s CROSS JOIN LATERAL unnest(lc.conkey) AS kc(attnum) WHERE lc.contype = 'c'" % sLc)],
+             "%s CROSS JOIN LATERAL unnest(lc.conkey) AS kc(attnum) WHERE lc.contype = 'c'" % sLc, ['lc.constraint_id', 'kc.attnum'])],
         ('DEFINITION_SCHEMA', 'INDEXES'): [
-            (sKeyIndex, "%s WHERE lc.contype IN ('p', 'u')" % sLc),
+            (sKeyIndex, "%s WHERE lc.contype IN ('p', 'u')" % sLc, ['lc.index_id']),
             (dict(sKeyIndex, OWNER_ID='lr.owner_id', SCHEMA_ID='lr.schema_id', INDEX_ID='si.index_id',
                   INDEX_NAME='si.index_name', TABLESPACE_ID='lr.tablespace_id', PHYSICAL_ID='si.indexrelid::int8',
                   IS_UNIQUE='si.indisunique', BY_CONSTRAINT='false', TABLE_SCHEMA_ID='lr.schema_id',
                   TABLE_ID='lr.relid::int8', COMMENTS='si.comments'),
-             '%s JOIN %s.store_indexes si ON si.relid = lr.relid' % (sLr, s))],
+             '%s JOIN %s.store_indexes si ON si.relid = lr.relid' % (sLr, s), ['si.index_id'])],
         ('DEFINITION_SCHEMA', 'INDEX_KEY_COLUMN_USAGE'): [
             (dict(INDEX_SCHEMA_ID='lc.schema_id', INDEX_ID='lc.index_id', TABLE_ID='lc.relid::int8',
                   COLUMN_ID='sa.column_id', ORDINAL_POSITION='kc.n',
                   IS_ASCENDING_ORDER='NOT coalesce(ik.descending, false)',
                   IS_NULLS_FIRST='coalesce(ik.nulls_first, false)'),
-             "%s %s %s WHERE lc.contype IN ('p', 'u')" % (sLc, sKeyColumns, sKeyOf)),
+             "%s %s %s WHERE lc.contype IN ('p', 'u')" % (sLc, sKeyColumns, sKeyOf), ['lc.index_id', 'kc.n']),
             (dict(INDEX_SCHEMA_ID='lr.schema_id', INDEX_ID='si.index_id', TABLE_ID='lr.relid::int8',
                   COLUMN_ID='sa.column_id', ORDINAL_POSITION='ik.ordinal_position',
-                  IS_ASCENDING_ORDER='NOT ik.descending', IS_NULLS_FIRST='ik.nulls_first'), sPlain)],
+                  IS_ASCENDING_ORDER='NOT ik.descending', IS_NULLS_FIRST='ik.nulls_first'), sPlain, ['si.index_id', 'ik.ordinal_position'])],
         ('DEFINITION_SCHEMA', 'TABLE_PRIVILEGES'): [(dict(
             SCHEMA_ID='lr.schema_id', TABLE_ID='lr.relid::int8',
             GRANTOR_ID="(SELECT x.auth_id FROM %s x WHERE x.authorization_name = '_SYSTEM')"
                        % _fixture('DEFINITION_SCHEMA', 'AUTHORIZATIONS'),
             GRANTEE_ID='lr.owner_id', PRIVILEGE_TYPE_ID=str(dictionary_grants.PRIVILEGE_TYPE_IDS['SELECT']),
-            PRIVILEGE_TYPE="'SELECT'", IS_GRANTABLE='true', IS_BUILTIN='false'), sLr)],
+            PRIVILEGE_TYPE="'SELECT'", IS_GRANTABLE='true', IS_BUILTIN='false'), sLr, ['lr.relid'])],
         ('FIXED_TABLE_SCHEMA', 'X$TABLE_CACHE'): [(dict(
             CLUSTER_MEMBER_ID='m.member_id', PHYSICAL_ID='lr.relid::int8',
             TABLE_TYPE="'%s'" % dictionary._TABLE_PHYSICAL['table_type'],
             **{k.upper(): _physical(dictionary._TABLE_PHYSICAL, k) for k in ('pctfree', 'pctused', 'initrans',
                                                                              'maxtrans')}),
-            '%s CROSS JOIN %s' % (sLr, sMembers))],
+            '%s CROSS JOIN %s' % (sLr, sMembers), ['lr.relid', 'm.member_id'])],
         ('FIXED_TABLE_SCHEMA', 'X$SEGMENT'): [
             (dict(CLUSTER_MEMBER_ID='m.member_id', PHYSICAL_ID='lr.relid::int8',
                   **{'%s_EXTENTS' % k.upper(): _physical(dictionary._TABLE_PHYSICAL, k)
                      for k in ('initial', 'next', 'min', 'max')}),
-             '%s CROSS JOIN %s' % (sLr, sMembers)),
+             '%s CROSS JOIN %s' % (sLr, sMembers), ['lr.relid', '0', 'm.member_id']),
             (dict(CLUSTER_MEMBER_ID='m.member_id', PHYSICAL_ID='x.physical_id::int8',
                   **{'%s_EXTENTS' % k.upper(): _physical(dictionary._INDEX_PHYSICAL, k)
-                     for k in ('initial', 'next', 'min', 'max')}), sIndexes)],
+                     for k in ('initial', 'next', 'min', 'max')}), sIndexes, ['x.relid', 'x.index_id', 'm.member_id'])],
         ('FIXED_TABLE_SCHEMA', 'X$INDEX_HEADER'): [(dict(
             CLUSTER_MEMBER_ID='m.member_id', PHYSICAL_ID='x.physical_id::int8',
             IS_LOGGING=_physical(dictionary._INDEX_PHYSICAL, 'logging'),
             **{k.upper(): _physical(dictionary._INDEX_PHYSICAL, k) for k in ('pctfree', 'initrans', 'maxtrans')}),
-            sIndexes)],
+            sIndexes, ['x.relid', 'x.index_id', 'm.member_id'])],
         ('INFORMATION_SCHEMA', 'TABLES'): [(dict(
             sWhere, TABLE_TYPE='lr.table_type', DBC_TABLE_TYPE="CASE WHEN lr.is_view THEN 'VIEW' ELSE 'TABLE' END",
-            COMMENTS='lr.comments'), sLr)],
+            COMMENTS='lr.comments'), sLr, ['lr.relid'])],
         ('INFORMATION_SCHEMA', 'COLUMNS'): [(dict(
             sWhere, COLUMN_NAME='sc.column_name', ORDINAL_POSITION='sc.position', COLUMN_DEFAULT='sc.default_text',
             IS_NULLABLE="CASE WHEN lr.is_view OR NOT sc.attnotnull THEN 'TRUE' ELSE 'FALSE' END",
@@ -652,24 +652,26 @@ def _liveRows():
             NUMERIC_PRECISION_RADIX='sc.numeric_precision_radix', NUMERIC_SCALE='sc.numeric_scale',
             DATETIME_PRECISION='sc.datetime_precision', INTERVAL_PRECISION='sc.interval_precision',
             COMMENTS='sc.comments'),
-            '%s JOIN %s.store_columns sc ON sc.relid = lr.relid' % (sLr, s))],
+            '%s JOIN %s.store_columns sc ON sc.relid = lr.relid' % (sLr, s), ['lr.relid', 'sc.attnum'])],
         ('INFORMATION_SCHEMA', 'TABLE_CONSTRAINTS'): [(dict(
             sKeyWhere, CONSTRAINT_CATALOG="'%s'" % dictionary.CATALOG, CONSTRAINT_SCHEMA='lc.schema_name',
-            CONSTRAINT_NAME='lc.constraint_name', CONSTRAINT_TYPE="'PRIMARY KEY'"), "%s WHERE lc.contype = 'p'" % sLc)],
+            CONSTRAINT_NAME='lc.constraint_name', CONSTRAINT_TYPE="'PRIMARY KEY'"), "%s WHERE lc.contype = 'p'" % sLc, ['lc.relid'])],
         ('INFORMATION_SCHEMA', 'KEY_COLUMN_USAGE'): [(dict(
             sKeyWhere, CONSTRAINT_CATALOG="'%s'" % dictionary.CATALOG, CONSTRAINT_SCHEMA='lc.schema_name',
             CONSTRAINT_NAME='lc.constraint_name', COLUMN_NAME='sa.column_name', ORDINAL_POSITION='kc.n'),
-            "%s %s %s WHERE lc.contype = 'p'" % (sLc, sKeyColumns, sKeyOf))],
+            "%s %s %s WHERE lc.contype = 'p'" % (sLc, sKeyColumns, sKeyOf), ['lc.relid', 'kc.n'])],
         ('INFORMATION_SCHEMA', 'STATISTICS'): [
             (dict(sKeyWhere, NON_UNIQUE='false', INDEX_SCHEMA='lc.schema_name', INDEX_NAME='lc.constraint_name',
                   STAT_TYPE="'INDEX OTHER'", ORDINAL_POSITION='kc.n', COLUMN_NAME='sa.column_name',
                   # the primary key's own rows say every column ascending
                   IS_ASCENDING_ORDER="lc.contype = 'p' OR NOT coalesce(ik.descending, false)", CARDINALITY='0',
                   PAGES='1'),
-             "%s %s %s WHERE lc.contype IN ('p', 'u')" % (sLc, sKeyColumns, sKeyOf)),
+             "%s %s %s WHERE lc.contype IN ('p', 'u')" % (sLc, sKeyColumns, sKeyOf),
+             ['lc.relid', "CASE lc.contype WHEN 'p' THEN 0 ELSE 2 END", 'lc.index_id', 'kc.n']),
             (dict(sWhere, NON_UNIQUE='NOT si.indisunique', INDEX_SCHEMA='lr.schema_name', INDEX_NAME='si.index_name',
                   STAT_TYPE="'INDEX OTHER'", ORDINAL_POSITION='ik.ordinal_position', COLUMN_NAME='sa.column_name',
-                  IS_ASCENDING_ORDER='NOT ik.descending', CARDINALITY='0', PAGES='1'), sPlain)],
+                  IS_ASCENDING_ORDER='NOT ik.descending', CARDINALITY='0', PAGES='1'), sPlain,
+             ['lr.relid', '1', 'si.index_id', 'ik.ordinal_position'])],
         ('INFORMATION_SCHEMA', 'REFERENTIAL_CONSTRAINTS'): [(dict(
             CONSTRAINT_CATALOG="'%s'" % dictionary.CATALOG, CONSTRAINT_SCHEMA='lc.schema_name',
             CONSTRAINT_NAME='lc.constraint_name', CONSTRAINT_TABLE_NAME='lc.table_name',
@@ -683,16 +685,16 @@ def _liveRows():
             "%s CROSS JOIN LATERAL unnest(lc.conkey, lc.confkey) WITH ORDINALITY AS kc(attnum, parent, n) "
             "JOIN %s.store_attributes sa ON sa.relid = lc.relid AND sa.attnum = kc.attnum "
             "JOIN pg_catalog.pg_attribute pa ON pa.attrelid = lc.confrelid AND pa.attnum = kc.parent "
-            "WHERE lc.contype = 'f'" % (sLc, s))],
+            "WHERE lc.contype = 'f'" % (sLc, s), ['lc.constraint_id', 'kc.n'])],
         ('DEFINITION_SCHEMA', 'AUTHORIZATIONS'): [(dict(
             AUTH_ID='v.auth_id', AUTHORIZATION_NAME='v.user_name', AUTHORIZATION_TYPE="'USER'", IS_BUILTIN='false'),
-            '%s WHERE NOT v.auth_known' % sViewer)],
-        ('DEFINITION_SCHEMA', 'USERS'): [(dict(AUTH_ID='v.auth_id'), '%s WHERE NOT v.auth_known' % sViewer)],
+            '%s WHERE NOT v.auth_known' % sViewer, [])],
+        ('DEFINITION_SCHEMA', 'USERS'): [(dict(AUTH_ID='v.auth_id'), '%s WHERE NOT v.auth_known' % sViewer, [])],
         ('DEFINITION_SCHEMA', 'SCHEMATA'): [(dict(
             SCHEMA_ID='v.schema_id', SCHEMA_NAME='v.schema_name', OWNER_ID='v.auth_id', IS_BUILTIN='false'),
-            '%s WHERE NOT v.path_known AND NOT v.schema_known' % sViewer)],
+            '%s WHERE NOT v.path_known AND NOT v.schema_known' % sViewer, [])],
         ('DEFINITION_SCHEMA', 'USER_SCHEMA_PATH'): [(dict(
-            AUTH_ID='v.auth_id', SCHEMA_ID='v.schema_id', SEARCH_ORDER='1'), '%s WHERE NOT v.path_known' % sViewer)],
+            AUTH_ID='v.auth_id', SCHEMA_ID='v.schema_id', SEARCH_ORDER='1'), '%s WHERE NOT v.path_known' % sViewer, [])],
     }
 
 
@@ -713,12 +715,19 @@ def _dictionaryFunctions():
                 if c == 'character_value' else c for c, t in sTypes), fixtureTable(sRelation))]
         else:
             sSelects = ['SELECT * FROM %s' % fixtureTable(sRelation)]
-        for sValues, sFrom in sLive.get((sSchema, sTable), []):
+        sLegs = []
+        for sValues, sFrom, sKeys in sLive.get((sSchema, sTable), []):
             sUnknown = set(sValues) - {c for c, _ in sColumns}
             if sUnknown:
                 raise KeyError('%s.%s has no column %s' % (sSchema, sTable, ', '.join(sorted(sUnknown))))
-            sSelects.append('SELECT %s FROM %s' % (', '.join(
-                '(%s)::%s' % (sValues.get(c, 'NULL'), t) for (c, _), (_, t) in zip(sColumns, sTypes)), sFrom))
+            sLegs.append('SELECT %s FROM %s' % (', '.join(
+                ['(%s)::%s AS %s' % (sValues.get(c, 'NULL'), t, names.quote(n))
+                 for (c, _), (n, t) in zip(sColumns, sTypes)] +
+                ['(%s)::int8 AS vel_k%d' % (k, i) for i, k in enumerate((sKeys + ['0'] * 4)[:4])]), sFrom))
+        if sLegs:
+            # the store's objects in the order they were made, each one's rows as the fixture writes them
+            sSelects.append('(SELECT %s FROM (%s) l ORDER BY vel_k0, vel_k1, vel_k2, vel_k3)' % (
+                ', '.join(names.quote(c) for c, _ in sTypes), '\nUNION ALL\n'.join(sLegs)))
         sOut.append('CREATE FUNCTION %s.%s(text) RETURNS SETOF %s LANGUAGE sql STABLE AS $vel$\n%s\n$vel$;' % (
             SCHEMA, names.quote(sRelation), fixtureTable(sRelation), '\nUNION ALL\n'.join(sSelects)))
     return '\n'.join(sOut)
@@ -1003,7 +1012,11 @@ def writeDictionaryNames(aWriter, aTables):
         if not sReads:
             aWriter.refuse(sFirst)        # the dictionary is read only
         sKey = (aWriter._systemName(sFirst), aWriter._systemName(sLast))
-        sTable = dictionaryTable(relationName(*sKey), aWriter.mUser)
+        if sKey in dictionary.VIEWS:
+            sTable = dictionaryTable(relationName(*sKey), aWriter.mUser)
+        else:
+            # no table of the dictionary's: PostgreSQL finds none of that name, and says so
+            sTable = 'pg_temp.%s' % names.quote(relationName(*sKey))
         sNext = aWriter.tok(sLast + 1)
         if sNext is not None and sNext.mText == '.':
             # schema.table.column: the table's name in the query

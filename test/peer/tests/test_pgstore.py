@@ -839,7 +839,7 @@ class RefusalsTest(_Case):
         "copy t to '/tmp/velpgstore-copied'", "copy t from '/etc/passwd'", 'set search_path = pg_catalog',
         'listen t', "notify t", "select E'\\x41' from dual", "select pg_read_file('/etc/passwd') from dual",
         "select lo_import('/etc/passwd') from dual", "select * from pg_shadow", 'select * from pg_catalog.pg_class',
-        'select * from information_schema.tables', 'delete from t; delete from t', 'vacuum t', 'end',
+        'select * from information_schema.sql_features', 'delete from t; delete from t', 'vacuum t', 'end',
         "'COMMIT'", '"COMMIT"', "select int4 '5' from dual", 'select n from t where n = ANY(ARRAY[1])',
         "select current_setting('data_directory') from dual",
         'select n from t where n in (select generate_series(1, 3))',
