@@ -83,8 +83,8 @@ _TIME_OIDS = ((pgtypes.OID_TIME, im.TIME), (pgtypes.OID_TIMETZ, im.TIME_TZ), (pg
 _INTERVAL_FIELDS = (('YEAR', 4), ('MONTH', 2), ('DAY', 8), ('HOUR', 1024), ('MINUTE', 2048), ('SECOND', 4096))
 
 
-def _lengthDomainRe(aPattern, aDigits):
-    return "'^%s%s$'" % (re.escape(aPattern.split('%d')[0]), aDigits)
+def _prefix(aPattern):
+    return "'%s'" % aPattern.split('%d')[0]
 
 
 def _image(aType, aPrecision='NULL', aScale='NULL', aUnit=0, aIndicator=0):
@@ -92,15 +92,17 @@ def _image(aType, aPrecision='NULL', aScale='NULL', aUnit=0, aIndicator=0):
 
 
 def _imageCase():
+    """The SQL of the image array, over b.base, b.mod, b.dom, b.pre and b.digits (a domain's name without
+    the digits it ends with, and those digits) and iq (_intervalQualifiers)."""
     sOut = ["CASE WHEN b.dom = '%s' THEN %s" % (pgtypes.DATE_DOMAIN, _image(im.DATE))]
     for sDomain, sType in ((pgtypes.ZONED_DOMAIN, im.TIMESTAMP_TZ), (pgtypes.ZONED_TIME_DOMAIN, im.TIME_TZ)):
-        sOut.append("WHEN b.dom ~ %s THEN %s" % (_lengthDomainRe(sDomain, '[0-6]'),
-                                                 _image(sType, "substring(b.dom from '[0-9]+$')::int4")))
+        sOut.append("WHEN b.pre = %s AND b.digits IN ('0', '1', '2', '3', '4', '5', '6') THEN %s"
+                    % (_prefix(sDomain), _image(sType, 'b.digits::int4')))
     sOut.append("WHEN b.dom = '%s' THEN %s" % (pgtypes.LONG_VARCHAR_DOMAIN, _image(im.LONGVARCHAR)))
     for sDomain, sType, sUnit in _LENGTH_DOMAINS:
         # a length PostgreSQL's integer could not hold names no domain of the store's
-        sOut.append("WHEN b.dom ~ %s THEN %s" % (_lengthDomainRe(sDomain, '[0-9]{1,9}'),
-                                                 _image(sType, "substring(b.dom from '[0-9]+$')::int4", 'NULL', sUnit)))
+        sOut.append("WHEN b.pre = %s AND length(b.digits) BETWEEN 1 AND 9 THEN %s"
+                    % (_prefix(sDomain), _image(sType, 'b.digits::int4', 'NULL', sUnit)))
     sOut += ['WHEN b.dom IS NULL AND b.base = %d THEN %s' % (pgtypes.OID_TEXT, _image(im.LONGVARCHAR)),
              'WHEN b.dom IS NULL AND b.base = %d THEN %s' % (pgtypes.OID_BYTEA, _image(im.LONGVARBINARY)),
              # the scale is 11 bits, signed (PostgreSQL keeps scales below zero)
@@ -339,9 +341,14 @@ SELECT i.relid, i.attnum, (i.relid::int8 << 16) + i.attnum AS column_id, {name} 
           FROM (SELECT a.attrelid AS relid, a.attnum, a.attname, a.attnotnull,
                        CASE WHEN t.typtype = 'd' THEN t.typbasetype ELSE a.atttypid END AS base,
                        CASE WHEN t.typtype = 'd' THEN t.typtypmod ELSE a.atttypmod END AS mod,
-                       CASE WHEN t.typtype = 'd' THEN t.typname::text END AS dom
+                       CASE WHEN t.typtype = 'd' THEN t.typname::text END AS dom,
+                       CASE WHEN t.typtype = 'd' THEN rtrim(t.typname, '0123456789') END AS pre,
+                       CASE WHEN t.typtype = 'd' THEN substr(t.typname, length(rtrim(t.typname, '0123456789')) + 1)
+                       END AS digits
                   FROM pg_catalog.pg_class c
-                  JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped
+                  -- the relation's own columns by its index, not a reading of every column there is
+                  CROSS JOIN LATERAL (SELECT * FROM pg_catalog.pg_attribute a
+                                       WHERE a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped OFFSET 0) a
                   JOIN pg_catalog.pg_type t ON t.oid = a.atttypid
                  WHERE c.relnamespace = {user} AND c.relkind IN {kinds}
                 OFFSET 0) b
