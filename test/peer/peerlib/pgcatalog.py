@@ -141,6 +141,22 @@ def _intervalQualifiers():
     return '(VALUES %s) iq(bits, qualifier, indicator, seconds)' % ', '.join(sRows)
 
 
+def _known():
+    """The SQL of whether a column (pg_attribute a of pg_type t) is of a type the system has a name for: what
+    _imageCase reads as an image type."""
+    sBase = "CASE WHEN t.typtype = 'd' THEN t.typbasetype ELSE a.atttypid END"
+    sMod = "CASE WHEN t.typtype = 'd' THEN t.typtypmod ELSE a.atttypmod END"
+    sOids = sorted({o for o, _ in _SIMPLE_OIDS + _TIME_OIDS} | {
+        pgtypes.OID_NUMERIC, pgtypes.OID_BPCHAR, pgtypes.OID_VARCHAR, pgtypes.OID_TEXT, pgtypes.OID_UNKNOWN,
+        pgtypes.OID_BYTEA, pgtypes.OID_DATE})
+    sBits = sorted(set(int(b) for b in re.findall(r'\((\d+), \'', _intervalQualifiers())))
+    return ("(%s IN (%s) OR (%s = %d AND (%s < 0 OR ((%s) >> 16) & 32767 IN (%s))) OR (t.typtype = 'd' "
+            "AND rtrim(t.typname, '0123456789') IN (%s, %s) AND substr(t.typname, length(rtrim(t.typname, "
+            "'0123456789')) + 1) IN ('0', '1', '2', '3', '4', '5', '6')))" % (
+                sBase, ', '.join(map(str, sOids)), sBase, pgtypes.OID_INTERVAL, sMod, sMod,
+                ', '.join(map(str, sBits)), _prefix(pgtypes.ZONED_DOMAIN), _prefix(pgtypes.ZONED_TIME_DOMAIN)))
+
+
 def _typeFields():
     """f: the dictionary's fields of the image type i.t (precision i.p, scale i.s, unit i.u, indicator i.ind)."""
     sChars = (im.CHARACTER, im.VARCHAR, im.BINARY, im.VARBINARY)
@@ -335,7 +351,8 @@ def _storeViews():
     a relation (which would wait for another session's lock on it) but PostgreSQL's text of a view whose
     system's text was not kept."""
     return """
-CREATE VIEW {s}.store_attributes AS
+-- the store's columns and what the dictionary says of their types
+CREATE VIEW {s}.store_types AS
 SELECT i.relid, i.attnum, (i.relid::int8 << 16) + i.attnum AS column_id, {name} AS column_name, i.attnotnull, f.*
   FROM (SELECT b.relid, b.attnum, b.attname, b.attnotnull, iq.qualifier, {image} AS a
           FROM (SELECT a.attrelid AS relid, a.attnum, a.attname, a.attnotnull,
@@ -358,15 +375,25 @@ SELECT i.relid, i.attnum, (i.relid::int8 << 16) + i.attnum AS column_id, {name} 
                              i0.a[3] AS s, i0.a[4] AS u, i0.a[5] AS ind) i
   {fields};
 
+-- the store's columns, their names and ids
+CREATE VIEW {s}.store_attributes AS
+SELECT a.attrelid AS relid, a.attnum, (a.attrelid::int8 << 16) + a.attnum AS column_id, {attname} AS column_name,
+       a.attnotnull
+  FROM pg_catalog.pg_class c
+  CROSS JOIN LATERAL (SELECT * FROM pg_catalog.pg_attribute a
+                       WHERE a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped OFFSET 0) a
+ WHERE c.relnamespace = {user} AND c.relkind IN {kinds};
+
 -- the store's tables and views the dictionary can describe: not the peer's own, and every column of a
--- type the system has a name for
+-- type the system has a name for (store_types)
 CREATE VIEW {s}.store_relations AS
 SELECT c.oid AS relid, {relname} AS table_name, c.relkind IN ('v', 'm') AS is_view, d.description AS comments
   FROM pg_catalog.pg_class c
-  JOIN (SELECT sa.relid FROM {s}.store_attributes sa GROUP BY sa.relid HAVING every(sa.data_type_id IS NOT NULL)) k
-    ON k.relid = c.oid
   {tabledesc}
- WHERE c.relnamespace = {user} AND c.relkind IN {kinds} AND NOT {hidden};
+ WHERE c.relnamespace = {user} AND c.relkind IN {kinds} AND NOT {hidden}
+   -- each relation's own columns by their index, not a join of every column there is; none is not true
+   AND (SELECT every({known}) FROM pg_catalog.pg_attribute a JOIN pg_catalog.pg_type t ON t.oid = a.atttypid
+         WHERE a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped);
 
 CREATE VIEW {s}.store_columns AS
 SELECT sa.*, row_number() OVER (PARTITION BY sa.relid ORDER BY sa.attnum) AS position,
@@ -414,7 +441,7 @@ SELECT x.indexrelid, x.indrelid AS relid, {indexname} AS index_name, x.indisuniq
            fields=_typeFields(), user=_USER_SCHEMA, kinds=_RELATION_KINDS, relname=_systemName('c.relname'),
            tabledesc=_description('d', 'c.oid', 'pg_class'), hidden=_hidden('c.relname'),
            columndesc=_description('d', 'sa.relid', 'pg_class', 'sa.attnum'), conname=_systemName('k.conname'),
-           conhidden=_hidden('k.conname'), desc=_INDOPTION_DESC, nullsfirst=_INDOPTION_NULLS_FIRST,
+           conhidden=_hidden('k.conname'), desc=_INDOPTION_DESC, attname=_systemName('a.attname'), known=_known(), nullsfirst=_INDOPTION_NULLS_FIRST,
            indexname=_systemName('ic.relname'), indexdesc=_description('d', 'x.indexrelid', 'pg_class'),
            indexhidden=_hidden('ic.relname'))
 
@@ -437,10 +464,10 @@ def fixtureTable(aRelation):
     return '%s.%s' % (SCHEMA, names.quote('fixture:' + aRelation))
 
 
-def dictionaryTable(aRelation, aUser):
-    """The dictionary table of a relationName as the user aUser reads it, as PostgreSQL's text: the function
-    of its rows, which PostgreSQL's planner reads as a query of its own."""
-    return '%s.%s(%s)' % (SCHEMA, names.quote(aRelation), pgsql.quotedString(aUser))
+def dictionaryTable(aRelation):
+    """The dictionary table of a relationName as PostgreSQL's text: the view of its rows as the session's
+    user reads them."""
+    return '%s.%s' % (SCHEMA, names.quote(aRelation))
 
 
 def _columnType(aDeclared):
@@ -456,60 +483,66 @@ def _fixture(aSchema, aTable):
     return fixtureTable(relationName(aSchema, aTable))
 
 
-def _viewerFunctions():
-    """viewer: the reading user's authorization, current schema (the first of its schema path; a user the
-    fixture does not know gets a schema of its name) and default tablespace, which the store's objects
-    show (livedict.userSchema); live_relations, live_constraints: the store's tables, views and constraints
-    the user sees in that schema (a table of the fixture's there keeps its name)."""
+# the session's setting that names the user reading the dictionary (PostgresStore.connect)
+USER_SETTING = pgstore.DICTIONARY_USER
+
+
+def _viewerViews():
+    """viewer: the reading user (USER_SETTING)'s authorization, current schema (the first of its schema path;
+    a user the fixture does not know gets a schema of its name) and default tablespace, which the store's
+    objects show (livedict.userSchema), read once for every user of the fixture (viewers) and for any
+    other (viewer_defaults); live_relations: the store's tables and views the user sees in that schema (a
+    table of the fixture's there keeps its name)."""
     sAuth, sSchemata = _fixture('DEFINITION_SCHEMA', 'AUTHORIZATIONS'), _fixture('DEFINITION_SCHEMA', 'SCHEMATA')
     return """
-CREATE FUNCTION {s}.viewer(text)
-RETURNS TABLE (user_name text, auth_id int8, auth_known boolean, schema_id int8, schema_name text,
-               schema_known boolean, path_known boolean, tablespace_id int8)
-LANGUAGE sql STABLE AS $vel$
-SELECT v.n, coalesce(a.auth_id, m.auth_id), a.auth_id IS NOT NULL, coalesce(p.schema_id, s.schema_id, m.schema_id),
-       coalesce(p.schema_name, v.n), s.schema_id IS NOT NULL, p.schema_id IS NOT NULL,
-       coalesce(t.tablespace_id, (SELECT x.tablespace_id FROM {spaces} x WHERE x.tablespace_name = '{space}'))
-  FROM (SELECT $1) v(n)
-  CROSS JOIN (SELECT (SELECT coalesce(max(x.auth_id), 0) + 1 FROM {auth} x) AS auth_id,
-                     (SELECT coalesce(max(x.schema_id), 0) + 1 FROM {schemata} x) AS schema_id) m
-  LEFT JOIN {auth} a ON a.authorization_name = v.n
+CREATE TABLE {s}.viewer_defaults AS
+SELECT (SELECT coalesce(max(x.auth_id), 0) + 1 FROM {auth} x)::int8 AS auth_id,
+       (SELECT coalesce(max(x.schema_id), 0) + 1 FROM {schemata} x)::int8 AS schema_id,
+       (SELECT x.tablespace_id FROM {spaces} x WHERE x.tablespace_name = '{space}')::int8 AS tablespace_id;
+
+CREATE TABLE {s}.viewers AS
+SELECT a.authorization_name::text AS user_name, a.auth_id, coalesce(p.schema_id, s.schema_id, d.schema_id) AS schema_id,
+       coalesce(p.schema_name, a.authorization_name)::text AS schema_name, s.schema_id IS NOT NULL AS schema_known,
+       p.schema_id IS NOT NULL AS path_known, coalesce(t.tablespace_id, d.tablespace_id) AS tablespace_id
+  FROM {auth} a
+  CROSS JOIN {s}.viewer_defaults d
   LEFT JOIN LATERAL (SELECT x.schema_id, x.schema_name FROM {path} y JOIN {schemata} x ON x.schema_id = y.schema_id
                       WHERE y.auth_id = a.auth_id ORDER BY y.search_order LIMIT 1) p ON true
-  LEFT JOIN {schemata} s ON s.schema_name = v.n
+  LEFT JOIN {schemata} s ON s.schema_name = a.authorization_name
   LEFT JOIN LATERAL (SELECT x.tablespace_id FROM {users} y JOIN {spaces} x ON x.tablespace_id = y.default_data_tablespace_id
-                      WHERE y.auth_id = a.auth_id LIMIT 1) t ON true
-$vel$;
+                      WHERE y.auth_id = a.auth_id LIMIT 1) t ON true;
 
-CREATE FUNCTION {s}.live_relations(text)
-RETURNS TABLE (relid oid, table_name text, is_view boolean, table_type text, comments text, owner_id int8,
-               schema_id int8, schema_name text, tablespace_id int8)
-LANGUAGE sql STABLE AS $vel$
-SELECT r.relid, r.table_name, r.is_view, CASE WHEN r.is_view THEN 'VIEW' ELSE 'BASE TABLE' END, r.comments,
-       v.auth_id, v.schema_id, v.schema_name, v.tablespace_id
-  FROM {s}.store_relations r CROSS JOIN {s}.viewer($1) v
- WHERE NOT EXISTS (SELECT 1 FROM {tables} x WHERE x.schema_id = v.schema_id AND x.table_name = r.table_name)
-$vel$;
+CREATE VIEW {s}.viewer AS
+SELECT v.n AS user_name, coalesce(k.auth_id, d.auth_id) AS auth_id, k.auth_id IS NOT NULL AS auth_known,
+       coalesce(k.schema_id, s.schema_id, d.schema_id) AS schema_id, coalesce(k.schema_name, v.n) AS schema_name,
+       coalesce(k.schema_known, s.schema_id IS NOT NULL) AS schema_known, coalesce(k.path_known, false) AS path_known,
+       coalesce(k.tablespace_id, d.tablespace_id) AS tablespace_id
+  -- a session that names no user reads no dictionary: its setting missing is PostgreSQL's error
+  FROM (SELECT pg_catalog.current_setting('{setting}') AS n OFFSET 0) v
+  CROSS JOIN {s}.viewer_defaults d
+  LEFT JOIN {s}.viewers k ON k.user_name = v.n
+  LEFT JOIN {schemata} s ON s.schema_name = v.n;
 
--- a foreign key to a table of another schema is none of the store's
-CREATE FUNCTION {s}.live_constraints(text)
-RETURNS TABLE (relid oid, table_name text, owner_id int8, schema_id int8, schema_name text, tablespace_id int8,
-               oid oid, constraint_name text, contype "char", conkey int2[], confrelid oid, confkey int2[],
-               confupdtype "char", confdeltype "char", condeferrable boolean, condeferred boolean, conindid oid,
-               constraint_id int8, index_id int8)
-LANGUAGE sql STABLE AS $vel$
-SELECT r.relid, r.table_name, r.owner_id, r.schema_id, r.schema_name, r.tablespace_id, k.oid, k.constraint_name,
-       k.contype, k.conkey, k.confrelid, k.confkey, k.confupdtype, k.confdeltype, k.condeferrable, k.condeferred,
-       k.conindid, k.constraint_id, k.index_id
-  FROM {s}.live_relations($1) r JOIN {s}.store_constraints k ON k.relid = r.relid
- WHERE NOT r.is_view AND NOT k.hidden
-   AND (k.contype <> 'f' OR EXISTS (SELECT 1 FROM pg_catalog.pg_class c WHERE c.oid = k.confrelid
-                                      AND c.relnamespace = {user} AND c.relkind IN {kinds}))
-$vel$;
+CREATE VIEW {s}.live_relations AS
+SELECT r.relid, r.table_name, r.is_view, CASE WHEN r.is_view THEN 'VIEW' ELSE 'BASE TABLE' END AS table_type,
+       r.comments, v.auth_id AS owner_id, v.schema_id, v.schema_name, v.tablespace_id
+  FROM {s}.store_relations r CROSS JOIN {s}.viewer v
+ WHERE NOT EXISTS (SELECT 1 FROM {tables} x WHERE x.schema_id = v.schema_id AND x.table_name = r.table_name);
 """.format(s=SCHEMA, auth=sAuth, schemata=sSchemata, path=_fixture('DEFINITION_SCHEMA', 'USER_SCHEMA_PATH'),
            users=_fixture('DEFINITION_SCHEMA', 'USERS'), spaces=_fixture('DEFINITION_SCHEMA', 'TABLESPACES'),
-           space=livedict._DEFAULT_TABLESPACE, tables=_fixture('DEFINITION_SCHEMA', 'TABLES'), user=_USER_SCHEMA,
-           kinds=_RELATION_KINDS)
+           space=livedict._DEFAULT_TABLESPACE, tables=_fixture('DEFINITION_SCHEMA', 'TABLES'), setting=USER_SETTING)
+
+
+# the constraints of the user's store tables (live_relations lr): a foreign key to a table of another schema
+# is none of the store's
+_LIVE_CONSTRAINTS = """SELECT r.relid, r.table_name, r.owner_id, r.schema_id, r.schema_name, r.tablespace_id, k.oid,
+       k.constraint_name, k.contype, k.conkey, k.confrelid, k.confkey, k.confupdtype, k.confdeltype, k.condeferrable,
+       k.condeferred, k.conindid, k.constraint_id, k.index_id
+  FROM lr r JOIN {s}.store_constraints k ON k.relid = r.relid
+ WHERE NOT r.is_view AND NOT k.hidden
+   AND (k.contype <> 'f' OR EXISTS (SELECT 1 FROM pg_catalog.pg_class c WHERE c.oid = k.confrelid
+                                      AND c.relnamespace = {user} AND c.relkind IN {kinds}))""".format(
+    s=SCHEMA, user=_USER_SCHEMA, kinds=_RELATION_KINDS)
 
 
 def _physical(aValues, aActive):
@@ -528,15 +561,17 @@ def _liveRows():
     dictionary table (dictionary.addTable and livedict.addLiveObject of what PostgreSQL's catalog describes),
     and those of the reading user's authorization and schema where the fixture has none."""
     s = SCHEMA
-    sLr = '%s.live_relations($1) lr' % s
-    sLc = '%s.live_constraints($1) lc' % s
+    sLr = 'lr'
+    sLc = 'lc'
     sMembers = '%s m' % _fixture('FIXED_TABLE_SCHEMA', 'X$CLUSTER_MEMBER')
-    sKeyOf = ("JOIN {s}.store_attributes sa ON sa.relid = lc.relid AND sa.attnum = kc.attnum "
-              "LEFT JOIN {s}.store_index_keys ik ON ik.indexrelid = lc.conindid AND ik.ordinal_position = kc.n").format(s=s)
+    # a key's columns in its order and its index's order of each; with their names (sKeyOf) or without
+    sKeyOrder = ('LEFT JOIN %s.store_index_keys ik ON ik.indexrelid = lc.conindid AND ik.ordinal_position = kc.n' % s)
+    sKeyOf = 'JOIN %s.store_attributes sa ON sa.relid = lc.relid AND sa.attnum = kc.attnum %s' % (s, sKeyOrder)
     sKeyColumns = 'CROSS JOIN LATERAL unnest(lc.conkey) WITH ORDINALITY AS kc(attnum, n)'
-    sPlain = ('%s JOIN %s.store_indexes si ON si.relid = lr.relid JOIN %s.store_index_keys ik ON ik.indexrelid = '
-              'si.indexrelid JOIN %s.store_attributes sa ON sa.relid = si.relid AND sa.attnum = ik.attnum'
-              % (sLr, s, s, s))
+    # the other indexes' key columns, with their names (sPlain) or without
+    sPlainKeys = ('%s JOIN %s.store_indexes si ON si.relid = lr.relid JOIN %s.store_index_keys ik '
+                  'ON ik.indexrelid = si.indexrelid' % (sLr, s, s))
+    sPlain = '%s JOIN %s.store_attributes sa ON sa.relid = si.relid AND sa.attnum = ik.attnum' % (sPlainKeys, s)
     sTable = dict(OWNER_ID='lr.owner_id', SCHEMA_ID='lr.schema_id', TABLE_ID='lr.relid::int8')
     sWhere = dict(TABLE_CATALOG="'%s'" % dictionary.CATALOG, TABLE_SCHEMA='lr.schema_name', TABLE_NAME='lr.table_name')
     sKeyWhere = dict(TABLE_CATALOG="'%s'" % dictionary.CATALOG, TABLE_SCHEMA='lc.schema_name',
@@ -554,7 +589,7 @@ def _liveRows():
     sIndexes = ("(SELECT lc.conindid AS physical_id, lc.relid, lc.index_id FROM %s WHERE lc.contype IN ('p', 'u') "
                 "UNION ALL SELECT si.indexrelid, si.relid, si.index_id FROM %s JOIN %s.store_indexes si "
                 "ON si.relid = lr.relid) x CROSS JOIN %s" % (sLc, sLr, s, sMembers))
-    sViewer = '%s.viewer($1) v' % s
+    sViewer = '%s.viewer v' % s
     sReferenced = ("(SELECT k.constraint_name FROM %s.store_constraints k WHERE k.conindid = lc.conindid "
                    "AND k.contype IN ('p', 'u') ORDER BY k.oid DESC LIMIT 1)" % s)
     sParent = "(SELECT %s FROM pg_catalog.pg_class c WHERE c.oid = lc.confrelid)" % _systemName('c.relname')
@@ -586,7 +621,7 @@ def _liveRows():
             NUMERIC_PRECISION='sa.numeric_precision', NUMERIC_SCALE='sa.descriptor_scale',
             DATETIME_PRECISION='sa.datetime_precision', INTERVAL_TYPE_ID='sa.interval_type_id',
             INTERVAL_PRECISION='sa.interval_precision'),
-            '%s JOIN %s.store_attributes sa ON sa.relid = lr.relid' % (sLr, s), ['lr.relid', 'sa.attnum'])],
+            '%s JOIN %s.store_types sa ON sa.relid = lr.relid' % (sLr, s), ['lr.relid', 'sa.attnum'])],
         ('DEFINITION_SCHEMA', 'TABLE_CONSTRAINTS'): [
             (dict(CONSTRAINT_OWNER_ID='lr.owner_id', CONSTRAINT_SCHEMA_ID='lr.schema_id', CONSTRAINT_ID=sNotNullId,
                   CONSTRAINT_NAME="lr.table_name || '_' || sa.column_name || '_NOT_NULL'",
@@ -616,13 +651,14 @@ def _liveRows():
              '%s JOIN %s.store_indexes si ON si.relid = lr.relid' % (sLr, s), ['si.index_id'])],
         ('DEFINITION_SCHEMA', 'INDEX_KEY_COLUMN_USAGE'): [
             (dict(INDEX_SCHEMA_ID='lc.schema_id', INDEX_ID='lc.index_id', TABLE_ID='lc.relid::int8',
-                  COLUMN_ID='sa.column_id', ORDINAL_POSITION='kc.n',
+                  COLUMN_ID='(lc.relid::int8 << 16) + kc.attnum', ORDINAL_POSITION='kc.n',
                   IS_ASCENDING_ORDER='NOT coalesce(ik.descending, false)',
                   IS_NULLS_FIRST='coalesce(ik.nulls_first, false)'),
-             "%s %s %s WHERE lc.contype IN ('p', 'u')" % (sLc, sKeyColumns, sKeyOf), ['lc.index_id', 'kc.n']),
+             "%s %s %s WHERE lc.contype IN ('p', 'u')" % (sLc, sKeyColumns, sKeyOrder), ['lc.index_id', 'kc.n']),
             (dict(INDEX_SCHEMA_ID='lr.schema_id', INDEX_ID='si.index_id', TABLE_ID='lr.relid::int8',
-                  COLUMN_ID='sa.column_id', ORDINAL_POSITION='ik.ordinal_position',
-                  IS_ASCENDING_ORDER='NOT ik.descending', IS_NULLS_FIRST='ik.nulls_first'), sPlain, ['si.index_id', 'ik.ordinal_position'])],
+                  COLUMN_ID='(lr.relid::int8 << 16) + ik.attnum', ORDINAL_POSITION='ik.ordinal_position',
+                  IS_ASCENDING_ORDER='NOT ik.descending', IS_NULLS_FIRST='ik.nulls_first'), sPlainKeys,
+             ['si.index_id', 'ik.ordinal_position'])],
         ('DEFINITION_SCHEMA', 'TABLE_PRIVILEGES'): [(dict(
             SCHEMA_ID='lr.schema_id', TABLE_ID='lr.relid::int8',
             GRANTOR_ID="(SELECT x.auth_id FROM %s x WHERE x.authorization_name = '_SYSTEM')"
@@ -654,12 +690,13 @@ def _liveRows():
         ('INFORMATION_SCHEMA', 'COLUMNS'): [(dict(
             sWhere, COLUMN_NAME='sc.column_name', ORDINAL_POSITION='sc.position', COLUMN_DEFAULT='sc.default_text',
             IS_NULLABLE="CASE WHEN lr.is_view OR NOT sc.attnotnull THEN 'TRUE' ELSE 'FALSE' END",
-            DATA_TYPE='sc.data_type', CHARACTER_MAXIMUM_LENGTH='sc.character_maximum_length',
-            CHARACTER_OCTET_LENGTH='sc.character_maximum_length', NUMERIC_PRECISION='sc.numeric_precision',
-            NUMERIC_PRECISION_RADIX='sc.numeric_precision_radix', NUMERIC_SCALE='sc.numeric_scale',
-            DATETIME_PRECISION='sc.datetime_precision', INTERVAL_PRECISION='sc.interval_precision',
+            DATA_TYPE='st.data_type', CHARACTER_MAXIMUM_LENGTH='st.character_maximum_length',
+            CHARACTER_OCTET_LENGTH='st.character_maximum_length', NUMERIC_PRECISION='st.numeric_precision',
+            NUMERIC_PRECISION_RADIX='st.numeric_precision_radix', NUMERIC_SCALE='st.numeric_scale',
+            DATETIME_PRECISION='st.datetime_precision', INTERVAL_PRECISION='st.interval_precision',
             COMMENTS='sc.comments'),
-            '%s JOIN %s.store_columns sc ON sc.relid = lr.relid' % (sLr, s), ['lr.relid', 'sc.attnum'])],
+            '%s JOIN %s.store_columns sc ON sc.relid = lr.relid JOIN %s.store_types st ON st.relid = sc.relid '
+            'AND st.attnum = sc.attnum' % (sLr, s, s), ['lr.relid', 'sc.attnum'])],
         ('INFORMATION_SCHEMA', 'TABLE_CONSTRAINTS'): [(dict(
             sKeyWhere, CONSTRAINT_CATALOG="'%s'" % dictionary.CATALOG, CONSTRAINT_SCHEMA='lc.schema_name',
             CONSTRAINT_NAME='lc.constraint_name', CONSTRAINT_TYPE="'PRIMARY KEY'"), "%s WHERE lc.contype = 'p'" % sLc, ['lc.relid'])],
@@ -709,8 +746,10 @@ def _liveRows():
 _USER_NAME_INFO = 47
 
 
-def _dictionaryFunctions():
-    """Per dictionary table, the function of its rows as a user reads them: the fixture's and the live ones."""
+def _dictionaryViews():
+    """Per dictionary table, the view of its rows as the session's user reads them: the fixture's and those of
+    the store's objects, the latter in the order they were made and each one's rows as the fixture writes
+    them (some readers take rows in the order they come)."""
     sLive = _liveRows()
     sOut = []
     for (sSchema, sTable), sColumns in dictionary.VIEWS.items():
@@ -718,8 +757,9 @@ def _dictionaryFunctions():
         sTypes = [(pgnames.pgName(c), _columnType(t)) for c, t in sColumns]
         if (sSchema, sTable) == ('DICTIONARY_SCHEMA', 'IMPLEMENTATION_INFO'):
             sSelects = ['SELECT %s FROM %s' % (', '.join(
-                'CASE implementation_info_id WHEN %d THEN $1::%s ELSE %s END' % (_USER_NAME_INFO, t, c)
-                if c == 'character_value' else c for c, t in sTypes), fixtureTable(sRelation))]
+                "CASE implementation_info_id WHEN %d THEN pg_catalog.current_setting('%s')::%s ELSE %s END AS %s"
+                % (_USER_NAME_INFO, USER_SETTING, t, c, c) if c == 'character_value' else c for c, t in sTypes),
+                fixtureTable(sRelation))]
         else:
             sSelects = ['SELECT * FROM %s' % fixtureTable(sRelation)]
         sLegs = []
@@ -732,11 +772,14 @@ def _dictionaryFunctions():
                  for (c, _), (n, t) in zip(sColumns, sTypes)] +
                 ['(%s)::int8 AS vel_k%d' % (k, i) for i, k in enumerate((sKeys + ['0'] * 4)[:4])]), sFrom))
         if sLegs:
-            # the store's objects in the order they were made, each one's rows as the fixture writes them
-            sSelects.append('(SELECT %s FROM (%s) l ORDER BY vel_k0, vel_k1, vel_k2, vel_k3)' % (
-                ', '.join(names.quote(c) for c, _ in sTypes), '\nUNION ALL\n'.join(sLegs)))
-        sOut.append('CREATE FUNCTION %s.%s(text) RETURNS SETOF %s LANGUAGE sql STABLE AS $vel$\n%s\n$vel$;' % (
-            SCHEMA, names.quote(sRelation), fixtureTable(sRelation), '\nUNION ALL\n'.join(sSelects)))
+            sText = '\nUNION ALL\n'.join(sLegs)
+            # the user's relations and their constraints, read once for every part that needs them
+            sWith = ['lr AS (SELECT * FROM %s.live_relations)' % SCHEMA]
+            if re.search(r'\blc\b', sText):
+                sWith.append('lc AS (%s)' % _LIVE_CONSTRAINTS)
+            sSelects.append('(WITH %s\nSELECT %s FROM (%s) l ORDER BY vel_k0, vel_k1, vel_k2, vel_k3)' % (
+                ',\n'.join(sWith), ', '.join(names.quote(c) for c, _ in sTypes), sText))
+        sOut.append('CREATE VIEW %s.%s AS\n%s;' % (SCHEMA, names.quote(sRelation), '\nUNION ALL\n'.join(sSelects)))
     return '\n'.join(sOut)
 
 
@@ -780,7 +823,7 @@ def _sources():
 
 def _objects():
     """The statements making the dictionary's functions and views, after its tables."""
-    return '\n'.join([_defaultFunction(), _storeViews(), _viewerFunctions(), _dictionaryFunctions()])
+    return '\n'.join([_defaultFunction(), _storeViews(), _viewerViews(), _dictionaryViews()])
 
 
 def version(aRole):
@@ -819,10 +862,13 @@ def install(aCursor, aRole):
     dictionary.fill(DictionaryConn(aCursor, fixtureTable))
     pgstore._command(aCursor.connection, _objects())
     aCursor.execute('REVOKE ALL ON ALL FUNCTIONS IN SCHEMA %s FROM PUBLIC' % SCHEMA)
+    aCursor.execute('REVOKE ALL ON ALL TABLES IN SCHEMA %s FROM PUBLIC' % SCHEMA)
     aCursor.execute('GRANT USAGE ON SCHEMA %s TO %s' % (SCHEMA, sRole))
     aCursor.execute('GRANT SELECT ON ALL TABLES IN SCHEMA %s TO %s' % (SCHEMA, sRole))
     aCursor.execute('GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA %s TO %s' % (SCHEMA, sRole))
-    aCursor.execute('ANALYZE %s' % ', '.join(fixtureTable(relationName(*k)) for k in dictionary.VIEWS))
+    # the planner's estimates of the dictionary's own tables, which a plan of a dictionary read multiplies
+    aCursor.execute('ANALYZE %s' % ', '.join([fixtureTable(relationName(*k)) for k in dictionary.VIEWS] +
+                                            ['%s.viewers' % SCHEMA, '%s.viewer_defaults' % SCHEMA]))
     aCursor.execute('COMMENT ON SCHEMA %s IS %s' % (SCHEMA, pgsql.quotedString(sVersion)))
     return True
 
@@ -922,15 +968,14 @@ class DictionarySession:
         under a savepoint, so that a reading that fails fails alone, with the server's error; outside,
         in a transaction of its own, whose reads see one state of the catalog."""
         sPg = self.mSession.mConn
-        sUser = self.mSession.mUser
         try:
             if sPg.info.transaction_status != _INTRANS:
                 with sPg.transaction(), sPg.cursor() as sCursor:
-                    return aRead(DictionaryConn(sCursor, lambda aRelation: dictionaryTable(aRelation, sUser)))
+                    return aRead(DictionaryConn(sCursor, dictionaryTable))
             with sPg.cursor() as sCursor:
                 sCursor.execute('SAVEPOINT vel_dictionary')
                 try:
-                    sRead = aRead(DictionaryConn(sCursor, lambda aRelation: dictionaryTable(aRelation, sUser)))
+                    sRead = aRead(DictionaryConn(sCursor, dictionaryTable))
                 except BaseException:
                     sCursor.execute('ROLLBACK TO SAVEPOINT vel_dictionary')
                     sCursor.execute('RELEASE SAVEPOINT vel_dictionary')
@@ -986,7 +1031,7 @@ class DictionarySession:
         """The session's current schema, which names the store's objects (the user's, read once)."""
         if self.mSchema is None:
             self.mSchema = self._read(lambda aConn: aConn.mCursor.execute(
-                'SELECT schema_name FROM %s.viewer($1)' % SCHEMA, [self.mSession.mUser]).fetchone()[0])
+                'SELECT schema_name FROM %s.viewer' % SCHEMA).fetchone()[0])
         return self.mSchema
 
 
@@ -1004,7 +1049,7 @@ def writeDictionaryNames(aWriter, aTables):
     fixture's members its cluster) reads the local member's or every active member's rows of a table that
     has rows per member, and every active member's copy of another read @GLOBAL."""
     sReads = aWriter.up(0) in _READS
-    sMembers = dictionaryTable(relationName(*_MEMBERS), aWriter.mUser)
+    sMembers = dictionaryTable(relationName(*_MEMBERS))
     sAliased = set()
     for sNode in aWriter.mTree.iter_subtrees():
         if sNode.data == 'table_use' and len([c for c in sNode.children if getattr(c, 'data', None) != 'member_suffix']) > 1:
@@ -1020,7 +1065,7 @@ def writeDictionaryNames(aWriter, aTables):
             aWriter.refuse(sFirst)        # the dictionary is read only
         sKey = (aWriter._systemName(sFirst), aWriter._systemName(sLast))
         if sKey in dictionary.VIEWS:
-            sTable = dictionaryTable(relationName(*sKey), aWriter.mUser)
+            sTable = dictionaryTable(relationName(*sKey))
         else:
             # no table of the dictionary's: PostgreSQL finds none of that name, and says so
             sTable = 'pg_temp.%s' % names.quote(relationName(*sKey))
@@ -1050,7 +1095,7 @@ def writeDictionaryNames(aWriter, aTables):
         if aWriter.tok(i).mKind == 'word' and aWriter.up(i) == 'USER_ID' and aWriter.up(i + 1) == '(' and \
                 aWriter.up(i + 2) == ')' and (i == 0 or aWriter.up(i - 1) != '.'):
             aWriter.mSchemaAt[i] = '(SELECT "auth_id" FROM %s WHERE "authorization_name" = %s)' % (
-                dictionaryTable(relationName('DEFINITION_SCHEMA', 'AUTHORIZATIONS'), aWriter.mUser),
+                dictionaryTable(relationName('DEFINITION_SCHEMA', 'AUTHORIZATIONS')),
                 pgsql.quotedString(aWriter.mUser))
             _blank(aWriter, i + 1, i + 2)
         elif aWriter.tok(i).mKind == 'word' and aWriter.up(i) == 'CURRENT_CATALOG' and aWriter.up(i + 1) == '(' and \

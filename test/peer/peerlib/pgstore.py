@@ -56,6 +56,8 @@ except ImportError:                  # an interpreter beside the system's, of th
 # the schemas a session searches: the store's own objects (its domains, operators and functions, DUAL),
 # then PostgreSQL's catalog; the user's objects (pgnames.USER_SCHEMA) are always named with their schema
 SEARCH_PATH = '%s, pg_catalog' % RULES_SCHEMA
+# the setting of a session's connection that names the peer's user, whose the dictionary's views read
+DICTIONARY_USER = 'vel_dictionary.user'
 # how long one statement may run before PostgreSQL cancels it (seconds)
 STATEMENT_TIMEOUT = 300
 # how long a session that lost its PostgreSQL waits for it to answer again (seconds)
@@ -725,8 +727,11 @@ class PostgresStore:
         self.mDomainLock = threading.Lock()
         self.mKeeper = self.connect()
 
-    def connect(self):
-        sConn = connect(self.mDsn)
+    def connect(self, aUser=None):
+        """A connection of the store's settings; aUser: the user of the peer's session it serves, whose the
+        dictionary's views read (pgcatalog), given as a setting of the connection's start."""
+        sConn = connect(self.mDsn) if aUser is None else connect(self.mDsn, options='-c %s=%s' % (
+            DICTIONARY_USER, re.sub(r'([\\\s])', r'\\\1', aUser)))
         with sConn.cursor() as sCursor:
             sCursor.execute('SET search_path = %s' % SEARCH_PATH)
             sCursor.execute("SET lock_timeout = '%dms'" % max(1, int(self.mLockWait * 1000)))
@@ -1023,7 +1028,7 @@ class PostgresSession:
 
     def __init__(self, aStore, aUser=''):
         self.mStore = aStore
-        self.mConn = aStore.connect()
+        self.mConn = aStore.connect(aUser)
         self.mUser = aUser
         self.mDictionary = aStore.mDictionary
         self.mServerOutput = None     # DBMS_OUTPUT's lines; None while it is disabled
@@ -1515,7 +1520,7 @@ class PostgresSession:
         sDeadline = time.monotonic() + RECONNECT_WAIT
         while True:
             try:
-                self.mConn = self.mStore.connect()
+                self.mConn = self.mStore.connect(self.mUser)
                 return
             except Error as sErr:
                 # a PostgreSQL being started again (the demo's keeper does so) is waited for a while

@@ -314,8 +314,9 @@ class InstalledFixtureTest(unittest.TestCase):
                         'ALTER TABLE %s ADD COLUMN x int' % sUsers, 'DROP TABLE %s' % sUsers,
                         'CREATE TABLE %s.mine (a int)' % pgcatalog.SCHEMA, 'LOCK TABLE %s' % sUsers,
                         'DROP VIEW %s' % sView, 'CREATE OR REPLACE VIEW %s AS SELECT 1' % sView,
-                        'CREATE OR REPLACE FUNCTION %s.viewer(text) RETURNS int4 LANGUAGE sql AS $$ SELECT 1 $$'
-                        % pgcatalog.SCHEMA, 'DROP FUNCTION %s.viewer(text)' % pgcatalog.SCHEMA):
+                        'CREATE OR REPLACE FUNCTION %s.default_text(text) RETURNS text LANGUAGE sql AS $$ SELECT $1 $$'
+                        % pgcatalog.SCHEMA, 'DROP FUNCTION %s.default_text(text)' % pgcatalog.SCHEMA,
+                        'DROP VIEW %s.viewer' % pgcatalog.SCHEMA):
             with self.subTest(change=sChange):
                 with self.mConn.transaction(force_rollback=True), self.mConn.cursor() as sCursor:
                     with self.assertRaises(pgstore.psycopg.errors.InsufficientPrivilege):
