@@ -690,6 +690,35 @@ class DictionaryTest(_Schema):
         self.assertEqual(self.mStore.mDictionary.sessionOf(self.mSession).schema(), 'SALES')
 
 
+class ReaderTest(_Schema):
+    """The user a session's dictionary is read for is the session's, whatever its name, and stays it when the
+    session connects to PostgreSQL again."""
+
+    def test_a_user_of_any_name(self):
+        sUser = 'Road Rü\\ner\'s'
+        sSession = self.open(sUser)
+        self.assertEqual(self.query('SELECT CHARACTER_VALUE FROM DICTIONARY_SCHEMA.IMPLEMENTATION_INFO '
+                                    'WHERE IMPLEMENTATION_INFO_ID = 47', sSession), [[sUser]])
+        self.assertEqual(self.query('SELECT AUTHORIZATION_NAME FROM DEFINITION_SCHEMA.AUTHORIZATIONS '
+                                    'WHERE AUTH_ID = USER_ID()', sSession), [[sUser]])
+        sSession.execute('CREATE TABLE CRATE (ID INTEGER)', [])
+        self.assertEqual(self.tables(sSession, sUser.replace("'", "''")), ['CRATE'])
+        self.assertEqual(self.mStore.mDictionary.sessionOf(sSession).schema(), sUser)
+
+    def test_the_user_stays_after_postgresql_is_reached_again(self):
+        self.mSession.execute('CREATE TABLE CRATE (ID INTEGER)', [])
+        self.mSession.execute('COMMIT', [])
+        self.mSession.mConn.close()          # as when PostgreSQL was restarted under the session
+        self.assertEqual(self.tables(), ['CRATE'])
+        self.assertEqual(self.query('SELECT CHARACTER_VALUE FROM DICTIONARY_SCHEMA.IMPLEMENTATION_INFO '
+                                    'WHERE IMPLEMENTATION_INFO_ID = 47'), [['U1']])
+
+    def test_the_rules_describe_no_objects_of_the_store(self):
+        self.assertIsNotNone(pgcatalog.PgDictionary({}))
+        with self.assertRaises(ValueError):
+            pgcatalog.PgDictionary({'tables': [{'schema': 'PUBLIC', 'name': 'T', 'columns': [['A', 'NUMBER']]}]})
+
+
 class EngineTest(_Schema):
     """The dictionary is read by queries alone: what only another engine runs is refused, and no file is made."""
 
