@@ -3,15 +3,16 @@
 The fixture of dictionary.py (users, grants, tablespaces, cluster members and
 its sample tables) lies in tables of the store's database; the store's own
 tables, views, columns, keys, checks, indexes and comments are PostgreSQL's
-catalog of the user's schema, read through views and functions of the store's
-(SCHEMA) that say them as the dictionary says them: names mapped back
-(pgnames), PostgreSQL's types read back as the system's declared types, the
-system's text of a default. A dictionary table is a function of the reading
-user (whose current schema, owner id and tablespace the store's objects show),
-inlined by PostgreSQL's planner into the statement that reads it: each session
-sees its own uncommitted DDL as PostgreSQL's catalog shows it, and nothing is
-copied or made again when the catalog changes. All of it is made by the store's
-set-up role once for each version of what it holds (install).
+catalog of the user's schema, read through views of the store's (SCHEMA) that
+say them as the dictionary says them: names mapped back (pgnames), PostgreSQL's
+types read back as the system's declared types, the system's text of a
+default. A dictionary table is a view of the fixture's rows and the store's
+objects as the reading user sees them (the user its session's connection names,
+USER_SETTING, whose current schema, owner id and tablespace the store's objects
+show): each session sees its own uncommitted DDL as PostgreSQL's catalog shows
+it, and nothing is copied or made again when the catalog changes. All of it is
+made by the store's set-up role once for each version of what it holds
+(install).
 
 The store session hands each statement to ownStatement first: a client's
 description of a table (SELECT * ... WHERE 1 = 0) is answered from the
@@ -38,7 +39,7 @@ from . import pgtypes
 from . import sqltext
 from . import store as st
 
-# the dictionary's tables and functions, the set-up role's; the store role reads and calls them
+# the dictionary's tables, views and functions, the set-up role's; the store role reads and calls them
 SCHEMA = 'vel_dictionary'
 
 # ------------------------------------------------------------ types read back
@@ -110,8 +111,10 @@ def _imageCase():
                  im.NUMBER, '((b.mod - 4) >> 16) & 65535', '(((b.mod - 4) & 2047) # 1024) - 1024')),
              'WHEN b.base = %d THEN %s' % (pgtypes.OID_NUMERIC, _image(im.NUMBER, '38'))]
     sOut += ['WHEN b.base = %d THEN %s' % (o, _image(t)) for o, t in _SIMPLE_OIDS]
-    sOut += ['WHEN b.base = %d AND b.mod >= 4 THEN %s' % (pgtypes.OID_BPCHAR, _image(im.CHARACTER, 'b.mod - 4', 'NULL', 1)),
-             'WHEN b.base = %d AND b.mod >= 4 THEN %s' % (pgtypes.OID_VARCHAR, _image(im.VARCHAR, 'b.mod - 4', 'NULL', 1)),
+    sOut += ['WHEN b.base = %d AND b.mod >= 4 THEN %s'
+             % (pgtypes.OID_BPCHAR, _image(im.CHARACTER, 'b.mod - 4', 'NULL', 1)),
+             'WHEN b.base = %d AND b.mod >= 4 THEN %s'
+             % (pgtypes.OID_VARCHAR, _image(im.VARCHAR, 'b.mod - 4', 'NULL', 1)),
              'WHEN b.base IN (%d, %d, %d, %d) THEN %s' % (pgtypes.OID_BPCHAR, pgtypes.OID_TEXT, pgtypes.OID_UNKNOWN,
                                                           pgtypes.OID_VARCHAR, _image(im.VARCHAR, '4000', 'NULL', 1)),
              'WHEN b.base = %d THEN %s' % (pgtypes.OID_BYTEA, _image(im.VARBINARY, '4000'))]
@@ -127,18 +130,24 @@ def _imageCase():
     return '\n         '.join(sOut)
 
 
-def _intervalQualifiers():
-    """The SQL of iq(bits, qualifier, indicator, seconds): the system's interval qualifiers by PostgreSQL's
-    modifier bits of their fields (from the first to the last), no bits being DAY TO SECOND."""
+def _qualifierRows():
+    """(modifier bits, qualifier, indicator, whether it ends in SECOND) of each of the system's interval
+    qualifiers: PostgreSQL's bits of its fields, from the first to the last; no bits are DAY TO SECOND."""
     sFields = [f for f, _ in _INTERVAL_FIELDS]
     sRows = []
     for sQualifier, sIndicator in im.INTERVAL_INDICATORS.items():
         sFirst, sLast = sQualifier.split(' TO ')[0], sQualifier.split(' TO ')[-1]
         sBits = sum(b for f, b in _INTERVAL_FIELDS[sFields.index(sFirst):sFields.index(sLast) + 1])
-        sRows.append("(%d, '%s', %d, %s)" % (sBits, sQualifier, sIndicator, str(sLast == 'SECOND').lower()))
+        sRows.append((sBits, sQualifier, sIndicator, sLast == 'SECOND'))
         if sQualifier == 'DAY TO SECOND':
-            sRows.append("(0, '%s', %d, true)" % (sQualifier, sIndicator))
-    return '(VALUES %s) iq(bits, qualifier, indicator, seconds)' % ', '.join(sRows)
+            sRows.append((0, sQualifier, sIndicator, True))
+    return sRows
+
+
+def _intervalQualifiers():
+    """The SQL of iq(bits, qualifier, indicator, seconds), _qualifierRows."""
+    return '(VALUES %s) iq(bits, qualifier, indicator, seconds)' % ', '.join(
+        "(%d, '%s', %d, %s)" % (b, q, i, str(e).lower()) for b, q, i, e in _qualifierRows())
 
 
 def _known():
@@ -149,7 +158,7 @@ def _known():
     sOids = sorted({o for o, _ in _SIMPLE_OIDS + _TIME_OIDS} | {
         pgtypes.OID_NUMERIC, pgtypes.OID_BPCHAR, pgtypes.OID_VARCHAR, pgtypes.OID_TEXT, pgtypes.OID_UNKNOWN,
         pgtypes.OID_BYTEA, pgtypes.OID_DATE})
-    sBits = sorted(set(int(b) for b in re.findall(r'\((\d+), \'', _intervalQualifiers())))
+    sBits = sorted({b for b, _, _, _ in _qualifierRows()})
     return ("(%s IN (%s) OR (%s = %d AND (%s < 0 OR ((%s) >> 16) & 32767 IN (%s))) OR (t.typtype = 'd' "
             "AND rtrim(t.typname, '0123456789') IN (%s, %s) AND substr(t.typname, length(rtrim(t.typname, "
             "'0123456789')) + 1) IN ('0', '1', '2', '3', '4', '5', '6')))" % (
@@ -441,9 +450,9 @@ SELECT x.indexrelid, x.indrelid AS relid, {indexname} AS index_name, x.indisuniq
            fields=_typeFields(), user=_USER_SCHEMA, kinds=_RELATION_KINDS, relname=_systemName('c.relname'),
            tabledesc=_description('d', 'c.oid', 'pg_class'), hidden=_hidden('c.relname'),
            columndesc=_description('d', 'sa.relid', 'pg_class', 'sa.attnum'), conname=_systemName('k.conname'),
-           conhidden=_hidden('k.conname'), desc=_INDOPTION_DESC, attname=_systemName('a.attname'), known=_known(), nullsfirst=_INDOPTION_NULLS_FIRST,
-           indexname=_systemName('ic.relname'), indexdesc=_description('d', 'x.indexrelid', 'pg_class'),
-           indexhidden=_hidden('ic.relname'))
+           conhidden=_hidden('k.conname'), desc=_INDOPTION_DESC, nullsfirst=_INDOPTION_NULLS_FIRST,
+           attname=_systemName('a.attname'), known=_known(), indexname=_systemName('ic.relname'),
+           indexdesc=_description('d', 'x.indexrelid', 'pg_class'), indexhidden=_hidden('ic.relname'))
 
 
 _INDOPTION_DESC = 1
@@ -509,7 +518,8 @@ SELECT a.authorization_name::text AS user_name, a.auth_id, coalesce(p.schema_id,
   LEFT JOIN LATERAL (SELECT x.schema_id, x.schema_name FROM {path} y JOIN {schemata} x ON x.schema_id = y.schema_id
                       WHERE y.auth_id = a.auth_id ORDER BY y.search_order LIMIT 1) p ON true
   LEFT JOIN {schemata} s ON s.schema_name = a.authorization_name
-  LEFT JOIN LATERAL (SELECT x.tablespace_id FROM {users} y JOIN {spaces} x ON x.tablespace_id = y.default_data_tablespace_id
+  LEFT JOIN LATERAL (SELECT x.tablespace_id FROM {users} y
+                       JOIN {spaces} x ON x.tablespace_id = y.default_data_tablespace_id
                       WHERE y.auth_id = a.auth_id LIMIT 1) t ON true;
 
 CREATE VIEW {s}.viewer AS
@@ -548,7 +558,7 @@ _LIVE_CONSTRAINTS = """SELECT r.relid, r.table_name, r.owner_id, r.schema_id, r.
 def _physical(aValues, aActive):
     """A member's physical value of a table or an index (dictionary._perMember, no value described)."""
     sInactive = dict(aValues, **{k: v for k, v in dictionary._INACTIVE_PHYSICAL.items() if k in aValues})
-    sValue = lambda aTable: repr(aTable[aActive]).lower() if isinstance(aTable[aActive], bool) else repr(aTable[aActive])
+    sValue = lambda aTable: str(aTable[aActive]).lower() if isinstance(aTable[aActive], bool) else str(aTable[aActive])
     return 'CASE WHEN m.is_active THEN %s ELSE %s END' % (sValue(aValues), sValue(sInactive))
 
 
@@ -576,9 +586,9 @@ def _liveRows():
     sWhere = dict(TABLE_CATALOG="'%s'" % dictionary.CATALOG, TABLE_SCHEMA='lr.schema_name', TABLE_NAME='lr.table_name')
     sKeyWhere = dict(TABLE_CATALOG="'%s'" % dictionary.CATALOG, TABLE_SCHEMA='lc.schema_name',
                      TABLE_NAME='lc.table_name')
-    sConstraint = dict(CONSTRAINT_OWNER_ID='lc.owner_id', CONSTRAINT_SCHEMA_ID='lc.schema_id', TABLE_OWNER_ID='lc.owner_id',
-                       TABLE_SCHEMA_ID='lc.schema_id', TABLE_ID='lc.relid::int8', INITIALLY_DEFERRED='false',
-                       IS_BUILTIN='false')
+    sConstraint = dict(CONSTRAINT_OWNER_ID='lc.owner_id', CONSTRAINT_SCHEMA_ID='lc.schema_id',
+                       TABLE_OWNER_ID='lc.owner_id', TABLE_SCHEMA_ID='lc.schema_id', TABLE_ID='lc.relid::int8',
+                       INITIALLY_DEFERRED='false', IS_BUILTIN='false')
     sNotNull = ('%s JOIN %s.store_attributes sa ON sa.relid = lr.relid AND sa.attnotnull AND NOT lr.is_view'
                 % (sLr, s))
     sNotNullId = '(lr.relid::int8 << 20) + sa.attnum'
@@ -605,7 +615,8 @@ def _liveRows():
             # PostgreSQL's own reading of the view's query only where the system's text is not kept
             VIEW_DEFINITION="regexp_replace(regexp_replace(regexp_replace(coalesce((SELECT CASE WHEN d.description IS "
                             "NULL THEN pg_catalog.pg_get_viewdef(lr.relid) ELSE d.description END FROM "
-                            "pg_catalog.pg_rewrite rw %s WHERE rw.ev_class = lr.relid AND rw.rulename = '_RETURN'), ''), "
+                            "pg_catalog.pg_rewrite rw %s WHERE rw.ev_class = lr.relid "
+                            "AND rw.rulename = '_RETURN'), ''), "
                             "'^\\s+|\\s+$', '', 'g'), ';+$', ''), '^\\s+|\\s+$', '', 'g')"
                             % _description('d', 'rw.oid', 'pg_rewrite')),
             '%s WHERE lr.is_view' % sLr, ['lr.relid'])],
@@ -632,16 +643,19 @@ def _liveRows():
                   CONSTRAINT_TYPE="CASE lc.contype WHEN 'p' THEN 'PRIMARY KEY' WHEN 'u' THEN 'UNIQUE' "
                                   "WHEN 'f' THEN 'FOREIGN KEY' ELSE 'CHECK' END",
                   IS_DEFERRABLE="lc.contype = 'u' AND lc.condeferrable",
-                  ASSOCIATED_INDEX_ID="CASE WHEN lc.contype IN ('p', 'u') THEN lc.index_id END"), sLc, ['lc.constraint_id'])],
+                  ASSOCIATED_INDEX_ID="CASE WHEN lc.contype IN ('p', 'u') THEN lc.index_id END"), sLc,
+             ['lc.constraint_id'])],
         ('DEFINITION_SCHEMA', 'KEY_COLUMN_USAGE'): [(dict(
             CONSTRAINT_ID='lc.constraint_id', TABLE_ID='lc.relid::int8',
             COLUMN_ID='(lc.relid::int8 << 16) + kc.attnum', ORDINAL_POSITION='kc.n'),
             "%s %s WHERE lc.contype IN ('p', 'u', 'f')" % (sLc, sKeyColumns), ['lc.constraint_id', 'kc.n'])],
         ('DEFINITION_SCHEMA', 'CHECK_COLUMN_USAGE'): [
-            (dict(CONSTRAINT_ID=sNotNullId, TABLE_ID='lr.relid::int8', COLUMN_ID='sa.column_id'), sNotNull, [sNotNullId]),
+            (dict(CONSTRAINT_ID=sNotNullId, TABLE_ID='lr.relid::int8', COLUMN_ID='sa.column_id'), sNotNull,
+             [sNotNullId]),
             (dict(CONSTRAINT_ID='lc.constraint_id', TABLE_ID='lc.relid::int8',
                   COLUMN_ID='(lc.relid::int8 << 16) + kc.attnum'),
-             "%s CROSS JOIN LATERAL unnest(lc.conkey) AS kc(attnum) WHERE lc.contype = 'c'" % sLc, ['lc.constraint_id', 'kc.attnum'])],
+             "%s CROSS JOIN LATERAL unnest(lc.conkey) AS kc(attnum) WHERE lc.contype = 'c'" % sLc,
+             ['lc.constraint_id', 'kc.attnum'])],
         ('DEFINITION_SCHEMA', 'INDEXES'): [
             (sKeyIndex, "%s WHERE lc.contype IN ('p', 'u')" % sLc, ['lc.index_id']),
             (dict(sKeyIndex, OWNER_ID='lr.owner_id', SCHEMA_ID='lr.schema_id', INDEX_ID='si.index_id',
@@ -699,7 +713,8 @@ def _liveRows():
             'AND st.attnum = sc.attnum' % (sLr, s, s), ['lr.relid', 'sc.attnum'])],
         ('INFORMATION_SCHEMA', 'TABLE_CONSTRAINTS'): [(dict(
             sKeyWhere, CONSTRAINT_CATALOG="'%s'" % dictionary.CATALOG, CONSTRAINT_SCHEMA='lc.schema_name',
-            CONSTRAINT_NAME='lc.constraint_name', CONSTRAINT_TYPE="'PRIMARY KEY'"), "%s WHERE lc.contype = 'p'" % sLc, ['lc.relid'])],
+            CONSTRAINT_NAME='lc.constraint_name', CONSTRAINT_TYPE="'PRIMARY KEY'"), "%s WHERE lc.contype = 'p'" % sLc,
+            ['lc.relid'])],
         ('INFORMATION_SCHEMA', 'KEY_COLUMN_USAGE'): [(dict(
             sKeyWhere, CONSTRAINT_CATALOG="'%s'" % dictionary.CATALOG, CONSTRAINT_SCHEMA='lc.schema_name',
             CONSTRAINT_NAME='lc.constraint_name', COLUMN_NAME='sa.column_name', ORDINAL_POSITION='kc.n'),
@@ -738,7 +753,8 @@ def _liveRows():
             SCHEMA_ID='v.schema_id', SCHEMA_NAME='v.schema_name', OWNER_ID='v.auth_id', IS_BUILTIN='false'),
             '%s WHERE NOT v.path_known AND NOT v.schema_known' % sViewer, [])],
         ('DEFINITION_SCHEMA', 'USER_SCHEMA_PATH'): [(dict(
-            AUTH_ID='v.auth_id', SCHEMA_ID='v.schema_id', SEARCH_ORDER='1'), '%s WHERE NOT v.path_known' % sViewer, [])],
+            AUTH_ID='v.auth_id', SCHEMA_ID='v.schema_id', SEARCH_ORDER='1'), '%s WHERE NOT v.path_known' % sViewer,
+            [])],
     }
 
 
@@ -892,7 +908,8 @@ def keepViewText(aCursor, aPgView, aText):
                     "AND c.relname = $2 AND c.relkind = 'v' AND r.rulename = '_RETURN'", [pgnames.USER_SCHEMA, aPgView])
     sRow = aCursor.fetchone()
     if sRow is not None:
-        aCursor.execute('COMMENT ON RULE "_RETURN" ON %s.%s IS %s' % (pgnames.USER_SCHEMA, sRow[0], pgsql.quotedString(aText)))
+        aCursor.execute('COMMENT ON RULE "_RETURN" ON %s.%s IS %s' % (pgnames.USER_SCHEMA, sRow[0],
+                                                                     pgsql.quotedString(aText)))
 
 
 # ------------------------------------------------------------ the dictionary of the store's sessions
