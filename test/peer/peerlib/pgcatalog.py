@@ -354,47 +354,46 @@ def _description(aAlias, aOid, aCatalog, aSub='0'):
     return _DESCRIPTION % dict(d=aAlias, oid=aOid, catalog=aCatalog, sub=aSub)
 
 
-def _storeViews():
-    """The views of the store's objects as PostgreSQL's catalog has them, whoever reads them: the system's
-    names, types and defaults; no function that reads a catalog again for each row, and nothing that opens
-    a relation (which would wait for another session's lock on it) but PostgreSQL's text of a view whose
-    system's text was not kept."""
-    return """
--- the store's columns and what the dictionary says of their types
-CREATE VIEW {s}.store_types AS
-SELECT i.relid, i.attnum, (i.relid::int8 << 16) + i.attnum AS column_id, {name} AS column_name, i.attnotnull, f.*
-  FROM (SELECT b.relid, b.attnum, b.attname, b.attnotnull, iq.qualifier, {image} AS a
-          FROM (SELECT a.attrelid AS relid, a.attnum, a.attname, a.attnotnull,
+def _typesOf(aRelid):
+    """The SQL of a relation's columns (the relation of oid aRelid, an expression of the query around) and what
+    the dictionary says of their types: attnum and the fields of _typeFields, to be read LATERAL. Each step
+    stands alone (OFFSET 0): the planner takes its columns as they are, not the expressions they are of."""
+    return """(SELECT i.attnum, f.*
+  FROM (SELECT b.attnum, iq.qualifier, {image} AS a
+          FROM (SELECT a.attnum,
                        CASE WHEN t.typtype = 'd' THEN t.typbasetype ELSE a.atttypid END AS base,
                        CASE WHEN t.typtype = 'd' THEN t.typtypmod ELSE a.atttypmod END AS mod,
                        CASE WHEN t.typtype = 'd' THEN t.typname::text END AS dom,
                        CASE WHEN t.typtype = 'd' THEN rtrim(t.typname, '0123456789') END AS pre,
                        CASE WHEN t.typtype = 'd' THEN substr(t.typname, length(rtrim(t.typname, '0123456789')) + 1)
                        END AS digits
-                  FROM pg_catalog.pg_class c
-                  -- the relation's own columns by its index, not a reading of every column there is
-                  CROSS JOIN LATERAL (SELECT * FROM pg_catalog.pg_attribute a
-                                       WHERE a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped OFFSET 0) a
+                  FROM pg_catalog.pg_attribute a
                   JOIN pg_catalog.pg_type t ON t.oid = a.atttypid
-                 WHERE c.relnamespace = {user} AND c.relkind IN {kinds}
+                 WHERE a.attrelid = {relid} AND a.attnum > 0 AND NOT a.attisdropped
                 OFFSET 0) b
           LEFT JOIN {qualifiers} ON iq.bits = CASE WHEN b.mod >= 0 THEN (b.mod >> 16) & 32767 ELSE 0 END
         OFFSET 0) i0
-  CROSS JOIN LATERAL (SELECT i0.relid, i0.attnum, i0.attname, i0.attnotnull, i0.qualifier, i0.a[1] AS t, i0.a[2] AS p,
-                             i0.a[3] AS s, i0.a[4] AS u, i0.a[5] AS ind) i
-  {fields};
+  CROSS JOIN LATERAL (SELECT i0.attnum, i0.qualifier, i0.a[1] AS t, i0.a[2] AS p, i0.a[3] AS s, i0.a[4] AS u,
+                             i0.a[5] AS ind) i
+  {fields})""".format(image=_imageCase(), relid=aRelid, qualifiers=_intervalQualifiers(), fields=_typeFields())
 
--- the store's columns, their names and ids
+
+def _storeViews():
+    """The views of the store's objects as PostgreSQL's catalog has them, whoever reads them: the system's
+    names, types and defaults; no function that reads a catalog again for each row, and nothing that opens
+    a relation (which would wait for another session's lock on it) but PostgreSQL's text of a view whose
+    system's text was not kept."""
+    return """
+-- the columns, their names and ids, read joined to the store's relations (by their index, relation by
+-- relation, where few are read)
 CREATE VIEW {s}.store_attributes AS
 SELECT a.attrelid AS relid, a.attnum, (a.attrelid::int8 << 16) + a.attnum AS column_id, {attname} AS column_name,
        a.attnotnull
-  FROM pg_catalog.pg_class c
-  CROSS JOIN LATERAL (SELECT * FROM pg_catalog.pg_attribute a
-                       WHERE a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped OFFSET 0) a
- WHERE c.relnamespace = {user} AND c.relkind IN {kinds};
+  FROM pg_catalog.pg_attribute a
+ WHERE a.attnum > 0 AND NOT a.attisdropped;
 
 -- the store's tables and views the dictionary can describe: not the peer's own, and every column of a
--- type the system has a name for (store_types)
+-- type the system has a name for (_known)
 CREATE VIEW {s}.store_relations AS
 SELECT c.oid AS relid, {relname} AS table_name, c.relkind IN ('v', 'm') AS is_view, d.description AS comments
   FROM pg_catalog.pg_class c
@@ -404,8 +403,12 @@ SELECT c.oid AS relid, {relname} AS table_name, c.relkind IN ('v', 'm') AS is_vi
    AND (SELECT every({known}) FROM pg_catalog.pg_attribute a JOIN pg_catalog.pg_type t ON t.oid = a.atttypid
          WHERE a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped);
 
+-- their places among the columns there are (counted, not numbered over every column: a reading of one
+-- table's columns reads that table's alone)
 CREATE VIEW {s}.store_columns AS
-SELECT sa.*, row_number() OVER (PARTITION BY sa.relid ORDER BY sa.attnum) AS position,
+SELECT sa.*, (SELECT count(*) FROM pg_catalog.pg_attribute p
+               WHERE p.attrelid = sa.relid AND p.attnum > 0 AND p.attnum <= sa.attnum AND NOT p.attisdropped)
+               AS position,
        {s}.default_text(pg_catalog.pg_get_expr(ad.adbin, 0)) AS default_text, d.description AS comments
   FROM {s}.store_attributes sa
   LEFT JOIN pg_catalog.pg_attrdef ad ON ad.adrelid = sa.relid AND ad.adnum = sa.attnum
@@ -446,8 +449,7 @@ SELECT x.indexrelid, x.indrelid AS relid, {indexname} AS index_name, x.indisuniq
  WHERE ic.relnamespace = {user} AND x.indexprs IS NULL AND x.indpred IS NULL AND NOT {indexhidden}
    AND NOT EXISTS (SELECT 1 FROM pg_catalog.pg_constraint k
                     WHERE k.conindid = x.indexrelid AND k.conrelid = x.indrelid AND k.contype IN ('p', 'u'));
-""".format(s=SCHEMA, name=_systemName('i.attname'), qualifiers=_intervalQualifiers(), image=_imageCase(),
-           fields=_typeFields(), user=_USER_SCHEMA, kinds=_RELATION_KINDS, relname=_systemName('c.relname'),
+""".format(s=SCHEMA, user=_USER_SCHEMA, kinds=_RELATION_KINDS, relname=_systemName('c.relname'),
            tabledesc=_description('d', 'c.oid', 'pg_class'), hidden=_hidden('c.relname'),
            columndesc=_description('d', 'sa.relid', 'pg_class', 'sa.attnum'), conname=_systemName('k.conname'),
            conhidden=_hidden('k.conname'), desc=_INDOPTION_DESC, nullsfirst=_INDOPTION_NULLS_FIRST,
@@ -555,6 +557,14 @@ _LIVE_CONSTRAINTS = """SELECT r.relid, r.table_name, r.owner_id, r.schema_id, r.
     s=SCHEMA, user=_USER_SCHEMA, kinds=_RELATION_KINDS)
 
 
+def _lateral(aView, aAlias, aRelid, aAttnum=None):
+    """The SQL of the columns aView (store_attributes, store_columns) has of the relation aRelid (and only
+    of its column aAttnum), read LATERAL as aAlias: the relation's own by their index, not a join of every
+    column there is."""
+    return 'CROSS JOIN LATERAL (SELECT * FROM %s.%s x WHERE x.relid = %s%s OFFSET 0) %s' % (
+        SCHEMA, aView, aRelid, '' if aAttnum is None else ' AND x.attnum = %s' % aAttnum, aAlias)
+
+
 def _physical(aValues, aActive):
     """A member's physical value of a table or an index (dictionary._perMember, no value described)."""
     sInactive = dict(aValues, **{k: v for k, v in dictionary._INACTIVE_PHYSICAL.items() if k in aValues})
@@ -576,12 +586,12 @@ def _liveRows():
     sMembers = '%s m' % _fixture('FIXED_TABLE_SCHEMA', 'X$CLUSTER_MEMBER')
     # a key's columns in its order and its index's order of each; with their names (sKeyOf) or without
     sKeyOrder = ('LEFT JOIN %s.store_index_keys ik ON ik.indexrelid = lc.conindid AND ik.ordinal_position = kc.n' % s)
-    sKeyOf = 'JOIN %s.store_attributes sa ON sa.relid = lc.relid AND sa.attnum = kc.attnum %s' % (s, sKeyOrder)
+    sKeyOf = '%s %s' % (_lateral('store_attributes', 'sa', 'lc.relid', 'kc.attnum'), sKeyOrder)
     sKeyColumns = 'CROSS JOIN LATERAL unnest(lc.conkey) WITH ORDINALITY AS kc(attnum, n)'
     # the other indexes' key columns, with their names (sPlain) or without
     sPlainKeys = ('%s JOIN %s.store_indexes si ON si.relid = lr.relid JOIN %s.store_index_keys ik '
                   'ON ik.indexrelid = si.indexrelid' % (sLr, s, s))
-    sPlain = '%s JOIN %s.store_attributes sa ON sa.relid = si.relid AND sa.attnum = ik.attnum' % (sPlainKeys, s)
+    sPlain = '%s %s' % (sPlainKeys, _lateral('store_attributes', 'sa', 'si.relid', 'ik.attnum'))
     sTable = dict(OWNER_ID='lr.owner_id', SCHEMA_ID='lr.schema_id', TABLE_ID='lr.relid::int8')
     sWhere = dict(TABLE_CATALOG="'%s'" % dictionary.CATALOG, TABLE_SCHEMA='lr.schema_name', TABLE_NAME='lr.table_name')
     sKeyWhere = dict(TABLE_CATALOG="'%s'" % dictionary.CATALOG, TABLE_SCHEMA='lc.schema_name',
@@ -589,8 +599,7 @@ def _liveRows():
     sConstraint = dict(CONSTRAINT_OWNER_ID='lc.owner_id', CONSTRAINT_SCHEMA_ID='lc.schema_id',
                        TABLE_OWNER_ID='lc.owner_id', TABLE_SCHEMA_ID='lc.schema_id', TABLE_ID='lc.relid::int8',
                        INITIALLY_DEFERRED='false', IS_BUILTIN='false')
-    sNotNull = ('%s JOIN %s.store_attributes sa ON sa.relid = lr.relid AND sa.attnotnull AND NOT lr.is_view'
-                % (sLr, s))
+    sNotNull = ('%s %s WHERE sa.attnotnull AND NOT lr.is_view' % (sLr, _lateral('store_attributes', 'sa', 'lr.relid')))
     sNotNullId = '(lr.relid::int8 << 20) + sa.attnum'
     sKeyIndex = dict(OWNER_ID='lc.owner_id', SCHEMA_ID='lc.schema_id', INDEX_ID='lc.index_id',
                      INDEX_NAME='lc.constraint_name', TABLESPACE_ID='lc.tablespace_id', PHYSICAL_ID='lc.conindid::int8',
@@ -625,14 +634,14 @@ def _liveRows():
             LOGICAL_ORDINAL_POSITION='sc.position', DTD_IDENTIFIER='sc.column_id',
             COLUMN_DEFAULT="'DEFAULT ' || sc.default_text", IS_NULLABLE='lr.is_view OR NOT sc.attnotnull',
             IS_UNUSED='false', IS_IDENTITY='false', COMMENTS='sc.comments'),
-            '%s JOIN %s.store_columns sc ON sc.relid = lr.relid' % (sLr, s), ['lr.relid', 'sc.attnum'])],
+            '%s %s' % (sLr, _lateral('store_columns', 'sc', 'lr.relid')), ['lr.relid', 'sc.attnum'])],
         ('DEFINITION_SCHEMA', 'DATA_TYPE_DESCRIPTOR'): [(dict(
-            DTD_IDENTIFIER='sa.column_id', DATA_TYPE_ID='sa.data_type_id',
-            STRING_LENGTH_UNIT_ID='sa.string_length_unit_id', CHARACTER_MAXIMUM_LENGTH='sa.character_maximum_length',
-            NUMERIC_PRECISION='sa.numeric_precision', NUMERIC_SCALE='sa.descriptor_scale',
-            DATETIME_PRECISION='sa.datetime_precision', INTERVAL_TYPE_ID='sa.interval_type_id',
-            INTERVAL_PRECISION='sa.interval_precision'),
-            '%s JOIN %s.store_types sa ON sa.relid = lr.relid' % (sLr, s), ['lr.relid', 'sa.attnum'])],
+            DTD_IDENTIFIER='(lr.relid::int8 << 16) + st.attnum', DATA_TYPE_ID='st.data_type_id',
+            STRING_LENGTH_UNIT_ID='st.string_length_unit_id', CHARACTER_MAXIMUM_LENGTH='st.character_maximum_length',
+            NUMERIC_PRECISION='st.numeric_precision', NUMERIC_SCALE='st.descriptor_scale',
+            DATETIME_PRECISION='st.datetime_precision', INTERVAL_TYPE_ID='st.interval_type_id',
+            INTERVAL_PRECISION='st.interval_precision'),
+            '%s CROSS JOIN LATERAL %s st' % (sLr, _typesOf('lr.relid')), ['lr.relid', 'st.attnum'])],
         ('DEFINITION_SCHEMA', 'TABLE_CONSTRAINTS'): [
             (dict(CONSTRAINT_OWNER_ID='lr.owner_id', CONSTRAINT_SCHEMA_ID='lr.schema_id', CONSTRAINT_ID=sNotNullId,
                   CONSTRAINT_NAME="lr.table_name || '_' || sa.column_name || '_NOT_NULL'",
@@ -709,8 +718,8 @@ def _liveRows():
             NUMERIC_PRECISION_RADIX='st.numeric_precision_radix', NUMERIC_SCALE='st.numeric_scale',
             DATETIME_PRECISION='st.datetime_precision', INTERVAL_PRECISION='st.interval_precision',
             COMMENTS='sc.comments'),
-            '%s JOIN %s.store_columns sc ON sc.relid = lr.relid JOIN %s.store_types st ON st.relid = sc.relid '
-            'AND st.attnum = sc.attnum' % (sLr, s, s), ['lr.relid', 'sc.attnum'])],
+            '%s %s CROSS JOIN LATERAL %s st WHERE st.attnum = sc.attnum'
+            % (sLr, _lateral('store_columns', 'sc', 'lr.relid'), _typesOf('lr.relid')), ['lr.relid', 'sc.attnum'])],
         ('INFORMATION_SCHEMA', 'TABLE_CONSTRAINTS'): [(dict(
             sKeyWhere, CONSTRAINT_CATALOG="'%s'" % dictionary.CATALOG, CONSTRAINT_SCHEMA='lc.schema_name',
             CONSTRAINT_NAME='lc.constraint_name', CONSTRAINT_TYPE="'PRIMARY KEY'"), "%s WHERE lc.contype = 'p'" % sLc,
@@ -742,9 +751,10 @@ def _liveRows():
             DELETE_RULE=_RULE_NAMES % 'lc.confdeltype', IS_DEFERRABLE='lc.condeferrable',
             INITIALLY_DEFERRED='lc.condeferred'),
             "%s CROSS JOIN LATERAL unnest(lc.conkey, lc.confkey) WITH ORDINALITY AS kc(attnum, parent, n) "
-            "JOIN %s.store_attributes sa ON sa.relid = lc.relid AND sa.attnum = kc.attnum "
+            "%s "
             "JOIN pg_catalog.pg_attribute pa ON pa.attrelid = lc.confrelid AND pa.attnum = kc.parent "
-            "WHERE lc.contype = 'f'" % (sLc, s), ['lc.constraint_id', 'kc.n'])],
+            "WHERE lc.contype = 'f'" % (sLc, _lateral('store_attributes', 'sa', 'lc.relid', 'kc.attnum')),
+            ['lc.constraint_id', 'kc.n'])],
         ('DEFINITION_SCHEMA', 'AUTHORIZATIONS'): [(dict(
             AUTH_ID='v.auth_id', AUTHORIZATION_NAME='v.user_name', AUTHORIZATION_TYPE="'USER'", IS_BUILTIN='false'),
             '%s WHERE NOT v.auth_known' % sViewer, [])],
