@@ -191,8 +191,8 @@ def openStore(aArgs, aRules, aDictionary):
     if aArgs.live_dictionary:
         # the live dictionary of the PostgreSQL store reads PostgreSQL's catalog
         try:
-            from peerlib import pgdict
-            aDictionary = pgdict.PgDictionary(aRules.mDictionary)
+            from peerlib import pgcatalog
+            aDictionary = pgcatalog.PgDictionary(aRules.mDictionary)
         except (ImportError, AttributeError):
             aDictionary = None
     sStore = PostgresStore(aArgs.pg, aDictionary, aArgs.lock_wait)

@@ -390,9 +390,9 @@ def _installers():
 
 
 def _dictionary_on(cursor, role):
-    from peerlib import pgdict
+    from peerlib import pgcatalog
     cursor.execute("SET LOCAL client_min_messages = 'warning'")
-    pgdict.install(cursor, '"%s"' % role.replace('"', '""'))
+    pgcatalog.install(cursor, role)
 
 
 def _store_library():

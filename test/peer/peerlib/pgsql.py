@@ -971,8 +971,8 @@ class _Writer:
                 self.refuse(sInto)
             self.mIntoMarks.update(sMarks)
             self.mSchemaAt.update((j, '') for j in range(sInto, sMarks[-1] + 1) if j not in sMarks)
-        from . import pgdict                     # the dictionary's tables and member suffixes
-        pgdict.writeDictionaryNames(self, sTables)
+        from . import pgcatalog                  # the dictionary's tables and member suffixes
+        pgcatalog.writeDictionaryNames(self, sTables)
 
     def _dropClause(self, aFirst, aLast, aNamed):
         """DROP's CASCADE [CONSTRAINTS] or RESTRICT, which PostgreSQL is not given: its CASCADE would drop the

@@ -57,6 +57,8 @@ except ImportError:                  # an interpreter beside the system's, of th
 # the schemas a session searches: the store's own objects (its domains, operators and functions, DUAL),
 # then PostgreSQL's catalog; the user's objects (pgnames.USER_SCHEMA) are always named with their schema
 SEARCH_PATH = '%s, pg_catalog' % RULES_SCHEMA
+# the setting of a session's connection that names the peer's user, whose the dictionary's views read
+DICTIONARY_USER = 'vel_dictionary.user'
 # how long one statement may run before PostgreSQL cancels it (seconds)
 STATEMENT_TIMEOUT = 300
 # how long a session that lost its PostgreSQL waits for it to answer again (seconds)
@@ -563,12 +565,12 @@ _ARGUMENT_OIDS = {
 def _argumentType(aType):
     """The system's name of PostgreSQL's type of an argument (its text in PostgreSQL's message), as the
     dictionary names a column's type (DATA_TYPE); a type of no such name in capitals, without its schema."""
-    from . import dictionary, pgdict         # the dictionary reads the store
+    from . import dictionary, pgcatalog      # the dictionary reads the store
     sName = aType.strip().split('.')[-1].strip('"')
     sOid = _ARGUMENT_OIDS.get(sName, pgtypes.OID_NUMERIC if sName.startswith('vel_float_') else None)
     sDomain = sName if sName.startswith('vel_') and sName not in _ARGUMENT_OIDS else None
     try:
-        sDeclared = pgdict.systemType(sOid, -1, sDomain)
+        sDeclared = pgcatalog.systemType(sOid, -1, sDomain)
         return dictionary.describeType(sDeclared)['DATA_TYPE'] if sDeclared else sName.upper()
     except (KeyError, ValueError, TypeError):
         return sName.upper()
@@ -753,8 +755,11 @@ class PostgresStore:
         self.mDomainLock = threading.Lock()
         self.mKeeper = self.connect()
 
-    def connect(self):
-        sConn = connect(self.mDsn)
+    def connect(self, aUser=None):
+        """A connection of the store's settings; aUser: the user of the peer's session it serves, whose the
+        dictionary's views read (pgcatalog), given as a setting of the connection's start."""
+        sConn = connect(self.mDsn) if aUser is None else connect(self.mDsn, options='-c %s=%s' % (
+            DICTIONARY_USER, re.sub(r'([\\\s])', r'\\\1', aUser)))
         with sConn.cursor() as sCursor:
             sCursor.execute('SET search_path = %s' % SEARCH_PATH)
             sCursor.execute("SET lock_timeout = '%dms'" % max(1, int(self.mLockWait * 1000)))
@@ -1156,7 +1161,7 @@ class PostgresSession:
 
     def __init__(self, aStore, aUser=''):
         self.mStore = aStore
-        self.mConn = aStore.connect()
+        self.mConn = aStore.connect(aUser)
         self.mUser = aUser
         self.mDictionary = aStore.mDictionary
         self.mServerOutput = None     # DBMS_OUTPUT's lines; None while it is disabled
@@ -1317,7 +1322,7 @@ class PostgresSession:
         return sRun
 
     def _own(self, aSql, aPrepare, aParamRows=None):
-        """The reply of the live dictionary (pgdict) to a statement it answers or rewrites, or None; the
+        """The reply of the live dictionary (pgcatalog) to a statement it answers or rewrites, or None; the
         fixture's dictionary alone answers nothing here."""
         if not hasattr(self.mDictionary, 'sessionOf'):
             return None
@@ -1665,7 +1670,7 @@ class PostgresSession:
         sDeadline = time.monotonic() + RECONNECT_WAIT
         while True:
             try:
-                self.mConn = self.mStore.connect()
+                self.mConn = self.mStore.connect(self.mUser)
                 return
             except Error as sErr:
                 # a PostgreSQL being started again (the demo's keeper does so) is waited for a while

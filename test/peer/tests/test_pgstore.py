@@ -20,7 +20,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'
 import pgserver  # noqa: E402
 import valueoracle  # noqa: E402
 from peerlib import images as im  # noqa: E402
-from peerlib import pgdict, pgrules, pgsql, pgstore, sqlgrammar, sqltext  # noqa: E402
+from peerlib import pgcatalog, pgrules, pgsql, pgstore, sqlgrammar, sqltext  # noqa: E402
 from peerlib.codec import DEFAULT_PACKET_SIZE, LITTLE  # noqa: E402
 from peerlib.faults import Faults  # noqa: E402
 from peerlib.session import (TMENDRSCAN, TMFAIL, TMJOIN, TMONEPHASE, TMSTARTRSCAN, TMSUCCESS,  # noqa: E402
@@ -222,7 +222,7 @@ class NamesTest(_Case):
 
     def test_an_invalid_view_compiled_once_its_table_is_back(self):
         # the live dictionary keeps the system's text of a view's query, from which it is made again
-        sDictionary = pgdict.PgDictionary()
+        sDictionary = pgcatalog.PgDictionary()
         self.addCleanup(sDictionary.close)
         sStore = pgstore.PostgresStore(gDsn, sDictionary, LOCK_WAIT)
         self.addCleanup(sStore.close)
@@ -839,7 +839,7 @@ class RefusalsTest(_Case):
         "copy t to '/tmp/velpgstore-copied'", "copy t from '/etc/passwd'", 'set search_path = pg_catalog',
         'listen t', "notify t", "select E'\\x41' from dual", "select pg_read_file('/etc/passwd') from dual",
         "select lo_import('/etc/passwd') from dual", "select * from pg_shadow", 'select * from pg_catalog.pg_class',
-        'select * from information_schema.tables', 'delete from t; delete from t', 'vacuum t', 'end',
+        'select * from information_schema.sql_features', 'delete from t; delete from t', 'vacuum t', 'end',
         "'COMMIT'", '"COMMIT"', "select int4 '5' from dual", 'select n from t where n = ANY(ARRAY[1])',
         "select current_setting('data_directory') from dual",
         'select n from t where n in (select generate_series(1, 3))',

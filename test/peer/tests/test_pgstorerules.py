@@ -791,8 +791,8 @@ class OneCopyOfTheRulesTest(_StoreCase):
         sScript = ('import sys\n'
                    'sys.path.insert(0, %r)\n'
                    'import peer\n'
-                   'from peerlib import pgdict, pgstore\n'
-                   'sStore = pgstore.PostgresStore(%r, pgdict.PgDictionary(None), 1.0)\n'
+                   'from peerlib import pgcatalog, pgstore\n'
+                   'sStore = pgstore.PostgresStore(%r, pgcatalog.PgDictionary(None), 1.0)\n'
                    'sStore.install()\n'
                    'sSession = sStore.openSession("U1")\n' % (sPeer, gDsn)) + aBody + (
                    'sSession.close()\n'

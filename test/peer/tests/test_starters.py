@@ -28,6 +28,7 @@ NOT_STARTERS = {
     'layer/TavoroLibrary/ODBC/dev/bench/zlcFetchBench.cpp': "finds replay.py beside the script; its peers are velPeer's",
     'benchmark/odbc/odbc-bench': "starts it through benchlib's Peer",
     'benchmark/odbc/store-bench': "starts it through benchlib's Peer",
+    'benchmark/odbc/catalog-bench': "starts it through benchlib's Peer",
     'benchmark/odbc/value-rules-bench': "starts it through benchlib's Peer",
     'benchmark/peer/demo-bench': "starts it through benchlib's Peer, and the demo, which hands it the file",
     'benchmark/velsql/cstartup-bench': "starts it through benchlib's Peer",
