@@ -886,7 +886,7 @@ def install(aCursor, aRole):
         aCursor.execute('CREATE TABLE %s (%s)' % (fixtureTable(relationName(sSchema, sTable)), ', '.join(
             '%s %s' % (names.quote(pgnames.pgName(c)), _columnType(t)) for c, t in sColumns)))
     dictionary.fill(DictionaryConn(aCursor, fixtureTable))
-    pgstore._command(aCursor.connection, _objects())
+    aCursor.execute(_objects())
     aCursor.execute('REVOKE ALL ON ALL FUNCTIONS IN SCHEMA %s FROM PUBLIC' % SCHEMA)
     aCursor.execute('REVOKE ALL ON ALL TABLES IN SCHEMA %s FROM PUBLIC' % SCHEMA)
     aCursor.execute('GRANT USAGE ON SCHEMA %s TO %s' % (SCHEMA, sRole))

@@ -333,8 +333,10 @@ class InstalledFixtureTest(unittest.TestCase):
         # a start of the store finds its dictionary made and makes nothing
         _gServer.make_store('shelver', 'shelves')
         self.assertEqual(schema(), sBefore)
-        # another version of it is made anew
-        _gServer.psql("COMMENT ON SCHEMA %s IS 'the store''s dictionary, version 0';\n" % pgcatalog.SCHEMA, 'shelves')
+        # another version of it is made anew when the store's objects are installed again (a store of
+        # another stamp)
+        _gServer.psql("COMMENT ON SCHEMA %s IS 'the store''s dictionary, version 0';\nDELETE FROM %s;\n"
+                      % (pgcatalog.SCHEMA, pgstore.STAMP_TABLE), 'shelves')
         _gServer.make_store('shelver', 'shelves')
         self.assertNotEqual(schema(), sBefore)
         self.assertEqual(_gServer.psql("SELECT obj_description(oid, 'pg_namespace') FROM pg_namespace "
