@@ -512,7 +512,8 @@ class DictionarySession:
 
     def __init__(self, aDictionary, aSession):
         self.mDictionary = aDictionary
-        self.mSession = aSession
+        # not the session itself: the dictionary's map of sessions would keep every session for ever
+        self.mSession = weakref.proxy(aSession)
         self.mBusy = False           # running a statement in another's place
         self.mSchema = None
         self.mOwnTransaction = False  # the copy is read in a transaction of its own (not the session's)
