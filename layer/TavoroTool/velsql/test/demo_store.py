@@ -21,6 +21,7 @@ import stat
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 
@@ -533,9 +534,14 @@ class DemoStore(unittest.TestCase):
                         self.putBack(conf, kept)
                         proc.stdin.write('select v from sable_o;\nselect v + 1 from sable_o;\n\\quit\n')
                         proc.stdin.close()
-                    # else the demo ends by itself, its input still open
-                    out = proc.stdout.read()
-                    proc.wait(WAIT)
+                    # else the demo ends by itself, its input still open; killed if it does not
+                    timer = threading.Timer(WAIT, os.killpg, (proc.pid, signal.SIGKILL))
+                    timer.start()
+                    try:
+                        out = proc.stdout.read()
+                        proc.wait(WAIT)
+                    finally:
+                        timer.cancel()
                 finally:
                     if proc.poll() is None:
                         os.killpg(proc.pid, signal.SIGKILL)
