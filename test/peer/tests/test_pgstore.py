@@ -1594,6 +1594,41 @@ class TransactionsTest(_Case):
         self.assertEqual(self.run_('update k set n = 3 where id = 1', sOther).mRowCount, 1)
 
 
+class ReadsBehindDdlTest(_Case):
+    def test_a_read_waits_for_another_sessions_uncommitted_change_of_the_tables_definition(self):
+        # (the other session's DDL, left uncommitted; whether a read of the table waits for it, and then
+        # fails as a write does): PostgreSQL's locks, as the README says
+        cases = (
+            ('alter table k add column c integer', True),
+            ('alter table k drop column b', True),
+            ('alter table k rename column b to c', True),
+            ('alter table k modify b varchar(20)', True),
+            ('alter table k rename to k2', True),
+            ('alter table k add constraint k_pk primary key (a)', True),
+            ('truncate table k', True),
+            ('drop index k_b', True),
+            ('drop table k', True),
+            ('create index k_a on k (a)', False),
+            ("comment on table k is 'ledger'", False),
+            ('create view k_v as select a from k', False),
+            ('update k set b = 2', False),
+        )
+        sOther = self.session('U2')
+        for sDdl, sWaits in cases:
+            with self.subTest(sDdl):
+                self.script(['create table k (a integer, b integer)', 'create index k_b on k (b)',
+                             'insert into k values (1, 1)', 'commit'])
+                self.run_(sDdl)
+                if sWaits:
+                    self.assertEqual(self.refusal('select count(*) from k', sOther), ('42000', 'database is locked'))
+                    self.assertFalse(sOther.inTransaction())
+                else:
+                    self.assertEqual(self.rows('select count(*) from k', sOther), [[1]])
+                self.run_('rollback')
+                self.assertEqual(self.rows('select count(*) from k', sOther), [[1]])
+                self.script(['drop table k', 'commit'])
+
+
 class FastRoadTest(_Case):
     """The road that keeps translations and prepared changes and sends a change with its savepoints in one
     round trip gives what the road of one trip per statement, translating every text anew, gives: rows,
