@@ -558,7 +558,7 @@ def keep(args):
                 deaths = [t for t in deaths if t > time.time() - 60] + [time.time()]
                 if len(deaths) > RESTARTS:
                     return give_up(args, cluster, 'PostgreSQL died %d times within a minute' % len(deaths))
-                why = restart(cluster, leaving)
+                why = restart(cluster, leaving, len(deaths) - 1)
                 if why is not None:
                     return give_up(args, cluster, why)
             time.sleep(0.2)
@@ -567,11 +567,13 @@ def keep(args):
     return 0
 
 
-def restart(cluster, leaving):
-    """Starts the cluster again, trying after each wait of BACKOFF; None once it runs (or when the keeper is
-    leaving), else why it did not start."""
+def restart(cluster, leaving, before=0):
+    """Starts the cluster again, trying after each wait of BACKOFF, the first waits skipped for each of the
+    deaths before this one within the minute (a PostgreSQL that keeps dying is started more slowly); None
+    once it runs (or when the keeper is leaving), else why it did not start."""
     why = None
-    for wait in BACKOFF:
+    waits = [BACKOFF[min(i, len(BACKOFF) - 1)] for i in range(before, before + len(BACKOFF))]
+    for wait in waits:
         deadline = time.time() + wait
         while time.time() < deadline:
             if leaving():
@@ -582,7 +584,7 @@ def restart(cluster, leaving):
             return None
         except (Refused, Absent, OSError) as e:
             why = str(e)
-    return '%s; %d tries in %d seconds' % (why, len(BACKOFF), sum(BACKOFF))
+    return '%s; %d tries in %g seconds' % (why, len(waits), sum(waits))
 
 
 def give_up(args, cluster, why):

@@ -559,6 +559,44 @@ class DemoStore(unittest.TestCase):
                 out = self.demo('select v from sable_%s;\n\\quit\n' % fails[0])
                 self.assertRegex(out, r'(?m)^\s*5\s*$')
 
+    def test_the_keeper_gives_up_a_postgresql_that_keeps_dying(self):
+        # the keeper on its own, PostgreSQL killed each time it is ready: started again more slowly each time,
+        # up to five times a minute; then the keeper says why it gives up, and stops what is left of it
+        keeper = subprocess.Popen([sys.executable, os.path.join(REPO, 'test', 'peer', 'pgcluster.py'), 'keep',
+                                   self.data], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
+                                  env=self.env(), start_new_session=True)
+        try:
+            line = ''
+            while not line.startswith('dsn '):
+                line = keeper.stdout.readline()
+                self.assertTrue(line, 'the keeper did not start its cluster')
+            killed = []
+            deadline = time.time() + WAIT * 2
+            while keeper.poll() is None and time.time() < deadline:
+                pid, status = self.postmasterStatus()
+                if pid not in killed and status == 'ready' and os.path.exists('/proc/%d' % pid):
+                    os.kill(pid, signal.SIGKILL)
+                    killed.append(pid)
+                time.sleep(0.01)
+            self.assertEqual(keeper.wait(WAIT), 5)
+            self.assertEqual(keeper.stdout.read(), 'ended PostgreSQL died 6 times within a minute\n')
+            self.assertEqual(len(killed), 6)
+        finally:
+            if keeper.poll() is None:
+                keeper.terminate()            # it stops its cluster
+                keeper.wait(WAIT)
+            keeper.stdout.close()
+
+    def postmasterStatus(self):
+        """(pid, status) of postmaster.pid, status 'ready' once PostgreSQL takes connections; (None, None)
+        when there is none."""
+        try:
+            with open(os.path.join(self.pg, 'data', 'postmaster.pid')) as f:
+                lines = f.read().splitlines()
+            return int(lines[0]), lines[7].strip() if len(lines) > 7 else 'starting'
+        except (OSError, ValueError, IndexError):
+            return None, None
+
     @staticmethod
     def putBack(path, text):
         with open(path, 'w') as f:
