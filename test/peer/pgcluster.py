@@ -7,13 +7,19 @@ demo's lasting one are both made here.
 
 As a program it is the demo's keeper of its cluster:
 
-    pgcluster.py keep FOLDER [--fresh] [--parent-pid PID]
+    pgcluster.py keep FOLDER [--fresh] [--parent-pid PID] [--lock-fd N] [--ends PIDFILE]
+    pgcluster.py stop FOLDER [--lock-fd N]
 
-holds FOLDER/demo.lock (another keeper of the same folder is refused, status
-4), starts the cluster in FOLDER/pg (made on the first run, remade by
---fresh), makes its store role and database, prints "dsn " and the store's
-connection string, and stops the cluster on SIGTERM or SIGHUP or when
-its parent, process PID, is gone.
+keep holds FOLDER/demo.lock (another keeper of the same folder is refused,
+status 4; --lock-fd: the demo holds it already on descriptor N, and the
+keeper holds it with the demo), starts the cluster in FOLDER/pg (made on the
+first run, remade by --fresh), makes its store role and database, prints
+"dsn " and the store's connection string, starts PostgreSQL again when it
+dies (waiting longer after each failed start), and stops the cluster on
+SIGTERM or SIGHUP or when its parent, process PID, is gone. When it gives
+up it prints "ended " and why, ends the process whose pid PIDFILE holds (a
+child of PID; else PID itself), stops what is left of the cluster and exits
+with status 5. stop stops the cluster of a demo whose keeper was killed.
 """
 import argparse
 import base64
@@ -43,8 +49,13 @@ STORE_DB = 'velstore'
 PORT = '5432'
 # the keeper's status when another keeper holds the folder
 HELD = 4
+# and when it gave up PostgreSQL
+GAVE_UP = 5
 # how often within a minute the keeper starts a PostgreSQL that died again
 RESTARTS = 5
+# the waits before each try to start a PostgreSQL that died (seconds): the first at once, then longer, while
+# what failed it may pass (a kill during its recovery, a disk full for a moment)
+BACKOFF = (0, 0.5, 1, 2, 4, 8)
 
 
 class Absent(Exception):
@@ -282,11 +293,27 @@ class Cluster:
             if os.path.exists(stale):
                 os.unlink(stale)
                 how = 'restarted'
+        try:
+            logged = os.path.getsize(self.log)
+        except OSError:
+            logged = 0
         done = self._run([pg_ctl, '-D', self.data, '-w', '-t', '60', '-l', self.log,
                           '-o', "-c listen_addresses='' -k %s -p %s" % (shlex.quote(self.dir), self.port), 'start'])
         if done.returncode != 0:
-            raise Refused('PostgreSQL did not start (its log: %s): %s' % (self.log, done.stderr.strip()))
+            raise Refused('PostgreSQL did not start: %s (its log: %s)' % (
+                self._failure(logged) or ' '.join(done.stderr.split()), self.log))
         return how
+
+    def _failure(self, since):
+        """The server's last fatal message in its log after offset since (why it did not start), or None."""
+        try:
+            with open(self.log, 'rb') as f:
+                f.seek(since)
+                text = f.read(1 << 20).decode('utf-8', 'replace')
+        except OSError:
+            return None
+        said = [line[line.index(w):] for line in text.splitlines() for w in ('FATAL:', 'PANIC:') if w in line]
+        return ' '.join(said[-1].split()) if said else None
 
     def stop(self, mode='fast'):
         pg_ctl = self.program('pg_ctl')
@@ -447,9 +474,22 @@ class DemoCluster(Cluster):
         super().__init__(os.path.join(os.path.abspath(folder), 'pg'))
         self.folder = os.path.abspath(folder)
 
-    def lock(self, wait=3):
-        """Holds FOLDER/demo.lock for this process's life; Refused when another process holds it."""
+    def lock(self, wait=3, held=None):
+        """Holds FOLDER/demo.lock for this process's life; Refused when another process holds it. held: a
+        descriptor on which this process holds it already (the demo's, inherited)."""
         os.makedirs(self.folder, exist_ok=True)
+        if held is not None:
+            try:
+                same = os.path.samestat(os.fstat(held), os.stat(os.path.join(self.folder, 'demo.lock')))
+                # the lock of this open file is this process's own: taking it again cannot fail
+                fcntl.flock(held, fcntl.LOCK_EX | fcntl.LOCK_NB)
+            except OSError:
+                same = False
+            if not same:
+                raise Refused('descriptor %d holds no lock of the data folder %s' % (held, self.folder))
+            os.set_inheritable(held, False)
+            self.lock_fd = held
+            return
         fd = os.open(os.path.join(self.folder, 'demo.lock'), os.O_RDWR | os.O_CREAT | os.O_CLOEXEC, 0o600)
         # a demo that just ended, or was killed, may still be stopping its cluster
         deadline = time.time() + wait
@@ -493,16 +533,16 @@ class DemoCluster(Cluster):
 def keep(args):
     cluster = DemoCluster(args.folder)
     try:
-        cluster.lock()
+        cluster.lock(held=args.lock_fd)
     except Refused as e:
         print(e, file=sys.stderr)
         return HELD
     stopping = []
 
-    def stop(*_):
+    def asked(*_):
         stopping.append(True)
     for sig in (signal.SIGTERM, signal.SIGHUP):
-        signal.signal(sig, stop)
+        signal.signal(sig, asked)
     signal.signal(signal.SIGINT, signal.SIG_IGN)
     try:
         try:
@@ -518,27 +558,85 @@ def keep(args):
         for line in said:
             print(line)
         print('dsn ' + dsn, flush=True)
-        restarts = []
-        while not stopping:
+
+        def leaving():
             # the parent gone, even while nobody has reaped it: this process has a new parent
-            if args.parent_pid is not None and os.getppid() != args.parent_pid:
-                break
-            if cluster.postmaster() is None and not stopping:
+            return stopping or args.parent_pid is not None and os.getppid() != args.parent_pid
+        deaths = []
+        while not leaving():
+            if cluster.postmaster() is None:
                 # PostgreSQL died under the demo: started again (the peer's sessions connect again and say
-                # what was lost), unless it keeps dying
-                restarts = [t for t in restarts if t > time.time() - 60] + [time.time()]
-                if len(restarts) > RESTARTS:
-                    print('PostgreSQL died %d times within a minute: not started again' % len(restarts),
-                          file=sys.stderr, flush=True)
-                    return 1
-                try:
-                    cluster.start()
-                except (Refused, Absent) as e:
-                    print(e, file=sys.stderr, flush=True)
-                    return 1
+                # what was lost), unless it keeps dying or does not start
+                deaths = [t for t in deaths if t > time.time() - 60] + [time.time()]
+                if len(deaths) > RESTARTS:
+                    return give_up(args, cluster, 'PostgreSQL died %d times within a minute' % len(deaths))
+                why = restart(cluster, leaving, len(deaths) - 1)
+                if why is not None:
+                    return give_up(args, cluster, why)
             time.sleep(0.2)
     finally:
         cluster.stop()
+    return 0
+
+
+def restart(cluster, leaving, before=0):
+    """Starts the cluster again, trying after each wait of BACKOFF, the first waits skipped for each of the
+    deaths before this one within the minute (a PostgreSQL that keeps dying is started more slowly); None
+    once it runs (or when the keeper is leaving), else why it did not start."""
+    why = None
+    waits = [BACKOFF[min(i, len(BACKOFF) - 1)] for i in range(before, before + len(BACKOFF))]
+    for wait in waits:
+        deadline = time.time() + wait
+        while time.time() < deadline:
+            if leaving():
+                return None
+            time.sleep(min(0.1, max(0, deadline - time.time())))
+        try:
+            cluster.start()
+            return None
+        except (Refused, Absent, OSError) as e:
+            why = str(e)
+    return '%s; %d tries in %g seconds' % (why, len(waits), sum(waits))
+
+
+def give_up(args, cluster, why):
+    """Says why the keeper gives up PostgreSQL, stops what is left of it, ends the demo that uses it (the
+    program the pid file names, a child of the demo's; else the demo itself), and returns GAVE_UP."""
+    why = ' '.join(why.split())
+    print('ended ' + why, flush=True)
+    print(why, file=sys.stderr, flush=True)
+    cluster.stop('immediate')
+    if args.parent_pid is None:
+        return GAVE_UP
+    victim = args.parent_pid
+    try:
+        with open(args.ends) as f:
+            pid = int(f.read().strip() or 0)
+        if pid and _parent_of(pid) == args.parent_pid:
+            victim = pid
+    except (OSError, TypeError, ValueError):
+        pass
+    try:
+        os.kill(victim, signal.SIGTERM)
+    except OSError:
+        pass
+    return GAVE_UP
+
+
+def _parent_of(pid):
+    with open('/proc/%d/stat' % pid) as f:
+        return int(f.read().rsplit(')', 1)[1].split()[1])
+
+
+def stop(args):
+    """Stops the cluster of a demo whose keeper is gone, holding the data folder's lock as keep does."""
+    cluster = DemoCluster(args.folder)
+    try:
+        cluster.lock(held=args.lock_fd)
+    except Refused as e:
+        print(e, file=sys.stderr)
+        return HELD
+    cluster.stop()
     return 0
 
 
@@ -549,8 +647,15 @@ def main():
     k.add_argument('folder')
     k.add_argument('--fresh', action='store_true', help='remove the cluster first and make a new one')
     k.add_argument('--parent-pid', type=int, default=None, help='stop when this process, the parent, is gone')
+    k.add_argument('--ends', metavar='PIDFILE', default=None,
+                   help='giving up, end the process whose pid this file holds (a child of PID), else PID')
+    s = sub.add_parser('stop', help='stop the cluster in FOLDER/pg of a demo whose keeper is gone')
+    s.add_argument('folder')
+    for p in (k, s):
+        p.add_argument('--lock-fd', type=int, default=None, metavar='N',
+                       help='the data folder\'s lock, held already on this descriptor (the demo\'s)')
     args = parser.parse_args()
-    return keep(args)
+    return keep(args) if args.command == 'keep' else stop(args)
 
 
 if __name__ == '__main__':

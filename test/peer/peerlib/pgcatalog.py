@@ -986,7 +986,8 @@ class DictionarySession:
     describe), read through the session's own connection, and the session's current schema."""
 
     def __init__(self, aSession):
-        self.mSession = aSession
+        # not the session itself: the dictionary's map of sessions would keep every session for ever
+        self.mSession = weakref.proxy(aSession)
         self.mBusy = False           # running a statement in another's place
         self.mSchema = None
 

@@ -33,7 +33,7 @@ from . import sqltext
 from . import sqltypes
 from .pgrules import RULES_SCHEMA
 from .store import (ERR_INTERNAL, ERR_NO_RELATION, ERR_ROLLED_BACK, ERR_SQL, ERR_VALUE, LOCK_WAIT, FUNCTION_CODES, Column,
-                    Record, Reply, Row, StoreError, fail, functionCode, peerError)
+                    Record, Reply, Row, StoreError, StoreLost, fail, functionCode, peerError, storeLost)
 
 try:
     import psycopg
@@ -63,6 +63,10 @@ DICTIONARY_USER = 'vel_dictionary.user'
 STATEMENT_TIMEOUT = 300
 # how long a session that lost its PostgreSQL waits for it to answer again (seconds)
 RECONNECT_WAIT = 15
+# what a session is told when PostgreSQL is lost under it, or cannot be reached
+LOST = 'the connection to the store\'s PostgreSQL was lost'
+LOST_WITH_TRANSACTION = LOST + ' and the open transaction with it'
+UNREACHABLE = 'the store\'s PostgreSQL is not reachable'
 
 # PostgreSQL's SQLSTATEs and what the server says instead: (SQLSTATE, code, message or None for PostgreSQL's)
 _LOCK_STATES = ('55P03', '40P01')
@@ -153,13 +157,24 @@ def _knowLiterals(aConn):
             sCursor.execute('SELECT to_regtype($1)::oid', [sDomain])
             sOid = sCursor.fetchone()[0]
         if sOid is not None:
-            sMembers = {'oid': sOid}
-            if sClass is im.ZonedText:
-                sMembers['dump'] = lambda self, aValue: _zonedRow(aValue).encode('utf-8')
-            sDumper = type(sClass.__name__.lstrip('_') + 'Dumper', (psycopg.types.string.StrDumperUnknown,),
-                           sMembers)
-            aConn.adapters.register_dumper(sClass, sDumper)
+            aConn.adapters.register_dumper(sClass, _dumperOf(sClass, sOid))
     return aConn
+
+
+# the dumper classes made, by (the class of the value, the oid it is bound as): one class for every
+# connection of a database, since the client library keeps each dumper class it meets for ever
+_DUMPERS = {}
+
+
+def _dumperOf(aClass, aOid):
+    sDumper = _DUMPERS.get((aClass, aOid))
+    if sDumper is None:
+        sMembers = {'oid': aOid}
+        if aClass is im.ZonedText:
+            sMembers['dump'] = lambda self, aValue: _zonedRow(aValue).encode('utf-8')
+        sDumper = _DUMPERS.setdefault((aClass, aOid), type(
+            aClass.__name__.lstrip('_') + 'Dumper', (psycopg.types.string.StrDumperUnknown,), sMembers))
+    return sDumper
 
 
 def _zonedRow(aText):
@@ -447,6 +462,28 @@ def _described(aConn, aText):
                 aConn.close()
             raise psycopg.errors.error_from_result(sResult)
     return sResult.nfields
+
+
+def _lostStore(aMessage, aErr):
+    """The lost store told in the peer's words; the client library's own go to the peer's log, for the one
+    who runs it."""
+    print('velpeer: %s%s' % (aMessage, '' if aErr is None else ' (%s)' % _firstLine(aErr)), file=sys.stderr,
+          flush=True)
+    return storeLost(aMessage)
+
+
+def _answers(aConn):
+    """Whether PostgreSQL still answers on an idle connection (an empty statement's round trip): one gone
+    under it (killed, restarted) is seen by libpq only when it next reads."""
+    if aConn.closed:
+        return False
+    sPg = aConn.pgconn
+    with aConn.lock:
+        try:
+            sResult = sPg.exec_(b'')
+        except (OSError, Error):
+            return False
+    return sPg.status != psycopg.pq.ConnStatus.BAD and sResult.status == psycopg.pq.ExecStatus.EMPTY_QUERY
 
 
 def connect(aDsn, aAutocommit=True, **aOptions):
@@ -753,6 +790,7 @@ class PostgresStore:
         self.mTranslations = {}           # (a statement's text, user) -> its pgsql.Translation, likewise
         self.mCatalogAge = 0              # how many times the above were forgotten
         self.mDomainLock = threading.Lock()
+        self.mKeeperLock = threading.Lock()
         self.mKeeper = self.connect()
 
     def connect(self, aUser=None):
@@ -811,14 +849,33 @@ class PostgresStore:
                     try:
                         sCursor.execute('SELECT %s($1, $2)' % _DOMAIN_MAKER, list(sKind))
                     except Error as sErr:
-                        raise pgError(sErr) from sErr
+                        raise self._keeperLost(sErr) or pgError(sErr) from sErr
                     self.mDomains.add(sName)
 
+    def connectWaiting(self, aUser=None):
+        """A new connection (for aUser, as connect); PostgreSQL waited for a while when it does not answer (the
+        demo's keeper starts it again after a crash), then told as out of reach."""
+        sDeadline = time.monotonic() + RECONNECT_WAIT
+        while True:
+            try:
+                return self.connect(aUser)
+            except Error as sErr:
+                if time.monotonic() >= sDeadline:
+                    raise _lostStore(UNREACHABLE, sErr) from sErr
+                time.sleep(0.25)
+
     def keeper(self):
-        """The store's own connection, made again when PostgreSQL was lost under it."""
-        if self.mKeeper.closed:
-            self.mKeeper = self.connect()
-        return self.mKeeper
+        """The store's own connection, checked before each use: made again when PostgreSQL was lost under
+        it (a restart), which nothing else would tell before a statement failed on it."""
+        with self.mKeeperLock:
+            if not _answers(self.mKeeper):
+                self.mKeeper.close()
+                self.mKeeper = self.connectWaiting()
+            return self.mKeeper
+
+    def _keeperLost(self, aErr):
+        """The lost store's error when the store's own connection was lost in a statement, else None."""
+        return _lostStore(LOST, aErr) if self.mKeeper.closed else None
 
     def close(self):
         self.mKeeper.close()
@@ -827,9 +884,13 @@ class PostgresStore:
 
     def preparedBranches(self):
         """The XIDs (format, gtrid, bqual) of the branches prepared in the store's database, oldest first."""
-        with self.keeper().cursor() as sCursor:
-            sCursor.execute('SELECT gid FROM pg_prepared_xacts WHERE database = current_database() ORDER BY prepared')
-            sXids = [xidOf(r[0]) for r in sCursor.fetchall()]
+        try:
+            with self.keeper().cursor() as sCursor:
+                sCursor.execute('SELECT gid FROM pg_prepared_xacts WHERE database = current_database() '
+                                'ORDER BY prepared')
+                sXids = [xidOf(r[0]) for r in sCursor.fetchall()]
+        except Error as sErr:
+            raise self._keeperLost(sErr) or pgError(sErr) from sErr
         return [x for x in sXids if x is not None]
 
     def endPrepared(self, aXid, aCommit):
@@ -842,7 +903,7 @@ class PostgresStore:
         except Error as sErr:
             if sErr.sqlstate == '42704':          # no such prepared transaction
                 return False
-            raise pgError(sErr) from sErr
+            raise self._keeperLost(sErr) or pgError(sErr) from sErr
 
 
 _GID_PREFIX = 'velxa:'
@@ -1161,7 +1222,7 @@ class PostgresSession:
 
     def __init__(self, aStore, aUser=''):
         self.mStore = aStore
-        self.mConn = aStore.connect(aUser)
+        self.mConn = aStore.connectWaiting(aUser)
         self.mUser = aUser
         self.mDictionary = aStore.mDictionary
         self.mServerOutput = None     # DBMS_OUTPUT's lines; None while it is disabled
@@ -1181,7 +1242,7 @@ class PostgresSession:
         try:
             if self.mInTransaction:
                 self.rollback()
-        except Error:
+        except (Error, StoreError):
             pass
         self.mConn.close()
 
@@ -1212,12 +1273,15 @@ class PostgresSession:
     def commit(self):
         sFailure, self.mCommitFailure = self.mCommitFailure, None
         if sFailure is not None:
-            raise pgError(sFailure)
+            raise self._lost(sFailure, True) or pgError(sFailure)
         if self.mInTransaction:
             self._ended()
             try:
                 self._run('COMMIT')
             except Error as sErr:
+                sLost = self._lost(sErr, True)
+                if sLost is not None:
+                    raise sLost from sErr
                 try:
                     self._run('ROLLBACK')
                 except Error:
@@ -1229,7 +1293,10 @@ class PostgresSession:
         if self.mInTransaction:
             self._ended()
             if not self.mConn.closed:     # else the transaction went with the connection
-                self._run('ROLLBACK')
+                try:
+                    self._run('ROLLBACK')
+                except Error as sErr:
+                    raise self._lost(sErr, True) or pgError(sErr) from sErr
 
     def prepareBranch(self, aXid):
         """Prepares the open transaction as the XA branch aXid (PostgreSQL's prepared transaction): it
@@ -1422,13 +1489,15 @@ class PostgresSession:
         sWasIn = self.mInTransaction
         try:
             return aRun(aSql, *aArgs)
+        except StoreLost:
+            raise
         except StoreError as sErr:
-            sLost = self._lost(sErr.mRecords[0].mMessage if sErr.mRecords else '')
+            sLost = self._lost(sErr, sWasIn)
             if sLost is not None:
                 raise sLost from sErr
             raise
         except Error as sErr:
-            raise self._lost(_firstLine(sErr)) or pgError(sErr) from sErr
+            raise self._lost(sErr, sWasIn) or pgError(sErr) from sErr
         except Exception as sErr:    # a fault of the peer's own: the statement undone, the session goes on
             print('velpeer: the store failed at %r:\n%s' % (aSql[:200], traceback.format_exc()), end='',
                   file=sys.stderr)
@@ -1457,6 +1526,8 @@ class PostgresSession:
             else:
                 try:
                     self.commit()
+                except StoreLost:
+                    raise
                 except StoreError as sErr:
                     raise fail(ERR_ROLLED_BACK, sErr.mRecords[0].mMessage) from sErr
             sReply.mTxnEnded = True
@@ -1666,28 +1737,20 @@ class PostgresSession:
         was lost with the connection, and said so); a PostgreSQL that does not answer is told as such."""
         if not self.mConn.closed:
             return
+        sWasIn = self.mInTransaction
         self._ended()
-        sDeadline = time.monotonic() + RECONNECT_WAIT
-        while True:
-            try:
-                self.mConn = self.mStore.connect(self.mUser)
-                return
-            except Error as sErr:
-                # a PostgreSQL being started again (the demo's keeper does so) is waited for a while
-                if time.monotonic() >= sDeadline:
-                    raise peerError('HY000', 90098, 'the store\'s PostgreSQL is not reachable: %s'
-                                    % _firstLine(sErr)) from sErr
-                time.sleep(0.25)
+        if sWasIn:
+            # found lost where it could not be told: told now, before anything runs on a new connection
+            raise _lostStore(LOST_WITH_TRANSACTION, None)
+        self.mConn = self.mStore.connectWaiting(self.mUser)
 
-    def _lost(self, aWhy):
-        """The server's error for a lost PostgreSQL connection (the transaction, if any, lost with it), or
-        None while the connection stands."""
+    def _lost(self, aErr, aWasIn):
+        """The server's error for a lost PostgreSQL connection (and for the transaction that was open, aWasIn,
+        lost with it), or None while the connection stands."""
         if not self.mConn.closed:
             return None
-        sLost = self.mInTransaction
         self._ended()
-        return peerError('HY000', 90098, 'the connection to the store\'s PostgreSQL was lost%s: %s' % (
-            ' and the open transaction with it' if sLost else '', (aWhy.strip().splitlines() or [''])[0]))
+        return _lostStore(LOST_WITH_TRANSACTION if aWasIn else LOST, aErr)
 
     def _undone(self, aWasIn, aErr):
         """After a fault of the peer in a statement: the statement undone (the transaction it opened, or
@@ -1702,11 +1765,11 @@ class PostgresSession:
                         sWhat = 'the statement and its transaction were rolled back'
             else:
                 self._run('ROLLBACK TO SAVEPOINT ' + _STATEMENT)
-        except Error:
+        except (Error, StoreError):
             self.mInTransaction = True
             try:
                 self.rollback()
-            except Error:
+            except (Error, StoreError):
                 pass
             sWhat = 'the statement and its transaction were rolled back'
         return fail(ERR_INTERNAL, 'internal error of the peer: %s: %s; %s' % (type(aErr).__name__, aErr, sWhat))

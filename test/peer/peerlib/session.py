@@ -20,7 +20,7 @@ from .codec import (LITTLE, DEFAULT_PACKET_SIZE, NOT_APPLICABLE, SID_NONE, SID_R
 from .faults import BAD_TYPE, LONG_VALUE
 from .store import (ERR_CURSOR, ERR_DESCRIPTOR, ERR_INTERNAL, ERR_LOGIN, ERR_NOT_RUNNING,
                     ERR_PASSWORD_EXPIRED, ERR_ROLLED_BACK, ERR_ROW, ERR_STATE, ERR_STATEMENT, ERR_VALUE, ERR_XA,
-                    Record, StoreError, fail, peerError, scanSql)
+                    Record, StoreError, StoreLost, fail, peerError, scanSql)
 
 COMMAND_NAMES = {
     1: 'Handshake', 2: 'Connect', 3: 'Disconnect', 5: 'SetConnAttr', 6: 'FreeStmt',
@@ -653,7 +653,10 @@ class Session:
         # the session's own work ends here; a branch's is the branch's
         sLocal = self.mSql if self.mLocalSql is None else None if self.mLocalSql is _NO_LOCAL else self.mLocalSql
         if sLocal is not None:
-            sLocal.rollback()
+            try:
+                sLocal.rollback()
+            except StoreLost:
+                pass                  # the transaction went with the store's server, as the disconnect asks
         self.mClosedCleanly = self.mXaClosed
         self.mCloseAfterSend = True
         return Result()
@@ -667,6 +670,8 @@ class Session:
         if self.mSql is not None:
             try:
                 self.mSql.commit() if aFields['op'] == 0 else self.mSql.rollback()
+            except StoreLost:
+                raise                 # in the store's words, as at a statement
             except Exception as sErr:   # sqlite3.Error
                 raise fail(ERR_ROLLED_BACK, str(sErr)) from sErr
         self._closeCursorsWithoutHold()

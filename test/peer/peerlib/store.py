@@ -51,6 +51,11 @@ class StoreError(Exception):
         self.mStatus = aStatus
 
 
+class StoreLost(StoreError):
+    """The store's own server was lost under a session (or cannot be reached): told as it is, in the
+    peer's words, whatever the command that met it, a COMMIT or ROLLBACK too."""
+
+
 # The peer's own diagnostics (codes from 90001 so that they cannot be taken
 # for a real server's).
 def peerError(aSqlState, aCode, aMessage, aDetail=''):
@@ -71,6 +76,8 @@ ERR_NO_RELATION = (90020, '42S02')
 ERR_ROLLED_BACK = (90014, '40000')
 # an unexpected failure inside one command: the command fails, the session goes on
 ERR_INTERNAL = (90099, 'HY000')
+# the store's own server lost or out of reach (StoreLost)
+ERR_STORE_LOST = (90098, 'HY000')
 ERR_PASSWORD_EXPIRED = (16312, '28000')
 ERR_NOT_RUNNING = (25001, '08001')
 # PSM blocks (psm.py)
@@ -84,6 +91,10 @@ ERR_PSM_RUNAWAY = (90036, 'HY000')
 
 def fail(aErr, aMessage, aDetail=''):
     return peerError(aErr[1], aErr[0], aMessage, aDetail)
+
+
+def storeLost(aMessage):
+    return StoreLost([Record(ERR_STORE_LOST[1], ERR_STORE_LOST[0], aMessage)])
 
 
 class Column:

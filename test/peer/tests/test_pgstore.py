@@ -2,6 +2,7 @@
 against a private cluster, PostgreSQL itself and Python's decimal and datetime as the oracles."""
 import calendar
 import datetime
+import gc
 import os
 import re
 import shutil
@@ -10,6 +11,7 @@ import sys
 import tempfile
 import threading
 import time
+import tracemalloc
 import types
 import unittest
 from decimal import Decimal
@@ -17,6 +19,7 @@ from decimal import Decimal
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..'))
 
+import peer  # noqa: E402
 import pgserver  # noqa: E402
 import valueoracle  # noqa: E402
 from peerlib import images as im  # noqa: E402
@@ -28,7 +31,8 @@ from peerlib.session import (TMENDRSCAN, TMFAIL, TMJOIN, TMONEPHASE, TMSTARTRSCA
 from peerlib.store import Rules, StoreError  # noqa: E402
 from tests.test_pgrules import nativeExact  # noqa: E402
 from tests import test_session  # noqa: E402
-from tests.miniclient import readExecDirect, sid  # noqa: E402
+from tests.miniclient import (Commands, Failure, MiniClient, cmd, readExecDirect, readSimple, sid,  # noqa: E402
+                              waitFor)
 
 SYNTAX = '42000'
 NO_TABLE = '42S02'
@@ -1592,6 +1596,41 @@ class TransactionsTest(_Case):
         self.assertEqual(self.run_('update k set n = 3 where id = 1', sOther).mRowCount, 1)
 
 
+class ReadsBehindDdlTest(_Case):
+    def test_a_read_waits_for_another_sessions_uncommitted_change_of_the_tables_definition(self):
+        # (the other session's DDL, left uncommitted; whether a read of the table waits for it, and then
+        # fails as a write does): PostgreSQL's locks, as the README says
+        cases = (
+            ('alter table k add column c integer', True),
+            ('alter table k drop column b', True),
+            ('alter table k rename column b to c', True),
+            ('alter table k modify b varchar(20)', True),
+            ('alter table k rename to k2', True),
+            ('alter table k add constraint k_pk primary key (a)', True),
+            ('truncate table k', True),
+            ('drop index k_b', True),
+            ('drop table k', True),
+            ('create index k_a on k (a)', False),
+            ("comment on table k is 'ledger'", False),
+            ('create view k_v as select a from k', False),
+            ('update k set b = 2', False),
+        )
+        sOther = self.session('U2')
+        for sDdl, sWaits in cases:
+            with self.subTest(sDdl):
+                self.script(['create table k (a integer, b integer)', 'create index k_b on k (b)',
+                             'insert into k values (1, 1)', 'commit'])
+                self.run_(sDdl)
+                if sWaits:
+                    self.assertEqual(self.refusal('select count(*) from k', sOther), ('42000', 'database is locked'))
+                    self.assertFalse(sOther.inTransaction())
+                else:
+                    self.assertEqual(self.rows('select count(*) from k', sOther), [[1]])
+                self.run_('rollback')
+                self.assertEqual(self.rows('select count(*) from k', sOther), [[1]])
+                self.script(['drop table k', 'commit'])
+
+
 class FastRoadTest(_Case):
     """The road that keeps translations and prepared changes and sends a change with its savepoints in one
     round trip gives what the road of one trip per statement, translating every text anew, gives: rows,
@@ -1823,6 +1862,120 @@ class BoundValuesTest(_Case):
         self.assertEqual(self.pg('SELECT a, "B%s" FROM "100%"'), [(1, sEscape)])
 
 
+class ServedTest(_Case):
+    """The peer serving the store in this process as the demo has it (the live dictionary on), through the
+    protocol: sessions one after another leave nothing behind, and a commit or rollback that meets a lost
+    PostgreSQL is told in the store's words."""
+
+    def setUp(self):
+        super().setUp()
+        self.mServed = pgstore.PostgresStore(gDsn, pgdict.PgDictionary(Rules().mDictionary), LOCK_WAIT)
+        self.addCleanup(self.mServed.close)
+        self.mServed.install()
+        sDir = tempfile.mkdtemp(prefix='velpgserved')
+        self.addCleanup(shutil.rmtree, sDir, True)
+        sViolations = os.path.join(sDir, 'violations.log')
+        sStop = threading.Event()
+        sLog = CommandLog(None, False, sViolations)
+        sConfig = PeerConfig(LITTLE, DEFAULT_PACKET_SIZE, self.mServed, Rules(), Faults(), sLog,
+                             ServerState(peer.buildUsers(Rules(), ['U1=secret'])), sStop)
+        sListener = peer.openListener(0)
+        self.mPort = sListener.getsockname()[1]
+        sThread = threading.Thread(target=peer.acceptLoop, args=(sListener, sConfig), daemon=True)
+        sThread.start()
+
+        def stop():
+            sStop.set()
+            sThread.join()
+            sListener.close()
+            sLog.mViolations.close()
+            with open(sViolations) as sFile:
+                self.assertEqual(sFile.read(), '')
+        self.addCleanup(stop)
+
+    def client(self, aKept=True):
+        """A logged-in client, closed at the test's end when aKept (else by the caller)."""
+        sClient = MiniClient(self.mPort)
+        if aKept:
+            self.addCleanup(sClient.close)
+        sClient.handshake()
+        self.assertNotIsInstance(sClient.login('U1', peer.passwordDigest('secret')), Failure)
+        return sClient, Commands(sClient)
+
+    def served(self, aClient, aSql):
+        """Runs aSql through the protocol and drops its statement."""
+        c, k = aClient
+        c.send([k.execDirect(sid(-1), aSql)])
+        sAnswer = readExecDirect(c)
+        self.assertNotIsInstance(sAnswer, Failure)
+        c.send([k.sidNumber(6, sid(sAnswer['sid']), 1)])
+        self.assertIsNone(readSimple(c))
+
+    def oneSession(self, aSql):
+        """A session that runs aSql, commits and disconnects."""
+        sClient = self.client(False)
+        c, k = sClient
+        try:
+            self.served(sClient, aSql)
+            c.send([k.transaction(0)])
+            self.assertIsNone(readSimple(c))
+            c.send([cmd(3, 3)])
+            self.assertIsNone(readSimple(c))
+        finally:
+            c.close()
+
+    @staticmethod
+    def liveSessions():
+        return len([o for o in gc.get_objects() if type(o) is pgstore.PostgresSession])
+
+    def test_memory_stays_flat_over_sessions(self):
+        self.script(['create table k (id integer)', 'commit'])
+        sThreads = threading.active_count()
+        # each session's statement reads the table, and the dictionary (its first statement's)
+        for _ in range(30):
+            self.oneSession('select count(*) from k')
+        self.assertTrue(waitFor(lambda: threading.active_count() == sThreads))
+        gc.collect()
+        sLive = self.liveSessions()
+        tracemalloc.start()
+        self.addCleanup(tracemalloc.stop)
+        sBefore = tracemalloc.take_snapshot()
+        sSessions = 150
+        for _ in range(sSessions):
+            self.oneSession('select count(*) from k')
+        self.assertTrue(waitFor(lambda: threading.active_count() == sThreads))
+        gc.collect()
+        sGrown = sum(d.size_diff for d in tracemalloc.take_snapshot().compare_to(sBefore, 'filename'))
+        tracemalloc.stop()
+        # the store's sessions and their PostgreSQL connections went with the peer's sessions
+        self.assertEqual(self.liveSessions(), sLive)
+        self.assertLess(sGrown / sSessions, 1024, 'bytes kept by each session')
+
+    def test_a_commit_or_rollback_that_meets_a_lost_postgresql_is_told_in_the_stores_words(self):
+        self.script(['create table k (id integer)', 'commit'])
+        for sOp in (0, 1):
+            with self.subTest(op=('commit', 'rollback')[sOp]):
+                sClient = self.client()
+                c, k = sClient
+                self.served(sClient, 'insert into k values (1)')
+                # every connection of the store's but the test's own
+                self.pg('SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() '
+                        'AND pid <> pg_backend_pid()')
+                c.send([k.transaction(sOp)])
+                sAnswer = readSimple(c)
+                self.assertIsInstance(sAnswer, Failure)
+                self.assertEqual([r[:3] for r in sAnswer.mRecords], [
+                    ('HY000', 90098, "the connection to the store's PostgreSQL was lost and the open transaction "
+                                     "with it")])
+                # the session goes on, and the row was not kept
+                self.served(sClient, 'select count(*) from k')
+                self.assertEqual(self.pg('SELECT count(*) FROM "k"'), [(0,)])
+                c.send([cmd(3, 3)])
+                self.assertIsNone(readSimple(c))
+                c.close()
+                self.mOracle = None
+
+
 class FailuresTest(_Case):
     """A failure is told as what happened, and leaves the session going with what it committed."""
 
@@ -1858,19 +2011,76 @@ class FailuresTest(_Case):
         self.assertEqual(self.pg('SELECT "id" FROM "k" ORDER BY 1'), [(1,), (2,)])
 
     def test_a_lost_postgresql_connection_is_told_and_the_next_statement_connects_again(self):
-        self.script(['create table k (id integer)', 'commit', 'insert into k values (1)'])
-        sPid = self.rows('select 1 from dual') and self.mSession.mConn.info.backend_pid
-        self.pg('SELECT pg_terminate_backend(%d)' % sPid)
-        with self.assertRaises(StoreError) as sRaised:
-            self.run_('insert into k values (2)')
-        sRecord = sRaised.exception.mRecords[0]
-        self.assertEqual(sRecord.mSqlState, 'HY000')
-        self.assertIn('lost', sRecord.mMessage)
-        self.assertIn('transaction', sRecord.mMessage)
-        self.assertFalse(self.mSession.inTransaction())
-        self.run_('insert into k values (3)')
-        self.run_('commit')
-        self.assertEqual(self.pg('SELECT "id" FROM "k" ORDER BY 1'), [(3,)])
+        # (what ran before the loss, what meets it, the store's words for it); never the client library's
+        sLost = "the connection to the store's PostgreSQL was lost"
+        sWithIt = sLost + ' and the open transaction with it'
+        cases = (
+            (['insert into k values (1)'], lambda s: self.run_('insert into k values (2)', s), sWithIt),
+            (['insert into k values (1)'], lambda s: self.run_('commit', s), sWithIt),
+            (['insert into k values (1)'], lambda s: self.run_('rollback work', s), sWithIt),
+            # the protocol's own commit and rollback
+            (['insert into k values (1)'], lambda s: s.commit(), sWithIt),
+            (['insert into k values (1)'], lambda s: s.rollback(), sWithIt),
+            (['select 1 from dual'], lambda s: self.run_('insert into k values (2)', s), sLost),
+            (['select 1 from dual'], lambda s: self.run_('select count(*) from k', s), sLost),
+        )
+        self.script(['create table k (id integer)', 'commit'])
+        for sBefore, sMeet, sSaid in cases:
+            with self.subTest(before=sBefore, said=sSaid):
+                sSession = self.session()
+                self.script(sBefore, sSession)
+                self.pg('SELECT pg_terminate_backend(%d)' % sSession.mConn.info.backend_pid)
+                with self.assertRaises(StoreError) as sRaised:
+                    sMeet(sSession)
+                self.assertEqual([(r.mSqlState, r.mCode, r.mMessage) for r in sRaised.exception.mRecords],
+                                 [('HY000', 90098, sSaid)])
+                self.assertFalse(sSession.inTransaction())
+                # the next statement runs on a connection of its own, and commits
+                self.run_('insert into k values (3)', sSession)
+                self.run_('commit', sSession)
+                self.assertEqual(self.pg('SELECT "id" FROM "k" ORDER BY 1'), [(3,)])
+                self.pg('DELETE FROM "k"')
+
+    def test_the_stores_own_connection_lost_is_made_again_before_use(self):
+        # the connection that makes a length's domain and reads the prepared branches, lost while idle
+        # (PostgreSQL restarted): the next statement that needs it does not meet it dead
+        cases = (
+            lambda: self.run_('create table k%d (v varchar(%d))' % (sLength, sLength)),
+            lambda: self.assertIsInstance(self.mStore.preparedBranches(), list),
+        )
+        for sLength, sUse in enumerate(cases, 1701):
+            with self.subTest(use=sLength):
+                self.pg('SELECT pg_terminate_backend(%d)' % self.mStore.mKeeper.info.backend_pid)
+                self.assertTrue(waitFor(lambda: not self.pg(
+                    'SELECT 1 FROM pg_stat_activity WHERE pid = %d' % self.mStore.mKeeper.info.backend_pid)))
+                sUse()
+        self.run_("insert into k1701 values ('%s')" % ('x' * 1701))
+        self.assertEqual(self.refusal("insert into k1701 values ('%s')" % ('x' * 1702))[0], '22001')
+
+    def test_a_postgresql_out_of_reach_is_told_in_the_stores_words(self):
+        self.addCleanup(setattr, pgstore, 'RECONNECT_WAIT', pgstore.RECONNECT_WAIT)
+        pgstore.RECONNECT_WAIT = 0.3
+        sDsn = self.mStore.mDsn
+        self.addCleanup(setattr, self.mStore, 'mDsn', sDsn)
+        # no server at that socket: a new session, and an old one whose connection was lost
+        self.mStore.mDsn = sDsn.replace('port=', 'port=1') if 'port=' in sDsn else sDsn + ' port=1'
+        self.run_('select 1 from dual')
+        self.pg('SELECT pg_terminate_backend(%d)' % self.mSession.mConn.info.backend_pid)
+        cases = (
+            lambda: self.mStore.openSession('U1'),
+            lambda: self.run_('select 1 from dual'),         # told lost first
+            lambda: self.run_('select 1 from dual'),
+        )
+        sSaid = []
+        for sTry in cases:
+            with self.assertRaises(StoreError) as sRaised:
+                sTry()
+            sSaid.append([(r.mSqlState, r.mCode, r.mMessage) for r in sRaised.exception.mRecords])
+        sUnreachable = [('HY000', 90098, "the store's PostgreSQL is not reachable")]
+        self.assertEqual(sSaid, [sUnreachable, [('HY000', 90098, "the connection to the store's PostgreSQL was lost")],
+                                 sUnreachable])
+        self.mStore.mDsn = sDsn
+        self.assertEqual(self.rows('select 1 from dual'), [[1]])
 
     def test_a_statement_timeout_is_told_as_one(self):
         self.script(['create table k (id integer, n integer)', 'insert into k values (1, 0)', 'commit',

@@ -3,9 +3,10 @@
 run of ./velsql-demo makes is there in the next run, --fresh starts over, a
 kill -9 of the demo, of the peer or of PostgreSQL during writes loses nothing
 committed and the next run recovers, a cluster a killed demo left is taken
-over, a second demo on the same folder is refused, the cluster is reached only
-through a socket in a 0700 folder, and the peer's role reads and writes no
-host file. The script runs a velsql already built (VELSQL_DEMO_VELSQL) on a
+over, a second demo on the same folder is refused whatever process of the
+first was killed, a PostgreSQL that does not start again ends the demo with
+its reason said, the cluster is reached only through a socket in a 0700
+folder, and the peer's role reads and writes no host file. The script runs a velsql already built (VELSQL_DEMO_VELSQL) on a
 data directory of the test's own (VELSQL_DEMO_DATA).
 
     demo_store.py VELSQL [unittest's arguments]
@@ -20,6 +21,7 @@ import stat
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 
@@ -216,6 +218,7 @@ class DemoStore(unittest.TestCase):
             ('the demo', None),
             ('the peer', None),
             ('PostgreSQL', None),
+            ('the keeper', None),
         )
         for victim, said in cases:
             with self.subTest(victim=victim):
@@ -235,6 +238,8 @@ class DemoStore(unittest.TestCase):
                         os.killpg(proc.pid, signal.SIGKILL)
                     elif victim == 'the peer':
                         os.kill(self.processOf('--violations', os.path.join(self.data, 'violations.log')), signal.SIGKILL)
+                    elif victim == 'the keeper':
+                        os.kill(self.processOf('pgcluster.py', self.data), signal.SIGKILL)
                     else:
                         os.kill(self.postmaster(), signal.SIGKILL)
                     self.closeQuietly(proc.stdin)
@@ -247,6 +252,8 @@ class DemoStore(unittest.TestCase):
                 finally:
                     if proc.poll() is None:
                         os.killpg(proc.pid, signal.SIGKILL)
+                # the demo's cluster stopped as it ended, whatever was killed
+                self.noClusterLeft()
                 out = self.demo('select count(*), min(n), max(n) from tally_roll;\n\\quit\n')
                 if said:
                     self.assertIn(said, out)
@@ -301,23 +308,36 @@ class DemoStore(unittest.TestCase):
 
     def test_a_second_demo_on_the_folder_is_refused(self):
         self.demo("create table jade_box (n integer);\ninsert into jade_box values (11);\ncommit;\n\\quit\n")
-        first = self.demoStarted()[0]
-        try:
-            # --fresh too: the store in use is not deleted under the first demo
-            for args in ([], ['--fresh']):
-                with self.subTest(args=args):
-                    out = self.demo('select 1 from dual;\n\\quit\n', *args)
-                    self.assertNotEqual(self.status, 0)
-                    self.assertIn('another ./velsql-demo is running on the data folder %s' % self.data, out)
-                    self.assertNotIn('test peer on', out)
-                    self.assertNotIn('starting over', out)
-            first.stdin.write('select n + 6 from jade_box;\n\\quit\n')
-            first.stdin.close()
-            self.assertIn('17', first.stdout.read())
-        finally:
-            if first.poll() is None:
-                first.wait(WAIT)
-        self.assertEqual(first.returncode, 0)
+        # what of the first demo was killed before the second starts
+        for killed in (None, 'the keeper'):
+            with self.subTest(killed=killed):
+                first = self.demoStarted()[0]
+                try:
+                    if killed == 'the keeper':
+                        keeper = self.processOf('pgcluster.py', self.data)
+                        os.kill(keeper, signal.SIGKILL)
+                        deadline = time.time() + WAIT
+                        while os.path.exists('/proc/%d' % keeper) and time.time() < deadline:
+                            time.sleep(0.05)
+                    postmaster = self.postmaster()
+                    # --fresh too: the store in use is not deleted under the first demo
+                    for args in ([], ['--fresh']):
+                        out = self.demo('select 1 from dual;\n\\quit\n', *args)
+                        self.assertNotEqual(self.status, 0)
+                        self.assertIn('another ./velsql-demo is running on the data folder %s' % self.data, out)
+                        self.assertNotIn('test peer on', out)
+                        self.assertNotIn('starting over', out)
+                    # nor is its PostgreSQL stopped
+                    self.assertEqual(self.postmaster(), postmaster)
+                    self.assertIn(postmaster, self.clusterProcesses())
+                    first.stdin.write('select n + 6 from jade_box;\n\\quit\n')
+                    first.stdin.close()
+                    self.assertIn('17', first.stdout.read())
+                finally:
+                    if first.poll() is None:
+                        first.wait(WAIT)
+                self.assertEqual(first.returncode, 0)
+                self.noClusterLeft()
 
     def test_the_cluster_is_private_and_the_peers_role_unprivileged(self):
         with self.runningDemo():
@@ -463,17 +483,137 @@ class DemoStore(unittest.TestCase):
                 time.sleep(0.2)
             else:
                 self.fail('PostgreSQL was not started again')
-            # the session's statement says what was lost; the next ones run on the PostgreSQL started again
+            # the session's statement says what was lost, in the store's words; the next ones run on the
+            # PostgreSQL started again, one of them on the store's own connection (a length's new domain)
             proc.stdin.write('insert into t values (2);\ninsert into t values (3);\ncommit;\n'
-                             'select count(*) from t;\n\\quit\n')
+                             'create table t_after (v varchar(1234));\nselect count(*) from t;\n\\quit\n')
             proc.stdin.close()
             out = proc.stdout.read()
             proc.wait(WAIT)
         finally:
             if proc.poll() is None:
                 os.killpg(proc.pid, signal.SIGKILL)
-        self.assertIn('lost', out)
+        self.assertEqual(re.findall(r'(?m)^ERR-.*$', out),
+                         ["ERR-HY000(90098): the connection to the store's PostgreSQL was lost"])
+        self.assertIn('Table created.', out)
         self.assertRegex(out, r'(?m)^\s*2\s*$')
+
+    def test_a_postgresql_that_does_not_start_again_is_tried_again_then_ends_the_demo(self):
+        # how many of the keeper's starts fail after PostgreSQL is killed (a setting it refuses stands for a
+        # full disk): one, and the demo goes on with what was committed; every one, and the demo ends, saying
+        # why, with nothing of it left running
+        conf = os.path.join(self.pg, 'data', 'postgresql.auto.conf')
+        log = os.path.join(self.pg, 'server.log')
+        for fails in ('one', 'every one'):
+            with self.subTest(fails=fails):
+                proc = self.demoStarted()[0]
+                try:
+                    proc.stdin.write('create table sable_%s (v integer);\ninsert into sable_%s values (5);\ncommit;\n'
+                                     % ((fails[0],) * 2))
+                    proc.stdin.flush()
+                    seen = ''
+                    while 'Commit complete.' not in seen:
+                        line = proc.stdout.readline()
+                        self.assertTrue(line, seen)
+                        seen += line
+                    with open(conf) as f:
+                        kept = f.read()
+                    self.addCleanup(self.putBack, conf, kept)
+                    with open(log) as f:
+                        logged = len(f.read())
+                    with open(conf, 'a') as f:
+                        f.write("shared_buffers = 'heaps'\n")
+                    os.kill(self.postmaster(), signal.SIGKILL)
+                    if fails == 'one':
+                        deadline = time.time() + WAIT
+                        while time.time() < deadline:
+                            with open(log) as f:
+                                if 'contains errors' in f.read()[logged:]:
+                                    break
+                            time.sleep(0.05)
+                        self.putBack(conf, kept)
+                        proc.stdin.write('select v from sable_o;\nselect v + 1 from sable_o;\n\\quit\n')
+                        proc.stdin.close()
+                    # else the demo ends by itself, its input still open; killed if it does not
+                    timer = threading.Timer(WAIT, os.killpg, (proc.pid, signal.SIGKILL))
+                    timer.start()
+                    try:
+                        out = proc.stdout.read()
+                        proc.wait(WAIT)
+                    finally:
+                        timer.cancel()
+                finally:
+                    if proc.poll() is None:
+                        os.killpg(proc.pid, signal.SIGKILL)
+                if fails == 'one':
+                    self.assertEqual(proc.returncode, 0, out)
+                    self.assertIn("ERR-HY000(90098): the connection to the store's PostgreSQL was lost", out)
+                    self.assertRegex(out, r'(?m)^\s*6\s*$')
+                else:
+                    self.assertEqual(proc.returncode, 1, out)
+                    self.assertIn('the demo ends: its PostgreSQL died and its keeper gave up: PostgreSQL did not start: '
+                                  'FATAL: configuration file "%s" contains errors' % conf, out)
+                self.noClusterLeft()
+                self.assertEqual(self.demoProcesses(), [])
+                self.putBack(conf, kept)
+                out = self.demo('select v from sable_%s;\n\\quit\n' % fails[0])
+                self.assertRegex(out, r'(?m)^\s*5\s*$')
+
+    def test_the_keeper_gives_up_a_postgresql_that_keeps_dying(self):
+        # the keeper on its own, PostgreSQL killed each time it is ready: started again more slowly each time,
+        # up to five times a minute; then the keeper says why it gives up, and stops what is left of it
+        keeper = subprocess.Popen([sys.executable, os.path.join(REPO, 'test', 'peer', 'pgcluster.py'), 'keep',
+                                   self.data], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
+                                  env=self.env(), start_new_session=True)
+        try:
+            line = ''
+            while not line.startswith('dsn '):
+                line = keeper.stdout.readline()
+                self.assertTrue(line, 'the keeper did not start its cluster')
+            killed = []
+            deadline = time.time() + WAIT * 2
+            while keeper.poll() is None and time.time() < deadline:
+                pid, status = self.postmasterStatus()
+                if pid not in killed and status == 'ready' and os.path.exists('/proc/%d' % pid):
+                    os.kill(pid, signal.SIGKILL)
+                    killed.append(pid)
+                time.sleep(0.01)
+            self.assertEqual(keeper.wait(WAIT), 5)
+            self.assertEqual(keeper.stdout.read(), 'ended PostgreSQL died 6 times within a minute\n')
+            self.assertEqual(len(killed), 6)
+        finally:
+            if keeper.poll() is None:
+                keeper.terminate()            # it stops its cluster
+                keeper.wait(WAIT)
+            keeper.stdout.close()
+
+    def postmasterStatus(self):
+        """(pid, status) of postmaster.pid, status 'ready' once PostgreSQL takes connections; (None, None)
+        when there is none."""
+        try:
+            with open(os.path.join(self.pg, 'data', 'postmaster.pid')) as f:
+                lines = f.read().splitlines()
+            return int(lines[0]), lines[7].strip() if len(lines) > 7 else 'starting'
+        except (OSError, ValueError, IndexError):
+            return None, None
+
+    @staticmethod
+    def putBack(path, text):
+        with open(path, 'w') as f:
+            f.write(text)
+
+    def demoProcesses(self):
+        """The pids of the peer and keeper of a demo on this data folder."""
+        found = []
+        for entry in os.listdir('/proc'):
+            try:
+                with open('/proc/%s/cmdline' % entry, 'rb') as f:
+                    argv = f.read().split(b'\0')
+            except OSError:
+                continue
+            if any(self.data.encode() in a for a in argv) and any(w in a for a in argv for w in (b'peer.py', b'pgcluster.py')):
+                found.append(int(entry))
+        return found
 
     def listeningOnTcp(self, pids):
         """The TCP sockets of pids that listen."""
