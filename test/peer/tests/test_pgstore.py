@@ -1869,7 +1869,7 @@ class ServedTest(_Case):
 
     def setUp(self):
         super().setUp()
-        self.mServed = pgstore.PostgresStore(gDsn, pgdict.PgDictionary(Rules().mDictionary), LOCK_WAIT)
+        self.mServed = pgstore.PostgresStore(gDsn, pgcatalog.PgDictionary(Rules().mDictionary), LOCK_WAIT)
         self.addCleanup(self.mServed.close)
         self.mServed.install()
         sDir = tempfile.mkdtemp(prefix='velpgserved')
