@@ -4,6 +4,7 @@
     sOracle.value(('NUMBER', 10, 2), '2.5')      # ('OK', '2.5') or ('ERR', 12019)
     sOracle.compare(('INTEGER',), '16777217', ('REAL',), '16777216')   # {'=': True, '<>': False, ...}
     sOracle.cast(('NUMBER', 10, 2), '2.5', ('VARCHAR', 100))          # ('OK', '2.5')
+    sOracle.compareResolved(('NUMBER',), '5', ('VARCHAR', 10), '5.0')  # the text read as a NUMBER
 
 A type is (name, precision, scale, interval qualifier), the tail optional; names are the layer's (INTEGER,
 DOUBLE, NUMBER, CHAR, IDS for INTERVAL DAY TO SECOND, IYM ...), a qualifier the system's words ('DAY TO
@@ -20,11 +21,15 @@ from peerlib.sqltypes import DATA_ERRORS  # noqa: E402
 OPERATORS = ('=', '<>', '<', '<=', '>', '>=')
 
 
+LENGTH_UNITS = {'CHARACTERS': 1, 'OCTETS': 2}
+
+
 def typeText(aType):
-    sName, sPrecision, sScale, sQualifier = (tuple(aType) + (None, None, None))[:4]
+    """A type (name, precision, scale, interval qualifier, length unit), the tail optional, as the program's KIND."""
+    sName, sPrecision, sScale, sQualifier, sUnit = (tuple(aType) + (None, None, None, None))[:5]
     sIndicator = im.INTERVAL_INDICATORS[sQualifier] if sQualifier else 0
-    return '%s:%s:%s:%d' % (sName, 'NA' if sPrecision is None else sPrecision, 'NA' if sScale is None else sScale,
-                            sIndicator)
+    return '%s:%s:%s:%d%s' % (sName, 'NA' if sPrecision is None else sPrecision, 'NA' if sScale is None else sScale,
+                              sIndicator, ':%d' % LENGTH_UNITS[sUnit] if sUnit else '')
 
 
 def text(aType, aValue):
@@ -73,6 +78,10 @@ class Oracle:
             return ('OK', aLine[3:])
         raise ValueError('the oracle could not read the question: %s' % aLine)
 
+    def sqlstate(self, aCode):
+        """The SQLSTATE of any of the layer's codes, as the layer makes it."""
+        return self.ask('state %d' % aCode)
+
     def value(self, aType, aValue):
         """The value as the type's setter reads it, rendered by the type."""
         return self._answer(self.ask('set', typeText(aType), text(aType, aValue)))
@@ -86,6 +95,18 @@ class Oracle:
         sLine = self.ask('cmp', typeText(aLeftType), text(aLeftType, aLeft), typeText(aRightType), text(aRightType, aRight))
         if sLine == 'NONE':
             return None
+        if sLine.startswith('ERR'):
+            return ('ERR', int(sLine[3:]))
+        if len(sLine) != 6 or set(sLine) - {'0', '1'}:
+            raise ValueError('the oracle could not read the question: %s' % sLine)
+        return {o: d == '1' for o, d in zip(OPERATORS, sLine)}
+
+    def compareResolved(self, aLeftType, aLeft, aRightType, aRight):
+        """{operator: truth} of left op right with both values first converted to the types the comparison
+        resolution names for two typed operands (a NUMBER and a text: both NUMBER); ('ERR', code) when a value
+        or the pair is refused."""
+        sLine = self.ask('cmpr', typeText(aLeftType), text(aLeftType, aLeft), typeText(aRightType),
+                         text(aRightType, aRight))
         if sLine.startswith('ERR'):
             return ('ERR', int(sLine[3:]))
         if len(sLine) != 6 or set(sLine) - {'0', '1'}:

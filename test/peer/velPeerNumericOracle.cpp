@@ -13,14 +13,20 @@
  *
  * Operands are NUMERIC images in hex, as the wire carries them.
  *
- * Lines with tabs take typed values, each a KIND (NAME:PRECISION:SCALE:INDICATOR, NAME one of the
- * layer's names below, NA for a precision or scale not applicable, the indicator a number) and its text
+ *     state CODE                    ->  the SQLSTATE of a data-type layer's code
+ *
+ * Lines with tabs take typed values, each a KIND (NAME:PRECISION:SCALE:INDICATOR[:UNIT], NAME one of the
+ * layer's names below, NA for a precision or scale not applicable, the indicator a number, the length unit
+ * 1 characters or 2 octets, octets when not given) and its text
  * as the type's setter reads it (a REAL or DOUBLE also as 0x and its IEEE bits):
  *
  *     set  KIND TEXT               ->  OK and the value rendered by its type, or ERR<code>
  *     cmp  KIND TEXT KIND TEXT     ->  six digits 0/1 for = <> < <= > >= as the comparison table
  *                                      decides them, NONE for a pair it does not compare
  *     cast KIND TEXT KIND          ->  OK and the cast's result rendered, ERR<code>, or NONE
+ *     cmpr KIND TEXT KIND TEXT     ->  six digits as cmp, the two values first converted to the pair of types
+ *                                      the comparison resolution names for typed operands (both keeping
+ *                                      their types); ERR<code> for a value or a pair it refuses
  */
 #include <cstdio>
 #include <cstdlib>
@@ -106,6 +112,12 @@ std::string run( const std::string & aLine )
 
     STL_INIT_ERROR_STACK( &sErrors );
     sIn >> sOp >> sFirst >> sSecond;
+    if( sOp == "state" )
+    {
+        stlChar sState[8] = { 0 };
+        stlMakeSqlState( stlToExternalErrorCode( std::atoi( sFirst.c_str() ) ), sState );
+        return sState;
+    }
     if( sOp == "text" )
     {
         // the text is the rest of the line, blanks and all
@@ -223,7 +235,7 @@ struct velTyped
         {
             sParts.push_back( sPart );
         }
-        if( sParts.size() != 4 || gTypes.count( sParts[0] ) == 0 )
+        if( ( sParts.size() != 4 && sParts.size() != 5 ) || gTypes.count( sParts[0] ) == 0 )
         {
             return false;
         }
@@ -232,7 +244,8 @@ struct velTyped
         };
         mAttr.mPrecision = sNumber( sParts[1] );
         mAttr.mScale = sNumber( sParts[2] );
-        mAttr.mStringLengthUnit = DTL_STRING_LENGTH_UNIT_OCTETS;
+        mAttr.mStringLengthUnit = ( sParts.size() == 5 ) ? static_cast<dtlStringLengthUnit>( std::atoi( sParts[4].c_str() ) ) :
+                                                            DTL_STRING_LENGTH_UNIT_OCTETS;
         mAttr.mIntervalIndicator = static_cast<dtlIntervalIndicator>( std::atoi( sParts[3].c_str() ) );
         dtlInitDataValue( gTypes.at( sParts[0] ), static_cast<stlInt32>( mRoom.size() * sizeof( stlInt64 ) ),
                           &mValue );
@@ -297,6 +310,83 @@ std::string error( stlErrorStack * aErrors )
     return "ERR" + std::to_string( stlGetLastErrorCode( aErrors ) );
 }
 
+// an operand converted to the type the resolution names, with that type's default attributes (an interval
+// compared with another type under the interval's own indicator)
+bool convertOperand( velTyped & aValue, dtlDataType aTarget, dtlIntervalIndicator aIndicator, velTyped & aRoom,
+                     stlErrorStack * aErrors )
+{
+    if( aValue.mValue.mType == aTarget )
+    {
+        return true;
+    }
+    const dtlFuncDataTypeInfo & sDefault = gResultDataTypeDef[aTarget];
+    dtlDataTypeAttr sAttrs[2] = { aValue.mAttr, { sDefault.mPrecision, sDefault.mScale, sDefault.mStringLengthUnit,
+                                                  aIndicator != DTL_INTERVAL_INDICATOR_NA ? aIndicator :
+                                                                                            sDefault.mIntervalIndicator } };
+    dtlDataValue  * sArgs[1] = { &aValue.mValue };
+    dtlInitDataValue( aTarget, static_cast<stlInt32>( aRoom.mRoom.size() * sizeof( stlInt64 ) ), &aRoom.mValue );
+    aRoom.mValue.mValue = aRoom.mRoom.data();
+    aRoom.mAttr = sAttrs[1];
+    dtlBuiltInFunc sFunc = dtlCastFunctionList[aValue.mValue.mType][aTarget];
+    if( sFunc == nullptr )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT, DTL_ERRCODE_CONVERSION_NOT_APPLICABLE, NULL, aErrors,
+                      dtlDataTypeName[aValue.mValue.mType], dtlDataTypeName[aTarget] );
+        return false;
+    }
+    return sFunc( 2, sArgs, &aRoom.mValue, sAttrs, &gVector, nullptr, aErrors ) == STL_SUCCESS;
+}
+
+std::string resolvedCompare( velTyped & aLeft, velTyped & aRight, stlErrorStack * aErrors )
+{
+    const dtlCompArgType * sConv = nullptr;
+    velTyped               sLeftRoom;
+    velTyped               sRightRoom;
+    dtlIntervalIndicator   sIndicator = DTL_INTERVAL_INDICATOR_NA;
+    auto sIsInterval = []( dtlDataType aType ) {
+        return aType == DTL_TYPE_INTERVAL_YEAR_TO_MONTH || aType == DTL_TYPE_INTERVAL_DAY_TO_SECOND;
+    };
+
+    if( dtlGetCompareConversionInfo( 1, 1, aLeft.mValue.mType, aRight.mValue.mType, &sConv, aErrors ) !=
+        STL_SUCCESS )
+    {
+        return error( aErrors );
+    }
+    if( sConv->mLeftType == sConv->mRightType && sIsInterval( sConv->mLeftType ) )
+    {
+        if( aLeft.mValue.mType == sConv->mLeftType && aRight.mValue.mType != sConv->mLeftType )
+        {
+            sIndicator = aLeft.mAttr.mIntervalIndicator;
+        }
+        else if( !sIsInterval( aLeft.mValue.mType ) && sIsInterval( aRight.mValue.mType ) )
+        {
+            sIndicator = aRight.mAttr.mIntervalIndicator;
+        }
+    }
+    if( !convertOperand( aLeft, sConv->mLeftType, sIndicator, sLeftRoom, aErrors ) ||
+        !convertOperand( aRight, sConv->mRightType, sIndicator, sRightRoom, aErrors ) )
+    {
+        return error( aErrors );
+    }
+    velTyped & sL = ( aLeft.mValue.mType == sConv->mLeftType ) ? aLeft : sLeftRoom;
+    velTyped & sR = ( aRight.mValue.mType == sConv->mRightType ) ? aRight : sRightRoom;
+    std::string sOut;
+    for( stlInt32 sOper = 0; sOper < DTL_COMP_OPER_COUNT; sOper++ )
+    {
+        dtlBuiltInFunc  sFunc = dtlCompOperArg2FuncList[sConv->mLeftType][sConv->mRightType][sOper];
+        dtlDataValue  * sArgs[2] = { &sL.mValue, &sR.mValue };
+        dtlDataTypeAttr sAttrs[2] = { sL.mAttr, sR.mAttr };
+        stlBool         sTruth = STL_FALSE;
+        dtlDataValue    sResult = { DTL_TYPE_BOOLEAN, 1, 0, &sTruth };
+        if( sFunc == nullptr || sFunc( 2, sArgs, &sResult, sAttrs, &gVector, nullptr, aErrors ) != STL_SUCCESS )
+        {
+            return sFunc == nullptr ? "NONE" : error( aErrors );
+        }
+        sOut += sTruth ? "1" : "0";
+    }
+    return sOut;
+}
+
 std::string runTyped( const std::string & aLine )
 {
     std::vector<std::string> sFields;
@@ -316,7 +406,7 @@ std::string runTyped( const std::string & aLine )
     velTyped      sRight;
     STL_INIT_ERROR_STACK( &sErrors );
     const std::string & sOp = sFields[0];
-    size_t sWanted = ( sOp == "set" ) ? 3 : ( sOp == "cmp" ) ? 5 : ( sOp == "cast" ) ? 4 : 0;
+    size_t sWanted = ( sOp == "set" ) ? 3 : ( sOp == "cmp" || sOp == "cmpr" ) ? 5 : ( sOp == "cast" ) ? 4 : 0;
     if( sWanted == 0 || sFields.size() != sWanted || sLeft.setKind( sFields[1] ) == false ||
         ( sWanted > 3 && sRight.setKind( sFields[3] ) == false ) )
     {
@@ -329,6 +419,14 @@ std::string runTyped( const std::string & aLine )
     if( sOp == "set" )
     {
         return sLeft.render( &sErrors );
+    }
+    if( sOp == "cmpr" )
+    {
+        if( sRight.setText( sFields[4], &sErrors ) != STL_SUCCESS )
+        {
+            return error( &sErrors );
+        }
+        return resolvedCompare( sLeft, sRight, &sErrors );
     }
     if( sOp == "cmp" )
     {
@@ -360,6 +458,12 @@ std::string runTyped( const std::string & aLine )
     if( sFunc == nullptr )
     {
         return "NONE";
+    }
+    // as CAST resolves it: a number and an interval meet only under a single field
+    if( !dtlIsApplicableCast( sLeft.mValue.mType, sLeft.mAttr.mIntervalIndicator, sRight.mValue.mType,
+                              sRight.mAttr.mIntervalIndicator ) )
+    {
+        return "ERR" + std::to_string( DTL_ERRCODE_CONVERSION_NOT_APPLICABLE );
     }
     dtlDataValue  * sArgs[1] = { &sLeft.mValue };
     dtlDataTypeAttr sAttrs[2] = { sLeft.mAttr, sRight.mAttr };

@@ -1,0 +1,296 @@
+"""The data-type layer's types in PostgreSQL: the module velpgtypes.so (test/peer/pglibrary) declared in a
+database by its set-up role.
+
+    install(aCursor, aModulePath)   -> True when it declared anything, False when the database already had
+                                       this very module declared
+
+Everything declared is read off the module's own catalogue, vel_rules.vpg_catalog(): its types, which pairs
+compare and in which operator family, its casts and how implicit they are, its operators and their result
+types; nothing of a rule is written here. What install adds is only the SQL around the rows:
+
+- types vel_rules."NUMBER", "NATIVE_REAL", ... with input/output (vpg_in_<key>, vpg_out_<key>), wire images
+  (vpg_recv_<key>, vpg_send_<key>) and modifiers (vpg_typmod_in_<key>, vpg_typmod_out_<key>);
+- for every compared pair the operators = <> < <= > >= (functions vpg_eq, vpg_ne, vpg_lt, vpg_le, vpg_gt,
+  vpg_ge, vpg_cmp, overloaded by the operands), in schema vel_rules; the pairs of a family in its btree and
+  hash families (vel_rules.vel_number_ops ...), each own type's default operator classes vpg_<key>_ops and
+  vpg_<key>_hash_ops, the hash functions vpg_hash / vpg_hash_number;
+- casts through vel_rules.vpg_to_<target key>(source, int4, bool), a length coercion being the cast of a
+  type to itself;
+- arithmetic vpg_add, vpg_sub, vpg_mul, vpg_div, vpg_neg behind + - * / and prefix -;
+- aggregates vel_rules.min and vel_rules.max of each type (vpg_smaller, vpg_larger).
+
+The database keeps which module file it declared, as the comment of vel_rules.vpg_catalog(): the module's
+path and a digest of its bytes. A rebuilt module makes the next install declare again, creating what is
+missing and replacing the functions; a declaration that is already there is left as it is.
+"""
+import hashlib
+import os
+
+SCHEMA = 'vel_rules'
+# one installer at a time per database (an arbitrary, fixed key)
+_LOCK_KEY = 0x76706774
+
+_CATALOG_COLUMNS = ('kind text, name text, left_type text, left_key text, right_type text, right_key text, '
+                    'result_type text, result_key text, family text, context text, how text, length int4, '
+                    'byvalue bool, alignment text, storage text')
+_COMPARISONS = (('=', 'eq', 3), ('<>', 'ne', None), ('<', 'lt', 1), ('<=', 'le', 2), ('>', 'gt', 5),
+                ('>=', 'ge', 4))
+_NEGATORS = {'=': '<>', '<>': '=', '<': '>=', '<=': '>', '>': '<=', '>=': '<'}
+_COMMUTATORS = {'=': '=', '<>': '<>', '<': '>', '<=': '>=', '>': '<', '>=': '<='}
+_SELECTIVITY = {'=': ('eqsel', 'eqjoinsel'), '<>': ('neqsel', 'neqjoinsel'), '<': ('scalarltsel', 'scalarltjoinsel'),
+                '<=': ('scalarlesel', 'scalarlejoinsel'), '>': ('scalargtsel', 'scalargtjoinsel'),
+                '>=': ('scalargesel', 'scalargejoinsel')}
+_ARITHMETIC = {'+': 'vpg_add', '-': 'vpg_sub', '*': 'vpg_mul', '/': 'vpg_div'}
+_CONTEXTS = {'i': ' AS IMPLICIT', 'a': ' AS ASSIGNMENT', 'e': ''}
+
+
+def stamp(aModulePath):
+    """What names the module file: its path and the digest of its bytes."""
+    sDigest = hashlib.sha256()
+    with open(aModulePath, 'rb') as sFile:
+        for sBlock in iter(lambda: sFile.read(1 << 20), b''):
+            sDigest.update(sBlock)
+    return '%s sha256:%s' % (os.path.abspath(aModulePath), sDigest.hexdigest())
+
+
+def _literal(aText):
+    return "'" + aText.replace("'", "''") + "'"
+
+
+def _builtinCmp(aLeft, aRight):
+    """PostgreSQL's btree comparison of two of its integers (btint4cmp, btint48cmp) or octets (byteacmp)."""
+    if aLeft == 'bytea':
+        return 'pg_catalog.byteacmp'
+    sLeft, sRight = aLeft[-1], aRight[-1]
+    return 'pg_catalog.btint%s%scmp' % (sLeft, '' if sLeft == sRight else sRight)
+
+
+class _Declarations:
+    """The SQL of a catalogue, less what the database already has."""
+
+    def __init__(self, aCursor, aModulePath):
+        self.mCursor = aCursor
+        self.mModule = _literal(os.path.abspath(aModulePath))
+        self.mSql = []
+        aCursor.execute("SELECT t.typname, t.typisdefined FROM pg_type t JOIN pg_namespace n ON n.oid = t.typnamespace "
+                        "WHERE n.nspname = %s", [SCHEMA])
+        self.mTypes = dict(aCursor.fetchall())
+        aCursor.execute("SELECT o.oprname, o.oprleft::regtype::text, o.oprright::regtype::text FROM pg_operator o "
+                        "JOIN pg_namespace n ON n.oid = o.oprnamespace WHERE n.nspname = %s AND o.oprcode <> 0",
+                        [SCHEMA])
+        self.mOperators = set(aCursor.fetchall())
+        aCursor.execute("SELECT castsource::regtype::text, casttarget::regtype::text FROM pg_cast")
+        self.mCasts = set(aCursor.fetchall())
+        aCursor.execute("SELECT f.opfname, a.amname FROM pg_opfamily f JOIN pg_am a ON a.oid = f.opfmethod "
+                        "JOIN pg_namespace n ON n.oid = f.opfnamespace WHERE n.nspname = %s", [SCHEMA])
+        self.mFamilies = set(aCursor.fetchall())
+        aCursor.execute("SELECT c.opcname, a.amname FROM pg_opclass c JOIN pg_am a ON a.oid = c.opcmethod "
+                        "JOIN pg_namespace n ON n.oid = c.opcnamespace WHERE n.nspname = %s", [SCHEMA])
+        self.mClasses = set(aCursor.fetchall())
+        aCursor.execute("SELECT f.opfname, a.amname, o.amoplefttype::regtype::text, o.amoprighttype::regtype::text, "
+                        "o.amopstrategy FROM pg_amop o JOIN pg_opfamily f ON f.oid = o.amopfamily "
+                        "JOIN pg_am a ON a.oid = f.opfmethod JOIN pg_namespace n ON n.oid = f.opfnamespace "
+                        "WHERE n.nspname = %s", [SCHEMA])
+        self.mMembers = set(aCursor.fetchall())
+        aCursor.execute("SELECT f.opfname, a.amname, p.amproclefttype::regtype::text, "
+                        "p.amprocrighttype::regtype::text, p.amprocnum FROM pg_amproc p "
+                        "JOIN pg_opfamily f ON f.oid = p.amprocfamily JOIN pg_am a ON a.oid = f.opfmethod "
+                        "JOIN pg_namespace n ON n.oid = f.opfnamespace WHERE n.nspname = %s", [SCHEMA])
+        self.mSupport = set(aCursor.fetchall())
+
+    def regtype(self, aType):
+        """The text PostgreSQL writes a type of the catalogue as (regtype), to match what it has."""
+        if aType.startswith('pg_catalog.'):
+            return {'bool': 'boolean', 'int2': 'smallint', 'int4': 'integer', 'int8': 'bigint',
+                    'float8': 'double precision', 'float4': 'real'}.get(aType[11:], aType[11:])
+        return aType
+
+    def function(self, aName, aArgs, aReturns, aSymbol, aStrict=True):
+        self.mSql.append('CREATE OR REPLACE FUNCTION %s.%s(%s) RETURNS %s AS %s, %s LANGUAGE C IMMUTABLE%s '
+                         'PARALLEL SAFE' % (SCHEMA, aName, ', '.join(aArgs), aReturns, self.mModule,
+                                            _literal(aSymbol), ' STRICT' if aStrict else ''))
+
+    # ---------------------------------------------------------------- types
+
+    def type(self, aRow):
+        sName, sKey, sTypmod = aRow['left_type'], aRow['left_key'], aRow['how']
+        sBare = sName.split('.', 1)[1].strip('"')
+        if sBare not in self.mTypes:
+            self.mSql.append('CREATE TYPE %s' % sName)
+        self.function('vpg_in_' + sKey, ['cstring', 'oid', 'int4'], sName, 'vpg_in')
+        self.function('vpg_out_' + sKey, [sName], 'cstring', 'vpg_out')
+        self.function('vpg_recv_' + sKey, ['internal', 'oid', 'int4'], sName, 'vpg_recv')
+        self.function('vpg_send_' + sKey, [sName], 'bytea', 'vpg_send')
+        sOptions = ['INPUT = %s.vpg_in_%s' % (SCHEMA, sKey), 'OUTPUT = %s.vpg_out_%s' % (SCHEMA, sKey),
+                    'RECEIVE = %s.vpg_recv_%s' % (SCHEMA, sKey), 'SEND = %s.vpg_send_%s' % (SCHEMA, sKey)]
+        if sTypmod:
+            self.function('vpg_typmod_in_' + sKey, ['cstring[]'], 'int4', 'vpg_typmod_in')
+            self.function('vpg_typmod_out_' + sKey, ['int4'], 'cstring', 'vpg_typmod_out')
+            sOptions += ['TYPMOD_IN = %s.vpg_typmod_in_%s' % (SCHEMA, sKey),
+                         'TYPMOD_OUT = %s.vpg_typmod_out_%s' % (SCHEMA, sKey)]
+        sOptions.append('INTERNALLENGTH = %s' % ('VARIABLE' if aRow['length'] < 0 else aRow['length']))
+        if aRow['byvalue']:
+            sOptions.append('PASSEDBYVALUE')
+        sOptions += ['ALIGNMENT = %s' % aRow['alignment'], 'STORAGE = %s' % aRow['storage'], "CATEGORY = 'U'"]
+        if not self.mTypes.get(sBare):
+            self.mSql.append('CREATE TYPE %s (%s)' % (sName, ', '.join(sOptions)))
+
+    def family(self, aName):
+        for sMethod in ('btree', 'hash'):
+            if (aName, sMethod) not in self.mFamilies:
+                self.mSql.append('CREATE OPERATOR FAMILY %s.%s USING %s' % (SCHEMA, aName, sMethod))
+
+    # ---------------------------------------------------------------- comparisons
+
+    def comparison(self, aRow):
+        """The six operators of an own pair and its order function."""
+        sLeft, sRight, sFamily = aRow['left_type'], aRow['right_type'], aRow['family']
+        for sOperator, sWord, _ in _COMPARISONS:
+            self.function('vpg_' + sWord, [sLeft, sRight], 'boolean', 'vpg_' + sWord)
+        self.function('vpg_cmp', [sLeft, sRight], 'int4', 'vpg_cmp')
+        for sOperator, sWord, _ in _COMPARISONS:
+            if (sOperator, self.regtype(sLeft), self.regtype(sRight)) in self.mOperators:
+                continue
+            sRestrict, sJoin = _SELECTIVITY[sOperator]
+            sOptions = ['LEFTARG = %s' % sLeft, 'RIGHTARG = %s' % sRight, 'FUNCTION = %s.vpg_%s' % (SCHEMA, sWord),
+                        'COMMUTATOR = OPERATOR(%s.%s)' % (SCHEMA, _COMMUTATORS[sOperator]),
+                        'NEGATOR = OPERATOR(%s.%s)' % (SCHEMA, _NEGATORS[sOperator]),
+                        'RESTRICT = %s' % sRestrict, 'JOIN = %s' % sJoin]
+            if sOperator == '=' and sFamily:
+                sOptions += ['HASHES'] + (['MERGES'] if aRow['context'] == 'merges' else [])
+            self.mSql.append('CREATE OPERATOR %s.%s (%s)' % (SCHEMA, sOperator, ', '.join(sOptions)))
+
+    def member(self, aRow, aOwnClasses):
+        """A pair's operators and order function in its family (a type's own pair is its class's)."""
+        sLeft, sRight, sFamily = aRow['left_type'], aRow['right_type'], aRow['family']
+        if not sFamily or (sLeft == sRight and sLeft in aOwnClasses):
+            return
+        sSchema = 'pg_catalog' if aRow['how'] == 'builtin' else SCHEMA
+        sKey = (sFamily, self.regtype(sLeft), self.regtype(sRight))
+        sAdd = []
+        for sOperator, _, sStrategy in _COMPARISONS:
+            if sStrategy is not None and sKey[:1] + ('btree',) + sKey[1:] + (sStrategy,) not in self.mMembers:
+                sAdd.append('OPERATOR %d %s.%s (%s, %s)' % (sStrategy, sSchema, sOperator, sLeft, sRight))
+        if sKey[:1] + ('btree',) + sKey[1:] + (1,) not in self.mSupport:
+            sCmp = _builtinCmp(aRow['left_key'], aRow['right_key']) if aRow['how'] == 'builtin' else SCHEMA + '.vpg_cmp'
+            sAdd.append('FUNCTION 1 (%s, %s) %s(%s, %s)' % (sLeft, sRight, sCmp, sLeft, sRight))
+        if sAdd:
+            self.mSql.append('ALTER OPERATOR FAMILY %s.%s USING btree ADD %s' % (SCHEMA, sFamily, ', '.join(sAdd)))
+        if sKey[:1] + ('hash',) + sKey[1:] + (1,) not in self.mMembers:
+            self.mSql.append('ALTER OPERATOR FAMILY %s.%s USING hash ADD OPERATOR 1 %s.= (%s, %s)'
+                             % (SCHEMA, sFamily, sSchema, sLeft, sRight))
+
+    def hashFunction(self, aRow, aOwnClasses):
+        sType, sFamily = aRow['left_type'], aRow['family']
+        sFunction = 'vpg_hash_number' if aRow['how'] == 'number' else 'vpg_hash'
+        self.function(sFunction, [sType], 'int4', sFunction)
+        if sType in aOwnClasses:
+            return
+        if (sFamily, 'hash', self.regtype(sType), self.regtype(sType), 1) not in self.mSupport:
+            self.mSql.append('ALTER OPERATOR FAMILY %s.%s USING hash ADD FUNCTION 1 (%s) %s.%s(%s)'
+                             % (SCHEMA, sFamily, sType, SCHEMA, sFunction, sType))
+
+    def classes(self, aRow):
+        sType, sKey, sFamily = aRow['left_type'], aRow['left_key'], aRow['family']
+        self.function('vpg_sortsupport_' + sKey, ['internal'], 'void', 'vpg_sortsupport')
+        if ('vpg_%s_ops' % sKey, 'btree') not in self.mClasses:
+            self.mSql.append(
+                'CREATE OPERATOR CLASS %(s)s.vpg_%(k)s_ops DEFAULT FOR TYPE %(t)s USING btree FAMILY %(s)s.%(f)s AS '
+                'OPERATOR 1 %(s)s.< , OPERATOR 2 %(s)s.<= , OPERATOR 3 %(s)s.= , OPERATOR 4 %(s)s.>= , '
+                'OPERATOR 5 %(s)s.> , FUNCTION 1 %(s)s.vpg_cmp(%(t)s, %(t)s), '
+                'FUNCTION 2 %(s)s.vpg_sortsupport_%(k)s(internal)'
+                % {'s': SCHEMA, 'k': sKey, 't': sType, 'f': sFamily})
+        if ('vpg_%s_hash_ops' % sKey, 'hash') not in self.mClasses:
+            self.mSql.append(
+                'CREATE OPERATOR CLASS %(s)s.vpg_%(k)s_hash_ops DEFAULT FOR TYPE %(t)s USING hash FAMILY %(s)s.%(f)s '
+                'AS OPERATOR 1 %(s)s.= , FUNCTION 1 %(s)s.vpg_hash(%(t)s)'
+                % {'s': SCHEMA, 'k': sKey, 't': sType, 'f': sFamily})
+
+    # ---------------------------------------------------------------- casts, operators, aggregates
+
+    def cast(self, aRow):
+        sSource, sTarget, sHow = aRow['left_type'], aRow['right_type'], aRow['how']
+        sExists = (self.regtype(sSource), self.regtype(sTarget)) in self.mCasts
+        if sHow == 'binary':
+            if not sExists:
+                self.mSql.append('CREATE CAST (%s AS %s) WITHOUT FUNCTION AS IMPLICIT' % (sSource, sTarget))
+            return
+        sFunction = 'vpg_to_' + aRow['right_key']
+        self.function(sFunction, [sSource, 'int4', 'boolean'], sTarget,
+                      'vpg_refuse' if sHow == 'refused' else 'vpg_cast')
+        if not sExists:
+            self.mSql.append('CREATE CAST (%s AS %s) WITH FUNCTION %s.%s(%s, int4, boolean)%s'
+                             % (sSource, sTarget, SCHEMA, sFunction, sSource, _CONTEXTS[aRow['context']]))
+
+    def operator(self, aRow):
+        sName, sLeft, sRight, sResult = aRow['name'], aRow['left_type'], aRow['right_type'], aRow['result_type']
+        if sLeft is None:
+            self.function('vpg_neg', [sRight], sResult, 'vpg_neg')
+            if (sName, '-', self.regtype(sRight)) not in self.mOperators:
+                self.mSql.append('CREATE OPERATOR %s.%s (RIGHTARG = %s, FUNCTION = %s.vpg_neg)'
+                                 % (SCHEMA, sName, sRight, SCHEMA))
+            return
+        sFunction = _ARITHMETIC[sName]
+        self.function(sFunction, [sLeft, sRight], sResult, sFunction)
+        if (sName, self.regtype(sLeft), self.regtype(sRight)) not in self.mOperators:
+            self.mSql.append('CREATE OPERATOR %s.%s (LEFTARG = %s, RIGHTARG = %s, FUNCTION = %s.%s)'
+                             % (SCHEMA, sName, sLeft, sRight, SCHEMA, sFunction))
+
+    def aggregate(self, aRow):
+        sType, sName = aRow['left_type'], aRow['name']
+        sPick = 'vpg_smaller' if sName == 'min' else 'vpg_larger'
+        self.function(sPick, [sType, sType], sType, sPick)
+        self.mSql.append('CREATE OR REPLACE AGGREGATE %(s)s.%(n)s(%(t)s) (SFUNC = %(s)s.%(p)s, STYPE = %(t)s, '
+                         'COMBINEFUNC = %(s)s.%(p)s, SORTOP = OPERATOR(%(s)s.%(o)s), PARALLEL = SAFE)'
+                         % {'s': SCHEMA, 'n': sName, 't': sType, 'p': sPick, 'o': '<' if sName == 'min' else '>'})
+
+
+def catalog(aCursor):
+    """The module's catalogue as dictionaries of its columns (vpg_catalog declared)."""
+    aCursor.execute('SELECT * FROM %s.vpg_catalog()' % SCHEMA)
+    sNames = [d[0] for d in aCursor.description]
+    return [dict(zip(sNames, r)) for r in aCursor.fetchall()]
+
+
+def install(aCursor, aModulePath):
+    """Declares the module's types and everything around them in the cursor's database, as a superuser, in one
+    transaction; False when the database has this module file declared already."""
+    sStamp = stamp(aModulePath)
+    with aCursor.connection.transaction():
+        aCursor.execute('SELECT pg_advisory_xact_lock(%s)', [_LOCK_KEY])
+        # every name written and read back schema-qualified
+        aCursor.execute('SET LOCAL search_path = pg_catalog')
+        aCursor.execute('CREATE SCHEMA IF NOT EXISTS %s' % SCHEMA)
+        aCursor.execute("SELECT pg_catalog.obj_description(p.oid, 'pg_proc') FROM pg_proc p "
+                        "JOIN pg_namespace n ON n.oid = p.pronamespace WHERE n.nspname = %s "
+                        "AND p.proname = 'vpg_catalog'", [SCHEMA])
+        sRow = aCursor.fetchone()
+        if sRow is not None and sRow[0] == sStamp:
+            return False
+        aCursor.execute('CREATE OR REPLACE FUNCTION %s.vpg_catalog() RETURNS TABLE (%s) AS %s, %s LANGUAGE C '
+                        'STABLE PARALLEL SAFE' % (SCHEMA, _CATALOG_COLUMNS, _literal(os.path.abspath(aModulePath)),
+                                                  _literal('vpg_catalog')))
+        sRows = catalog(aCursor)
+        sDeclare = _Declarations(aCursor, aModulePath)
+        sOwn = set()
+        for sRow in sRows:
+            if sRow['kind'] == 'type':
+                sDeclare.type(sRow)
+                sOwn.add(sRow['left_type'])
+        for sRow in sRows:
+            if sRow['kind'] == 'family':
+                sDeclare.family(sRow['name'])
+        for sKind, sMake in (('compare', lambda r: r['how'] == 'own' and sDeclare.comparison(r)),
+                             ('hash', lambda r: sDeclare.hashFunction(r, sOwn)),
+                             ('type', lambda r: sDeclare.classes(r)),
+                             ('compare', lambda r: sDeclare.member(r, sOwn)),
+                             ('cast', sDeclare.cast),
+                             ('operator', sDeclare.operator),
+                             ('aggregate', sDeclare.aggregate)):
+            for sRow in sRows:
+                if sRow['kind'] == sKind:
+                    sMake(sRow)
+        for sStatement in sDeclare.mSql:
+            aCursor.execute(sStatement)
+        aCursor.execute('COMMENT ON FUNCTION %s.vpg_catalog() IS %s' % (SCHEMA, _literal(sStamp)))
+    return True

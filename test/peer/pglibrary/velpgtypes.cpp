@@ -1,0 +1,996 @@
+/*
+ * velpgtypes.cpp: the data-type layer's types as PostgreSQL base types.
+ *
+ * Types (schema vel_rules, named as the catalogue names them), and which of the
+ * system's types PostgreSQL keeps by its own type instead:
+ *
+ *   system type                        kept as                        why
+ *   NUMBER, FLOAT(p), DECIMAL          "NUMBER" (p,s) / (FLOAT,p)     20 base-100 digits, the library's rounding
+ *   NATIVE_REAL, NATIVE_DOUBLE         "NATIVE_REAL", "NATIVE_DOUBLE" text of 6 and 15 digits, half away from
+ *                                                                     zero into integers, met by NUMBER at those
+ *                                                                     digits and by integers as floats
+ *   CHARACTER(n)                       "CHARACTER" (n[,OCTETS])       keeps its blanks; blank-padded comparison
+ *   CHARACTER VARYING(n), LONG         "CHARACTER VARYING" (n[,OCTETS]), a length beyond n refused, not cut;
+ *                                      "CHARACTER LONG VARYING"       unpadded comparison
+ *   BINARY(n), VARBINARY(n), LONG      "BINARY", "BINARY VARYING",    hexadecimal text; BINARY zero-padded and
+ *                                      "BINARY LONG VARYING"          compared so
+ *   DATE                               "DATE"                         a date and time of day in whole seconds
+ *   TIME, TIMESTAMP (p)                "TIME WITHOUT TIME ZONE",      the default models' text, years before 1
+ *                                      "TIMESTAMP WITHOUT TIME ZONE"  signed
+ *   TIME/TIMESTAMP WITH TIME ZONE (p)  "TIME WITH TIME ZONE",         the zone kept; compared by the instant
+ *                                      "TIMESTAMP WITH TIME ZONE"
+ *   INTERVAL YEAR TO MONTH, DAY TO     "INTERVAL YEAR TO MONTH" (qualifier, leading), "INTERVAL DAY TO SECOND"
+ *   SECOND                             (qualifier, leading, fraction): the qualifier kept in the value
+ *   BOOLEAN                            boolean                        the same values, the same comparison
+ *   NATIVE_SMALLINT/INTEGER/BIGINT     int2, int4, int8               the same values and comparison among
+ *                                                                     themselves; they become a NUMBER implicitly
+ *                                                                     (exactly, as the library meets them)
+ *   CLOB, BLOB, ROWID                  (not here)
+ *
+ * PostgreSQL's text and bytea meet the character and binary types as a CHARACTER VARYING and a BINARY LONG
+ * VARYING; its numeric literal becomes the NUMBER its text is, implicitly; its floating point is only
+ * assigned (an implicit way beside its own would leave its integers' operators ambiguous).  The session is
+ * UTF-8, UTC, with the default datetime models (dtlDef's ODBC formats).
+ *
+ * PostgreSQL calls in here through fmgr; every call hands its values to the
+ * pure layer (vpgTypes.cpp), which returns plain bytes or an error stack.
+ * PostgreSQL's errors unwind with longjmp: nothing in this file holds a C++
+ * object with a destructor, and an error is raised only once the layer has
+ * returned.
+ */
+extern "C" {
+#include <postgres.h>
+#include <fmgr.h>
+#include <funcapi.h>
+#include <access/hash.h>
+#include <catalog/namespace.h>
+#include <catalog/pg_proc.h>
+#include <catalog/pg_type.h>
+#include <libpq/pqformat.h>
+#include <nodes/nodeFuncs.h>
+#include <nodes/primnodes.h>
+#include <utils/builtins.h>
+#include <utils/lsyscache.h>
+#include <utils/numeric.h>
+#include <utils/syscache.h>
+#include <utils/array.h>
+#include <utils/sortsupport.h>
+#include <utils/tuplestore.h>
+}
+
+#include <cstring>
+#include <vpgTypes.h>
+
+extern "C" {
+PG_MODULE_MAGIC;
+}
+
+namespace
+{
+
+/* ------------------------------------------------------------------ errors */
+
+/* The top error of the layer's stack as PostgreSQL's error: its SQLSTATE, its message, its code as DETAIL. */
+void vpgRaise( stlErrorStack * aErrorStack ) pg_attribute_noreturn();
+
+void vpgRaise( stlErrorStack * aErrorStack )
+{
+    stlErrorData * sError = stlGetLastErrorData( aErrorStack );
+    stlChar        sState[8] = "HY000";
+
+    if( sError == NULL )
+    {
+        ereport( ERROR, ( errcode( ERRCODE_INTERNAL_ERROR ), errmsg( "the data-type layer failed without a reason" ) ) );
+    }
+    stlMakeSqlState( sError->mExternalErrorCode, sState );
+    ereport( ERROR, ( errcode( MAKE_SQLSTATE( sState[0], sState[1], sState[2], sState[3], sState[4] ) ),
+                      errmsg( "%s", sError->mErrorMessage ), errdetail( "%d", sError->mErrorCode ) ) );
+}
+
+void vpgStart()
+{
+    stlErrorStack sErrorStack;
+
+    STL_INIT_ERROR_STACK( &sErrorStack );
+    if( vpgInitialize( &sErrorStack ) != STL_SUCCESS )
+    {
+        vpgRaise( &sErrorStack );
+    }
+}
+
+/* ------------------------------------------------------------------ types */
+
+Oid  gVpgOwnOids[VPG_OWN_COUNT];
+bool gVpgOwnOidsKnown = false;
+
+/* The module's types as the schema holds them now (an installer may just have made them). */
+void vpgLookUpOwnTypes()
+{
+    Oid sSchema = get_namespace_oid( "vel_rules", true );
+
+    for( vpgType i = 0; i < VPG_OWN_COUNT; i++ )
+    {
+        /* the name between the quotes of vel_rules."NAME" */
+        const stlChar * sQuoted = std::strchr( gVpgTypes[i].mSqlName, '"' );
+        stlChar         sName[NAMEDATALEN];
+        size_t          sLength = std::strlen( sQuoted + 1 ) - 1;
+
+        std::memcpy( sName, sQuoted + 1, sLength );
+        sName[sLength] = '\0';
+        gVpgOwnOids[i] = OidIsValid( sSchema ) ?
+            GetSysCacheOid2( TYPENAMENSP, Anum_pg_type_oid, CStringGetDatum( sName ), ObjectIdGetDatum( sSchema ) ) :
+            InvalidOid;
+    }
+    gVpgOwnOidsKnown = true;
+}
+
+vpgType vpgTypeOfOid( Oid aOid )
+{
+    switch( aOid )
+    {
+        case BOOLOID: return VPG_BOOL;
+        case INT2OID: return VPG_INT2;
+        case INT4OID: return VPG_INT4;
+        case INT8OID: return VPG_INT8;
+        case TEXTOID: return VPG_TEXT;
+        case BYTEAOID: return VPG_BYTEA;
+        case NUMERICOID: return VPG_NUMERIC;
+        case FLOAT8OID: return VPG_FLOAT8;
+        case FLOAT4OID: return VPG_FLOAT4;
+        default: break;
+    }
+    for( stlInt32 sTry = 0; sTry < 2; sTry++ )
+    {
+        if( gVpgOwnOidsKnown )
+        {
+            for( vpgType i = 0; i < VPG_OWN_COUNT; i++ )
+            {
+                if( gVpgOwnOids[i] == aOid )
+                {
+                    return i;
+                }
+            }
+        }
+        vpgLookUpOwnTypes();
+    }
+    ereport( ERROR, ( errcode( ERRCODE_DATATYPE_MISMATCH ),
+                      errmsg( "type %u is none of the data-type layer's", aOid ) ) );
+    return VPG_NO_TYPE;
+}
+
+/*
+ * What a function was declared with, looked up once per call site: its
+ * argument and result types, and the word after "vpg_" ... "_" of its name.
+ */
+typedef struct vpgCallInfo
+{
+    stlInt32 mArgCount;
+    vpgType  mArgs[3];
+    vpgType  mResult;
+    stlChar  mSuffix[NAMEDATALEN];
+    bool     mPairReady;
+    vpgPair  mPair;            /* a comparison's two types, resolved once */
+} vpgCallInfo;
+
+vpgCallInfo * vpgCall( FunctionCallInfo fcinfo, bool aTypedResult )
+{
+    vpgCallInfo * sInfo = (vpgCallInfo *)fcinfo->flinfo->fn_extra;
+    HeapTuple     sTuple;
+    Form_pg_proc  sProc;
+    const char  * sName;
+    const char  * sLastWord;
+
+    if( sInfo != NULL )
+    {
+        return sInfo;
+    }
+    vpgStart();
+    sInfo = (vpgCallInfo *)MemoryContextAllocZero( fcinfo->flinfo->fn_mcxt, sizeof( vpgCallInfo ) );
+    sTuple = SearchSysCache1( PROCOID, ObjectIdGetDatum( fcinfo->flinfo->fn_oid ) );
+    if( !HeapTupleIsValid( sTuple ) )
+    {
+        elog( ERROR, "cache lookup failed for function %u", fcinfo->flinfo->fn_oid );
+    }
+    sProc = (Form_pg_proc)GETSTRUCT( sTuple );
+    sInfo->mArgCount = ( sProc->pronargs > 3 ) ? 3 : sProc->pronargs;
+    for( stlInt32 i = 0; i < sInfo->mArgCount; i++ )
+    {
+        Oid sArg = sProc->proargtypes.values[i];
+        sInfo->mArgs[i] = ( sArg == CSTRINGOID || sArg == OIDOID || sArg == INTERNALOID || sArg == CSTRINGARRAYOID ) ?
+            VPG_NO_TYPE : vpgTypeOfOid( sArg );
+    }
+    sInfo->mResult = aTypedResult ? vpgTypeOfOid( sProc->prorettype ) : VPG_NO_TYPE;
+    sName = NameStr( sProc->proname );
+    sLastWord = std::strrchr( sName, '_' );
+    strlcpy( sInfo->mSuffix, ( sLastWord != NULL ) ? sLastWord + 1 : sName, NAMEDATALEN );
+    ReleaseSysCache( sTuple );
+    fcinfo->flinfo->fn_extra = sInfo;
+    return sInfo;
+}
+
+vpgType vpgTypeOfSuffix( const stlChar * aSuffix )
+{
+    for( vpgType i = 0; i < VPG_OWN_COUNT; i++ )
+    {
+        if( std::strcmp( gVpgTypes[i].mKey, aSuffix ) == 0 )
+        {
+            return i;
+        }
+    }
+    ereport( ERROR, ( errcode( ERRCODE_UNDEFINED_FUNCTION ), errmsg( "no type is named %s", aSuffix ) ) );
+    return VPG_NO_TYPE;
+}
+
+/* ------------------------------------------------------------------ values */
+
+/* A value taken out of its Datum; fixed native values are copied into mHeld. */
+typedef struct vpgArg
+{
+    vpgValue mValue;
+    void   * mCopy;      /* a detoasted copy or a number's text, freed after the call */
+    union
+    {
+        int64   mInt64;
+        int32   mInt32;
+        int16   mInt16;
+        uint8   mBool;
+        float8  mFloat8;
+        float4  mFloat4;
+    } mHeld;
+} vpgArg;
+
+void vpgTakeArg( Datum aDatum, vpgType aType, stlInt32 aTypmod, vpgArg * aArg )
+{
+    aArg->mValue.mType = aType;
+    aArg->mValue.mTypmod = aTypmod;
+    aArg->mCopy = NULL;
+    switch( aType )
+    {
+        case VPG_REAL:
+        case VPG_FLOAT4:
+            aArg->mHeld.mFloat4 = DatumGetFloat4( aDatum );
+            aArg->mValue.mData = &aArg->mHeld.mFloat4;
+            aArg->mValue.mLength = 4;
+            return;
+        case VPG_DOUBLE:
+        case VPG_FLOAT8:
+            aArg->mHeld.mFloat8 = DatumGetFloat8( aDatum );
+            aArg->mValue.mData = &aArg->mHeld.mFloat8;
+            aArg->mValue.mLength = 8;
+            return;
+        case VPG_DATE:
+        case VPG_TIME:
+        case VPG_TIMESTAMP:
+        case VPG_INT8:
+            aArg->mHeld.mInt64 = DatumGetInt64( aDatum );
+            aArg->mValue.mData = &aArg->mHeld.mInt64;
+            aArg->mValue.mLength = 8;
+            return;
+        case VPG_INT4:
+            aArg->mHeld.mInt32 = DatumGetInt32( aDatum );
+            aArg->mValue.mData = &aArg->mHeld.mInt32;
+            aArg->mValue.mLength = 4;
+            return;
+        case VPG_INT2:
+            aArg->mHeld.mInt16 = DatumGetInt16( aDatum );
+            aArg->mValue.mData = &aArg->mHeld.mInt16;
+            aArg->mValue.mLength = 2;
+            return;
+        case VPG_BOOL:
+            aArg->mHeld.mBool = DatumGetBool( aDatum ) ? 1 : 0;
+            aArg->mValue.mData = &aArg->mHeld.mBool;
+            aArg->mValue.mLength = 1;
+            return;
+        case VPG_TIMETZ:
+        case VPG_TIMESTAMPTZ:
+        case VPG_INTERVAL_YM:
+        case VPG_INTERVAL_DS:
+            aArg->mValue.mData = DatumGetPointer( aDatum );
+            aArg->mValue.mLength = gVpgTypes[aType].mLength;
+            return;
+        case VPG_NUMERIC:
+        {
+            char * sText = DatumGetCString( DirectFunctionCall1( numeric_out, aDatum ) );
+            aArg->mCopy = sText;
+            aArg->mValue.mData = sText;
+            aArg->mValue.mLength = (stlInt64)std::strlen( sText );
+            return;
+        }
+        default:
+        {
+            struct varlena * sVarlena = pg_detoast_datum_packed( (struct varlena *)DatumGetPointer( aDatum ) );
+            aArg->mCopy = ( (Pointer)sVarlena != DatumGetPointer( aDatum ) ) ? sVarlena : NULL;
+            aArg->mValue.mData = VARDATA_ANY( sVarlena );
+            aArg->mValue.mLength = VARSIZE_ANY_EXHDR( sVarlena );
+            return;
+        }
+    }
+}
+
+/* An index or a sort may call in a long-lived context: what a call copied goes with it. */
+inline void vpgReleaseArg( vpgArg * aArg )
+{
+    if( aArg->mCopy != NULL )
+    {
+        pfree( aArg->mCopy );
+        aArg->mCopy = NULL;
+    }
+}
+
+/* Room for a result image: a varlena's data, or a small buffer of the caller's for a fixed one. */
+typedef struct vpgOut
+{
+    vpgType  mType;
+    void   * mBuffer;
+    stlInt64 mSize;
+    struct varlena * mVarlena;
+    alignas( 8 ) stlUInt8 mSmall[VPG_SMALL_ROOM];
+} vpgOut;
+
+void vpgPrepareOut( vpgType aType, stlInt64 aRoom, vpgOut * aOut )
+{
+    aOut->mType = aType;
+    aOut->mVarlena = NULL;
+    if( gVpgTypes[aType].mLength < 0 )
+    {
+        if( aRoom > (stlInt64)( MaxAllocSize - VARHDRSZ ) )
+        {
+            ereport( ERROR, ( errcode( ERRCODE_PROGRAM_LIMIT_EXCEEDED ), errmsg( "value too long" ) ) );
+        }
+        aOut->mVarlena = (struct varlena *)palloc( VARHDRSZ + aRoom );
+        aOut->mBuffer = VARDATA( aOut->mVarlena );
+        aOut->mSize = aRoom;
+        return;
+    }
+    aOut->mBuffer = aOut->mSmall;
+    aOut->mSize = sizeof( aOut->mSmall );
+}
+
+Datum vpgOutDatum( vpgOut * aOut, stlInt64 aLength )
+{
+    const stlUInt8 * sImage = (const stlUInt8 *)aOut->mBuffer;
+
+    if( aOut->mVarlena != NULL )
+    {
+        SET_VARSIZE( aOut->mVarlena, VARHDRSZ + aLength );
+        return PointerGetDatum( aOut->mVarlena );
+    }
+    switch( aOut->mType )
+    {
+        case VPG_REAL:
+        case VPG_FLOAT4:
+        {
+            float4 sValue;
+            std::memcpy( &sValue, sImage, sizeof( sValue ) );
+            return Float4GetDatum( sValue );
+        }
+        case VPG_DOUBLE:
+        case VPG_FLOAT8:
+        {
+            float8 sValue;
+            std::memcpy( &sValue, sImage, sizeof( sValue ) );
+            return Float8GetDatum( sValue );
+        }
+        case VPG_DATE:
+        case VPG_TIME:
+        case VPG_TIMESTAMP:
+        case VPG_INT8:
+        {
+            int64 sValue;
+            std::memcpy( &sValue, sImage, sizeof( sValue ) );
+            return Int64GetDatum( sValue );
+        }
+        case VPG_INT4:
+        {
+            int32 sValue;
+            std::memcpy( &sValue, sImage, sizeof( sValue ) );
+            return Int32GetDatum( sValue );
+        }
+        case VPG_INT2:
+        {
+            int16 sValue;
+            std::memcpy( &sValue, sImage, sizeof( sValue ) );
+            return Int16GetDatum( sValue );
+        }
+        case VPG_BOOL:
+            return BoolGetDatum( sImage[0] != 0 );
+        default:
+        {
+            void * sCopy = palloc( gVpgTypes[aOut->mType].mLength );
+            std::memcpy( sCopy, sImage, gVpgTypes[aOut->mType].mLength );
+            return PointerGetDatum( sCopy );
+        }
+    }
+}
+
+/* The modifier of a call's first argument where the call site tells it, else -1. */
+stlInt32 vpgFirstArgTypmod( FunctionCallInfo fcinfo )
+{
+    Node * sExpr = fcinfo->flinfo->fn_expr;
+
+    if( ( sExpr != NULL ) && IsA( sExpr, FuncExpr ) && ( ( (FuncExpr *)sExpr )->args != NIL ) )
+    {
+        return exprTypmod( (Node *)linitial( ( (FuncExpr *)sExpr )->args ) );
+    }
+    return -1;
+}
+
+} // namespace
+
+/* ------------------------------------------------------------------ entry points */
+
+extern "C" {
+
+PG_FUNCTION_INFO_V1( vpg_in );
+PG_FUNCTION_INFO_V1( vpg_out );
+PG_FUNCTION_INFO_V1( vpg_recv );
+PG_FUNCTION_INFO_V1( vpg_send );
+PG_FUNCTION_INFO_V1( vpg_typmod_in );
+PG_FUNCTION_INFO_V1( vpg_typmod_out );
+PG_FUNCTION_INFO_V1( vpg_eq );
+PG_FUNCTION_INFO_V1( vpg_ne );
+PG_FUNCTION_INFO_V1( vpg_lt );
+PG_FUNCTION_INFO_V1( vpg_le );
+PG_FUNCTION_INFO_V1( vpg_gt );
+PG_FUNCTION_INFO_V1( vpg_ge );
+PG_FUNCTION_INFO_V1( vpg_cmp );
+PG_FUNCTION_INFO_V1( vpg_hash );
+PG_FUNCTION_INFO_V1( vpg_hash_number );
+PG_FUNCTION_INFO_V1( vpg_cast );
+PG_FUNCTION_INFO_V1( vpg_refuse );
+PG_FUNCTION_INFO_V1( vpg_add );
+PG_FUNCTION_INFO_V1( vpg_sub );
+PG_FUNCTION_INFO_V1( vpg_mul );
+PG_FUNCTION_INFO_V1( vpg_div );
+PG_FUNCTION_INFO_V1( vpg_neg );
+PG_FUNCTION_INFO_V1( vpg_smaller );
+PG_FUNCTION_INFO_V1( vpg_larger );
+PG_FUNCTION_INFO_V1( vpg_catalog );
+
+/* input: (cstring, the type's oid, modifier) */
+Datum vpg_in( PG_FUNCTION_ARGS )
+{
+    const char *  sText = PG_GETARG_CSTRING( 0 );
+    stlInt32      sTypmod = PG_GETARG_INT32( 2 );
+    vpgType       sType;
+    stlInt64      sTextLength = (stlInt64)std::strlen( sText );
+    stlInt64      sLength = 0;
+    vpgOut        sOut;
+    stlErrorStack sErrorStack;
+
+    vpgStart();
+    sType = vpgTypeOfOid( PG_GETARG_OID( 1 ) );
+    vpgPrepareOut( sType, vpgInputRoom( sType, sTypmod, sTextLength ), &sOut );
+    STL_INIT_ERROR_STACK( &sErrorStack );
+    if( vpgInput( sType, sTypmod, sText, sTextLength, sOut.mBuffer, sOut.mSize, &sLength, &sErrorStack ) !=
+        STL_SUCCESS )
+    {
+        vpgRaise( &sErrorStack );
+    }
+    PG_RETURN_DATUM( vpgOutDatum( &sOut, sLength ) );
+}
+
+Datum vpg_out( PG_FUNCTION_ARGS )
+{
+    vpgCallInfo * sCall = vpgCall( fcinfo, false );
+    vpgArg        sArg;
+    stlInt64      sLength = 0;
+    stlInt64      sRoom;
+    char        * sText;
+    stlErrorStack sErrorStack;
+
+    vpgTakeArg( PG_GETARG_DATUM( 0 ), sCall->mArgs[0], -1, &sArg );
+    sRoom = vpgOutputRoom( &sArg.mValue );
+    sText = (char *)palloc( sRoom );
+    STL_INIT_ERROR_STACK( &sErrorStack );
+    if( vpgOutput( &sArg.mValue, sText, sRoom, &sLength, &sErrorStack ) != STL_SUCCESS )
+    {
+        vpgRaise( &sErrorStack );
+    }
+    PG_RETURN_CSTRING( sText );
+}
+
+/* receive: (internal buffer, the type's oid, modifier); the rest of the buffer is the image */
+Datum vpg_recv( PG_FUNCTION_ARGS )
+{
+    StringInfo    sBuffer = (StringInfo)PG_GETARG_POINTER( 0 );
+    stlInt32      sTypmod = PG_GETARG_INT32( 2 );
+    vpgType       sType;
+    stlInt64      sWireLength = sBuffer->len - sBuffer->cursor;
+    stlInt64      sLength = 0;
+    vpgOut        sOut;
+    stlErrorStack sErrorStack;
+
+    vpgStart();
+    sType = vpgTypeOfOid( PG_GETARG_OID( 1 ) );
+    vpgPrepareOut( sType, vpgReceiveRoom( sType, sTypmod, sWireLength ), &sOut );
+    STL_INIT_ERROR_STACK( &sErrorStack );
+    if( vpgReceive( sType, sTypmod, sBuffer->data + sBuffer->cursor, sWireLength, sOut.mBuffer, sOut.mSize,
+                    &sLength, &sErrorStack ) != STL_SUCCESS )
+    {
+        vpgRaise( &sErrorStack );
+    }
+    sBuffer->cursor = sBuffer->len;
+    PG_RETURN_DATUM( vpgOutDatum( &sOut, sLength ) );
+}
+
+Datum vpg_send( PG_FUNCTION_ARGS )
+{
+    vpgCallInfo * sCall = vpgCall( fcinfo, false );
+    vpgArg        sArg;
+    bytea       * sWire;
+
+    vpgTakeArg( PG_GETARG_DATUM( 0 ), sCall->mArgs[0], -1, &sArg );
+    sWire = (bytea *)palloc( VARHDRSZ + sArg.mValue.mLength );
+    SET_VARSIZE( sWire, VARHDRSZ + sArg.mValue.mLength );
+    vpgSend( &sArg.mValue, VARDATA( sWire ) );
+    PG_RETURN_BYTEA_P( sWire );
+}
+
+/* modifiers: vpg_typmod_in_<type key>(cstring[]) */
+Datum vpg_typmod_in( PG_FUNCTION_ARGS )
+{
+    vpgCallInfo   * sCall = vpgCall( fcinfo, false );
+    ArrayType     * sArray = PG_GETARG_ARRAYTYPE_P( 0 );
+    vpgType         sType = vpgTypeOfSuffix( sCall->mSuffix );
+    Datum         * sWords;
+    int             sCount = 0;
+    const char    * sTexts[4];
+    stlInt32        sTypmod = -1;
+    stlErrorStack   sErrorStack;
+
+    deconstruct_array( sArray, CSTRINGOID, -2, false, TYPALIGN_CHAR, &sWords, NULL, &sCount );
+    for( int i = 0; i < sCount && i < 4; i++ )
+    {
+        sTexts[i] = DatumGetCString( sWords[i] );
+    }
+    STL_INIT_ERROR_STACK( &sErrorStack );
+    if( ( sCount > 4 ) ||
+        ( vpgTypmodIn( sType, sCount, sTexts, &sTypmod, &sErrorStack ) != STL_SUCCESS ) )
+    {
+        if( sCount > 4 )
+        {
+            stlPushError( STL_ERROR_LEVEL_ABORT, DTL_ERRCODE_NOT_SUPPORTED_TYPE, NULL, &sErrorStack,
+                          dtlDataTypeName[gVpgTypes[sType].mDataType] );
+        }
+        vpgRaise( &sErrorStack );
+    }
+    PG_RETURN_INT32( sTypmod );
+}
+
+Datum vpg_typmod_out( PG_FUNCTION_ARGS )
+{
+    vpgCallInfo * sCall = vpgCall( fcinfo, false );
+    char        * sText = (char *)palloc( 64 );
+
+    vpgTypmodOut( vpgTypeOfSuffix( sCall->mSuffix ), PG_GETARG_INT32( 0 ), sText, 64 );
+    PG_RETURN_CSTRING( sText );
+}
+
+} // extern "C"
+
+namespace
+{
+
+/* A comparison's call site with its pair of types resolved. */
+vpgCallInfo * vpgCompareSite( FunctionCallInfo fcinfo )
+{
+    vpgCallInfo * sCall = vpgCall( fcinfo, false );
+    stlErrorStack sErrorStack;
+
+    if( !sCall->mPairReady )
+    {
+        STL_INIT_ERROR_STACK( &sErrorStack );
+        if( vpgPreparePair( sCall->mArgs[0], sCall->mArgs[1], &sCall->mPair, &sErrorStack ) != STL_SUCCESS )
+        {
+            vpgRaise( &sErrorStack );
+        }
+        sCall->mPairReady = true;
+    }
+    return sCall;
+}
+
+bool vpgCompareCall( FunctionCallInfo fcinfo, stlInt32 aOperator )
+{
+    vpgCallInfo * sCall = vpgCompareSite( fcinfo );
+    vpgArg        sLeft;
+    vpgArg        sRight;
+    stlBool       sTruth = STL_FALSE;
+    stlErrorStack sErrorStack;
+
+    vpgTakeArg( PG_GETARG_DATUM( 0 ), sCall->mArgs[0], -1, &sLeft );
+    vpgTakeArg( PG_GETARG_DATUM( 1 ), sCall->mArgs[1], -1, &sRight );
+    STL_INIT_ERROR_STACK( &sErrorStack );
+    if( vpgComparePair( &sCall->mPair, &sLeft.mValue, &sRight.mValue, aOperator, &sTruth, &sErrorStack ) !=
+        STL_SUCCESS )
+    {
+        vpgRaise( &sErrorStack );
+    }
+    vpgReleaseArg( &sLeft );
+    vpgReleaseArg( &sRight );
+    return sTruth == STL_TRUE;
+}
+
+int32 vpgOrderCall( FunctionCallInfo fcinfo )
+{
+    vpgCallInfo * sCall = vpgCompareSite( fcinfo );
+    vpgArg        sLeft;
+    vpgArg        sRight;
+    stlInt32      sOrder = 0;
+    stlErrorStack sErrorStack;
+
+    vpgTakeArg( PG_GETARG_DATUM( 0 ), sCall->mArgs[0], -1, &sLeft );
+    vpgTakeArg( PG_GETARG_DATUM( 1 ), sCall->mArgs[1], -1, &sRight );
+    STL_INIT_ERROR_STACK( &sErrorStack );
+    if( vpgOrderPair( &sCall->mPair, &sLeft.mValue, &sRight.mValue, &sOrder, &sErrorStack ) != STL_SUCCESS )
+    {
+        vpgRaise( &sErrorStack );
+    }
+    vpgReleaseArg( &sLeft );
+    vpgReleaseArg( &sRight );
+    return sOrder;
+}
+
+/* A sort's comparison of two values of one type, without a function call's frame. */
+typedef struct vpgSortInfo
+{
+    vpgPair       mPair;
+    stlErrorStack mErrorStack;   /* the comparison built-ins never fail: never written */
+} vpgSortInfo;
+
+inline void vpgSortImage( const vpgPair * aPair, Datum aDatum, stlInt64 * aHeld, dtlDataValue * aValue,
+                          void ** aCopy )
+{
+    vpgType sType = aPair->mLeft;
+
+    aValue->mType = aPair->mLeftType;
+    switch( sType )
+    {
+        case VPG_DATE:
+        case VPG_TIME:
+        case VPG_TIMESTAMP:
+        case VPG_DOUBLE:
+            *aHeld = (stlInt64)aDatum;
+            aValue->mValue = aHeld;
+            aValue->mLength = 8;
+            break;
+        case VPG_REAL:
+        {
+            float4 sReal = DatumGetFloat4( aDatum );
+            std::memcpy( aHeld, &sReal, sizeof( sReal ) );
+            aValue->mValue = aHeld;
+            aValue->mLength = 4;
+            break;
+        }
+        case VPG_TIMETZ:
+        case VPG_TIMESTAMPTZ:
+        case VPG_INTERVAL_YM:
+        case VPG_INTERVAL_DS:
+            aValue->mValue = DatumGetPointer( aDatum );
+            aValue->mLength = gVpgTypes[sType].mLength;
+            break;
+        default:
+        {
+            struct varlena * sVarlena = pg_detoast_datum_packed( (struct varlena *)DatumGetPointer( aDatum ) );
+            *aCopy = ( (Pointer)sVarlena != DatumGetPointer( aDatum ) ) ? sVarlena : NULL;
+            aValue->mValue = VARDATA_ANY( sVarlena );
+            aValue->mLength = VARSIZE_ANY_EXHDR( sVarlena );
+            break;
+        }
+    }
+    aValue->mBufferSize = (stlInt32)aValue->mLength;
+}
+
+int vpgSortCompare( Datum aLeft, Datum aRight, SortSupport aSupport )
+{
+    vpgSortInfo * sInfo = (vpgSortInfo *)aSupport->ssup_extra;
+    stlInt64      sLeftHeld;
+    stlInt64      sRightHeld;
+    dtlDataValue  sLeft;
+    dtlDataValue  sRight;
+    void        * sLeftCopy = NULL;
+    void        * sRightCopy = NULL;
+    int           sOrder;
+
+    vpgSortImage( &sInfo->mPair, aLeft, &sLeftHeld, &sLeft, &sLeftCopy );
+    vpgSortImage( &sInfo->mPair, aRight, &sRightHeld, &sRight, &sRightCopy );
+    /* a value held in its Datum has its type's length by construction */
+    if( !gVpgTypes[sInfo->mPair.mLeft].mByValue &&
+        ( !vpgIsImageLength( sLeft.mType, sLeft.mLength ) || !vpgIsImageLength( sRight.mType, sRight.mLength ) ) )
+    {
+        stlErrorStack sErrorStack;
+        STL_INIT_ERROR_STACK( &sErrorStack );
+        stlPushError( STL_ERROR_LEVEL_ABORT, DTL_ERRCODE_DATA_LENGTH_NOT_EQUAL, NULL, &sErrorStack );
+        vpgRaise( &sErrorStack );
+    }
+    sOrder = vpgOrderImages( &sInfo->mPair, &sLeft, &sRight, &sInfo->mErrorStack );
+    if( sLeftCopy != NULL )
+    {
+        pfree( sLeftCopy );
+    }
+    if( sRightCopy != NULL )
+    {
+        pfree( sRightCopy );
+    }
+    return sOrder;
+}
+
+/*
+ * A point in time sorts first by the signed count its image leads with (the local count of a DATE, TIME or
+ * TIMESTAMP, the UTC one of a zoned value), an interval by its months or microseconds, as the library's
+ * comparison of those types reads them; values whose counts tie are put in order by the library's comparison
+ * itself.
+ */
+Datum vpgLeadingCount( Datum aOriginal, SortSupport aSupport )
+{
+    vpgSortInfo * sInfo = (vpgSortInfo *)aSupport->ssup_extra;
+    stlInt64      sCount;
+
+    if( gVpgTypes[sInfo->mPair.mLeft].mByValue )
+    {
+        return aOriginal;
+    }
+    if( sInfo->mPair.mLeft == VPG_INTERVAL_YM )
+    {
+        /* the months a year-month interval compares by */
+        dtlIntervalYearToMonthType sInterval;
+        std::memcpy( &sInterval, DatumGetPointer( aOriginal ), sizeof( sInterval ) );
+        return Int64GetDatum( sInterval.mMonth );
+    }
+    if( sInfo->mPair.mLeft == VPG_INTERVAL_DS )
+    {
+        /* the microseconds a day-second interval compares by, held at the ends of the count's range */
+        dtlIntervalDayToSecondType sInterval;
+        __int128                   sTotal;
+        std::memcpy( &sInterval, DatumGetPointer( aOriginal ), sizeof( sInterval ) );
+        sTotal = (__int128)sInterval.mDay * DTL_USECS_PER_DAY + sInterval.mTime;
+        sTotal = ( sTotal > PG_INT64_MAX ) ? PG_INT64_MAX : ( ( sTotal < PG_INT64_MIN ) ? PG_INT64_MIN : sTotal );
+        return Int64GetDatum( (int64)sTotal );
+    }
+    std::memcpy( &sCount, DatumGetPointer( aOriginal ), sizeof( sCount ) );
+    return Int64GetDatum( sCount );
+}
+
+bool vpgKeepAbbreviation( int aCount, SortSupport aSupport )
+{
+    (void)aCount; (void)aSupport;
+    return false;
+}
+
+/*
+ * Text and octets sort first by their first eight bytes, padded as the library pads a shorter value (blanks for
+ * a CHARACTER, zeros for a BINARY) and with zeros where it pads nothing (a shorter equal prefix is the
+ * smaller): whichever way those bytes differ, the library orders the values so too; values whose first bytes
+ * tie are put in order by the library's comparison itself.
+ */
+Datum vpgLeadingBytes( Datum aOriginal, SortSupport aSupport )
+{
+    vpgSortInfo    * sInfo = (vpgSortInfo *)aSupport->ssup_extra;
+    struct varlena * sVarlena = pg_detoast_datum_packed( (struct varlena *)DatumGetPointer( aOriginal ) );
+    const uint8    * sBytes = (const uint8 *)VARDATA_ANY( sVarlena );
+    Size             sLength = VARSIZE_ANY_EXHDR( sVarlena );
+    uint8            sPad = ( sInfo->mPair.mLeft == VPG_CHAR ) ? ' ' : 0;
+    uint64           sKey = 0;
+
+    for( Size i = 0; i < 8; i++ )
+    {
+        sKey = ( sKey << 8 ) | ( ( i < sLength ) ? sBytes[i] : sPad );
+    }
+    if( (Pointer)sVarlena != DatumGetPointer( aOriginal ) )
+    {
+        pfree( sVarlena );
+    }
+    return UInt64GetDatum( sKey );
+}
+
+} // namespace
+
+extern "C" {
+PG_FUNCTION_INFO_V1( vpg_sortsupport );
+
+/* sort support of a type's own order: vpg_sortsupport_<type key>(internal) */
+Datum vpg_sortsupport( PG_FUNCTION_ARGS )
+{
+    SortSupport   sSupport = (SortSupport)PG_GETARG_POINTER( 0 );
+    vpgCallInfo * sCall = vpgCall( fcinfo, false );
+    vpgType       sType = vpgTypeOfSuffix( sCall->mSuffix );
+    vpgSortInfo * sInfo = (vpgSortInfo *)MemoryContextAllocZero( sSupport->ssup_cxt, sizeof( vpgSortInfo ) );
+    stlErrorStack sErrorStack;
+
+    STL_INIT_ERROR_STACK( &sErrorStack );
+    STL_INIT_ERROR_STACK( &sInfo->mErrorStack );
+    if( ( vpgPreparePair( sType, sType, &sInfo->mPair, &sErrorStack ) != STL_SUCCESS ) || !sInfo->mPair.mDirect )
+    {
+        vpgRaise( &sErrorStack );
+    }
+    sSupport->ssup_extra = sInfo;
+    sSupport->comparator = vpgSortCompare;
+    if( ( sType == VPG_DATE ) || ( sType == VPG_TIME ) || ( sType == VPG_TIMESTAMP ) )
+    {
+        /* the whole value is the signed count the library compares: PostgreSQL's own sort of such counts */
+        sSupport->comparator = ssup_datum_signed_cmp;
+    }
+    else if( sSupport->abbreviate && ( ( sType == VPG_TIMESTAMPTZ ) || ( sType == VPG_TIMETZ ) ||
+                                       ( sType == VPG_INTERVAL_YM ) || ( sType == VPG_INTERVAL_DS ) ) )
+    {
+        sSupport->abbrev_converter = vpgLeadingCount;
+        sSupport->abbrev_abort = vpgKeepAbbreviation;
+        sSupport->abbrev_full_comparator = vpgSortCompare;
+        sSupport->comparator = ssup_datum_signed_cmp;
+    }
+    else if( sSupport->abbreviate && ( ( sType == VPG_CHAR ) || ( sType == VPG_VARCHAR ) ||
+                                       ( sType == VPG_LONGVARCHAR ) || ( sType == VPG_BINARY ) ||
+                                       ( sType == VPG_VARBINARY ) || ( sType == VPG_LONGVARBINARY ) ) )
+    {
+        sSupport->abbrev_converter = vpgLeadingBytes;
+        sSupport->abbrev_abort = vpgKeepAbbreviation;
+        sSupport->abbrev_full_comparator = vpgSortCompare;
+        sSupport->comparator = ssup_datum_unsigned_cmp;
+    }
+    PG_RETURN_VOID();
+}
+}
+
+namespace
+{
+
+Datum vpgHashCall( FunctionCallInfo fcinfo, stlBool aAsNumber )
+{
+    vpgCallInfo * sCall = vpgCall( fcinfo, false );
+    vpgArg        sArg;
+    const void  * sKey = NULL;
+    stlInt64      sKeyLength = 0;
+    stlErrorStack sErrorStack;
+    alignas( 8 ) stlUInt8 sRoom[VPG_SMALL_ROOM];
+
+    vpgTakeArg( PG_GETARG_DATUM( 0 ), sCall->mArgs[0], -1, &sArg );
+    STL_INIT_ERROR_STACK( &sErrorStack );
+    if( vpgHashKey( &sArg.mValue, aAsNumber, sRoom, &sKey, &sKeyLength, &sErrorStack ) != STL_SUCCESS )
+    {
+        vpgRaise( &sErrorStack );
+    }
+    {
+        Datum sHash = hash_any( (const unsigned char *)sKey, (int)sKeyLength );
+        vpgReleaseArg( &sArg );
+        return sHash;
+    }
+}
+
+Datum vpgArithmeticCall( FunctionCallInfo fcinfo, stlChar aOperator )
+{
+    vpgCallInfo * sCall = vpgCall( fcinfo, true );
+    vpgArg        sLeft;
+    vpgArg        sRight;
+    vpgOut        sOut;
+    stlInt64      sLength = 0;
+    stlErrorStack sErrorStack;
+    bool          sUnary = ( sCall->mArgCount == 1 );
+
+    vpgTakeArg( PG_GETARG_DATUM( 0 ), sCall->mArgs[0], -1, &sLeft );
+    if( !sUnary )
+    {
+        vpgTakeArg( PG_GETARG_DATUM( 1 ), sCall->mArgs[1], -1, &sRight );
+    }
+    vpgPrepareOut( sCall->mResult, VPG_SMALL_ROOM, &sOut );
+    STL_INIT_ERROR_STACK( &sErrorStack );
+    if( vpgArithmetic( aOperator, &sLeft.mValue, sUnary ? NULL : &sRight.mValue, sCall->mResult, sOut.mBuffer,
+                       sOut.mSize, &sLength, &sErrorStack ) != STL_SUCCESS )
+    {
+        vpgRaise( &sErrorStack );
+    }
+    return vpgOutDatum( &sOut, sLength );
+}
+
+Datum vpgPickCall( FunctionCallInfo fcinfo, bool aLarger )
+{
+    int32 sOrder = vpgOrderCall( fcinfo );
+    return ( ( sOrder > 0 ) == aLarger || sOrder == 0 ) ? PG_GETARG_DATUM( 0 ) : PG_GETARG_DATUM( 1 );
+}
+
+} // namespace
+
+extern "C" {
+
+Datum vpg_eq( PG_FUNCTION_ARGS ) { PG_RETURN_BOOL( vpgCompareCall( fcinfo, VPG_OP_EQ ) ); }
+Datum vpg_ne( PG_FUNCTION_ARGS ) { PG_RETURN_BOOL( vpgCompareCall( fcinfo, VPG_OP_NE ) ); }
+Datum vpg_lt( PG_FUNCTION_ARGS ) { PG_RETURN_BOOL( vpgCompareCall( fcinfo, VPG_OP_LT ) ); }
+Datum vpg_le( PG_FUNCTION_ARGS ) { PG_RETURN_BOOL( vpgCompareCall( fcinfo, VPG_OP_LE ) ); }
+Datum vpg_gt( PG_FUNCTION_ARGS ) { PG_RETURN_BOOL( vpgCompareCall( fcinfo, VPG_OP_GT ) ); }
+Datum vpg_ge( PG_FUNCTION_ARGS ) { PG_RETURN_BOOL( vpgCompareCall( fcinfo, VPG_OP_GE ) ); }
+Datum vpg_cmp( PG_FUNCTION_ARGS ) { PG_RETURN_INT32( vpgOrderCall( fcinfo ) ); }
+Datum vpg_hash( PG_FUNCTION_ARGS ) { return vpgHashCall( fcinfo, STL_FALSE ); }
+Datum vpg_hash_number( PG_FUNCTION_ARGS ) { return vpgHashCall( fcinfo, STL_TRUE ); }
+Datum vpg_add( PG_FUNCTION_ARGS ) { return vpgArithmeticCall( fcinfo, '+' ); }
+Datum vpg_sub( PG_FUNCTION_ARGS ) { return vpgArithmeticCall( fcinfo, '-' ); }
+Datum vpg_mul( PG_FUNCTION_ARGS ) { return vpgArithmeticCall( fcinfo, '*' ); }
+Datum vpg_div( PG_FUNCTION_ARGS ) { return vpgArithmeticCall( fcinfo, '/' ); }
+Datum vpg_neg( PG_FUNCTION_ARGS ) { return vpgArithmeticCall( fcinfo, '-' ); }
+Datum vpg_smaller( PG_FUNCTION_ARGS ) { return vpgPickCall( fcinfo, false ); }
+Datum vpg_larger( PG_FUNCTION_ARGS ) { return vpgPickCall( fcinfo, true ); }
+
+/* casts: (source, target modifier, explicit) -> target */
+Datum vpg_cast( PG_FUNCTION_ARGS )
+{
+    vpgCallInfo * sCall = vpgCall( fcinfo, true );
+    stlInt32      sTypmod = ( PG_NARGS() > 1 ) ? PG_GETARG_INT32( 1 ) : -1;
+    vpgArg        sArg;
+    vpgOut        sOut;
+    stlInt64      sLength = 0;
+    stlErrorStack sErrorStack;
+
+    vpgTakeArg( PG_GETARG_DATUM( 0 ), sCall->mArgs[0], vpgFirstArgTypmod( fcinfo ), &sArg );
+    vpgPrepareOut( sCall->mResult, vpgCastRoom( &sArg.mValue, sCall->mResult, sTypmod ), &sOut );
+    STL_INIT_ERROR_STACK( &sErrorStack );
+    if( vpgCast( &sArg.mValue, sCall->mResult, sTypmod, sOut.mBuffer, sOut.mSize, &sLength, &sErrorStack ) !=
+        STL_SUCCESS )
+    {
+        vpgRaise( &sErrorStack );
+    }
+    PG_RETURN_DATUM( vpgOutDatum( &sOut, sLength ) );
+}
+
+Datum vpg_refuse( PG_FUNCTION_ARGS )
+{
+    vpgCallInfo * sCall = vpgCall( fcinfo, true );
+    stlErrorStack sErrorStack;
+
+    STL_INIT_ERROR_STACK( &sErrorStack );
+    (void)vpgRefuseCast( sCall->mArgs[0], sCall->mResult, &sErrorStack );
+    vpgRaise( &sErrorStack );
+    PG_RETURN_NULL();
+}
+
+/* The catalogue: one row per type, family, comparison, hash function, cast, operator and aggregate. */
+Datum vpg_catalog( PG_FUNCTION_ARGS )
+{
+    ReturnSetInfo       * sSet = (ReturnSetInfo *)fcinfo->resultinfo;
+    const vpgCatalogRow * sRows;
+    stlInt32              sCount = 0;
+
+    vpgStart();
+    InitMaterializedSRF( fcinfo, 0 );
+    sRows = vpgCatalog( &sCount );
+    for( stlInt32 i = 0; i < sCount; i++ )
+    {
+        const vpgCatalogRow * sRow = &sRows[i];
+        Datum                 sValues[15];
+        bool                  sNulls[15];
+        const char          * sTexts[11];
+        vpgType               sTypes[3] = { sRow->mLeft, sRow->mRight, sRow->mResult };
+
+        sTexts[0] = sRow->mKind;
+        sTexts[1] = sRow->mName;
+        for( int j = 0; j < 3; j++ )
+        {
+            bool sKnown = ( sTypes[j] >= 0 ) && ( sTypes[j] < VPG_TYPE_COUNT );
+            sTexts[2 + j * 2] = sKnown ? gVpgTypes[sTypes[j]].mSqlName : NULL;
+            sTexts[3 + j * 2] = sKnown ? gVpgTypes[sTypes[j]].mKey : NULL;
+        }
+        sTexts[8] = sRow->mFamily;
+        sTexts[9] = sRow->mContext;
+        sTexts[10] = sRow->mHow;
+        for( int j = 0; j < 11; j++ )
+        {
+            sNulls[j] = ( sTexts[j] == NULL );
+            sValues[j] = sNulls[j] ? (Datum)0 : CStringGetTextDatum( sTexts[j] );
+        }
+        if( std::strcmp( sRow->mKind, "type" ) == 0 )
+        {
+            const vpgTypeDef * sType = &gVpgTypes[sRow->mLeft];
+            sValues[11] = Int32GetDatum( sType->mLength );
+            sValues[12] = BoolGetDatum( sType->mByValue == STL_TRUE );
+            sValues[13] = CStringGetTextDatum( sType->mAlign );
+            sValues[14] = CStringGetTextDatum( sType->mStorage );
+            sNulls[11] = sNulls[12] = sNulls[13] = sNulls[14] = false;
+        }
+        else
+        {
+            sNulls[11] = sNulls[12] = sNulls[13] = sNulls[14] = true;
+            sValues[11] = sValues[12] = sValues[13] = sValues[14] = (Datum)0;
+        }
+        tuplestore_putvalues( sSet->setResult, sSet->setDesc, sValues, sNulls );
+    }
+    return (Datum)0;
+}
+
+} // extern "C"
