@@ -378,6 +378,7 @@ class _Writer:
         self.mAliasAfter = {}         # token index -> the alias of a table its name ends at (rangeName)
         self.mIntoMarks = set()       # the markers of SELECT ... INTO
         self.mMarksRead = 0           # the markers written so far, those of INTO among them
+        self.mCopiesAt = set()        # the last tokens of the forms whose written text holds a copy of a part
 
     # ------------------------------------------------------------ reading
 
@@ -653,8 +654,8 @@ class _Writer:
             t = sTokens[i]
             k = t.mKind
             sOutAt[i] = len(sOut)
-            if i in r.mCases:
-                self._typeCaseNulls(sOutAt, *r.mCases[i])
+            if i in r.mCases and self._typeCaseNulls(sOutAt, *r.mCases[i]):
+                self.mCopiesAt.add(i)
             if i in sBefore:
                 sOut.append(sBefore[i])
             if i in self.mSchemaAt:
@@ -1059,6 +1060,12 @@ class _Writer:
 
     # ------------------------------------------------------------ rewritten calls
 
+    def _copyFree(self, aStart, aEnd):
+        """Whether the written text of tokens aStart to before aEnd holds no copy of its own: only such a part
+        is written more than once, so that a statement's text stays linear in its size however deep its
+        forms nest."""
+        return not any(aStart <= j < aEnd for j in self.mCopiesAt)
+
     def _writeInList(self, aOutAt, aClose, aStart, aEnd, aOpen, aCommas):
         """The IN list just written, written again as one comparison of the left operand with each item
         (OR; NOT IN: <> and AND), so that each item meets it through the store's operators and not as one
@@ -1071,8 +1078,10 @@ class _Writer:
         sLeft = ' '.join(sOut[aOutAt[aStart]:aOutAt[aEnd]])
         sItems = self._items(aOutAt, aOpen, aCommas)
         sOp, sJoin = ('<>', ' AND ') if sNegated else ('=', ' OR ')
+        if self.mRoles.mDefinition and not self._copyFree(aStart, aEnd):
+            return                    # no subquery in a CHECK or DEFAULT: PostgreSQL's own IN stays
         self._once(aOutAt[aStart], aStart, aEnd, sLeft,
-                   lambda aLeft: '(%s)' % sJoin.join('%s %s %s' % (aLeft, sOp, sItem) for sItem in sItems))
+                   lambda aLeft: '(%s)' % sJoin.join('%s %s %s' % (aLeft, sOp, sItem) for sItem in sItems), aClose)
 
     def _items(self, aOutAt, aOpen, aCommas):
         """The texts written for the items of a parenthesis just closed, split at its top-level commas."""
@@ -1080,14 +1089,19 @@ class _Writer:
         sBounds = [aOutAt[aOpen] + 1] + [aOutAt[c] + 1 for c in aCommas] + [len(sOut)]
         return [' '.join(sOut[a:b - 1]) for a, b in zip(sBounds, sBounds[1:])]
 
-    def _once(self, aOutStart, aStart, aEnd, aValue, aBuild):
+    def _once(self, aOutStart, aStart, aEnd, aValue, aBuild, aLast):
         """Replaces what is written from aOutStart on with aBuild(the value's text), the value (tokens
-        aStart to aEnd) written there more than once; a value holding a marker, a subquery or a value that
-        changes is taken once, in a subquery, written before the rest as its markers are bound."""
+        aStart to aEnd) written there more than once; a value holding a marker, a subquery, a value that
+        changes or a copy of its own is taken once, in a subquery, written before the rest as its markers
+        are bound. aLast: the form's last token."""
         sOnce = any(t.mKind == 'mark' or t.mKind == 'word' and (t.mUpper in _CHANGING or t.mUpper == 'SELECT')
                     for t in self.mTokens[aStart:aEnd])
+        sOnce = sOnce or not self._copyFree(aStart, aEnd) and not self.mRoles.mDefinition
+        if not sOnce:
+            self.mCopiesAt.add(aLast)
         if sOnce:
-            sText = '(WITH %s (%s) AS (SELECT %s) SELECT %s FROM %s)' % (
+            # materialized: PostgreSQL would put the value back in place of each reference, copies again
+            sText = '(WITH %s (%s) AS MATERIALIZED (SELECT %s) SELECT %s FROM %s)' % (
                 _ONCE, _ONCE_VALUE, aValue, aBuild('%s.%s' % (_ONCE, _ONCE_VALUE)), _ONCE)
         else:
             sText = aBuild(aValue)
@@ -1109,9 +1123,11 @@ class _Writer:
         sBounds = [aOpen] + aCommas + [self.mRoles.mCalls[aAt][2]]
         sSpans = [(a + 1, b - 1) for a, b in zip(sBounds, sBounds[1:])]
         sResults = [k for k in range(2, len(sItems), 2)] + ([len(sItems) - 1] if sDefault is not None else [])
+        sClose = self.mRoles.mCalls[aAt][2]
         sTyped = None if self.mRoles.mDefinition == 'definition' else self._typedNull(
             [sSpans[k] + (sItems[k],) for k in sResults])
         if sTyped is not None:
+            self.mCopiesAt.add(sClose)
             sNull = [k for k in sResults if sSpans[k][0] == sSpans[k][1] and self.up(sSpans[k][0]) == 'NULL']
             sPairs = [(sItems[k - 1], sTyped if k in sNull else sItems[k]) for k in range(2, len(sItems), 2)]
             sDefault = sTyped if sDefault is None or len(sItems) - 1 in sNull else sDefault
@@ -1122,7 +1138,13 @@ class _Writer:
                 ' WHEN %s IS NULL THEN %s' % (aValue, r) if s == 'null' else ' WHEN %s = %s THEN %s' % (aValue, s, r)
                 for s, r in sPairs), sElse)
         sEnd = aCommas[0]
-        self._once(aOutAt[aAt], aOpen + 1, sEnd, sItems[0], build)
+        if not self._copyFree(aOpen + 1, sEnd) and all(s != 'null' for s, _ in sPairs) and \
+                not any(t.mKind == 'mark' for t in self.mTokens[aOpen + 1:sEnd]):
+            # e written once, met with each search by the same operator as e = s would take
+            del self.mOut[aOutAt[aAt]:]
+            self.mOut.append('(CASE %s%s%s END)' % (sItems[0], ''.join(' WHEN %s THEN %s' % p for p in sPairs), sElse))
+            return
+        self._once(aOutAt[aAt], aOpen + 1, sEnd, sItems[0], build, sClose)
 
     def _checkedText(self, aStart, aType):
         """The value of a CAST just written (from aStart to its AS) held to the system's reading where it is a
@@ -1262,20 +1284,21 @@ class _Writer:
         """A CASE written up to its END, its NULL results (the ELSE it lacks among them) made NULLs of its
         first typed result's type: PostgreSQL types a CASE with an untyped NULL by its results' base type, so
         a DATE's CASE would be a TIMESTAMP. Not where a subquery cannot stand (a CHECK, a DEFAULT), and not
-        from a result holding a marker (its value would go twice) or a window."""
+        from a result holding a marker (its value would go twice) or a window. Returns whether it wrote one."""
         if self.mRoles.mDefinition == 'definition':
-            return
+            return False
         sNulls = [(f, l) for f, l in aResults + ([aElse] if aElse else []) if f == l and self.up(f) == 'NULL']
         if not sNulls and aElse is not None:
-            return
+            return False
         sTyped = self._typedNull([(f, l, ' '.join(self.mOut[aOutAt[f]:aOutAt[l + 1]]) if l + 1 in aOutAt else None)
                                   for f, l in aResults + ([aElse] if aElse else [])])
         if sTyped is None:
-            return
+            return False
         for sFirst, _ in sNulls:
             self.mOut[aOutAt[sFirst]] = sTyped
         if aElse is None:
             self.mOut += ['ELSE', sTyped]
+        return True
 
     def _typedNull(self, aResults):
         """A NULL of the type of the first typed of a CASE's results (first token, last, its written text):
@@ -1286,6 +1309,8 @@ class _Writer:
                 continue
             if sText is None or any(t.mKind == 'mark' or t.mUpper == 'OVER' for t in self.mTokens[sFirst:sLast + 1]):
                 return None
+            if not self._copyFree(sFirst, sLast + 1):
+                return None           # a copy of a copy would grow the text by the nesting's depth
             return _typedNullOf(sText)
         return None
 
@@ -1308,6 +1333,8 @@ class _Writer:
                 if sTokens[0].mUpper == 'NULL':
                     sNulls.append(sFrom + 1)
                 continue
+            if not self._copyFree(sFrom + 1, sTo):
+                return                # a copy of a copy would grow the text by the nesting's depth
             sFirstTyped = sFirstTyped or sItem
             # a subquery of no row keeps the branch's type, the store's DATE too; a CHECK or DEFAULT has
             # none, and a CASE that never takes the branch types it by its base type
@@ -1317,8 +1344,10 @@ class _Writer:
             # one typed branch: an untyped NULL would make PostgreSQL take its base type (a DATE a TIMESTAMP)
             for j in sNulls:
                 self.mOut[aOutAt[j]] = _typedNullOf(sFirstTyped)
+            self.mCopiesAt.add(aClose)
         if len(sTyped) < 2:
             return
+        self.mCopiesAt.add(aClose)
         sType = sTyped[0]
         for sNext in sTyped[1:]:
             sType = 'vel_rules.branch_type(%s, %s)' % (sType, sNext)

@@ -723,6 +723,54 @@ class LibraryTest(_Case):
         self.assertEqual(self.rows('select a from mc order by a'), [[1], [2], [3], [5]])
 
 
+class NestingTest(_Case):
+    """Forms nested in one another: the written text grows with the statement, not with the nesting's depth."""
+
+    # (form around e, its value as the server's rules give it, from e and the row's A and B)
+    FORMS = {
+        'nvl': ('NVL({e}, 1)', lambda e, a, b: 1 if e is None else e),
+        'coalesce': ('COALESCE({e}, B, 2)', lambda e, a, b: e if e is not None else b if b is not None else 2),
+        'case without else': ('CASE WHEN B > 0 THEN {e} END', lambda e, a, b: e if b is not None and b > 0 else None),
+        'simple case': ('CASE {e} WHEN 1 THEN 2 WHEN 2 THEN 3 ELSE 1 END', lambda e, a, b: {1: 2, 2: 3}.get(e, 1)),
+        'decode': ('DECODE({e}, 1, 2, 2, 3, 1)', lambda e, a, b: {1: 2, 2: 3}.get(e, 1)),
+        'decode with null': ('DECODE({e}, NULL, 2, 1, 3)', lambda e, a, b: 2 if e is None else 3 if e == 1 else None),
+        'decode result': ('DECODE(B, 2, {e}, 0, 1)', lambda e, a, b: e if b == 2 else 1 if b == 0 else None),
+        'in': ('CASE WHEN {e} IN (1, 2) THEN 2 ELSE 1 END', lambda e, a, b: 2 if e in (1, 2) else 1),
+        'not in': ('CASE WHEN {e} NOT IN (2, 3) THEN 3 END', lambda e, a, b: 3 if e is not None and e not in (2, 3)
+                   else None),
+        'nullif': ('NULLIF({e}, 3)', lambda e, a, b: None if e == 3 else e),
+        'arithmetic': ('MOD({e} + 1, 3)', lambda e, a, b: None if e is None else (e + 1) % 3),
+    }
+    ROWS = [(1, 2), (None, 0), (2, -1), (3, 2)]
+
+    @classmethod
+    def nested(cls, aForms, aDepth):
+        """The statement of aForms nested aDepth deep around A (in turn), and its value on each row."""
+        sExpr = 'A'
+        sValues = [a for a, _ in cls.ROWS]
+        for k in range(aDepth):
+            sForm, sRule = cls.FORMS[aForms[k % len(aForms)]]
+            sExpr = sForm.format(e=sExpr)
+            sValues = [sRule(e, a, b) for e, (a, b) in zip(sValues, cls.ROWS)]
+        return 'select K, %s from NEST order by K' % sExpr, [[k, v] for k, v in enumerate(sValues)]
+
+    def test_each_form_nested_thirty_deep(self):
+        self.script(['create table NEST (K integer, A integer, B integer)'] +
+                    ['insert into NEST values (%d, %s, %s)' % (k, 'null' if a is None else a, b)
+                     for k, (a, b) in enumerate(self.ROWS)] + ['commit'])
+        for sName in list(self.FORMS) + ['every form']:
+            sForms = list(self.FORMS) if sName == 'every form' else [sName]
+            with self.subTest(sName):
+                sRatios = []
+                for sDepth in (5, 10, 20, 30):
+                    sSql, sWanted = self.nested(sForms, sDepth)
+                    sText = pgsql.translate(sSql, 'U1').mText
+                    sRatios.append(len(sText) / len(sSql))
+                    # linear: the text's bytes per statement byte bounded, whatever the depth
+                    self.assertLess(sRatios[-1], 2 * sRatios[0] + 10, (sDepth, sRatios))
+                self.assertEqual(self.rows(sSql), sWanted)
+
+
 class DatetimeArithmeticTest(_Case):
     """DATE and TIMESTAMP plus or minus a number of days (its fraction in microseconds, the rest cut off) or an
     interval, Python's datetime the oracle; a DATE keeps whole seconds."""
@@ -1428,8 +1476,8 @@ class QualifiedNamesTest(_Case):
         sKeywords = dict(self.pg('SELECT word, catcode FROM pg_get_keywords()'))
         sShared = self.overloads()
         # words PostgreSQL does not reserve that go before a "(" as syntax, not as a function's name:
-        # PRIMARY KEY (...), an interval's SECOND(p), OPERATOR(schema.op)
-        sSyntax = {'key', 'second', 'operator'}
+        # PRIMARY KEY (...), an interval's SECOND(p), OPERATOR(schema.op), WITH name AS MATERIALIZED (...)
+        sSyntax = {'key', 'second', 'operator', 'materialized'}
         sWrong = []
         sWritten = 0
         for sSql in self.corpus():
