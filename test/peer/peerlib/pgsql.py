@@ -453,6 +453,27 @@ class _Writer:
         self.mTypesAt[i] = sText
         return sText
 
+    def _intervalQualifier(self, i, aEnd):
+        """The qualifier of the INTERVAL literal from token i to before aEnd, as the system's reader of types
+        reads it over the tokens the grammar took (sqltypes.intervalQualifier)."""
+        s = self.tok(i + 1)
+        sQual = self.mSql[s.mEnd:self.mTokens[aEnd - 1].mEnd]
+        sMatch = sqltypes.QUALIFIER_RE.match(sQual.lstrip())
+        if sMatch is None or sQual.lstrip()[sMatch.end():].strip():
+            self.refuse(i + 1)
+        sQualifier = sqltypes.intervalQualifier(sMatch)
+        if sQualifier is None:
+            self.refuse(i + 1)
+        return sQualifier
+
+    def _castInterval(self, aValue, aType):
+        """The qualifier of a CAST's value (its first token aValue, the type's first aType) where the value is an
+        INTERVAL literal alone, else None."""
+        r = self.mRoles
+        if self.up(aValue) != 'INTERVAL' or r.mTyped.get(aValue) != aType - 1 or self.up(aType - 1) != 'AS':
+            return None
+        return self._intervalQualifier(aValue, aType - 1)
+
     def literal(self, i, aEnd):
         """The text of the DATE/TIME/TIMESTAMP/INTERVAL literal the grammar read from token i to before
         aEnd."""
@@ -465,14 +486,7 @@ class _Writer:
         s = self.tok(j)
         sValue = s.mText[1:-1].replace("''", "'")
         if sUp == 'INTERVAL':
-            # the qualifier as the system's reader of types reads it, over the tokens the grammar took
-            sQual = self.mSql[s.mEnd:self.mTokens[aEnd - 1].mEnd]
-            sMatch = sqltypes.QUALIFIER_RE.match(sQual.lstrip())
-            if sMatch is None or sQual.lstrip()[sMatch.end():].strip():
-                self.refuse(j)
-            sQualifier = sqltypes.intervalQualifier(sMatch)
-            if sQualifier is None:
-                self.refuse(j)
+            sQualifier = self._intervalQualifier(i, aEnd)
             sText, _ = sqltypes.readIntervalLiteral(sValue, sQualifier)
             sType = pgtypes.pgType(_intervalDecl(sQualifier))[0]
             return "CAST(%s AS %s)" % (quotedString(sText), qualifiedType(sType))
@@ -671,7 +685,7 @@ class _Writer:
                     sType = self.typeAt(i, sEnd)
                     if i in sCasts:
                         self._checkedText(sCasts[i], sType)
-                        self._rounded(sCasts[i], sType)
+                        self._rounded(sCasts[i], sType, self._castInterval(r.mCasts[i], i))
                     sOut.append(qualifiedType(sType))
                     if i in sUsing:
                         sOut.append(sUsing[i](sType))
@@ -1161,10 +1175,18 @@ class _Writer:
         sValue = ' '.join(self.mOut[aStart:-1])
         self.mOut[aStart:-1] = ['vel_rules.cast_text(%s, %d)' % (sValue, sCode)]
 
-    def _rounded(self, aStart, aType):
+    def _rounded(self, aStart, aType, aInterval=None):
         """The value of a CAST just written (from aStart to its AS) rounded first by the system's rule where
         it goes to a TIMESTAMP of fewer than 6 fractional digits or to a DATE: PostgreSQL would round a time
-        before 2000 half down."""
+        before 2000 half down. aInterval: the qualifier of an INTERVAL literal cast, made text at its own
+        leading precision and fractional digits (PostgreSQL's interval keeps neither)."""
+        sRoom = textRoom(aType)
+        if aInterval is not None and sRoom is not None:
+            sFirst, sLast, sLead, sFrac = aInterval
+            sFrac = (6 if sFrac is None else sFrac) if sLast == 'SECOND' else 0
+            # then a text, padded to a CHAR's length as any
+            self.mOut[aStart:-1] = ['vel_rules.interval_text(%s, %d, %d, %d)' % (
+                ' '.join(self.mOut[aStart:-1]), 2 if sLead is None else sLead, sFrac, sRoom[0])]
         sCast = castValue(' '.join(self.mOut[aStart:-1]), aType)
         if sCast is not None:
             self.mOut[aStart:-1] = [sCast]
@@ -1516,8 +1538,8 @@ def _roundedValue(aValue, aDigits, aBase, aNumber=False):
             aValue = 'CAST(%s AS numeric)' % aValue
         return 'vel_rules.number_column(%s)' % aValue
     if aBase == 'text':
-        # a bound value alone arrives as the client converted it for the column
-        return aValue if re.fullmatch(r'\$\d+', aValue) else pgrules.renderedText(aValue, aDigits)
+        # a bound value too: a text the client converted for the column is itself, a DOUBLE the server's text
+        return pgrules.renderedText(aValue, aDigits)
     if aBase in ('timestamp', 'time'):
         aValue = pgrules.readText(aValue, aBase, aDigits)
     return 'vel_rules.timestamp_rounded(%s, %d)' % (aValue, aDigits)

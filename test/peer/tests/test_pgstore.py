@@ -60,6 +60,16 @@ def tearDownModule():
         shutil.rmtree(gTmp, ignore_errors=True)
 
 
+def layer():
+    """The data-type layer's oracle program, started once."""
+    global gLayer
+    if gLayer is None:
+        gLayer = valueoracle.Oracle.fromEnvironment()
+        if gLayer is None:
+            raise unittest.SkipTest('VEL_PEER_NUMERIC_ORACLE names no oracle program (the build sets it)')
+    return gLayer
+
+
 def layerRefusal(aText, aType):
     """The SQLSTATE the data-type library refuses a character value cast to aType (the oracle's type) with, or
     None where it reads it."""
@@ -616,6 +626,29 @@ class TypesTest(_Case):
                                  ('22001', sCode))
         self.run_("insert into cv values ('abc ', 'äb')")
         self.assertEqual(self.rows('select v, o from cv'), [['abc ', 'äb']])
+
+    def test_values_made_text_as_the_layer_writes_them(self):
+        # an interval literal cast to a character type: at its own leading precision and fractional digits
+        for sQualifier, sType, sText in (('DAY TO SECOND', ('IDS', 2, 6, 'DAY TO SECOND'), '10 12:00:00'),
+                                         ('DAY(3) TO SECOND(2)', ('IDS', 3, 2, 'DAY TO SECOND'), '-10 12:00:00.5'),
+                                         ('DAY', ('IDS', 2, 6, 'DAY'), '5'),
+                                         ('HOUR TO MINUTE', ('IDS', 2, 6, 'HOUR TO MINUTE'), '5:30'),
+                                         ('SECOND(2, 3)', ('IDS', 2, 3, 'SECOND'), '5.25'),
+                                         ('YEAR TO MONTH', ('IYM', 2, 6, 'YEAR TO MONTH'), '1-6'),
+                                         ('YEAR(4)', ('IYM', 4, 6, 'YEAR'), '5')):
+            for sTarget in (('VARCHAR', 40), ('CHAR', 30)):
+                with self.subTest((sQualifier, sTarget)):
+                    sWanted = layer().cast(sType, sText, sTarget)
+                    self.assertEqual(sWanted[0], 'OK')
+                    self.assertEqual(self.rows("select cast(interval '%s' %s as %s(%d)) from dual" % (
+                        sText, sQualifier, *sTarget)), [[sWanted[1]]])
+        # a DOUBLE bound to a character column: the server's text of it
+        self.script(['create table bt (k integer, v varchar(40))'])
+        for k, sValue in enumerate((0.1 + 0.2, 1e20, 1 / 3, -2.5, 123456.0)):
+            with self.subTest(sValue):
+                self.run_('insert into bt values (?, ?)', aRows=[[k, sValue]])
+                sWanted = layer().cast(('DOUBLE',), sValue, ('VARCHAR', 40))
+                self.assertEqual(self.rows('select v from bt where k = %d' % k), [[sWanted[1]]])
 
     def test_typed_literals_read_by_the_systems_rules(self):
         for sSql in ("select date '2024-02-30' from dual", "select timestamp 'now' from dual",
