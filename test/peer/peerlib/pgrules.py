@@ -1946,11 +1946,19 @@ $$''']
 def _branchTypes():
     # TIME alone too: PostgreSQL would find its pairs with the zoned time of day ambiguous
     sPairs = [(x, y) for sFamily in (_NUMBERS, _DATETIMES, ('time',)) for x in sFamily for y in sFamily]
+    # branch_value: the first of two branches that is not NULL, of their type by the same rule (inlined by
+    # PostgreSQL, the second evaluated only where the first is NULL)
     return ['create or replace function %s.branch_type(a %s, b %s) returns %s language sql immutable '
             'parallel safe as $$select null::%s$$' % ((RULES_SCHEMA, x, y) + (_branchType(x, y),) * 2)
             for x, y in sPairs] + [
         'create or replace function %s.branch_type(a anycompatible, b anycompatible) returns anycompatible '
-        'language sql immutable parallel safe as $$select case when false then a end$$' % RULES_SCHEMA]
+        'language sql immutable parallel safe as $$select case when false then a end$$' % RULES_SCHEMA] + [
+        'create or replace function %s.branch_value(a %s, b %s) returns %s language sql immutable '
+        'parallel safe as $$select coalesce(a::%s, b::%s)$$' % ((RULES_SCHEMA, x, y) +
+                                                                          (_branchType(x, y),) * 3)
+        for x, y in sPairs] + [
+        'create or replace function %s.branch_value(a anycompatible, b anycompatible) returns anycompatible '
+        'language sql immutable parallel safe as $$select coalesce(a, b)$$' % RULES_SCHEMA]
 
 
 

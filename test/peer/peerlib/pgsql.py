@@ -1344,19 +1344,23 @@ class _Writer:
         if any(j not in aOutAt for j in [aAt, aOpen] + aCommas):
             return
         sBounds = [aOpen] + aCommas + [aClose]
+        sSpans = list(zip(self._items(aOutAt, aOpen, aCommas), sBounds, sBounds[1:]))
+        if any(t.mKind == 'mark' for t in self.mTokens[aOpen + 1:aClose]):
+            return
+        if not self._copyFree(aOpen + 1, aClose):
+            # a branch holding a copy of its own is not copied again (the text would grow by the nesting's
+            # depth): the branches folded pairwise by the rule's type instead, each written once
+            self._foldBranches(aOutAt, aAt, sSpans)
+            return
         sTyped = []
         sNulls = []
         sFirstTyped = None
-        for sItem, sFrom, sTo in zip(self._items(aOutAt, aOpen, aCommas), sBounds, sBounds[1:]):
+        for sItem, sFrom, sTo in sSpans:
             sTokens = self.mTokens[sFrom + 1:sTo]
-            if any(t.mKind == 'mark' for t in sTokens):
-                return
             if len(sTokens) == 1 and (sTokens[0].mKind == 'str' or sTokens[0].mUpper == 'NULL'):
                 if sTokens[0].mUpper == 'NULL':
                     sNulls.append(sFrom + 1)
                 continue
-            if not self._copyFree(sFrom + 1, sTo):
-                return                # a copy of a copy would grow the text by the nesting's depth
             sFirstTyped = sFirstTyped or sItem
             # a subquery of no row keeps the branch's type, the store's DATE too; a CHECK or DEFAULT has
             # none, and a CASE that never takes the branch types it by its base type
@@ -1376,6 +1380,25 @@ class _Writer:
         sCall = ' '.join(self.mOut[aOutAt[aAt]:])
         del self.mOut[aOutAt[aAt]:]
         self.mOut.append('coalesce(%s, %s)' % (sCall, sType))
+
+    def _foldBranches(self, aOutAt, aAt, aSpans):
+        """COALESCE or NVL just written as branch_value(branch_value(b1, b2), b3) ... over its typed branches
+        (pgrules' branch_value, of branch_type's type), its NULLs left out; left as PostgreSQL's where a
+        character literal takes the branches' type."""
+        sTyped = []
+        for sItem, sFrom, sTo in aSpans:
+            sTokens = self.mTokens[sFrom + 1:sTo]
+            if len(sTokens) == 1 and sTokens[0].mKind == 'str':
+                return
+            if len(sTokens) != 1 or sTokens[0].mUpper != 'NULL':
+                sTyped.append(sItem)
+        if not sTyped:
+            return
+        sValue = sTyped[0]
+        for sNext in sTyped[1:]:
+            sValue = 'vel_rules.branch_value(%s, %s)' % (sValue, sNext)
+        del self.mOut[aOutAt[aAt]:]
+        self.mOut.append('coalesce(%s)' % sValue)
 
     def _selectList(self):
         """{token index: text to write after it}: for the query of CREATE VIEW or CREATE TABLE ... AS, the

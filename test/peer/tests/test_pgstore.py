@@ -438,7 +438,12 @@ class TypesTest(_Case):
                              ('coalesce(dt, dt)', im.DATE), ('nvl(dt, dt)', im.DATE),
                              ('coalesce(ts, dt)', im.TIMESTAMP),
                              ('coalesce(current_date, current_date)', im.DATE), ('coalesce(tz, tz)', im.TIMESTAMP_TZ),
-                             ('coalesce(ts, tz)', im.TIMESTAMP_TZ), ("coalesce(v, 'y' || v)", im.VARCHAR)):
+                             ('coalesce(ts, tz)', im.TIMESTAMP_TZ), ("coalesce(v, 'y' || v)", im.VARCHAR),
+                             # a branch holding a copy of its own (a DECODE's typed NULL) keeps the rule too
+                             ('coalesce(decode(k, 1, r), i)', im.NATIVE_DOUBLE),
+                             ('nvl(decode(k, 2, r), null, n)', im.NATIVE_DOUBLE),
+                             ('nvl(decode(k, 1, dt), dt)', im.DATE), ('coalesce(decode(k, 1, i), i)', im.NATIVE_INTEGER),
+                             ('coalesce(null, decode(k, 1, dt), ts)', im.TIMESTAMP)):
             with self.subTest(sExpr):
                 sReply = self.run_('select %s from rq' % sExpr)
                 self.assertEqual(sReply.mColumns[0].mType, sType)
