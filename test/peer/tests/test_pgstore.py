@@ -807,6 +807,14 @@ class NestingTest(_Case):
                     # linear: the text's bytes per statement byte bounded, whatever the depth
                     self.assertLess(sRatios[-1], 2 * sRatios[0] + 10, (sDepth, sRatios))
                 self.assertEqual(self.rows(sSql), sWanted)
+                # the same expression grouped by: each written once on either side, matched by PostgreSQL
+                sExpr = sSql[len('select K, '):-len(' from NEST order by K')]
+                sCounts = {}
+                for _, v in sWanted:
+                    sCounts[v] = sCounts.get(v, 0) + 1
+                sGot = self.rows('select %s, count(*) from NEST group by %s' % (sExpr, sExpr))
+                sByValue = lambda aRow: (aRow[0] is None, aRow[0] or 0)  # noqa: E731
+                self.assertEqual(sorted(sGot, key=sByValue), sorted([[v, n] for v, n in sCounts.items()], key=sByValue))
 
 
 class DatetimeArithmeticTest(_Case):
