@@ -1628,6 +1628,13 @@ def main():
         if sArgs.verbose:
             sCommand.append('--verbose')
         sCode = subprocess.run(sCommand, env=sEnv).returncode
+        # a figure, not a check: what the peer held at most, nested statements and all
+        try:
+            with open('/proc/%d/status' % sPeer.pid, encoding='ascii') as f:
+                sPeak = next((l.split(':', 1)[1].strip() for l in f if l.startswith('VmHWM:')), 'unknown')
+            print("the peer's peak memory: %s" % sPeak)
+        except OSError:
+            pass
         with open(sViolations, encoding='utf-8') as f:
             sBroken = f.read()
         if sBroken:
