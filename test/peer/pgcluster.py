@@ -403,10 +403,24 @@ class Cluster:
 
 
 def _install_objects(pgstore, conn, role):
-    """The store's own objects and the sample dictionary's tables, made or updated by the set-up role of
-    conn, read and called by the store's role: once per version of what they are (pgstore.installVersion).
-    Returns whether they were installed."""
+    """The data-type layer's types (the module VEL_PG_LIBRARY names, declared once per module file), then the
+    store's own objects and the sample dictionary's tables, made or updated by the set-up role of conn, read
+    and called by the store's role: once per version of what they are (pgstore.installVersion). Returns
+    whether the store's objects were installed."""
+    _install_library(conn)
     return pgstore.installVersion(conn, role, _installers())
+
+
+def _install_library(conn):
+    """The module's types declared by the set-up role, a superuser (the store's role cannot declare C
+    functions); a start without the module built leaves the store as it is."""
+    module = os.environ.get('VEL_PG_LIBRARY')
+    if not module:
+        return
+    from peerlib import pglibrary, pgstore
+    # the installer's statements carry the client library's own markers, not the store's
+    with pgstore.oneTransaction(conn), pgstore.psycopg.Cursor(conn) as cursor:
+        pglibrary.install(cursor, module)
 
 
 def _installers():

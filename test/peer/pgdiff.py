@@ -858,6 +858,35 @@ class Generator:
             return sSql, Type('double', 'DOUBLE', 'DOUBLE PRECISION')
         return sSql, aColumn.mType
 
+    def nested(self, aColumn, aPrefix):
+        """An INTEGER column inside forms of every kind nested in one another, a few deep or thirty, each
+        operand written once on either side (PostgreSQL is given DECODE as the CASE it stands for, NVL as
+        COALESCE)."""
+        r = self.mRandom
+        sName = self.named(aColumn, aPrefix).mOurs
+        sOurs = sTheirs = sName
+        for _ in range(r.choice([r.randint(1, 8), 30])):
+            k1, k2, k3 = (r.randint(-3, 3) for _ in range(3))
+            sForm = r.randrange(10)
+            if sForm == 0:
+                sOurs, sTheirs = 'NVL(%s, %d)' % (sOurs, k1), 'COALESCE(%s, %d)' % (sTheirs, k1)
+                continue
+            if sForm == 1:
+                sOurs, sTheirs = ('DECODE(%s, %d, %d, %d)' % (sOurs, k1, k2, k3),
+                                  'CASE %s WHEN %d THEN %d ELSE %d END' % (sTheirs, k1, k2, k3))
+                continue
+            if sForm == 2:
+                sOurs, sTheirs = ('DECODE(%s, NULL, %d, %d)' % (sOurs, k1, k3),
+                                  'CASE WHEN (%s) IS NULL THEN %d ELSE %d END' % (sTheirs, k1, k3))
+                continue
+            sForm = ['COALESCE({e}, %s, %d)' % (sName, k1), 'CASE WHEN %s > %d THEN {e} END' % (sName, k1),
+                     'CASE {e} WHEN %d THEN %d WHEN %d THEN %d ELSE %d END' % (k1, k2, k2, k3, k1),
+                     'CASE WHEN {e} IN (%d, %d) THEN %d ELSE %d END' % (k1, k2, k3, k1),
+                     'CASE WHEN {e} NOT IN (%d, %d) THEN %d END' % (k1, k2, k3), 'NULLIF({e}, %d)' % k1,
+                     '({e} + %d)' % k1][sForm - 3]
+            sOurs, sTheirs = sForm.format(e=sOurs), sForm.format(e=sTheirs)
+        return Sql(sOurs, sTheirs).shaped('nested forms')
+
     def pairCompared(self, aLeft, aLeftType, aOp, aRight, aRightType):
         """left op right as PostgreSQL is to compare them, or None where the pair is not compared."""
         sPair = pairOperands(aLeft, aLeftType, aRight, aRightType)
@@ -876,6 +905,12 @@ class Generator:
     def richCondition(self, aTable, aPrefix=''):
         """One of the shapes where values meet in other ways than column op literal, or None."""
         r = self.mRandom
+        sIntegers = [n for n in aTable.mColumns if n.mType.mKind == 'integer']
+        if sIntegers and r.random() < 0.12:
+            sNested = self.nested(r.choice(sIntegers), aPrefix)
+            if r.random() < 0.3:
+                return sNested + ' IS %sNULL' % r.choice(['', 'NOT '])
+            return sNested + ' %s %d' % (r.choice(['=', '<>', '<', '>=']), r.randint(-3, 3))
         c = r.choice(aTable.mColumns)
         sNative = [n for n in aTable.mColumns if n.mType.native()]
         if sNative and r.random() < 0.4:
@@ -1593,6 +1628,13 @@ def main():
         if sArgs.verbose:
             sCommand.append('--verbose')
         sCode = subprocess.run(sCommand, env=sEnv).returncode
+        # a figure, not a check: what the peer held at most, nested statements and all
+        try:
+            with open('/proc/%d/status' % sPeer.pid, encoding='ascii') as f:
+                sPeak = next((l.split(':', 1)[1].strip() for l in f if l.startswith('VmHWM:')), 'unknown')
+            print("the peer's peak memory: %s" % sPeak)
+        except OSError:
+            pass
         with open(sViolations, encoding='utf-8') as f:
             sBroken = f.read()
         if sBroken:

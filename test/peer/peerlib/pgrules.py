@@ -1946,11 +1946,19 @@ $$''']
 def _branchTypes():
     # TIME alone too: PostgreSQL would find its pairs with the zoned time of day ambiguous
     sPairs = [(x, y) for sFamily in (_NUMBERS, _DATETIMES, ('time',)) for x in sFamily for y in sFamily]
+    # branch_value: the first of two branches that is not NULL, of their type by the same rule (inlined by
+    # PostgreSQL, the second evaluated only where the first is NULL)
     return ['create or replace function %s.branch_type(a %s, b %s) returns %s language sql immutable '
             'parallel safe as $$select null::%s$$' % ((RULES_SCHEMA, x, y) + (_branchType(x, y),) * 2)
             for x, y in sPairs] + [
         'create or replace function %s.branch_type(a anycompatible, b anycompatible) returns anycompatible '
-        'language sql immutable parallel safe as $$select case when false then a end$$' % RULES_SCHEMA]
+        'language sql immutable parallel safe as $$select case when false then a end$$' % RULES_SCHEMA] + [
+        'create or replace function %s.branch_value(a %s, b %s) returns %s language sql immutable '
+        'parallel safe as $$select coalesce(a::%s, b::%s)$$' % ((RULES_SCHEMA, x, y) +
+                                                                          (_branchType(x, y),) * 3)
+        for x, y in sPairs] + [
+        'create or replace function %s.branch_value(a anycompatible, b anycompatible) returns anycompatible '
+        'language sql immutable parallel safe as $$select coalesce(a, b)$$' % RULES_SCHEMA]
 
 
 
@@ -2228,11 +2236,10 @@ create or replace function vel_rules.vel_text(v %s, a int, fixed boolean) return
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select vel_rules.text_fits(to_char(v, 'YYYY-MM-DD HH24:MI:SS'), a)
 $$''' % DATE_DOMAIN, r'''
--- an interval in the system's text of it, at the leading precision the store gives every interval (6): a
--- year-month one (any with months) +YYYYYY-MM, a day-second one +DDDDDD HH:MI:SS.FFFFFF (the fraction's six
--- digits of an interval of no qualifier, as the store describes one), "-" before a negative one, a day being
--- 24 hours; a leading field of more than 6 digits is 12078
-create or replace function vel_rules.vel_text(v interval, a int, fixed boolean) returns text
+-- an interval in the system's text of it at a leading precision (lead) and fractional digits (frac, 0 for none):
+-- a year-month one (any with months) +Y-MM, a day-second one +D HH:MI:SS.F, the leading field padded to lead
+-- digits, "-" before a negative one, a day being 24 hours; a leading field of more than 6 digits is 12078
+create or replace function vel_rules.interval_text(v interval, lead int, frac int, a int) returns text
 language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
 declare
     m int := extract(year from v)::int * 12 + extract(month from v)::int;
@@ -2243,21 +2250,28 @@ begin
         if abs(m) / 12 >= 1000000 then
             perform vel_rules.fail(12078);
         end if;
-        t := case when m < 0 then '-' else '+' end || lpad((abs(m) / 12)::text, 6, '0') || '-'
-             || lpad((abs(m) % 12)::text, 2, '0');
+        t := case when m < 0 then '-' else '+' end || lpad((abs(m) / 12)::text, greatest(lead,
+             length((abs(m) / 12)::text)), '0') || '-' || lpad((abs(m) % 12)::text, 2, '0');
     else
         u := trunc(extract(epoch from v) * 1000000);
         if abs(u) >= 86400000000000000 then
             perform vel_rules.fail(12078);
         end if;
-        t := case when u < 0 then '-' else '+' end || lpad(div(abs(u), 86400000000)::text, 6, '0') || ' '
+        t := case when u < 0 then '-' else '+' end || lpad(div(abs(u), 86400000000)::text, greatest(lead,
+             length(div(abs(u), 86400000000)::text)), '0') || ' '
              || lpad(div(mod(abs(u), 86400000000), 3600000000)::text, 2, '0') || ':'
              || lpad(div(mod(abs(u), 3600000000), 60000000)::text, 2, '0') || ':'
-             || lpad(div(mod(abs(u), 60000000), 1000000)::text, 2, '0') || '.'
-             || lpad(mod(abs(u), 1000000)::text, 6, '0');
+             || lpad(div(mod(abs(u), 60000000), 1000000)::text, 2, '0')
+             || case when frac > 0 then '.' || left(lpad(mod(abs(u), 1000000)::text, 6, '0'), frac) else '' end;
     end if;
     return vel_rules.text_fits(t, a);
 end $$''', r'''
+-- an interval of no qualifier the store keeps (PostgreSQL's keeps none): at the widest leading precision and
+-- with the fraction's six digits, as the store describes one
+create or replace function vel_rules.vel_text(v interval, a int, fixed boolean) returns text
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.interval_text(v, 6, 6, a)
+$$''', r'''
 -- any other value (a TIMESTAMP WITH TIME ZONE) as PostgreSQL writes it
 create or replace function vel_rules.vel_text(v anyelement, a int, fixed boolean) returns text
 language sql immutable strict parallel safe set search_path = pg_catalog as $$

@@ -378,6 +378,7 @@ class _Writer:
         self.mAliasAfter = {}         # token index -> the alias of a table its name ends at (rangeName)
         self.mIntoMarks = set()       # the markers of SELECT ... INTO
         self.mMarksRead = 0           # the markers written so far, those of INTO among them
+        self.mCopiesAt = set()        # the last tokens of the forms whose written text holds a copy of a part
 
     # ------------------------------------------------------------ reading
 
@@ -452,6 +453,27 @@ class _Writer:
         self.mTypesAt[i] = sText
         return sText
 
+    def _intervalQualifier(self, i, aEnd):
+        """The qualifier of the INTERVAL literal from token i to before aEnd, as the system's reader of types
+        reads it over the tokens the grammar took (sqltypes.intervalQualifier)."""
+        s = self.tok(i + 1)
+        sQual = self.mSql[s.mEnd:self.mTokens[aEnd - 1].mEnd]
+        sMatch = sqltypes.QUALIFIER_RE.match(sQual.lstrip())
+        if sMatch is None or sQual.lstrip()[sMatch.end():].strip():
+            self.refuse(i + 1)
+        sQualifier = sqltypes.intervalQualifier(sMatch)
+        if sQualifier is None:
+            self.refuse(i + 1)
+        return sQualifier
+
+    def _castInterval(self, aValue, aType):
+        """The qualifier of a CAST's value (its first token aValue, the type's first aType) where the value is an
+        INTERVAL literal alone, else None."""
+        r = self.mRoles
+        if self.up(aValue) != 'INTERVAL' or r.mTyped.get(aValue) != aType - 1 or self.up(aType - 1) != 'AS':
+            return None
+        return self._intervalQualifier(aValue, aType - 1)
+
     def literal(self, i, aEnd):
         """The text of the DATE/TIME/TIMESTAMP/INTERVAL literal the grammar read from token i to before
         aEnd."""
@@ -464,14 +486,7 @@ class _Writer:
         s = self.tok(j)
         sValue = s.mText[1:-1].replace("''", "'")
         if sUp == 'INTERVAL':
-            # the qualifier as the system's reader of types reads it, over the tokens the grammar took
-            sQual = self.mSql[s.mEnd:self.mTokens[aEnd - 1].mEnd]
-            sMatch = sqltypes.QUALIFIER_RE.match(sQual.lstrip())
-            if sMatch is None or sQual.lstrip()[sMatch.end():].strip():
-                self.refuse(j)
-            sQualifier = sqltypes.intervalQualifier(sMatch)
-            if sQualifier is None:
-                self.refuse(j)
+            sQualifier = self._intervalQualifier(i, aEnd)
             sText, _ = sqltypes.readIntervalLiteral(sValue, sQualifier)
             sType = pgtypes.pgType(_intervalDecl(sQualifier))[0]
             return "CAST(%s AS %s)" % (quotedString(sText), qualifiedType(sType))
@@ -653,8 +668,8 @@ class _Writer:
             t = sTokens[i]
             k = t.mKind
             sOutAt[i] = len(sOut)
-            if i in r.mCases:
-                self._typeCaseNulls(sOutAt, *r.mCases[i])
+            if i in r.mCases and self._typeCaseNulls(sOutAt, *r.mCases[i]):
+                self.mCopiesAt.add(i)
             if i in sBefore:
                 sOut.append(sBefore[i])
             if i in self.mSchemaAt:
@@ -670,7 +685,7 @@ class _Writer:
                     sType = self.typeAt(i, sEnd)
                     if i in sCasts:
                         self._checkedText(sCasts[i], sType)
-                        self._rounded(sCasts[i], sType)
+                        self._rounded(sCasts[i], sType, self._castInterval(r.mCasts[i], i))
                     sOut.append(qualifiedType(sType))
                     if i in sUsing:
                         sOut.append(sUsing[i](sType))
@@ -1059,6 +1074,12 @@ class _Writer:
 
     # ------------------------------------------------------------ rewritten calls
 
+    def _copyFree(self, aStart, aEnd):
+        """Whether the written text of tokens aStart to before aEnd holds no copy of its own: only such a part
+        is written more than once, so that a statement's text stays linear in its size however deep its
+        forms nest."""
+        return not any(aStart <= j < aEnd for j in self.mCopiesAt)
+
     def _writeInList(self, aOutAt, aClose, aStart, aEnd, aOpen, aCommas):
         """The IN list just written, written again as one comparison of the left operand with each item
         (OR; NOT IN: <> and AND), so that each item meets it through the store's operators and not as one
@@ -1071,8 +1092,10 @@ class _Writer:
         sLeft = ' '.join(sOut[aOutAt[aStart]:aOutAt[aEnd]])
         sItems = self._items(aOutAt, aOpen, aCommas)
         sOp, sJoin = ('<>', ' AND ') if sNegated else ('=', ' OR ')
+        if self.mRoles.mDefinition and not self._copyFree(aStart, aEnd):
+            return                    # no subquery in a CHECK or DEFAULT: PostgreSQL's own IN stays
         self._once(aOutAt[aStart], aStart, aEnd, sLeft,
-                   lambda aLeft: '(%s)' % sJoin.join('%s %s %s' % (aLeft, sOp, sItem) for sItem in sItems))
+                   lambda aLeft: '(%s)' % sJoin.join('%s %s %s' % (aLeft, sOp, sItem) for sItem in sItems), aClose)
 
     def _items(self, aOutAt, aOpen, aCommas):
         """The texts written for the items of a parenthesis just closed, split at its top-level commas."""
@@ -1080,14 +1103,19 @@ class _Writer:
         sBounds = [aOutAt[aOpen] + 1] + [aOutAt[c] + 1 for c in aCommas] + [len(sOut)]
         return [' '.join(sOut[a:b - 1]) for a, b in zip(sBounds, sBounds[1:])]
 
-    def _once(self, aOutStart, aStart, aEnd, aValue, aBuild):
+    def _once(self, aOutStart, aStart, aEnd, aValue, aBuild, aLast):
         """Replaces what is written from aOutStart on with aBuild(the value's text), the value (tokens
-        aStart to aEnd) written there more than once; a value holding a marker, a subquery or a value that
-        changes is taken once, in a subquery, written before the rest as its markers are bound."""
+        aStart to aEnd) written there more than once; a value holding a marker, a subquery, a value that
+        changes or a copy of its own is taken once, in a subquery, written before the rest as its markers
+        are bound. aLast: the form's last token."""
         sOnce = any(t.mKind == 'mark' or t.mKind == 'word' and (t.mUpper in _CHANGING or t.mUpper == 'SELECT')
                     for t in self.mTokens[aStart:aEnd])
+        sOnce = sOnce or not self._copyFree(aStart, aEnd) and not self.mRoles.mDefinition
+        if not sOnce:
+            self.mCopiesAt.add(aLast)
         if sOnce:
-            sText = '(WITH %s (%s) AS (SELECT %s) SELECT %s FROM %s)' % (
+            # materialized: PostgreSQL would put the value back in place of each reference, copies again
+            sText = '(WITH %s (%s) AS MATERIALIZED (SELECT %s) SELECT %s FROM %s)' % (
                 _ONCE, _ONCE_VALUE, aValue, aBuild('%s.%s' % (_ONCE, _ONCE_VALUE)), _ONCE)
         else:
             sText = aBuild(aValue)
@@ -1109,9 +1137,11 @@ class _Writer:
         sBounds = [aOpen] + aCommas + [self.mRoles.mCalls[aAt][2]]
         sSpans = [(a + 1, b - 1) for a, b in zip(sBounds, sBounds[1:])]
         sResults = [k for k in range(2, len(sItems), 2)] + ([len(sItems) - 1] if sDefault is not None else [])
+        sClose = self.mRoles.mCalls[aAt][2]
         sTyped = None if self.mRoles.mDefinition == 'definition' else self._typedNull(
             [sSpans[k] + (sItems[k],) for k in sResults])
         if sTyped is not None:
+            self.mCopiesAt.add(sClose)
             sNull = [k for k in sResults if sSpans[k][0] == sSpans[k][1] and self.up(sSpans[k][0]) == 'NULL']
             sPairs = [(sItems[k - 1], sTyped if k in sNull else sItems[k]) for k in range(2, len(sItems), 2)]
             sDefault = sTyped if sDefault is None or len(sItems) - 1 in sNull else sDefault
@@ -1122,7 +1152,13 @@ class _Writer:
                 ' WHEN %s IS NULL THEN %s' % (aValue, r) if s == 'null' else ' WHEN %s = %s THEN %s' % (aValue, s, r)
                 for s, r in sPairs), sElse)
         sEnd = aCommas[0]
-        self._once(aOutAt[aAt], aOpen + 1, sEnd, sItems[0], build)
+        if not self._copyFree(aOpen + 1, sEnd) and all(s != 'null' for s, _ in sPairs) and \
+                not any(t.mKind == 'mark' for t in self.mTokens[aOpen + 1:sEnd]):
+            # e written once, met with each search by the same operator as e = s would take
+            del self.mOut[aOutAt[aAt]:]
+            self.mOut.append('(CASE %s%s%s END)' % (sItems[0], ''.join(' WHEN %s THEN %s' % p for p in sPairs), sElse))
+            return
+        self._once(aOutAt[aAt], aOpen + 1, sEnd, sItems[0], build, sClose)
 
     def _checkedText(self, aStart, aType):
         """The value of a CAST just written (from aStart to its AS) held to the system's reading where it is a
@@ -1139,10 +1175,18 @@ class _Writer:
         sValue = ' '.join(self.mOut[aStart:-1])
         self.mOut[aStart:-1] = ['vel_rules.cast_text(%s, %d)' % (sValue, sCode)]
 
-    def _rounded(self, aStart, aType):
+    def _rounded(self, aStart, aType, aInterval=None):
         """The value of a CAST just written (from aStart to its AS) rounded first by the system's rule where
         it goes to a TIMESTAMP of fewer than 6 fractional digits or to a DATE: PostgreSQL would round a time
-        before 2000 half down."""
+        before 2000 half down. aInterval: the qualifier of an INTERVAL literal cast, made text at its own
+        leading precision and fractional digits (PostgreSQL's interval keeps neither)."""
+        sRoom = textRoom(aType)
+        if aInterval is not None and sRoom is not None:
+            sFirst, sLast, sLead, sFrac = aInterval
+            sFrac = (6 if sFrac is None else sFrac) if sLast == 'SECOND' else 0
+            # then a text, padded to a CHAR's length as any
+            self.mOut[aStart:-1] = ['vel_rules.interval_text(%s, %d, %d, %d)' % (
+                ' '.join(self.mOut[aStart:-1]), 2 if sLead is None else sLead, sFrac, sRoom[0])]
         sCast = castValue(' '.join(self.mOut[aStart:-1]), aType)
         if sCast is not None:
             self.mOut[aStart:-1] = [sCast]
@@ -1262,20 +1306,21 @@ class _Writer:
         """A CASE written up to its END, its NULL results (the ELSE it lacks among them) made NULLs of its
         first typed result's type: PostgreSQL types a CASE with an untyped NULL by its results' base type, so
         a DATE's CASE would be a TIMESTAMP. Not where a subquery cannot stand (a CHECK, a DEFAULT), and not
-        from a result holding a marker (its value would go twice) or a window."""
+        from a result holding a marker (its value would go twice) or a window. Returns whether it wrote one."""
         if self.mRoles.mDefinition == 'definition':
-            return
+            return False
         sNulls = [(f, l) for f, l in aResults + ([aElse] if aElse else []) if f == l and self.up(f) == 'NULL']
         if not sNulls and aElse is not None:
-            return
+            return False
         sTyped = self._typedNull([(f, l, ' '.join(self.mOut[aOutAt[f]:aOutAt[l + 1]]) if l + 1 in aOutAt else None)
                                   for f, l in aResults + ([aElse] if aElse else [])])
         if sTyped is None:
-            return
+            return False
         for sFirst, _ in sNulls:
             self.mOut[aOutAt[sFirst]] = sTyped
         if aElse is None:
             self.mOut += ['ELSE', sTyped]
+        return True
 
     def _typedNull(self, aResults):
         """A NULL of the type of the first typed of a CASE's results (first token, last, its written text):
@@ -1286,6 +1331,8 @@ class _Writer:
                 continue
             if sText is None or any(t.mKind == 'mark' or t.mUpper == 'OVER' for t in self.mTokens[sFirst:sLast + 1]):
                 return None
+            if not self._copyFree(sFirst, sLast + 1):
+                return None           # a copy of a copy would grow the text by the nesting's depth
             return _typedNullOf(sText)
         return None
 
@@ -1297,13 +1344,19 @@ class _Writer:
         if any(j not in aOutAt for j in [aAt, aOpen] + aCommas):
             return
         sBounds = [aOpen] + aCommas + [aClose]
+        sSpans = list(zip(self._items(aOutAt, aOpen, aCommas), sBounds, sBounds[1:]))
+        if any(t.mKind == 'mark' for t in self.mTokens[aOpen + 1:aClose]):
+            return
+        if not self._copyFree(aOpen + 1, aClose):
+            # a branch holding a copy of its own is not copied again (the text would grow by the nesting's
+            # depth): the branches folded pairwise by the rule's type instead, each written once
+            self._foldBranches(aOutAt, aAt, sSpans)
+            return
         sTyped = []
         sNulls = []
         sFirstTyped = None
-        for sItem, sFrom, sTo in zip(self._items(aOutAt, aOpen, aCommas), sBounds, sBounds[1:]):
+        for sItem, sFrom, sTo in sSpans:
             sTokens = self.mTokens[sFrom + 1:sTo]
-            if any(t.mKind == 'mark' for t in sTokens):
-                return
             if len(sTokens) == 1 and (sTokens[0].mKind == 'str' or sTokens[0].mUpper == 'NULL'):
                 if sTokens[0].mUpper == 'NULL':
                     sNulls.append(sFrom + 1)
@@ -1317,14 +1370,35 @@ class _Writer:
             # one typed branch: an untyped NULL would make PostgreSQL take its base type (a DATE a TIMESTAMP)
             for j in sNulls:
                 self.mOut[aOutAt[j]] = _typedNullOf(sFirstTyped)
+            self.mCopiesAt.add(aClose)
         if len(sTyped) < 2:
             return
+        self.mCopiesAt.add(aClose)
         sType = sTyped[0]
         for sNext in sTyped[1:]:
             sType = 'vel_rules.branch_type(%s, %s)' % (sType, sNext)
         sCall = ' '.join(self.mOut[aOutAt[aAt]:])
         del self.mOut[aOutAt[aAt]:]
         self.mOut.append('coalesce(%s, %s)' % (sCall, sType))
+
+    def _foldBranches(self, aOutAt, aAt, aSpans):
+        """COALESCE or NVL just written as branch_value(branch_value(b1, b2), b3) ... over its typed branches
+        (pgrules' branch_value, of branch_type's type), its NULLs left out; left as PostgreSQL's where a
+        character literal takes the branches' type."""
+        sTyped = []
+        for sItem, sFrom, sTo in aSpans:
+            sTokens = self.mTokens[sFrom + 1:sTo]
+            if len(sTokens) == 1 and sTokens[0].mKind == 'str':
+                return
+            if len(sTokens) != 1 or sTokens[0].mUpper != 'NULL':
+                sTyped.append(sItem)
+        if not sTyped:
+            return
+        sValue = sTyped[0]
+        for sNext in sTyped[1:]:
+            sValue = 'vel_rules.branch_value(%s, %s)' % (sValue, sNext)
+        del self.mOut[aOutAt[aAt]:]
+        self.mOut.append('coalesce(%s)' % sValue)
 
     def _selectList(self):
         """{token index: text to write after it}: for the query of CREATE VIEW or CREATE TABLE ... AS, the
@@ -1487,8 +1561,8 @@ def _roundedValue(aValue, aDigits, aBase, aNumber=False):
             aValue = 'CAST(%s AS numeric)' % aValue
         return 'vel_rules.number_column(%s)' % aValue
     if aBase == 'text':
-        # a bound value alone arrives as the client converted it for the column
-        return aValue if re.fullmatch(r'\$\d+', aValue) else pgrules.renderedText(aValue, aDigits)
+        # a bound value too: a text the client converted for the column is itself, a DOUBLE the server's text
+        return pgrules.renderedText(aValue, aDigits)
     if aBase in ('timestamp', 'time'):
         aValue = pgrules.readText(aValue, aBase, aDigits)
     return 'vel_rules.timestamp_rounded(%s, %d)' % (aValue, aDigits)

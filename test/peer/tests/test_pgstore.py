@@ -64,6 +64,16 @@ def tearDownModule():
         shutil.rmtree(gTmp, ignore_errors=True)
 
 
+def layer():
+    """The data-type layer's oracle program, started once."""
+    global gLayer
+    if gLayer is None:
+        gLayer = valueoracle.Oracle.fromEnvironment()
+        if gLayer is None:
+            raise unittest.SkipTest('VEL_PEER_NUMERIC_ORACLE names no oracle program (the build sets it)')
+    return gLayer
+
+
 def layerRefusal(aText, aType):
     """The SQLSTATE the data-type library refuses a character value cast to aType (the oracle's type) with, or
     None where it reads it."""
@@ -432,7 +442,12 @@ class TypesTest(_Case):
                              ('coalesce(dt, dt)', im.DATE), ('nvl(dt, dt)', im.DATE),
                              ('coalesce(ts, dt)', im.TIMESTAMP),
                              ('coalesce(current_date, current_date)', im.DATE), ('coalesce(tz, tz)', im.TIMESTAMP_TZ),
-                             ('coalesce(ts, tz)', im.TIMESTAMP_TZ), ("coalesce(v, 'y' || v)", im.VARCHAR)):
+                             ('coalesce(ts, tz)', im.TIMESTAMP_TZ), ("coalesce(v, 'y' || v)", im.VARCHAR),
+                             # a branch holding a copy of its own (a DECODE's typed NULL) keeps the rule too
+                             ('coalesce(decode(k, 1, r), i)', im.NATIVE_DOUBLE),
+                             ('nvl(decode(k, 2, r), null, n)', im.NATIVE_DOUBLE),
+                             ('nvl(decode(k, 1, dt), dt)', im.DATE), ('coalesce(decode(k, 1, i), i)', im.NATIVE_INTEGER),
+                             ('coalesce(null, decode(k, 1, dt), ts)', im.TIMESTAMP)):
             with self.subTest(sExpr):
                 sReply = self.run_('select %s from rq' % sExpr)
                 self.assertEqual(sReply.mColumns[0].mType, sType)
@@ -621,6 +636,29 @@ class TypesTest(_Case):
         self.run_("insert into cv values ('abc ', 'äb')")
         self.assertEqual(self.rows('select v, o from cv'), [['abc ', 'äb']])
 
+    def test_values_made_text_as_the_layer_writes_them(self):
+        # an interval literal cast to a character type: at its own leading precision and fractional digits
+        for sQualifier, sType, sText in (('DAY TO SECOND', ('IDS', 2, 6, 'DAY TO SECOND'), '10 12:00:00'),
+                                         ('DAY(3) TO SECOND(2)', ('IDS', 3, 2, 'DAY TO SECOND'), '-10 12:00:00.5'),
+                                         ('DAY', ('IDS', 2, 6, 'DAY'), '5'),
+                                         ('HOUR TO MINUTE', ('IDS', 2, 6, 'HOUR TO MINUTE'), '5:30'),
+                                         ('SECOND(2, 3)', ('IDS', 2, 3, 'SECOND'), '5.25'),
+                                         ('YEAR TO MONTH', ('IYM', 2, 6, 'YEAR TO MONTH'), '1-6'),
+                                         ('YEAR(4)', ('IYM', 4, 6, 'YEAR'), '5')):
+            for sTarget in (('VARCHAR', 40), ('CHAR', 30)):
+                with self.subTest((sQualifier, sTarget)):
+                    sWanted = layer().cast(sType, sText, sTarget)
+                    self.assertEqual(sWanted[0], 'OK')
+                    self.assertEqual(self.rows("select cast(interval '%s' %s as %s(%d)) from dual" % (
+                        sText, sQualifier, *sTarget)), [[sWanted[1]]])
+        # a DOUBLE bound to a character column: the server's text of it
+        self.script(['create table bt (k integer, v varchar(40))'])
+        for k, sValue in enumerate((0.1 + 0.2, 1e20, 1 / 3, -2.5, 123456.0)):
+            with self.subTest(sValue):
+                self.run_('insert into bt values (?, ?)', aRows=[[k, sValue]])
+                sWanted = layer().cast(('DOUBLE',), sValue, ('VARCHAR', 40))
+                self.assertEqual(self.rows('select v from bt where k = %d' % k), [[sWanted[1]]])
+
     def test_typed_literals_read_by_the_systems_rules(self):
         for sSql in ("select date '2024-02-30' from dual", "select timestamp 'now' from dual",
                      "select interval '100' day(2) from dual", "select date 'epoch' from dual"):
@@ -725,6 +763,62 @@ class LibraryTest(_Case):
         # 3 - -1 is 4; read as "3 ---", it would be 3
         self.assertEqual(self.run_('delete from mc where a = 3 -// c\n-1').mRowCount, 1)
         self.assertEqual(self.rows('select a from mc order by a'), [[1], [2], [3], [5]])
+
+
+class NestingTest(_Case):
+    """Forms nested in one another: the written text grows with the statement, not with the nesting's depth."""
+
+    # (form around e, its value as the server's rules give it, from e and the row's A and B)
+    FORMS = {
+        'nvl': ('NVL({e}, 1)', lambda e, a, b: 1 if e is None else e),
+        'coalesce': ('COALESCE({e}, B, 2)', lambda e, a, b: e if e is not None else b if b is not None else 2),
+        'case without else': ('CASE WHEN B > 0 THEN {e} END', lambda e, a, b: e if b is not None and b > 0 else None),
+        'simple case': ('CASE {e} WHEN 1 THEN 2 WHEN 2 THEN 3 ELSE 1 END', lambda e, a, b: {1: 2, 2: 3}.get(e, 1)),
+        'decode': ('DECODE({e}, 1, 2, 2, 3, 1)', lambda e, a, b: {1: 2, 2: 3}.get(e, 1)),
+        'decode with null': ('DECODE({e}, NULL, 2, 1, 3)', lambda e, a, b: 2 if e is None else 3 if e == 1 else None),
+        'decode result': ('DECODE(B, 2, {e}, 0, 1)', lambda e, a, b: e if b == 2 else 1 if b == 0 else None),
+        'in': ('CASE WHEN {e} IN (1, 2) THEN 2 ELSE 1 END', lambda e, a, b: 2 if e in (1, 2) else 1),
+        'not in': ('CASE WHEN {e} NOT IN (2, 3) THEN 3 END', lambda e, a, b: 3 if e is not None and e not in (2, 3)
+                   else None),
+        'nullif': ('NULLIF({e}, 3)', lambda e, a, b: None if e == 3 else e),
+        'arithmetic': ('MOD({e} + 1, 3)', lambda e, a, b: None if e is None else (e + 1) % 3),
+    }
+    ROWS = [(1, 2), (None, 0), (2, -1), (3, 2)]
+
+    @classmethod
+    def nested(cls, aForms, aDepth):
+        """The statement of aForms nested aDepth deep around A (in turn), and its value on each row."""
+        sExpr = 'A'
+        sValues = [a for a, _ in cls.ROWS]
+        for k in range(aDepth):
+            sForm, sRule = cls.FORMS[aForms[k % len(aForms)]]
+            sExpr = sForm.format(e=sExpr)
+            sValues = [sRule(e, a, b) for e, (a, b) in zip(sValues, cls.ROWS)]
+        return 'select K, %s from NEST order by K' % sExpr, [[k, v] for k, v in enumerate(sValues)]
+
+    def test_each_form_nested_thirty_deep(self):
+        self.script(['create table NEST (K integer, A integer, B integer)'] +
+                    ['insert into NEST values (%d, %s, %s)' % (k, 'null' if a is None else a, b)
+                     for k, (a, b) in enumerate(self.ROWS)] + ['commit'])
+        for sName in list(self.FORMS) + ['every form']:
+            sForms = list(self.FORMS) if sName == 'every form' else [sName]
+            with self.subTest(sName):
+                sRatios = []
+                for sDepth in (5, 10, 20, 30):
+                    sSql, sWanted = self.nested(sForms, sDepth)
+                    sText = pgsql.translate(sSql, 'U1').mText
+                    sRatios.append(len(sText) / len(sSql))
+                    # linear: the text's bytes per statement byte bounded, whatever the depth
+                    self.assertLess(sRatios[-1], 2 * sRatios[0] + 10, (sDepth, sRatios))
+                self.assertEqual(self.rows(sSql), sWanted)
+                # the same expression grouped by: each written once on either side, matched by PostgreSQL
+                sExpr = sSql[len('select K, '):-len(' from NEST order by K')]
+                sCounts = {}
+                for _, v in sWanted:
+                    sCounts[v] = sCounts.get(v, 0) + 1
+                sGot = self.rows('select %s, count(*) from NEST group by %s' % (sExpr, sExpr))
+                sByValue = lambda aRow: (aRow[0] is None, aRow[0] or 0)  # noqa: E731
+                self.assertEqual(sorted(sGot, key=sByValue), sorted([[v, n] for v, n in sCounts.items()], key=sByValue))
 
 
 class DatetimeArithmeticTest(_Case):
@@ -1432,8 +1526,8 @@ class QualifiedNamesTest(_Case):
         sKeywords = dict(self.pg('SELECT word, catcode FROM pg_get_keywords()'))
         sShared = self.overloads()
         # words PostgreSQL does not reserve that go before a "(" as syntax, not as a function's name:
-        # PRIMARY KEY (...), an interval's SECOND(p), OPERATOR(schema.op)
-        sSyntax = {'key', 'second', 'operator'}
+        # PRIMARY KEY (...), an interval's SECOND(p), OPERATOR(schema.op), WITH name AS MATERIALIZED (...)
+        sSyntax = {'key', 'second', 'operator', 'materialized'}
         sWrong = []
         sWritten = 0
         for sSql in self.corpus():

@@ -112,6 +112,23 @@ class VersionTest(unittest.TestCase):
                                  r'(public|vel_rules)\.dual)|insert into (?!(public|vel_rules)\.dual))')
         self.assertEqual([s for s in sSent if sInstalling.search(s)], [])
 
+    def test_the_layers_types_are_declared_for_the_stores_role(self):
+        if not os.environ.get('VEL_PG_LIBRARY'):
+            self.skipTest('the PostgreSQL module is not built (VEL_PG_LIBRARY)')
+        sConn = pgstore.connect(self.mDsn)
+        self.addCleanup(sConn.close)
+        # the store's role reads, compares and casts the module's values (DETAIL: the layer's own code)
+        sRow = sConn.execute("SELECT CAST('12.345' AS vel_rules.\"NUMBER\"(10,2))::text, "
+                             "CAST('2.5' AS vel_rules.\"NUMBER\") OPERATOR(vel_rules.=) 2.50").fetchone()
+        self.assertEqual(sRow, ('12.35', True))
+        with self.assertRaises(pgstore.psycopg.errors.NumericValueOutOfRange) as sErr:
+            sConn.execute("SELECT CAST('12345' AS vel_rules.\"NUMBER\"(3,0))")
+        self.assertRegex(sErr.exception.diag.message_detail, r'^\d+$')
+        # and a second start declares nothing again
+        sBefore = self.catalog()
+        self.start()
+        self.assertEqual(self.catalog(), sBefore)
+
     def test_changed_objects_are_installed_again_and_the_users_rows_kept(self):
         # the user's table of the store's types, with the store's trigger, a view over it, and rows
         sStore = pgstore.PostgresStore(self.mDsn)

@@ -904,17 +904,6 @@ def substituteOnce(aPattern, aValue, aText):
     return sText
 
 
-# The demo's faults the README's lines meet on its PostgreSQL store, each mended apart: (what the block's
-# error says, why)
-KNOWN_README_FAULTS = []
-# Lines the block prints otherwise for the same reason, each mended apart: {the '# ->' line: why}
-KNOWN_README_LINES = {
-    '0.3': 'a DOUBLE in a VARCHAR takes PostgreSQL\'s 17 digits, not the server\'s 15: the demo\'s renderings',
-    "('2026-03-01 09:15:30.125+09:00', '10 12:00:00')": 'a TIMESTAMP WITH TIME ZONE keeps no offset: the demo\'s '
-    'zones',
-}
-
-
 class ReadmeRecipeTest(_PeerCase):
     """The README's ini files, isql line and pyodbc lines, as written but for the driver's path and the
     peer's port, against a peer with the demo's user and live dictionary."""
@@ -951,20 +940,8 @@ class ReadmeRecipeTest(_PeerCase):
         self.assertGreater(len(sWant), 10)
         sProc = subprocess.run([PYODBC_PYTHON, '-c', sBlock], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                text=True, env=self.mEnvironment.mEnv, timeout=120)
-        sKnown = [w for f, w in KNOWN_README_FAULTS if sProc.returncode != 0 and f in sProc.stderr]
-        if sKnown:
-            # a fault of the demo's values another change mends: what the block printed before it still holds
-            print('\n    expected to fail: %s' % sKnown[0], end='', flush=True)
-            self.assertEqual(sProc.stdout.splitlines(), sWant[:len(sProc.stdout.splitlines())])
-            return
         self.assertEqual(sProc.returncode, 0, sProc.stdout + sProc.stderr)
-        sGot = sProc.stdout.splitlines()
-        sKnown = [KNOWN_README_LINES[w] for g, w in zip(sGot, sWant) if g != w and w in KNOWN_README_LINES]
-        if sKnown and len(sGot) == len(sWant) and \
-                all(g == w or w in KNOWN_README_LINES for g, w in zip(sGot, sWant)):
-            print('\n    expected to differ: %s' % '; '.join(sKnown), end='', flush=True)
-            return
-        self.assertEqual(sGot, sWant)
+        self.assertEqual(sProc.stdout.splitlines(), sWant)
 
     def test_pyodbc_lines_store_every_row_whole(self):
         # the fast path's rows arrive whole only without setencoding and with the NUMBER's own sizes
