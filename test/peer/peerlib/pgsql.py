@@ -248,6 +248,10 @@ def _literalText(aText):
     return sPlain + '.0' if '.' in aText and '.' not in sPlain else sPlain
 
 
+# how many times its statement's size the text of a CHECK or DEFAULT may grow by its copies of copies
+_DEFINITION_ROOM = 16
+
+
 class Refused(Exception):
     """A statement the store refuses: (SQLSTATE, message, detail) as the server gives them."""
 
@@ -1119,6 +1123,10 @@ class _Writer:
                 _ONCE, _ONCE_VALUE, aValue, aBuild('%s.%s' % (_ONCE, _ONCE_VALUE)), _ONCE)
         else:
             sText = aBuild(aValue)
+            if not self._copyFree(aStart, aEnd) and len(sText) > _DEFINITION_ROOM * len(self.mSql) + 4096:
+                # a CHECK or DEFAULT, where nothing takes a value once: a copy of copies nested deeper would
+                # grow the text by the power of the depth
+                self.notSupported(aStart)
         del self.mOut[aOutStart:]
         self.mOut.append(sText)
 

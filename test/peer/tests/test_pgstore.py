@@ -820,6 +820,24 @@ class NestingTest(_Case):
                 sByValue = lambda aRow: (aRow[0] is None, aRow[0] or 0)  # noqa: E731
                 self.assertEqual(sorted(sGot, key=sByValue), sorted([[v, n] for v, n in sCounts.items()], key=sByValue))
 
+    def test_a_check_or_default_nested_thirty_deep_is_refused_not_grown(self):
+        # a CHECK or DEFAULT takes no value once: a DECODE with a NULL search copies its first argument, so
+        # copies of copies stay within a bound of the statement's size or the statement is refused
+        for sDepth, sRefused in ((2, False), (3, False), (30, True)):
+            sExpr = 'A'
+            for _ in range(sDepth):
+                sExpr = 'DECODE(%s, NULL, 2, 1, 3)' % sExpr
+            for sSql in ('create table NESTDEF (A integer, check (%s is not null or A is null))' % sExpr,
+                         'create table NESTDEF (A integer default %s)' % sExpr.replace('A', '1')):
+                with self.subTest(depth=sDepth, sql=sSql[:40]):
+                    if sRefused:
+                        with self.assertRaises(pgsql.Refused) as sCaught:
+                            pgsql.translate(sSql, 'U1')
+                        self.assertEqual((sCaught.exception.mState, sCaught.exception.mMessage),
+                                         ('HY000', 'not supported query'))
+                    else:
+                        self.assertLess(len(pgsql.translate(sSql, 'U1').mText), 16 * len(sSql) + 4096)
+
 
 class DatetimeArithmeticTest(_Case):
     """DATE and TIMESTAMP plus or minus a number of days (its fraction in microseconds, the rest cut off) or an
