@@ -330,7 +330,11 @@ class ComparisonTest(LibraryCase):
             sValues = [v for v in sValues if _gOracle.value(kind(sType), v)[0] == 'OK']
             sValues += sValues[:10]
             if kind(sType)[0] in ('DOUBLE', 'NUMBER'):
-                sValues += ['99.99999999999999', '100', '-0', '0', '-1e-300']
+                sValues += ['99.99999999999999', '100', '-0', '0', '-1e-300', '4.9e-324', '-4.9e-324',
+                            '1.7976931348623157e308', '-1.7976931348623157e308']
+            if kind(sType)[0] == 'TIMESTAMPTZ':
+                sValues += ['2024-01-01 10:00:00.0 +01:00', '2024-01-01 09:00:00.0 +00:00',
+                            '2024-01-01 00:00:00.0 -09:00', '2024-01-01 09:00:00.000001 +00:00']
 
             def order(aLeft, aRight):
                 sTruth = _gOracle.compareResolved(kind(sType), aLeft, kind(sType), aRight)
@@ -352,6 +356,57 @@ class ComparisonTest(LibraryCase):
             sCur.execute('RESET enable_seqscan')
             sCur.execute('RESET enable_sort')
             sCur.execute('DROP TABLE ordered')
+
+    # a few rows each, in the order they are inserted: a DOUBLE's zeros, subnormals, extremes, infinities and NaN
+    # (made from float8, the layer reads no text of them), instants equal in different zones
+    FEW = [
+        ('DOUBLE', ['0', '-0', '1', '-0', '0', '-1e-300']),
+        ('DOUBLE', ['4.9e-324', '-4.9e-324', '-0', '2.2250738585072009e-308', '-2.2250738585072014e-308', '0']),
+        ('DOUBLE', ['1.7976931348623157e308', 'inf', '-inf', '-1.7976931348623157e308', '0', 'inf']),
+        ('DOUBLE', ['1', 'nan', '2', '-1', 'nan', '-inf']),
+        ('DOUBLE', ['nan', 'nan', '0', '-0', 'inf', '1']),
+        ('TIMESTAMPTZ(6)', ['2024-01-01 10:00:00.0 +01:00', '2024-01-01 09:00:00.0 +00:00',
+                            '2024-01-01 00:00:00.0 -09:00', '2024-01-01 08:59:59.999999 +00:00',
+                            '2024-01-01 18:00:00.0 +09:00', '2024-01-01 09:00:00.000001 +00:00']),
+        ('TIMETZ(6)', ['10:00:00.0 +01:00', '09:00:00.0 +00:00', '08:59:59.999999 +00:00', '18:00:00.0 +09:00']),
+    ]
+    FLOAT_ONLY = ('nan', 'inf', '-inf', '-0')
+
+    def test_a_few_rows_sort_pair_by_pair_as_the_layer_orders(self):
+        # fewer than seven rows PostgreSQL sorts by insertion, each row moved down past every row the comparison
+        # puts after it: equal values keep the order they came in, and even a NaN, which the layer finds neither
+        # below, above nor equal to anything, lands where the layer's comparison of each pair puts it
+        def order(aType, aLeft, aRight):
+            if aLeft in self.FLOAT_ONLY[:3] or aRight in self.FLOAT_ONLY[:3]:
+                # IEEE's, as the layer compares two DOUBLEs (its less than, then its equal)
+                sLeft, sRight = float(aLeft), float(aRight)
+                return -1 if sLeft < sRight else (0 if sLeft == sRight else 1)
+            sTruth = _gOracle.compareResolved(kind(aType), aLeft, kind(aType), aRight)
+            return -1 if sTruth['<'] else (0 if sTruth['='] else 1)
+
+        sCur = self.mConn.cursor(binary=True)
+        for sType, sTexts in self.FEW:
+            sExpected = list(range(len(sTexts)))
+            for m in range(1, len(sExpected)):
+                l = m
+                while l > 0 and order(sType, sTexts[sExpected[l - 1]], sTexts[sExpected[l]]) > 0:
+                    sExpected[l - 1], sExpected[l] = sExpected[l], sExpected[l - 1]
+                    l -= 1
+            sCur.execute('CREATE TEMPORARY TABLE few (n int4, v %s)' % T[sType][0])
+            for sNumber, sText in enumerate(sTexts):
+                sValue = ("CAST('%s'::float8 AS %s)" % (sText, T[sType][0]) if sText in self.FLOAT_ONLY
+                          else typed(sType, sText))
+                sCur.execute('INSERT INTO few VALUES (%d, %s)' % (sNumber, sValue))
+            with self.subTest(type=sType, values=sTexts):
+                sCur.execute('SELECT n FROM few ORDER BY v')
+                self.assertEqual([r[0] for r in sCur.fetchall()], sExpected)
+                if sType == 'DOUBLE':
+                    # the value alone, held in its Datum, is sorted as a Datum: the same order, image by image
+                    sCur.execute('SELECT n, vel_rules.vpg_send_double(v) FROM few')
+                    sImages = dict((r[0], bytes(r[1])) for r in sCur.fetchall())
+                    sCur.execute('SELECT vel_rules.vpg_send_double(v) FROM (SELECT v FROM few ORDER BY v OFFSET 0) s')
+                    self.assertEqual([bytes(r[0]) for r in sCur.fetchall()], [sImages[n] for n in sExpected])
+            sCur.execute('DROP TABLE few')
 
 
 class GroupingTest(LibraryCase):
