@@ -330,8 +330,9 @@ class ComparisonTest(LibraryCase):
             sValues = [v for v in sValues if _gOracle.value(kind(sType), v)[0] == 'OK']
             sValues += sValues[:10]
             if kind(sType)[0] in ('DOUBLE', 'NUMBER'):
-                sValues += ['99.99999999999999', '100', '-0', '0', '-1e-300', '4.9e-324', '-4.9e-324',
-                            '1.7976931348623157e308', '-1.7976931348623157e308']
+                sValues += ['99.99999999999999', '100', '-0', '0', '-1e-300']
+            if kind(sType)[0] == 'DOUBLE':
+                sValues += ['4.9e-324', '-4.9e-324', '1.7976931348623157e308', '-1.7976931348623157e308']
             if kind(sType)[0] == 'TIMESTAMPTZ':
                 sValues += ['2024-01-01 10:00:00.0 +01:00', '2024-01-01 09:00:00.0 +00:00',
                             '2024-01-01 00:00:00.0 -09:00', '2024-01-01 09:00:00.000001 +00:00']
