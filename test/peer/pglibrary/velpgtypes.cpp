@@ -681,6 +681,20 @@ inline void vpgSortImage( const vpgPair * aPair, Datum aDatum, stlInt64 * aHeld,
     aValue->mBufferSize = (stlInt32)aValue->mLength;
 }
 
+/*
+ * The library's order of two values of a fixed length (held by reference) whose sort keys tie: their images
+ * where they lie, no copy, no length to check.
+ */
+int vpgSortCompareTied( Datum aLeft, Datum aRight, SortSupport aSupport )
+{
+    vpgSortInfo * sInfo = (vpgSortInfo *)aSupport->ssup_extra;
+    stlInt32      sLength = gVpgTypes[sInfo->mPair.mLeft].mLength;
+    dtlDataValue  sLeft = { sInfo->mPair.mLeftType, sLength, sLength, DatumGetPointer( aLeft ) };
+    dtlDataValue  sRight = { sInfo->mPair.mLeftType, sLength, sLength, DatumGetPointer( aRight ) };
+
+    return vpgOrderTiedImages( &sInfo->mPair, &sLeft, &sRight, &sInfo->mErrorStack );
+}
+
 int vpgSortCompare( Datum aLeft, Datum aRight, SortSupport aSupport )
 {
     vpgSortInfo * sInfo = (vpgSortInfo *)aSupport->ssup_extra;
@@ -779,7 +793,15 @@ int vpgSortCompareDouble( Datum aLeft, Datum aRight, SortSupport aSupport )
     {
         return ( sLeft < sRight ) ? -1 : 1;
     }
-    return vpgSortCompare( aLeft, aRight, aSupport );
+    {
+        vpgSortInfo * sInfo = (vpgSortInfo *)aSupport->ssup_extra;
+        float8        sLeftValue = DatumGetFloat8( aLeft );
+        float8        sRightValue = DatumGetFloat8( aRight );
+        dtlDataValue  sLeftImage = { sInfo->mPair.mLeftType, 8, 8, &sLeftValue };
+        dtlDataValue  sRightImage = { sInfo->mPair.mLeftType, 8, 8, &sRightValue };
+
+        return vpgOrderTiedImages( &sInfo->mPair, &sLeftImage, &sRightImage, &sInfo->mErrorStack );
+    }
 }
 
 /* A zoned point in time or an interval unabbreviated (a merge, a sort that keeps no key): its count first too. */
@@ -792,7 +814,7 @@ int vpgSortCompareCount( Datum aLeft, Datum aRight, SortSupport aSupport )
     {
         return ( sLeft < sRight ) ? -1 : 1;
     }
-    return vpgSortCompare( aLeft, aRight, aSupport );
+    return vpgSortCompareTied( aLeft, aRight, aSupport );
 }
 
 bool vpgKeepAbbreviation( int aCount, SortSupport aSupport )
@@ -867,7 +889,7 @@ Datum vpg_sortsupport( PG_FUNCTION_ARGS )
         {
             sSupport->abbrev_converter = vpgLeadingCount;
             sSupport->abbrev_abort = vpgKeepAbbreviation;
-            sSupport->abbrev_full_comparator = vpgSortCompare;
+            sSupport->abbrev_full_comparator = vpgSortCompareTied;
             sSupport->comparator = ssup_datum_signed_cmp;
         }
     }

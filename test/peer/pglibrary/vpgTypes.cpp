@@ -1189,6 +1189,23 @@ stlInt32 vpgOrderImages( const vpgPair * aPair, dtlDataValue * aLeft, dtlDataVal
     return ( sResult != 0 ) ? 0 : 1;
 }
 
+stlInt32 vpgOrderTiedImages( const vpgPair * aPair, dtlDataValue * aLeft, dtlDataValue * aRight,
+                             stlErrorStack * aErrorStack )
+{
+    stlUInt8        sResult = 0;
+    dtlDataValue    sResultValue = { DTL_TYPE_BOOLEAN, 1, 0, &sResult };
+    dtlDataValue  * sArgs[2] = { aLeft, aRight };
+    dtlDataTypeAttr * sAttrs = (dtlDataTypeAttr *)aPair->mAttrs;
+
+    (void)aPair->mFuncs[VPG_OP_EQ]( 2, sArgs, &sResultValue, sAttrs, &gVpgVector, NULL, aErrorStack );
+    if( sResult != 0 )
+    {
+        return 0;
+    }
+    (void)aPair->mFuncs[VPG_OP_LT]( 2, sArgs, &sResultValue, sAttrs, &gVpgVector, NULL, aErrorStack );
+    return ( sResult != 0 ) ? -1 : 1;
+}
+
 stlBool vpgIsImageLength( dtlDataType aType, stlInt64 aLength )
 {
     return vpgPlausibleLength( aType, aLength );
