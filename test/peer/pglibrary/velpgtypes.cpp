@@ -817,6 +817,16 @@ int vpgSortCompareCount( Datum aLeft, Datum aRight, SortSupport aSupport )
     return vpgSortCompareTied( aLeft, aRight, aSupport );
 }
 
+/* The count a zoned value leads with, for the abbreviated sort of a column known to be of such a type. */
+Datum vpgLeadingInstant( Datum aOriginal, SortSupport aSupport )
+{
+    int64 sCount;
+
+    (void)aSupport;
+    std::memcpy( &sCount, DatumGetPointer( aOriginal ), sizeof( sCount ) );
+    return Int64GetDatum( sCount );
+}
+
 bool vpgKeepAbbreviation( int aCount, SortSupport aSupport )
 {
     (void)aCount; (void)aSupport;
@@ -887,7 +897,8 @@ Datum vpg_sortsupport( PG_FUNCTION_ARGS )
         sSupport->comparator = vpgSortCompareCount;
         if( sSupport->abbreviate )
         {
-            sSupport->abbrev_converter = vpgLeadingCount;
+            sSupport->abbrev_converter = ( ( sType == VPG_TIMESTAMPTZ ) || ( sType == VPG_TIMETZ ) ) ?
+                                         vpgLeadingInstant : vpgLeadingCount;
             sSupport->abbrev_abort = vpgKeepAbbreviation;
             sSupport->abbrev_full_comparator = vpgSortCompareTied;
             sSupport->comparator = ssup_datum_signed_cmp;
