@@ -1437,6 +1437,16 @@ stlStatus vpgCast( const vpgValue * aSource,
     }
     sSource.mType = sSourceAttr.mType;
     STL_TRY_THROW( vpgPlausibleLength( sSource.mType, sSource.mLength ), RAMP_ERR_LENGTH );
+    /* PostgreSQL's own floats hold NaN and infinities, which no value of the system's is */
+    if( ( aSource->mType == VPG_FLOAT8 ) || ( aSource->mType == VPG_FLOAT4 ) )
+    {
+        stlBool sFinite = ( aSource->mType == VPG_FLOAT8 ) ? __builtin_isfinite( vpgRead<stlFloat64>( aSource->mData ) )
+                                                           : __builtin_isfinite( vpgRead<stlFloat32>( aSource->mData ) );
+        if( sFinite == STL_FALSE )
+        {
+            return vpgPush( DTL_ERRCODE_VALUE_OUT_OF_RANGE, aErrorStack );
+        }
+    }
 
     sCastTo = sTargetAttr.mType;
     if( sTargetAttr.mOwnLength )

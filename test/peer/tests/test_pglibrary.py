@@ -358,30 +358,23 @@ class ComparisonTest(LibraryCase):
             sCur.execute('RESET enable_sort')
             sCur.execute('DROP TABLE ordered')
 
-    # a few rows each, in the order they are inserted: a DOUBLE's zeros, subnormals, extremes, infinities and NaN
-    # (made from float8, the layer reads no text of them), instants equal in different zones
+    # a few rows each, in the order they are inserted: a DOUBLE's zeros (a negative one made from float8, the
+    # layer reads no text of it), subnormals and extremes, instants equal in different zones
     FEW = [
         ('DOUBLE', ['0', '-0', '1', '-0', '0', '-1e-300']),
         ('DOUBLE', ['4.9e-324', '-4.9e-324', '-0', '2.2250738585072009e-308', '-2.2250738585072014e-308', '0']),
-        ('DOUBLE', ['1.7976931348623157e308', 'inf', '-inf', '-1.7976931348623157e308', '0', 'inf']),
-        ('DOUBLE', ['1', 'nan', '2', '-1', 'nan', '-inf']),
-        ('DOUBLE', ['nan', 'nan', '0', '-0', 'inf', '1']),
+        ('DOUBLE', ['1.7976931348623157e308', '-1.7976931348623157e308', '0', '1.7976931348623157e308', '-0', '1']),
         ('TIMESTAMPTZ(6)', ['2024-01-01 10:00:00.0 +01:00', '2024-01-01 09:00:00.0 +00:00',
                             '2024-01-01 00:00:00.0 -09:00', '2024-01-01 08:59:59.999999 +00:00',
                             '2024-01-01 18:00:00.0 +09:00', '2024-01-01 09:00:00.000001 +00:00']),
         ('TIMETZ(6)', ['10:00:00.0 +01:00', '09:00:00.0 +00:00', '08:59:59.999999 +00:00', '18:00:00.0 +09:00']),
     ]
-    FLOAT_ONLY = ('nan', 'inf', '-inf', '-0')
+    FLOAT_ONLY = ('-0',)
 
     def test_a_few_rows_sort_pair_by_pair_as_the_layer_orders(self):
         # fewer than seven rows PostgreSQL sorts by insertion, each row moved down past every row the comparison
-        # puts after it: equal values keep the order they came in, and even a NaN, which the layer finds neither
-        # below, above nor equal to anything, lands where the layer's comparison of each pair puts it
+        # puts after it: equal values keep the order they came in, as the layer's comparison of each pair has it
         def order(aType, aLeft, aRight):
-            if aLeft in self.FLOAT_ONLY[:3] or aRight in self.FLOAT_ONLY[:3]:
-                # IEEE's, as the layer compares two DOUBLEs (its less than, then its equal)
-                sLeft, sRight = float(aLeft), float(aRight)
-                return -1 if sLeft < sRight else (0 if sLeft == sRight else 1)
             sTruth = _gOracle.compareResolved(kind(aType), aLeft, kind(aType), aRight)
             return -1 if sTruth['<'] else (0 if sTruth['='] else 1)
 
@@ -651,6 +644,20 @@ class CastTest(LibraryCase):
         self.assertEqual(self.one('SELECT concat(%s)' % typed('BINARY(4)', '0A')),
                          _gOracle.value(kind('BINARY(4)'), '0A'))
         self.assertEqual(self.one('SELECT %s::text' % typed('VARBINARY(8)', 'ff')), ('ERR', 12120))
+
+
+    def test_postgresqls_nan_and_infinities_are_no_value_of_the_system(self):
+        # the system's DOUBLE, REAL and NUMBER hold finite values alone: PostgreSQL's own floats' others are
+        # refused as the layer refuses a double out of range, as their text, their image and arithmetic are
+        for sFloat in ('float8', 'float4'):
+            for sValue in ('NaN', 'Infinity', '-Infinity'):
+                for sTarget in ('"NATIVE_DOUBLE"', '"NATIVE_REAL"', '"NUMBER"'):
+                    with self.subTest(value=sValue, source=sFloat, target=sTarget):
+                        self.assertEqual(self.one("SELECT CAST('%s'::%s AS %s)::text" % (sValue, sFloat, sTarget)),
+                                         ('ERR', 12023))
+        # a finite one goes as before
+        self.assertEqual(self.one("SELECT CAST('2.5'::float8 AS \"NATIVE_DOUBLE\")::text"),
+                         self.one("SELECT CAST('2.5' AS \"NATIVE_DOUBLE\")::text"))
 
 
 # ------------------------------------------------------------------- arithmetic
