@@ -159,6 +159,21 @@ void Compare( const vpgValue * aLeft, const vpgValue * aRight )
     {
         FUZZ_CHECK( sReversed == -sOrder );
     }
+    if( aLeft->mType == aRight->mType )
+    {
+        /* a sort's two roads to the order of two images, the one for tied keys asking equality first */
+        vpgPair sPair;
+        if( vpgPreparePair( aLeft->mType, aRight->mType, &sPair, &sErrorStack ) == STL_SUCCESS && sPair.mDirect &&
+            vpgIsImageLength( sPair.mLeftType, aLeft->mLength ) &&
+            vpgIsImageLength( sPair.mRightType, aRight->mLength ) )
+        {
+            dtlDataValue sLeft = { sPair.mLeftType, (stlInt32)aLeft->mLength, aLeft->mLength, (void *)aLeft->mData };
+            dtlDataValue sRight = { sPair.mRightType, (stlInt32)aRight->mLength, aRight->mLength,
+                                    (void *)aRight->mData };
+            FUZZ_CHECK( vpgOrderImages( &sPair, &sLeft, &sRight, &sErrorStack ) == sOrder );
+            FUZZ_CHECK( vpgOrderTiedImages( &sPair, &sLeft, &sRight, &sErrorStack ) == sOrder );
+        }
+    }
 }
 
 /* Values a family finds equal hash alike: the families' hash keys of two equal values are the same bytes. */

@@ -681,6 +681,20 @@ inline void vpgSortImage( const vpgPair * aPair, Datum aDatum, stlInt64 * aHeld,
     aValue->mBufferSize = (stlInt32)aValue->mLength;
 }
 
+/*
+ * The library's order of two values of a fixed length (held by reference) whose sort keys tie: their images
+ * where they lie, no copy, no length to check.
+ */
+int vpgSortCompareTied( Datum aLeft, Datum aRight, SortSupport aSupport )
+{
+    vpgSortInfo * sInfo = (vpgSortInfo *)aSupport->ssup_extra;
+    stlInt32      sLength = gVpgTypes[sInfo->mPair.mLeft].mLength;
+    dtlDataValue  sLeft = { sInfo->mPair.mLeftType, sLength, sLength, DatumGetPointer( aLeft ) };
+    dtlDataValue  sRight = { sInfo->mPair.mLeftType, sLength, sLength, DatumGetPointer( aRight ) };
+
+    return vpgOrderTiedImages( &sInfo->mPair, &sLeft, &sRight, &sInfo->mErrorStack );
+}
+
 int vpgSortCompare( Datum aLeft, Datum aRight, SortSupport aSupport )
 {
     vpgSortInfo * sInfo = (vpgSortInfo *)aSupport->ssup_extra;
@@ -694,8 +708,8 @@ int vpgSortCompare( Datum aLeft, Datum aRight, SortSupport aSupport )
 
     vpgSortImage( &sInfo->mPair, aLeft, &sLeftHeld, &sLeft, &sLeftCopy );
     vpgSortImage( &sInfo->mPair, aRight, &sRightHeld, &sRight, &sRightCopy );
-    /* a value held in its Datum has its type's length by construction */
-    if( !gVpgTypes[sInfo->mPair.mLeft].mByValue &&
+    /* a value held in its Datum or of a fixed length has its type's length by construction */
+    if( ( gVpgTypes[sInfo->mPair.mLeft].mLength < 0 ) &&
         ( !vpgIsImageLength( sLeft.mType, sLeft.mLength ) || !vpgIsImageLength( sRight.mType, sRight.mLength ) ) )
     {
         stlErrorStack sErrorStack;
@@ -747,6 +761,68 @@ Datum vpgLeadingCount( Datum aOriginal, SortSupport aSupport )
         sTotal = ( sTotal > PG_INT64_MAX ) ? PG_INT64_MAX : ( ( sTotal < PG_INT64_MIN ) ? PG_INT64_MIN : sTotal );
         return Int64GetDatum( (int64)sTotal );
     }
+    std::memcpy( &sCount, DatumGetPointer( aOriginal ), sizeof( sCount ) );
+    return Int64GetDatum( sCount );
+}
+
+/*
+ * A DOUBLE sorts first by its bits made a signed count (negative values' magnitude bits turned over, -0 made 0):
+ * two such counts differ only where the values differ, and in the order IEEE puts them.  The library finds a
+ * NaN neither below, above nor equal to any value, which no count can show: a NaN is always put in order by the
+ * library's comparison itself, as are values whose counts tie.
+ */
+inline bool vpgDoubleCount( Datum aDatum, int64 * aCount )
+{
+    int64 sBits = DatumGetInt64( aDatum );
+    int64 sMagnitude = sBits & PG_INT64_MAX;
+
+    if( sMagnitude > (int64)0x7FF0000000000000 )
+    {
+        return false;
+    }
+    *aCount = ( sMagnitude == 0 ) ? 0 : ( ( sBits < 0 ) ? ( sBits ^ PG_INT64_MAX ) : sBits );
+    return true;
+}
+
+int vpgSortCompareDouble( Datum aLeft, Datum aRight, SortSupport aSupport )
+{
+    int64 sLeft;
+    int64 sRight;
+
+    if( vpgDoubleCount( aLeft, &sLeft ) && vpgDoubleCount( aRight, &sRight ) && ( sLeft != sRight ) )
+    {
+        return ( sLeft < sRight ) ? -1 : 1;
+    }
+    {
+        vpgSortInfo * sInfo = (vpgSortInfo *)aSupport->ssup_extra;
+        float8        sLeftValue = DatumGetFloat8( aLeft );
+        float8        sRightValue = DatumGetFloat8( aRight );
+        dtlDataValue  sLeftImage = { sInfo->mPair.mLeftType, 8, 8, &sLeftValue };
+        dtlDataValue  sRightImage = { sInfo->mPair.mLeftType, 8, 8, &sRightValue };
+
+        return vpgOrderTiedImages( &sInfo->mPair, &sLeftImage, &sRightImage, &sInfo->mErrorStack );
+    }
+}
+
+/* A zoned point in time or an interval unabbreviated (a merge, a sort that keeps no key): its count first too. */
+int vpgSortCompareCount( Datum aLeft, Datum aRight, SortSupport aSupport )
+{
+    int64 sLeft = DatumGetInt64( vpgLeadingCount( aLeft, aSupport ) );
+    int64 sRight = DatumGetInt64( vpgLeadingCount( aRight, aSupport ) );
+
+    if( sLeft != sRight )
+    {
+        return ( sLeft < sRight ) ? -1 : 1;
+    }
+    return vpgSortCompareTied( aLeft, aRight, aSupport );
+}
+
+/* The count a zoned value leads with, for the abbreviated sort of a column known to be of such a type. */
+Datum vpgLeadingInstant( Datum aOriginal, SortSupport aSupport )
+{
+    int64 sCount;
+
+    (void)aSupport;
     std::memcpy( &sCount, DatumGetPointer( aOriginal ), sizeof( sCount ) );
     return Int64GetDatum( sCount );
 }
@@ -810,13 +886,23 @@ Datum vpg_sortsupport( PG_FUNCTION_ARGS )
         /* the whole value is the signed count the library compares: PostgreSQL's own sort of such counts */
         sSupport->comparator = ssup_datum_signed_cmp;
     }
-    else if( sSupport->abbreviate && ( ( sType == VPG_TIMESTAMPTZ ) || ( sType == VPG_TIMETZ ) ||
-                                       ( sType == VPG_INTERVAL_YM ) || ( sType == VPG_INTERVAL_DS ) ) )
+    else if( sType == VPG_DOUBLE )
     {
-        sSupport->abbrev_converter = vpgLeadingCount;
-        sSupport->abbrev_abort = vpgKeepAbbreviation;
-        sSupport->abbrev_full_comparator = vpgSortCompare;
-        sSupport->comparator = ssup_datum_signed_cmp;
+        /* held in its Datum, so never abbreviated: a NaN's order is the library's only through the comparator */
+        sSupport->comparator = vpgSortCompareDouble;
+    }
+    else if( ( sType == VPG_TIMESTAMPTZ ) || ( sType == VPG_TIMETZ ) || ( sType == VPG_INTERVAL_YM ) ||
+             ( sType == VPG_INTERVAL_DS ) )
+    {
+        sSupport->comparator = vpgSortCompareCount;
+        if( sSupport->abbreviate )
+        {
+            sSupport->abbrev_converter = ( ( sType == VPG_TIMESTAMPTZ ) || ( sType == VPG_TIMETZ ) ) ?
+                                         vpgLeadingInstant : vpgLeadingCount;
+            sSupport->abbrev_abort = vpgKeepAbbreviation;
+            sSupport->abbrev_full_comparator = vpgSortCompareTied;
+            sSupport->comparator = ssup_datum_signed_cmp;
+        }
     }
     else if( sSupport->abbreviate && ( ( sType == VPG_CHAR ) || ( sType == VPG_VARCHAR ) ||
                                        ( sType == VPG_LONGVARCHAR ) || ( sType == VPG_BINARY ) ||

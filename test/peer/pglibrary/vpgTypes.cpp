@@ -1173,20 +1173,43 @@ stlStatus vpgOrderPair( const vpgPair  * aPair,
     return STL_FAILURE;
 }
 
-stlInt32 vpgOrderImages( const vpgPair * aPair, dtlDataValue * aLeft, dtlDataValue * aRight, stlErrorStack * aErrorStack )
+namespace
+{
+
+/* The order from the pair's built-ins, asking less than or equality first: the answer is the same either way. */
+inline stlInt32 vpgOrderAsking( const vpgPair * aPair, stlInt32 aFirst, dtlDataValue * aLeft, dtlDataValue * aRight,
+                                stlErrorStack * aErrorStack )
 {
     stlUInt8        sResult = 0;
     dtlDataValue    sResultValue = { DTL_TYPE_BOOLEAN, 1, 0, &sResult };
     dtlDataValue  * sArgs[2] = { aLeft, aRight };
     dtlDataTypeAttr * sAttrs = (dtlDataTypeAttr *)aPair->mAttrs;
 
-    (void)aPair->mFuncs[VPG_OP_LT]( 2, sArgs, &sResultValue, sAttrs, &gVpgVector, NULL, aErrorStack );
+    (void)aPair->mFuncs[aFirst]( 2, sArgs, &sResultValue, sAttrs, &gVpgVector, NULL, aErrorStack );
     if( sResult != 0 )
     {
-        return -1;
+        return ( aFirst == VPG_OP_LT ) ? -1 : 0;
     }
-    (void)aPair->mFuncs[VPG_OP_EQ]( 2, sArgs, &sResultValue, sAttrs, &gVpgVector, NULL, aErrorStack );
-    return ( sResult != 0 ) ? 0 : 1;
+    (void)aPair->mFuncs[( aFirst == VPG_OP_LT ) ? VPG_OP_EQ : VPG_OP_LT]( 2, sArgs, &sResultValue, sAttrs,
+                                                                          &gVpgVector, NULL, aErrorStack );
+    if( sResult != 0 )
+    {
+        return ( aFirst == VPG_OP_LT ) ? 0 : -1;
+    }
+    return 1;
+}
+
+} // namespace
+
+stlInt32 vpgOrderImages( const vpgPair * aPair, dtlDataValue * aLeft, dtlDataValue * aRight, stlErrorStack * aErrorStack )
+{
+    return vpgOrderAsking( aPair, VPG_OP_LT, aLeft, aRight, aErrorStack );
+}
+
+stlInt32 vpgOrderTiedImages( const vpgPair * aPair, dtlDataValue * aLeft, dtlDataValue * aRight,
+                             stlErrorStack * aErrorStack )
+{
+    return vpgOrderAsking( aPair, VPG_OP_EQ, aLeft, aRight, aErrorStack );
 }
 
 stlBool vpgIsImageLength( dtlDataType aType, stlInt64 aLength )
@@ -1414,6 +1437,16 @@ stlStatus vpgCast( const vpgValue * aSource,
     }
     sSource.mType = sSourceAttr.mType;
     STL_TRY_THROW( vpgPlausibleLength( sSource.mType, sSource.mLength ), RAMP_ERR_LENGTH );
+    /* PostgreSQL's own floats hold NaN and infinities, which no value of the system's is */
+    if( ( aSource->mType == VPG_FLOAT8 ) || ( aSource->mType == VPG_FLOAT4 ) )
+    {
+        stlBool sFinite = ( aSource->mType == VPG_FLOAT8 ) ? __builtin_isfinite( vpgRead<stlFloat64>( aSource->mData ) )
+                                                           : __builtin_isfinite( vpgRead<stlFloat32>( aSource->mData ) );
+        if( sFinite == STL_FALSE )
+        {
+            return vpgPush( DTL_ERRCODE_VALUE_OUT_OF_RANGE, aErrorStack );
+        }
+    }
 
     sCastTo = sTargetAttr.mType;
     if( sTargetAttr.mOwnLength )

@@ -183,6 +183,9 @@ stlStatus vpgOrderPair( const vpgPair  * aPair,
  */
 stlInt32  vpgOrderImages( const vpgPair * aPair, dtlDataValue * aLeft, dtlDataValue * aRight,
                           stlErrorStack * aErrorStack );
+/* The same order, equality asked first: for values whose sort keys tie, which are most often equal. */
+stlInt32  vpgOrderTiedImages( const vpgPair * aPair, dtlDataValue * aLeft, dtlDataValue * aRight,
+                              stlErrorStack * aErrorStack );
 stlBool   vpgIsImageLength( dtlDataType aType, stlInt64 aLength );
 stlStatus vpgCompare( const vpgValue * aLeft,
                       const vpgValue * aRight,

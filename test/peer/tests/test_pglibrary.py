@@ -331,6 +331,11 @@ class ComparisonTest(LibraryCase):
             sValues += sValues[:10]
             if kind(sType)[0] in ('DOUBLE', 'NUMBER'):
                 sValues += ['99.99999999999999', '100', '-0', '0', '-1e-300']
+            if kind(sType)[0] == 'DOUBLE':
+                sValues += ['4.9e-324', '-4.9e-324', '1.7976931348623157e308', '-1.7976931348623157e308']
+            if kind(sType)[0] == 'TIMESTAMPTZ':
+                sValues += ['2024-01-01 10:00:00.0 +01:00', '2024-01-01 09:00:00.0 +00:00',
+                            '2024-01-01 00:00:00.0 -09:00', '2024-01-01 09:00:00.000001 +00:00']
 
             def order(aLeft, aRight):
                 sTruth = _gOracle.compareResolved(kind(sType), aLeft, kind(sType), aRight)
@@ -352,6 +357,50 @@ class ComparisonTest(LibraryCase):
             sCur.execute('RESET enable_seqscan')
             sCur.execute('RESET enable_sort')
             sCur.execute('DROP TABLE ordered')
+
+    # a few rows each, in the order they are inserted: a DOUBLE's zeros (a negative one made from float8, the
+    # layer reads no text of it), subnormals and extremes, instants equal in different zones
+    FEW = [
+        ('DOUBLE', ['0', '-0', '1', '-0', '0', '-1e-300']),
+        ('DOUBLE', ['4.9e-324', '-4.9e-324', '-0', '2.2250738585072009e-308', '-2.2250738585072014e-308', '0']),
+        ('DOUBLE', ['1.7976931348623157e308', '-1.7976931348623157e308', '0', '1.7976931348623157e308', '-0', '1']),
+        ('TIMESTAMPTZ(6)', ['2024-01-01 10:00:00.0 +01:00', '2024-01-01 09:00:00.0 +00:00',
+                            '2024-01-01 00:00:00.0 -09:00', '2024-01-01 08:59:59.999999 +00:00',
+                            '2024-01-01 18:00:00.0 +09:00', '2024-01-01 09:00:00.000001 +00:00']),
+        ('TIMETZ(6)', ['10:00:00.0 +01:00', '09:00:00.0 +00:00', '08:59:59.999999 +00:00', '18:00:00.0 +09:00']),
+    ]
+    FLOAT_ONLY = ('-0',)
+
+    def test_a_few_rows_sort_pair_by_pair_as_the_layer_orders(self):
+        # fewer than seven rows PostgreSQL sorts by insertion, each row moved down past every row the comparison
+        # puts after it: equal values keep the order they came in, as the layer's comparison of each pair has it
+        def order(aType, aLeft, aRight):
+            sTruth = _gOracle.compareResolved(kind(aType), aLeft, kind(aType), aRight)
+            return -1 if sTruth['<'] else (0 if sTruth['='] else 1)
+
+        sCur = self.mConn.cursor(binary=True)
+        for sType, sTexts in self.FEW:
+            sExpected = list(range(len(sTexts)))
+            for m in range(1, len(sExpected)):
+                l = m
+                while l > 0 and order(sType, sTexts[sExpected[l - 1]], sTexts[sExpected[l]]) > 0:
+                    sExpected[l - 1], sExpected[l] = sExpected[l], sExpected[l - 1]
+                    l -= 1
+            sCur.execute('CREATE TEMPORARY TABLE few (n int4, v %s)' % T[sType][0])
+            for sNumber, sText in enumerate(sTexts):
+                sValue = ("CAST('%s'::float8 AS %s)" % (sText, T[sType][0]) if sText in self.FLOAT_ONLY
+                          else typed(sType, sText))
+                sCur.execute('INSERT INTO few VALUES (%d, %s)' % (sNumber, sValue))
+            with self.subTest(type=sType, values=sTexts):
+                sCur.execute('SELECT n FROM few ORDER BY v')
+                self.assertEqual([r[0] for r in sCur.fetchall()], sExpected)
+                if sType == 'DOUBLE':
+                    # the value alone, held in its Datum, is sorted as a Datum: the same order, image by image
+                    sCur.execute('SELECT n, vel_rules.vpg_send_double(v) FROM few')
+                    sImages = dict((r[0], bytes(r[1])) for r in sCur.fetchall())
+                    sCur.execute('SELECT vel_rules.vpg_send_double(v) FROM (SELECT v FROM few ORDER BY v OFFSET 0) s')
+                    self.assertEqual([bytes(r[0]) for r in sCur.fetchall()], [sImages[n] for n in sExpected])
+            sCur.execute('DROP TABLE few')
 
 
 class GroupingTest(LibraryCase):
@@ -595,6 +644,20 @@ class CastTest(LibraryCase):
         self.assertEqual(self.one('SELECT concat(%s)' % typed('BINARY(4)', '0A')),
                          _gOracle.value(kind('BINARY(4)'), '0A'))
         self.assertEqual(self.one('SELECT %s::text' % typed('VARBINARY(8)', 'ff')), ('ERR', 12120))
+
+
+    def test_postgresqls_nan_and_infinities_are_no_value_of_the_system(self):
+        # the system's DOUBLE, REAL and NUMBER hold finite values alone: PostgreSQL's own floats' others are
+        # refused as the layer refuses a double out of range, as their text, their image and arithmetic are
+        for sFloat in ('float8', 'float4'):
+            for sValue in ('NaN', 'Infinity', '-Infinity'):
+                for sTarget in ('"NATIVE_DOUBLE"', '"NATIVE_REAL"', '"NUMBER"'):
+                    with self.subTest(value=sValue, source=sFloat, target=sTarget):
+                        self.assertEqual(self.one("SELECT CAST('%s'::%s AS %s)::text" % (sValue, sFloat, sTarget)),
+                                         ('ERR', 12023))
+        # a finite one goes as before
+        self.assertEqual(self.one("SELECT CAST('2.5'::float8 AS \"NATIVE_DOUBLE\")::text"),
+                         self.one("SELECT CAST('2.5' AS \"NATIVE_DOUBLE\")::text"))
 
 
 # ------------------------------------------------------------------- arithmetic
