@@ -544,12 +544,21 @@ class DemoCluster(Cluster):
         return said, self.make_store(SETUP_ROLE, setup)
 
 
-def keep(args):
+def _locked(args):
+    """The demo's cluster of args.folder with its data folder's lock held (args.lock_fd: the demo's own
+    descriptor of it), or None when another demo holds it (said on standard error)."""
     cluster = DemoCluster(args.folder)
     try:
         cluster.lock(held=args.lock_fd)
     except Refused as e:
         print(e, file=sys.stderr)
+        return None
+    return cluster
+
+
+def keep(args):
+    cluster = _locked(args)
+    if cluster is None:
         return HELD
     stopping = []
 
@@ -644,11 +653,8 @@ def _parent_of(pid):
 
 def stop(args):
     """Stops the cluster of a demo whose keeper is gone, holding the data folder's lock as keep does."""
-    cluster = DemoCluster(args.folder)
-    try:
-        cluster.lock(held=args.lock_fd)
-    except Refused as e:
-        print(e, file=sys.stderr)
+    cluster = _locked(args)
+    if cluster is None:
         return HELD
     cluster.stop()
     return 0
