@@ -899,16 +899,6 @@ def install(aCursor, aRole):
     return True
 
 
-def installOn(aConn, aRole):
-    """install, by the set-up role of aConn (a connection to the store's database), in one transaction;
-    aRole the store's role as PostgreSQL keeps its name."""
-    with pgstore.oneTransaction(aConn), aConn.cursor() as sCursor:
-        sCursor.execute("SET LOCAL client_min_messages = 'warning'")
-        # one set-up at a time: a second waits for the first's, and finds it made
-        sCursor.execute('SELECT pg_catalog.pg_advisory_xact_lock(hashtext($1))', [SCHEMA])
-        return install(sCursor, aRole)
-
-
 def keepViewText(aCursor, aPgView, aText):
     """Keeps the system's text of a view's query with the view (PostgreSQL keeps only its own
     reading of it): as the comment of the view's rule, which goes with the view. The view is found
