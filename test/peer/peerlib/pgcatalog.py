@@ -48,13 +48,16 @@ SCHEMA = 'vel_dictionary'
 _INTERVAL_LEADING = 2
 
 
-def systemType(aOid, aTypmod, aDomain=None):
+def systemType(aOid, aTypmod, aDomain=None, aModule=None):
     """The system's declared type of a store column of PostgreSQL's type aOid and modifier aTypmod
-    (the base type's, for a domain) and of the store's domain aDomain, by the store's table of types;
-    None for a type the system has no name for."""
-    if aDomain is None and aOid in _LONG:
+    (the base type's, for a domain) and of the store's domain aDomain, or of the module's type aModule
+    (pgtypes.MODULE_TYPES), by the store's table of types; None for a type the system has no name for."""
+    if aModule is not None:
+        sColumn = pgtypes.moduleColumn(aModule, aTypmod)
+    elif aDomain is None and aOid in _LONG:
         return _LONG[aOid]          # no value decides: the column is declared long
-    sColumn = pgtypes.resultColumn('', aOid, aTypmod, aDomain, [])
+    else:
+        sColumn = pgtypes.resultColumn('', aOid, aTypmod, aDomain, [])
     if sColumn is None:
         return None
     sType, sPrecision, sScale, sUnit, sIndicator = sColumn
@@ -92,10 +95,50 @@ def _image(aType, aPrecision='NULL', aScale='NULL', aUnit=0, aIndicator=0):
     return 'ARRAY[%d, %s, %s, %d, %s]' % (aType, aPrecision, aScale, aUnit, aIndicator)
 
 
+def _moduleCases():
+    """The image array of a column of the module's types (b.own its name), as pgtypes.moduleColumn reads
+    their modifiers."""
+    sOut = []
+    sNone = 'b.mod < 0'
+    for sName, sType in pgtypes.MODULE_TYPES.items():
+        sOwn = "b.own = '%s'" % sName
+        if sType == im.NUMBER:
+            sOut += ['WHEN %s AND %s THEN %s' % (sOwn, sNone, _image(im.NUMBER, '38')),
+                     'WHEN %s AND b.mod & %d <> 0 THEN %s' % (sOwn, pgtypes.MODULE_FLOAT,
+                                                             _image(im.FLOAT, 'b.mod & 65535')),
+                     'WHEN %s THEN %s' % (sOwn, _image(im.NUMBER, 'b.mod >> 8', '(b.mod & 255) - 128'))]
+        elif sType in (im.CHARACTER, im.VARCHAR, im.BINARY, im.VARBINARY):
+            sWidest, _, _, sUnit, _ = pgtypes.moduleColumn(sName, -1)
+            sOut += ['WHEN %s AND %s THEN %s' % (sOwn, sNone, _image(sType, str(sWidest), 'NULL', sUnit))]
+            if sUnit:
+                sOut += ['WHEN %s AND b.mod & %d <> 0 THEN %s' % (sOwn, pgtypes.MODULE_OCTETS, _image(
+                    sType, 'b.mod & %d' % (pgtypes.MODULE_OCTETS - 1), 'NULL', 2))]
+            sOut += ['WHEN %s THEN %s' % (sOwn, _image(sType, 'b.mod', 'NULL', sUnit))]
+        elif sType in (im.TIME, im.TIMESTAMP, im.TIME_TZ, im.TIMESTAMP_TZ):
+            sOut += ['WHEN %s THEN %s' % (sOwn, _image(sType, 'CASE WHEN b.mod BETWEEN 0 AND 6 THEN b.mod ELSE 6 END'))]
+        elif sType in (im.INTERVAL_YM, im.INTERVAL_DS):
+            _, sLead, sScale, _, sIndicator = pgtypes.moduleColumn(sName, -1)
+            sOut += ['WHEN %s THEN ARRAY[%d, CASE WHEN %s THEN %d ELSE (b.mod >> 4) & 15 END, CASE WHEN iq.seconds '
+                     'THEN CASE WHEN %s THEN %s ELSE b.mod & 15 END END, 0, iq.indicator]' % (
+                         sOwn, sType, sNone, sLead, sNone, 'NULL' if sScale is None else sScale)]
+        else:
+            sOut += ['WHEN %s THEN %s' % (sOwn, _image(sType))]
+    return sOut
+
+
+def _moduleIndicator():
+    """The SQL of the interval indicator of a column of the module's interval types (b.own, b.mod), else
+    NULL."""
+    return ("CASE WHEN b.own IN ('INTERVAL YEAR TO MONTH', 'INTERVAL DAY TO SECOND') THEN CASE WHEN b.mod >= 0 "
+            "THEN b.mod >> 8 WHEN b.own = 'INTERVAL YEAR TO MONTH' THEN %d ELSE %d END END"
+            % (im.INTERVAL_INDICATORS['YEAR TO MONTH'], im.INTERVAL_INDICATORS['DAY TO SECOND']))
+
+
 def _imageCase():
     """The SQL of the image array, over b.base, b.mod, b.dom, b.pre and b.digits (a domain's name without
-    the digits it ends with, and those digits) and iq (_intervalQualifiers)."""
-    sOut = ["CASE WHEN b.dom = '%s' THEN %s" % (pgtypes.DATE_DOMAIN, _image(im.DATE))]
+    the digits it ends with, and those digits), b.own (the module's type's name, or NULL) and iq
+    (_intervalQualifiers)."""
+    sOut = ["CASE WHEN b.dom = '%s' THEN %s" % (pgtypes.DATE_DOMAIN, _image(im.DATE))] + _moduleCases()
     for sDomain, sType in ((pgtypes.ZONED_DOMAIN, im.TIMESTAMP_TZ), (pgtypes.ZONED_TIME_DOMAIN, im.TIME_TZ)):
         sOut.append("WHEN b.pre = %s AND b.digits IN ('0', '1', '2', '3', '4', '5', '6') THEN %s"
                     % (_prefix(sDomain), _image(sType, 'b.digits::int4')))
@@ -150,6 +193,9 @@ def _intervalQualifiers():
         "(%d, '%s', %d, %s)" % (b, q, i, str(e).lower()) for b, q, i, e in _qualifierRows())
 
 
+_MODULE_NAMESPACE = "(SELECT n.oid FROM pg_catalog.pg_namespace n WHERE n.nspname = '%s')" % pgtypes.MODULE_SCHEMA
+
+
 def _known():
     """The SQL of whether a column (pg_attribute a of pg_type t) is of a type the system has a name for: what
     _imageCase reads as an image type."""
@@ -159,10 +205,12 @@ def _known():
         pgtypes.OID_NUMERIC, pgtypes.OID_BPCHAR, pgtypes.OID_VARCHAR, pgtypes.OID_TEXT, pgtypes.OID_UNKNOWN,
         pgtypes.OID_BYTEA, pgtypes.OID_DATE})
     sBits = sorted({b for b, _, _, _ in _qualifierRows()})
-    return ("(%s IN (%s) OR (%s = %d AND (%s < 0 OR ((%s) >> 16) & 32767 IN (%s))) OR (t.typtype = 'd' "
+    return ("(%s IN (%s) OR (t.typtype = 'b' AND t.typnamespace = %s AND t.typname IN (%s)) OR "
+            "(%s = %d AND (%s < 0 OR ((%s) >> 16) & 32767 IN (%s))) OR (t.typtype = 'd' "
             "AND rtrim(t.typname, '0123456789') IN (%s, %s) AND substr(t.typname, length(rtrim(t.typname, "
             "'0123456789')) + 1) IN ('0', '1', '2', '3', '4', '5', '6')))" % (
-                sBase, ', '.join(map(str, sOids)), sBase, pgtypes.OID_INTERVAL, sMod, sMod,
+                sBase, ', '.join(map(str, sOids)), _MODULE_NAMESPACE,
+                ', '.join("'%s'" % n for n in pgtypes.MODULE_TYPES), sBase, pgtypes.OID_INTERVAL, sMod, sMod,
                 ', '.join(map(str, sBits)), _prefix(pgtypes.ZONED_DOMAIN), _prefix(pgtypes.ZONED_TIME_DOMAIN)))
 
 
@@ -364,6 +412,7 @@ def _typesOf(aRelid):
                        CASE WHEN t.typtype = 'd' THEN t.typbasetype ELSE a.atttypid END AS base,
                        CASE WHEN t.typtype = 'd' THEN t.typtypmod ELSE a.atttypmod END AS mod,
                        CASE WHEN t.typtype = 'd' THEN t.typname::text END AS dom,
+                       CASE WHEN t.typtype = 'b' AND t.typnamespace = {module} THEN t.typname::text END AS own,
                        CASE WHEN t.typtype = 'd' THEN rtrim(t.typname, '0123456789') END AS pre,
                        CASE WHEN t.typtype = 'd' THEN substr(t.typname, length(rtrim(t.typname, '0123456789')) + 1)
                        END AS digits
@@ -371,11 +420,14 @@ def _typesOf(aRelid):
                   JOIN pg_catalog.pg_type t ON t.oid = a.atttypid
                  WHERE a.attrelid = {relid} AND a.attnum > 0 AND NOT a.attisdropped
                 OFFSET 0) b
-          LEFT JOIN {qualifiers} ON iq.bits = CASE WHEN b.mod >= 0 THEN (b.mod >> 16) & 32767 ELSE 0 END
+          LEFT JOIN {qualifiers} ON CASE WHEN b.own IS NULL
+                                         THEN iq.bits = CASE WHEN b.mod >= 0 THEN (b.mod >> 16) & 32767 ELSE 0 END
+                                         ELSE iq.bits <> 0 AND iq.indicator = {indicator} END
         OFFSET 0) i0
   CROSS JOIN LATERAL (SELECT i0.attnum, i0.qualifier, i0.a[1] AS t, i0.a[2] AS p, i0.a[3] AS s, i0.a[4] AS u,
                              i0.a[5] AS ind) i
-  {fields})""".format(image=_imageCase(), relid=aRelid, qualifiers=_intervalQualifiers(), fields=_typeFields())
+  {fields})""".format(image=_imageCase(), relid=aRelid, qualifiers=_intervalQualifiers(), fields=_typeFields(),
+                      module=_MODULE_NAMESPACE, indicator=_moduleIndicator())
 
 
 def _storeViews():

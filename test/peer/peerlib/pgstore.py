@@ -603,6 +603,9 @@ def _argumentType(aType):
     """The system's name of PostgreSQL's type of an argument (its text in PostgreSQL's message), as the
     dictionary names a column's type (DATA_TYPE); a type of no such name in capitals, without its schema."""
     from . import dictionary, pgcatalog      # the dictionary reads the store
+    sModule = pgtypes.moduleTypeName(aType)
+    if sModule is not None:
+        return dictionary.describeType(pgcatalog.systemType(None, -1, aModule=sModule))['DATA_TYPE']
     sName = aType.strip().split('.')[-1].strip('"')
     sOid = _ARGUMENT_OIDS.get(sName, pgtypes.OID_NUMERIC if sName.startswith('vel_float_') else None)
     sDomain = sName if sName.startswith('vel_') and sName not in _ARGUMENT_OIDS else None
@@ -784,6 +787,7 @@ class PostgresStore:
         self.mCatalog = frozenset()
         self.mZonedOid = None             # the oid of pgtypes.ZONED_TYPE in this database
         self.mZonedTimeOid = None         # and of pgtypes.ZONED_TIME_TYPE
+        self.mModuleTypes = {}            # the oid of each of the module's types in this database -> its name
         self.mDomains = set()             # the store's domains known to exist
         self.mColumnDomains = {}          # (table oid, column number) -> its domain or None, until a DDL
         self.mColumnTypes = {}            # a table's quoted name -> its columns' names and types, likewise
@@ -822,6 +826,10 @@ class PostgresStore:
             sCursor.execute('SELECT to_regtype($1)::oid, to_regtype($2)::oid', [pgtypes.ZONED_TYPE,
                                                                                   pgtypes.ZONED_TIME_TYPE])
             self.mZonedOid, self.mZonedTimeOid = sCursor.fetchone()
+            sCursor.execute("SELECT t.oid, t.typname FROM pg_catalog.pg_type t JOIN pg_catalog.pg_namespace n "
+                            "ON n.oid = t.typnamespace WHERE n.nspname = $1 AND t.typtype = 'b'",
+                            [pgtypes.MODULE_SCHEMA])
+            self.mModuleTypes = {o: n for o, n in sCursor.fetchall() if n in pgtypes.MODULE_TYPES}
 
     def forgetTables(self):
         """Forgets what was read of the tables' definitions, one of which changes."""
@@ -1832,7 +1840,11 @@ class PostgresSession:
                 sDomain = aRun.mCastTypes[i]
             sOid = {self.mStore.mZonedOid: pgtypes.OID_ZONED_TIMESTAMP,
                     self.mStore.mZonedTimeOid: pgtypes.OID_ZONED_TIME}.get(d.type_code, d.type_code)
-            sType = pgtypes.resultColumn(sName, sOid, sTypmod, sDomain, sValues)
+            sModule = self.mStore.mModuleTypes.get(d.type_code)
+            if sModule is not None:
+                sType = pgtypes.moduleColumn(sModule, sTypmod)
+            else:
+                sType = pgtypes.resultColumn(sName, sOid, sTypmod, sDomain, sValues)
             if sType is None:
                 # a value of a type the system has not (a table's row, say): the server knows no such column
                 raise fail(ERR_SQL, 'invalid identifier: %s' % sName)

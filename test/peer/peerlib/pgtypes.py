@@ -69,6 +69,78 @@ ZONED_TEXT_DOMAIN = 'vel_zoned_text'
 # time zone where it meets one (pgrules' operators), read by PostgreSQL as its untyped literal is elsewhere
 COMPARED_TEXT_DOMAIN = 'vel_compared_text'
 
+# The data-type layer's own types in PostgreSQL (the module velpgtypes.so, declared in MODULE_SCHEMA by
+# pglibrary), by their names there: the image type of their values. Their rules are the layer's; a column of
+# one is written moduleType(name, modifiers) and read back by moduleColumn.
+MODULE_SCHEMA = 'vel_rules'
+MODULE_TYPES = {
+    'NUMBER': im.NUMBER, 'NATIVE_REAL': im.NATIVE_REAL, 'NATIVE_DOUBLE': im.NATIVE_DOUBLE,
+    'CHARACTER': im.CHARACTER, 'CHARACTER VARYING': im.VARCHAR, 'CHARACTER LONG VARYING': im.LONGVARCHAR,
+    'BINARY': im.BINARY, 'BINARY VARYING': im.VARBINARY, 'BINARY LONG VARYING': im.LONGVARBINARY,
+    'DATE': im.DATE, 'TIME WITHOUT TIME ZONE': im.TIME, 'TIMESTAMP WITHOUT TIME ZONE': im.TIMESTAMP,
+    'TIME WITH TIME ZONE': im.TIME_TZ, 'TIMESTAMP WITH TIME ZONE': im.TIMESTAMP_TZ,
+    'INTERVAL YEAR TO MONTH': im.INTERVAL_YM, 'INTERVAL DAY TO SECOND': im.INTERVAL_DS}
+# the module's modifiers: NUMBER(p, s) is p << 8 | (s + 128), FLOAT(p) MODULE_FLOAT | p; a length n, with
+# MODULE_OCTETS when counted in octets; a fractional precision p; an interval indicator << 8 | leading << 4 |
+# fractional precision
+MODULE_FLOAT = 0x100000
+MODULE_OCTETS = 0x100000
+# what a value of no modifier is described as: the widest of its type
+_MODULE_WIDEST = {im.CHARACTER: 2000, im.VARCHAR: 4000, im.BINARY: 2000, im.VARBINARY: 4000}
+_SECONDS_INDICATORS = tuple(i for q, i in im.INTERVAL_INDICATORS.items() if q.endswith('SECOND'))
+
+
+def moduleType(aName, *aModifiers):
+    """The text of the module's type aName (a MODULE_TYPES key) with its modifiers (numbers, or words such as
+    a qualifier, OCTETS or FLOAT, written as string literals)."""
+    if aName not in MODULE_TYPES:
+        raise KeyError(aName)
+    sText = '%s."%s"' % (MODULE_SCHEMA, aName)
+    if aModifiers:
+        sText += '(%s)' % ', '.join(str(m) if isinstance(m, int) else "'%s'" % m for m in aModifiers)
+    return sText
+
+
+def moduleColumn(aName, aTypmod):
+    """(image type, precision, scale, unit, indicator) of a value of the module's type aName and modifier
+    aTypmod (-1: none, the widest the type has)."""
+    sType = MODULE_TYPES[aName]
+    sMod = aTypmod if aTypmod is not None and aTypmod >= 0 else None
+    if sType == im.NUMBER:
+        if sMod is None:
+            return im.NUMBER, 38, NOT_APPLICABLE, 0, 0
+        if sMod & MODULE_FLOAT:
+            return im.FLOAT, sMod & 0xFFFF, NOT_APPLICABLE, 0, 0
+        return im.NUMBER, sMod >> 8, (sMod & 0xFF) - 128, 0, 0
+    if sType in _MODULE_WIDEST:
+        if sMod is None:
+            return sType, _MODULE_WIDEST[sType], NOT_APPLICABLE, 0 if sType in (im.BINARY, im.VARBINARY) else 1, 0
+        if sType in (im.BINARY, im.VARBINARY):
+            return sType, sMod, NOT_APPLICABLE, 0, 0
+        return sType, sMod & ~MODULE_OCTETS, NOT_APPLICABLE, 2 if sMod & MODULE_OCTETS else 1, 0
+    if sType in (im.TIME, im.TIMESTAMP, im.TIME_TZ, im.TIMESTAMP_TZ):
+        return sType, sMod if sMod is not None and sMod <= 6 else 6, NOT_APPLICABLE, 0, 0
+    if sType in (im.INTERVAL_YM, im.INTERVAL_DS):
+        if sMod is None:
+            sMod = (im.INTERVAL_INDICATORS['YEAR TO MONTH'] << 8 | _WIDEST_LEADING << 4) if sType == im.INTERVAL_YM \
+                else (im.INTERVAL_INDICATORS['DAY TO SECOND'] << 8 | _WIDEST_LEADING << 4 | 6)
+        sIndicator = sMod >> 8
+        sScale = sMod & 0xF if sIndicator in _SECONDS_INDICATORS else NOT_APPLICABLE
+        return sType, (sMod >> 4) & 0xF, sScale, 0, sIndicator
+    return sType, NOT_APPLICABLE, NOT_APPLICABLE, 0, 0
+
+
+def moduleTypeName(aText):
+    """The MODULE_TYPES key of a type's text as PostgreSQL names it (format_type, or a message's
+    'vel_rules."NUMBER"'), or None for a type of no module's."""
+    sName = aText.strip()
+    sName = re.sub(r'\(.*\)$', '', sName).strip()
+    if sName.startswith(MODULE_SCHEMA + '.'):
+        sName = sName[len(MODULE_SCHEMA) + 1:]
+    sName = sName.strip('"')
+    return sName if sName in MODULE_TYPES else None
+
+
 # the system's types PostgreSQL keeps as they are, both ways: (name, image type, PostgreSQL's type, its oid)
 _SIMPLE = (
     ('NATIVE_SMALLINT', im.NATIVE_SMALLINT, 'int2', OID_INT2), ('NATIVE_INTEGER', im.NATIVE_INTEGER, 'int4', OID_INT4),
