@@ -1200,6 +1200,7 @@ def installVersion(aConn, aRole, aInstallers):
             sCursor.execute('SELECT stamp FROM %s' % STAMP_TABLE)
             if [r[0] for r in sCursor.fetchall()] == [sStamp]:
                 return False
+        _refuseRetiredTypes(sCursor)
         for sInstall in aInstallers:
             _installPart(sCursor, sInstall, aRole)
         sCursor.execute('CREATE TABLE IF NOT EXISTS %s (stamp text NOT NULL)' % STAMP_TABLE)
@@ -1207,6 +1208,31 @@ def installVersion(aConn, aRole, aInstallers):
         sCursor.execute('DELETE FROM %s' % STAMP_TABLE)
         sCursor.execute('INSERT INTO %s VALUES ($1)' % STAMP_TABLE, [sStamp])
     return True
+
+
+class RetiredType(RuntimeError):
+    """A store made by an earlier demo keeps a user's column in a type of the store's that this one has not."""
+
+
+def _refuseRetiredTypes(aCursor):
+    """Refuses a store whose user tables hold a column of a type of the store's own schema that the store
+    no longer keeps (a domain or row type an earlier store made): its values would be read by no rule, and
+    dropping the type would drop the column. Nothing is changed; the user starts afresh or keeps the earlier
+    demo to take the rows out."""
+    aCursor.execute(
+        'SELECT c.relname, a.attname, t.typname FROM pg_catalog.pg_attribute a '
+        'JOIN pg_catalog.pg_class c ON c.oid = a.attrelid JOIN pg_catalog.pg_namespace cn ON cn.oid = c.relnamespace '
+        'JOIN pg_catalog.pg_type t ON t.oid = a.atttypid JOIN pg_catalog.pg_namespace tn ON tn.oid = t.typnamespace '
+        "WHERE cn.nspname = $1 AND tn.nspname = $2 AND c.relkind IN ('r', 'p', 'v', 'm') AND a.attnum > 0 "
+        'AND NOT a.attisdropped ORDER BY c.relname, a.attnum', [pgnames.USER_SCHEMA, RULES_SCHEMA])
+    sKept = {n for n, _, _ in pgtypes.fixedDomains()}
+    for sTable, sColumn, sType in aCursor.fetchall():
+        if sType in pgtypes.MODULE_TYPES or sType in sKept or pgtypes.lengthDomainOf(sType) is not None:
+            continue
+        raise RetiredType(
+            'the store was made by an earlier demo: column %s.%s is of its type %s, which this store keeps no '
+            'more; start the demo with --fresh to make a new store (its tables are dropped), or take the rows '
+            'out with the earlier demo first' % (pgnames.systemName(sTable), pgnames.systemName(sColumn), sType))
 
 
 @contextlib.contextmanager

@@ -161,6 +161,24 @@ class VersionTest(unittest.TestCase):
         self.assertEqual(self.sql('SELECT id, label IS NULL, "at" FROM vel_user.shelf ORDER BY id'),
                          '1\tf\t2026-02-03 00:00:00\n2\tt\t\n3\tt\t2026-02-04 00:00:00\n')
 
+    def test_a_store_with_a_column_of_a_retired_type_is_refused_and_kept(self):
+        # a column of a type an earlier store made and this one no longer keeps, then a new version
+        self.sql('CREATE DOMAIN vel_rules.vel_bygone_kind AS text; '
+                 'CREATE TABLE vel_user.crate (id int4, look vel_rules.vel_bygone_kind); '
+                 "INSERT INTO vel_user.crate VALUES (1, 'kept');")
+        sBefore, sStamp = self.catalog(), self.stamp()
+        with self.assertRaisesRegex(RuntimeError, r'earlier demo: column CRATE\.LOOK is of its type vel_bygone_kind.*'
+                                                  r'--fresh'):
+            self.start(pgcluster._installers() + (probe('newer'),))
+        self.assertEqual(self.catalog(), sBefore)
+        self.assertEqual(self.stamp(), sStamp)
+        self.assertEqual(self.sql('SELECT * FROM vel_user.crate'), '1\tkept\n')
+        # the store's own kept types and the module's do not stop a start
+        self.sql('DROP TABLE vel_user.crate; CREATE TABLE vel_user.case_ (at_ vel_rules.vel_date, '
+                 'n vel_rules."NUMBER"(4,1))')
+        self.start(pgcluster._installers() + (probe('newer'),))
+        self.assertEqual(self.sql('SELECT vel_rules.start_probe()'), 'newer\n')
+
     def test_an_install_that_fails_changes_nothing(self):
         def broken(aCursor, aRole):
             if not isinstance(aCursor, pgstore.InstallScript):
