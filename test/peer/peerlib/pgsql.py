@@ -556,7 +556,8 @@ class _Writer:
     def _datetimeMeeting(self, i):
         """For a string or marker compared with columns that are all DATE, all TIMESTAMP or all TIME: the text (a
         %s for its value) that reads it as one by the type's model, which PostgreSQL would read it into by its
-        own reading. None where it meets anything else."""
+        own reading; with columns all of one zoned type, a text cast to it (a value of the column's type, which
+        an index of it finds). None where it meets anything else."""
         sMeets = self.mRoles.mMeets.get(i)
         if not sMeets or self.mColumns is None or None in sMeets:
             return None
@@ -564,6 +565,8 @@ class _Writer:
         if len(sKinds) != 1:
             return None
         sKind = sKinds.pop()
+        if sKind is not None and sKind[0] == 'zoned':
+            return 'CAST(CAST(%%s AS pg_catalog.text) AS %s)' % pgtypes.moduleType(sKind[1])
         return None if sKind is None else pgrules.readText('%s', *sKind)
 
     def _columnKind(self, aNames):
@@ -586,7 +589,11 @@ class _Writer:
             if sNames[-1] in sTypes:
                 sType = sTypes[sNames[-1]]
                 sRead = pgrules.readKind(sType)
-                sKinds.add(None if sRead is None else (sRead[0], 0 if sRead[0] == 'date' else 6))
+                sModule = pgtypes.moduleTypeName(sType)
+                if sModule in ('TIMESTAMP WITH TIME ZONE', 'TIME WITH TIME ZONE'):
+                    sKinds.add(('zoned', sModule))
+                else:
+                    sKinds.add(None if sRead is None else (sRead[0], 0 if sRead[0] == 'date' else 6))
         return sKinds.pop() if len(sKinds) == 1 else None
 
     def _word(self, i):
