@@ -139,9 +139,6 @@ def _imageCase():
     the digits it ends with, and those digits), b.own (the module's type's name, or NULL) and iq
     (_intervalQualifiers)."""
     sOut = ["CASE WHEN b.dom = '%s' THEN %s" % (pgtypes.DATE_DOMAIN, _image(im.DATE))] + _moduleCases()
-    for sDomain, sType in ((pgtypes.ZONED_DOMAIN, im.TIMESTAMP_TZ), (pgtypes.ZONED_TIME_DOMAIN, im.TIME_TZ)):
-        sOut.append("WHEN b.pre = %s AND b.digits IN ('0', '1', '2', '3', '4', '5', '6') THEN %s"
-                    % (_prefix(sDomain), _image(sType, 'b.digits::int4')))
     sOut.append("WHEN b.dom = '%s' THEN %s" % (pgtypes.LONG_VARCHAR_DOMAIN, _image(im.LONGVARCHAR)))
     for sDomain, sType, sUnit in _LENGTH_DOMAINS:
         # a length PostgreSQL's integer could not hold names no domain of the store's
@@ -206,12 +203,10 @@ def _known():
         pgtypes.OID_BYTEA, pgtypes.OID_DATE})
     sBits = sorted({b for b, _, _, _ in _qualifierRows()})
     return ("(%s IN (%s) OR (t.typtype = 'b' AND t.typnamespace = %s AND t.typname IN (%s)) OR "
-            "(%s = %d AND (%s < 0 OR ((%s) >> 16) & 32767 IN (%s))) OR (t.typtype = 'd' "
-            "AND rtrim(t.typname, '0123456789') IN (%s, %s) AND substr(t.typname, length(rtrim(t.typname, "
-            "'0123456789')) + 1) IN ('0', '1', '2', '3', '4', '5', '6')))" % (
+            "(%s = %d AND (%s < 0 OR ((%s) >> 16) & 32767 IN (%s))))" % (
                 sBase, ', '.join(map(str, sOids)), _MODULE_NAMESPACE,
                 ', '.join("'%s'" % n for n in pgtypes.MODULE_TYPES), sBase, pgtypes.OID_INTERVAL, sMod, sMod,
-                ', '.join(map(str, sBits)), _prefix(pgtypes.ZONED_DOMAIN), _prefix(pgtypes.ZONED_TIME_DOMAIN)))
+                ', '.join(map(str, sBits))))
 
 
 def _typeFields():

@@ -42,8 +42,8 @@ as DETAIL, for the store to report as the server would.
 import re
 
 from .pgtypes import (BINARY_DOMAIN, COMPARED_TEXT_DOMAIN, DATE_DOMAIN, FLOAT_DOMAIN, INTEGER_LITERAL_DOMAIN,
-                      LITERAL_DOMAIN, NUMBER_TEXT_DOMAIN, ZONED_DOMAIN, ZONED_TEXT_DOMAIN, ZONED_TIME_DOMAIN,
-                      ZONED_TIME_TYPE, ZONED_TYPE, createDomain, fixedDomains, zonedDigits)
+                      LITERAL_DOMAIN, NUMBER_TEXT_DOMAIN, createDomain, fixedDomains, moduleType,
+                      moduleTypeName)
 from .sqltypes import DATA_ERRORS
 
 RULES_SCHEMA = 'vel_rules'
@@ -1112,23 +1112,7 @@ select time '00:00:00' + floor((extract(epoch from t) * 1000000 + 10 ^ (6 - p) /
 $$''']
 
 
-# ---------------------------------------------------------------- time zones (ZONES)
-# A TIMESTAMP WITH TIME ZONE is the store's row type pgtypes.ZONED_TYPE: the local time and the zone it was
-# written with (the negated GMT offset in seconds), so that reading it back, CAST, EXTRACT and copies give the
-# local time with that offset; PostgreSQL's timestamptz keeps none. Compared, ordered, grouped, hashed and
-# indexed by the instant alone (the local time plus the zone): the same instant written in two zones is
-# equal. The set-up role (a superuser of the store's cluster) makes the type and its operator classes, which
-# PostgreSQL lets no one else make.
-# A datetime to PostgreSQL's choice of a common type (COALESCE, CASE, UNION), which a row type is not: a
-# TIMESTAMP meeting it becomes one (the session's zone), as the system converts it.
-_ZONED_TYPE_SQL = [r'''
-do $$ begin
-    if pg_catalog.to_regtype('%s') is null then
-        create type %s as (local %s, zone int4);
-    end if;
-    update pg_catalog.pg_type set typcategory = 'D' where oid = '%s'::pg_catalog.regtype;
-end $$''' % (t, t, l, t) for t, l in ((ZONED_TYPE, 'timestamp'), (ZONED_TIME_TYPE, 'time'))]
-
+# ---------------------------------------------------------------- datetime models (MODELS)
 # The system's default models of its datetimes as model_read takes them, a field or a separator each
 DATETIME_MODELS = {
     'DATE': '{SYYYY,-,MM,-,DD," ",HH24,:,MI,:,SS}',
@@ -1144,55 +1128,7 @@ def _withModels(aSql):
     return aSql
 
 
-def _zonedOrder(aType, aStem, aBranches):
-    """A zoned type's rounding where it is written, MIN and MAX by its comparison (vel_rules.<aStem>_cmp), and the
-    branch types of aBranches, its pairs with the types it meets (aType the placeholder of its name)."""
-    sSql = [r'''
--- written to a TIMESTAMP or TIME column: rounded (timestamp_rounded's road), then its local time
-create or replace function vel_rules.timestamp_rounded(v @X@, p int) returns @X@
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.@S@_value(v, p)
-$$''', r'''
--- MIN and MAX by its comparison
-create or replace function vel_rules.@S@_smaller(a @X@, b @X@) returns @X@
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select case when vel_rules.@S@_cmp(a, b) <= 0 then a else b end
-$$''', r'''
-create or replace function vel_rules.@S@_larger(a @X@, b @X@) returns @X@
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select case when vel_rules.@S@_cmp(a, b) >= 0 then a else b end
-$$''', r'''
-create or replace aggregate min(@X@) (sfunc = vel_rules.@S@_smaller, stype = @X@,
-    combinefunc = vel_rules.@S@_smaller, parallel = safe)''', r'''
-create or replace aggregate max(@X@) (sfunc = vel_rules.@S@_larger, stype = @X@,
-    combinefunc = vel_rules.@S@_larger, parallel = safe)'''] + [r'''
-create or replace function vel_rules.branch_type(a %s, b %s) returns @X@ language sql immutable parallel safe
-as $$select null::@X@$$''' % p for p in aBranches]
-    return [x.replace('@X@', aType).replace('@S@', aStem) for x in sSql]
-
-
-_ZONES = [r'''
-create or replace function vel_rules.zoned_instant(t @Z@) returns timestamp
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select (t).local operator(pg_catalog.+) make_interval(secs => (t).zone)
-$$''', r'''
-create or replace function vel_rules.zoned_cmp(a @Z@, b @Z@) returns int4
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select timestamp_cmp(vel_rules.zoned_instant(a), vel_rules.zoned_instant(b))
-$$''', r'''
-create or replace function vel_rules.zoned_hash(a @Z@) returns int4
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select timestamp_hash(vel_rules.zoned_instant(a))
-$$''', r'''
--- the local time and zone as a value rounded to p digits, within the system's range and zones
-create or replace function vel_rules.zoned(t timestamp, zone int4, p int) returns @Z@
-language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
-begin
-    if zone not between -50400 and 50400 then
-        perform vel_rules.fail(12013);
-    end if;
-    return row(vel_rules.timestamp_rounded(t, p), zone)::@Z@;
-end $$''', r'''
+_MODELS = [r'''
 -- The system's reading of a character value by a model, for the default models of the zoned types: a model's
 -- separator any ASCII punctuation of the text (the blank too), not a letter, digit, " or &
 create or replace function vel_rules.model_punct(c text) returns boolean
@@ -1386,165 +1322,9 @@ begin
     if local >= '10000-01-01'::timestamp then
         perform vel_rules.fail(12013);
     end if;
-end $$''', r'''
--- a character value read as the system reads a TIMESTAMP WITH TIME ZONE
-create or replace function vel_rules.zoned_value(v text, p int) returns @Z@
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.zoned(r.local, r.zone, p) from vel_rules.model_read(v, '@TIMESTAMPTZ@', p) r
-$$''', r'''
-create or replace function vel_rules.zoned_value(v @Z@, p int) returns @Z@
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.zoned((v).local, (v).zone, p)
-$$''', r'''
--- a TIMESTAMP or DATE is the session's local time (the store's sessions are at UTC)
-create or replace function vel_rules.zoned_value(v timestamp, p int) returns @Z@
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.zoned(v, 0, p)
-$$''', r'''
-create or replace function vel_rules.zoned_value(v timestamptz, p int) returns @Z@
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.zoned(v at time zone 'UTC', 0, p)
-$$''', r'''
-create or replace function vel_rules.zoned_local(v @Z@) returns timestamp
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select (v).local
-$$''', r'''
-create or replace function vel_rules.zoned_time(v @Z@) returns time
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select (v).local::time
-$$''', r'''
-create or replace function vel_rules.zoned_date(v @Z@) returns date
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select (v).local::date
-$$''', r'''
-create or replace function vel_rules.zoned_timestamptz(v @Z@) returns timestamptz
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.zoned_instant(v) at time zone 'UTC'
-$$''', r'''
-create or replace function vel_rules.zoned_of(v timestamp) returns @Z@
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.zoned_value(v, 6)
-$$''', r'''
-create or replace function vel_rules.zoned_of(v timestamptz) returns @Z@
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.zoned_value(v, 6)
-$$''', r'''
--- EXTRACT's TIMEZONE_HOUR and TIMEZONE_MINUTE: the offset's hour and minute, each with the offset's sign
-create or replace function vel_rules.zone_field(field text, v @Z@) returns numeric
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select (case when lower(field) = 'timezone_hour' then -(v).zone / 3600 else -(v).zone % 3600 / 60 end)::numeric
-$$''', r'''
--- in the system's default form, SYYYY-MM-DD HH24:MI:SS.FF6 TZH:TZM
-create or replace function vel_rules.vel_text(v @Z@, a int, fixed boolean) returns text
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.text_fits(to_char((v).local, 'YYYY-MM-DD HH24:MI:SS.US') || ' '
-       || case when (v).zone > 0 then '-' else '+' end
-       || to_char(abs((v).zone) / 3600, 'FM00') || ':' || to_char(abs((v).zone) % 3600 / 60, 'FM00'), a)
-$$''', r'''-- EXTRACT (PostgreSQL calls its own by pg_catalog's name): the local time's fields, the zone's
-create or replace function pg_catalog.extract(field text, v @Z@) returns numeric
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select case lower(field) when 'timezone_hour' then (-(v).zone / 3600)::numeric
-       when 'timezone_minute' then (-(v).zone % 3600 / 60)::numeric else pg_catalog.extract(field, (v).local) end
-$$''', r'''
--- TO_CHAR: the local time by the system's default model or by a model, TZH and TZM the zone's
-create or replace function to_char(v @Z@) returns text
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.vel_text(v, 4000, false)
-$$''', r'''
-create or replace function to_char(v @Z@, f text) returns text
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select to_char((v).local, replace(replace(f, 'TZH', '"' || case when (v).zone > 0 then '-' else '+' end
-       || to_char(abs((v).zone) / 3600, 'FM00') || '"'), 'TZM', '"' || to_char(abs((v).zone) % 3600 / 60, 'FM00') || '"'))
-$$''', r'''
--- moved by an interval: the local time moved, the zone kept, within the system's range
-create or replace function vel_rules.zoned_moved(v @Z@, i interval) returns @Z@
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select row(vel_rules.in_range((v).local + i), (v).zone)::@Z@
-$$'''] + _zonedOrder('@Z@', 'zoned', [('@Z@', '@Z@')] + [
-    p for t in ('timestamp', DATE_DOMAIN, 'timestamptz') for p in (('@Z@', t), (t, '@Z@'))])
-_ZONES = [_withModels(sSql.replace('@Z@', ZONED_TYPE)) for sSql in _ZONES]
+end $$''']
+_MODELS = [_withModels(sSql) for sSql in _MODELS]
 
-# TIME WITH TIME ZONE likewise (pgtypes.ZONED_TIME_TYPE): the local time of day and its zone, compared, grouped
-# and hashed by the UTC time it holds in microseconds (the local time plus the zone, not brought into the day).
-_ZONED_TIMES = [r'''
-create or replace function vel_rules.zoned_time_utc(t @T@) returns int8
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select (extract(epoch from (t).local) * 1000000)::int8 + (t).zone * 1000000::int8
-$$''', r'''
-create or replace function vel_rules.zoned_time_cmp(a @T@, b @T@) returns int4
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select btint8cmp(vel_rules.zoned_time_utc(a), vel_rules.zoned_time_utc(b))
-$$''', r'''
-create or replace function vel_rules.zoned_time_hash(a @T@) returns int4
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select hashint8(vel_rules.zoned_time_utc(a))
-$$''', r'''
-create or replace function vel_rules.zoned_time(t time, zone int4, p int) returns @T@
-language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
-begin
-    if zone not between -50400 and 50400 then
-        perform vel_rules.fail(12015);
-    end if;
-    return row(vel_rules.timestamp_rounded(t, p), zone)::@T@;
-end $$''', r'''
--- a character value read as the system reads a TIME WITH TIME ZONE
-create or replace function vel_rules.zoned_time_value(v text, p int) returns @T@
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.zoned_time(r.local::time, r.zone, p) from vel_rules.model_read(v, '@TIMETZ@', p) r
-$$''', r'''
-create or replace function vel_rules.zoned_time_value(v @T@, p int) returns @T@
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.zoned_time((v).local, (v).zone, p)
-$$''', r'''
-create or replace function vel_rules.zoned_time_value(v time, p int) returns @T@
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.zoned_time(v, 0, p)
-$$''', r'''
-create or replace function vel_rules.zoned_time_value(v timetz, p int) returns @T@
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.zoned_time(v::time, -extract(timezone from v)::int4, p)
-$$''', r'''
--- a TIMESTAMP WITH TIME ZONE's local time of day and zone
-create or replace function vel_rules.zoned_time_value(v @Z@, p int) returns @T@
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.zoned_time((v).local::time, (v).zone, p)
-$$''', r'''
-create or replace function vel_rules.zoned_time_local(v @T@) returns time
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select (v).local
-$$''', r'''
-create or replace function vel_rules.zoned_time_of(v time) returns @T@
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.zoned_time_value(v, 6)
-$$''', r'''
-create or replace function vel_rules.zoned_time_of(v timetz) returns @T@
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.zoned_time_value(v, 6)
-$$''', r'''
-create or replace function pg_catalog.extract(field text, v @T@) returns numeric
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select case lower(field) when 'timezone_hour' then (-(v).zone / 3600)::numeric
-       when 'timezone_minute' then (-(v).zone % 3600 / 60)::numeric else pg_catalog.extract(field, (v).local) end
-$$''', r'''
--- in the system's default form, HH24:MI:SS.FF6 TZH:TZM
-create or replace function vel_rules.vel_text(v @T@, a int, fixed boolean) returns text
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.text_fits(to_char('2000-01-01'::timestamp + (v).local, 'HH24:MI:SS.US') || ' '
-       || case when (v).zone > 0 then '-' else '+' end
-       || to_char(abs((v).zone) / 3600, 'FM00') || ':' || to_char(abs((v).zone) % 3600 / 60, 'FM00'), a)
-$$''', r'''
-create or replace function to_char(v @T@) returns text
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.vel_text(v, 4000, false)
-$$''', r'''
-create or replace function to_char(v @T@, f text) returns text
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select to_char('2000-01-01'::timestamp + (v).local, replace(replace(f, 'TZH', '"'
-       || case when (v).zone > 0 then '-' else '+' end || to_char(abs((v).zone) / 3600, 'FM00') || '"'),
-       'TZM', '"' || to_char(abs((v).zone) % 3600 / 60, 'FM00') || '"'))
-$$'''] + _zonedOrder('@T@', 'zoned_time', [('@T@', '@T@'), ('@T@', 'time'), ('time', '@T@'),
-                                                 ('@T@', 'timetz'), ('timetz', '@T@')])
-_ZONED_TIMES = [_withModels(sSql.replace('@T@', ZONED_TIME_TYPE).replace('@Z@', ZONED_TYPE)) for sSql in _ZONED_TIMES]
 
 # A character value made a DATE, TIMESTAMP(p) or TIME(p) (cast, written, or compared with such a column) is read
 # by the type's default model as the zoned types' values are (model_read), not by PostgreSQL's reading, which
@@ -1570,7 +1350,7 @@ _DATETIME_TEXTS = [_withModels(sSql.replace('@K@', k).replace('@R@', r).replace(
 
 # the store's texts a compared character literal or bound text is written as, each read by the model of the
 # datetime it meets (PostgreSQL would read it by its own reading, or find no operator)
-_COMPARED_TEXTS = (LITERAL_DOMAIN, NUMBER_TEXT_DOMAIN, ZONED_TEXT_DOMAIN, COMPARED_TEXT_DOMAIN)
+_COMPARED_TEXTS = (LITERAL_DOMAIN, NUMBER_TEXT_DOMAIN, COMPARED_TEXT_DOMAIN)
 # the datetimes without a zone and the kind (readKind) a text compared with one is read as
 _COMPARED_DATETIMES = ((DATE_DOMAIN, 'date', 0), ('date', 'date', 0), ('timestamp', 'timestamp', 6),
                        ('time', 'time', 6))
@@ -1587,16 +1367,6 @@ def _comparedTextOperators():
             sRead = readText('%s::text', sKind, sDigits)
             sOut += _direct(sWhen, sText, '$1 operator(pg_catalog.{op}) %s' % (sRead % '$2'), aStrict=False)
             sOut += _direct(sText, sWhen, '%s operator(pg_catalog.{op}) $2' % (sRead % '$1'), aStrict=False)
-    # the zoned columns' domains named too: PostgreSQL finds no single operator of the row type for a domain of it
-    for sDomain, sType, sRead, sAt in ((ZONED_DOMAIN, ZONED_TYPE, 'zoned_value', 'zoned_instant'),
-                                       (ZONED_TIME_DOMAIN, ZONED_TIME_TYPE, 'zoned_time_value', 'zoned_time_utc')):
-        for sDigits in range(7):
-            sColumn = '%s.%s' % (RULES_SCHEMA, sDomain % sDigits)
-            for sText in _COMPARED_TEXTS:
-                sOut += _direct(sColumn, sText, 'vel_rules.%s($1::%s) operator(pg_catalog.{op}) vel_rules.%s('
-                                'vel_rules.%s($2::text, 6))' % (sAt, sType, sAt, sRead))
-                sOut += _direct(sText, sColumn, 'vel_rules.%s(vel_rules.%s($1::text, 6)) operator(pg_catalog.{op}) '
-                                'vel_rules.%s($2::%s)' % (sAt, sRead, sAt, sType))
     for sType in _LITERAL_READ:
         sOut += _direct(sType, COMPARED_TEXT_DOMAIN, '$1 operator(pg_catalog.{op}) $2::text::%s' % sType,
                         aStrict=False)
@@ -1619,102 +1389,153 @@ def readText(aValue, aKind, aDigits):
     return 'vel_rules.%s_text(%s, %d)' % (aKind, aValue, aDigits)
 
 
-# the casts of the row type: (source, target, function, context); the local time where a TIMESTAMP, TIME or
-# DATE is wanted, the instant where PostgreSQL's timestamptz is
-_ZONED_CASTS = (
-    (ZONED_TYPE, 'timestamp', 'vel_rules.zoned_local', 'assignment'),
-    (ZONED_TYPE, 'time', 'vel_rules.zoned_time', 'assignment'),
-    (ZONED_TYPE, 'date', 'vel_rules.zoned_date', 'assignment'),
-    (ZONED_TYPE, 'timestamptz', 'vel_rules.zoned_timestamptz', 'explicit'),
-    ('timestamp', ZONED_TYPE, 'vel_rules.zoned_of', 'implicit'),
-    ('timestamptz', ZONED_TYPE, 'vel_rules.zoned_of', 'implicit'),
-    (ZONED_TIME_TYPE, 'time', 'vel_rules.zoned_time_local', 'assignment'),
-    ('time', ZONED_TIME_TYPE, 'vel_rules.zoned_time_of', 'implicit'),
-    ('timetz', ZONED_TIME_TYPE, 'vel_rules.zoned_time_of', 'implicit'),
+# The WITH TIME ZONE types are the module's (pgtypes.moduleType): it compares, orders, hashes and casts them
+# among its own types and text, and moves them by its intervals. Where they meet PostgreSQL's own datetimes and
+# intervals, which the store keeps, a value goes by the system's text of it: a TIMESTAMP, DATE or TIME becomes
+# one of the zoned types at the session's zone (implicitly, as the system converts it), a zoned value the local
+# time, date or time of day it holds, read by the type's model (assignment); an interval moves one as the
+# module's interval of its text.
+_ZONED = moduleType('TIMESTAMP WITH TIME ZONE')
+_ZONED_TIME = moduleType('TIME WITH TIME ZONE')
+_ZONED_NAMES = ('TIMESTAMP WITH TIME ZONE', 'TIME WITH TIME ZONE')
+_ZONE_BRIDGES = [r'''
+-- of PostgreSQL's category of datetimes, which COALESCE, CASE and UNION take a TIMESTAMP, DATE or TIME into
+update pg_catalog.pg_type set typcategory = 'D' where oid in ('@Z@'::pg_catalog.regtype, '@T@'::pg_catalog.regtype)
+''', r'''
+-- a character value written or cast to a zoned type: text, which the module's cast reads at the target's digits
+-- (PostgreSQL reads an untyped literal without them, then rounds); any other value as it is
+create or replace function vel_rules.zoned_text(v text) returns text
+language sql immutable strict parallel safe as $$
+select v
+$$''', r'''
+create or replace function vel_rules.zoned_text(v varchar) returns text
+language sql immutable strict parallel safe as $$
+select v::text
+$$''', r'''
+create or replace function vel_rules.zoned_text(v anyelement) returns anyelement
+language sql immutable strict parallel safe as $$
+select v
+$$''', r'''
+create or replace function vel_rules.zoned_local(v @Z@) returns timestamp
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.timestamp_text(cast(cast(v as vel_rules."TIMESTAMP WITHOUT TIME ZONE") as text), 6)
+$$''', r'''
+create or replace function vel_rules.zoned_date(v @Z@) returns date
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.date_text(cast(cast(v as vel_rules."DATE") as text), 0)::date
+$$''', r'''
+create or replace function vel_rules.zoned_time(v @Z@) returns time
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.time_text(cast(cast(v as vel_rules."TIME WITHOUT TIME ZONE") as text), 6)
+$$''', r'''
+create or replace function vel_rules.zoned_time(v @T@) returns time
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.time_text(cast(cast(v as vel_rules."TIME WITHOUT TIME ZONE") as text), 6)
+$$''', r'''
+create or replace function vel_rules.zoned_of(v timestamp) returns @Z@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select cast(cast(vel_rules.vel_text(v, 4000, false) as vel_rules."TIMESTAMP WITHOUT TIME ZONE") as @Z@)
+$$''', r'''
+create or replace function vel_rules.zoned_of(v timestamptz) returns @Z@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.zoned_of(v at time zone 'UTC')
+$$''', r'''
+create or replace function vel_rules.zoned_time_of(v time) returns @T@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select cast(cast(vel_rules.vel_text(v, 4000, false) as vel_rules."TIME WITHOUT TIME ZONE") as @T@)
+$$''', r'''
+create or replace function vel_rules.zoned_time_of(v timetz) returns @T@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select cast(to_char('2000-01-01'::timestamp + v::time, 'HH24:MI:SS.US') || ' '
+       || case when extract(timezone from v) < 0 then '-' else '+' end
+       || to_char(abs(extract(timezone from v))::int / 3600, 'FM00') || ':'
+       || to_char(abs(extract(timezone from v))::int % 3600 / 60, 'FM00') as @T@)
+$$''', r'''
+-- written to a TIMESTAMP or TIME column: its local time, rounded there
+create or replace function vel_rules.timestamp_rounded(v @Z@, p int) returns timestamp
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.timestamp_rounded(vel_rules.zoned_local(v), p)
+$$''', r'''
+create or replace function vel_rules.timestamp_rounded(v @T@, p int) returns time
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.timestamp_rounded(vel_rules.zoned_time(v), p)
+$$''', r'''
+-- the offset's hour or minute (TZH, TZM) of a zoned value's text, the number with the offset's sign
+create or replace function vel_rules.zone_part(t text, minutes boolean) returns int
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select (case when substr(right(t, 6), 1, 1) = '-' then -1 else 1 end)
+       * substr(right(t, 6), case when minutes then 5 else 2 end, 2)::int
+$$''', r'''
+create or replace function vel_rules.zone_text(t text, minutes boolean) returns text
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select case when minutes then substr(right(t, 6), 5, 2) else substr(right(t, 6), 1, 3) end
+$$'''] + [r'''
+-- EXTRACT (PostgreSQL calls its own by pg_catalog's name): the local time's fields, the zone's
+create or replace function pg_catalog.extract(field text, v %(t)s) returns numeric
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select case lower(field) when 'timezone_hour' then vel_rules.zone_part(v::text, false)::numeric
+       when 'timezone_minute' then vel_rules.zone_part(v::text, true)::numeric
+       else pg_catalog.extract(field, %(l)s) end
+$$''' % {'t': t, 'l': l} for t, l in (('@Z@', 'vel_rules.zoned_local(v)'), ('@T@', 'vel_rules.zoned_time(v)'))] + [r'''
+-- TO_CHAR: the system's default form, or the local time by a model, TZH and TZM the zone's
+create or replace function to_char(v %s) returns text
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select v::text
+$$''' % t for t in ('@Z@', '@T@')] + [r'''
+create or replace function to_char(v %(t)s, f text) returns text
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select to_char(%(l)s, replace(replace(f, 'TZH', '"' || vel_rules.zone_text(v::text, false) || '"'),
+       'TZM', '"' || vel_rules.zone_text(v::text, true) || '"'))
+$$''' % {'t': t, 'l': l} for t, l in (('@Z@', 'vel_rules.zoned_local(v)'),
+                                      ('@T@', "'2000-01-01'::timestamp + vel_rules.zoned_time(v)"))] + [r'''
+-- moved by an interval: by the module's interval of its text, a year-month one where it has months
+create or replace function vel_rules.zoned_moved(v @Z@, i interval) returns @Z@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select case when extract(year from i) * 12 + extract(month from i) <> 0
+       then v operator(vel_rules.+) cast(vel_rules.interval_text(i, 6, 0, 4000)
+                                         as vel_rules."INTERVAL YEAR TO MONTH"('YEAR TO MONTH', 6))
+       else v operator(vel_rules.+) cast(vel_rules.interval_text(i, 6, 6, 4000)
+                                         as vel_rules."INTERVAL DAY TO SECOND"('DAY TO SECOND', 6, 6)) end
+$$''']
+_ZONE_BRIDGES = [sSql.replace('@Z@', _ZONED).replace('@T@', _ZONED_TIME) for sSql in _ZONE_BRIDGES]
+# COALESCE's branches of a zoned type and a datetime PostgreSQL keeps: of the zoned type (branch_type), made
+# after the casts
+_ZONE_BRANCHES = ['create or replace function %s.branch_%s(a %s, b %s) returns %s language sql immutable '
+                  'parallel safe as $$select %s$$' % (RULES_SCHEMA, w, x, y, z, b % (z, z))
+                  for z, ts in ((_ZONED, ('timestamp', DATE_DOMAIN, 'timestamptz')), (_ZONED_TIME, ('time', 'timetz')))
+                  for t in ts for x, y in ((z, t), (t, z))
+                  for w, b in (('type', 'null::%s%.0s'), ('value', 'coalesce(a::%s, b::%s)'))]
+
+# the casts between PostgreSQL's datetimes and the zoned types: (source, target, function, context)
+_ZONE_CASTS = (
+    (_ZONED, 'timestamp', 'vel_rules.zoned_local', 'assignment'),
+    (_ZONED, 'time', 'vel_rules.zoned_time', 'assignment'),
+    (_ZONED, 'date', 'vel_rules.zoned_date', 'assignment'),
+    ('timestamp', _ZONED, 'vel_rules.zoned_of', 'implicit'),
+    ('timestamptz', _ZONED, 'vel_rules.zoned_of', 'implicit'),
+    (_ZONED_TIME, 'time', 'vel_rules.zoned_time', 'assignment'),
+    ('time', _ZONED_TIME, 'vel_rules.zoned_time_of', 'implicit'),
+    ('timetz', _ZONED_TIME, 'vel_rules.zoned_time_of', 'implicit'),
 )
 
 
-def _zonedCasts(aCursor):
-    for sSource, sTarget, sFunction, sContext in _ZONED_CASTS:
+def _zoneCasts(aCursor):
+    for sSource, sTarget, sFunction, sContext in _ZONE_CASTS:
         aCursor.execute('select 1 from pg_cast where castsource = $1::regtype and casttarget = $2::regtype',
                         [sSource, sTarget])
         if not aCursor.fetchone():
-            aCursor.execute('create cast (%s as %s) with function %s(%s)%s' % (
-                sSource, sTarget, sFunction, sSource, '' if sContext == 'explicit' else ' as ' + sContext))
+            aCursor.execute('create cast (%s as %s) with function %s(%s) as %s' % (
+                sSource, sTarget, sFunction, sSource, sContext))
 
 
-
-def _zonedTexts(aZoned, aPlain, aKey, aRead, aOf):
-    """A zoned type (and PostgreSQL's own zoned type aPlain) against each compared text, both ways: the text
-    read by aRead at 6 digits, both sides compared by aKey (the instant, or the UTC time of day)."""
-    sOut = []
-    for sText in _COMPARED_TEXTS:
-        sRead = [aKey % ('%s($%d::text, 6)' % (aRead, n)) for n in (1, 2)]
-        sOut += _direct(aZoned, sText, '%s operator(pg_catalog.{op}) %s' % (aKey % '$1', sRead[1]))
-        sOut += _direct(sText, aZoned, '%s operator(pg_catalog.{op}) %s' % (sRead[0], aKey % '$2'))
-        sOut += _direct(aPlain, sText, '%s operator(pg_catalog.{op}) %s' % (aKey % ('%s($1)' % aOf), sRead[1]))
-        sOut += _direct(sText, aPlain, '%s operator(pg_catalog.{op}) %s' % (sRead[0], aKey % ('%s($2)' % aOf)))
+def _zoneOperators():
+    """A TIMESTAMP WITH TIME ZONE moved by PostgreSQL's interval."""
+    sOut = [_Operator('+', _ZONED, 'interval', 'add', 'vel_rules.zoned_moved($1, $2)', _ZONED),
+            _Operator('+', 'interval', _ZONED, 'add', 'vel_rules.zoned_moved($2, $1)', _ZONED),
+            _Operator('-', _ZONED, 'interval', 'subtract', 'vel_rules.zoned_moved($1, -$2)', _ZONED)]
+    for sOperator, sName in zip(sOut, ('add_zoned_interval', 'add_interval_zoned', 'subtract_zoned_interval')):
+        sOperator.mFunction = sName
     return sOut
-
-def _zonedOperators():
-    """The six comparisons of two values of the row type, and of one with PostgreSQL's timestamptz, by the
-    instant; the equality of two hashes and merges (the operator classes)."""
-    sInstant = 'vel_rules.zoned_instant(%s)'
-    sOut = _direct(ZONED_TYPE, ZONED_TYPE, '%s operator(pg_catalog.{op}) %s' % (sInstant % '$1', sInstant % '$2'))
-    for sOperator in sOut:
-        sOperator.mHashes = sOperator.mOp == '='
-    sOut += _direct(ZONED_TYPE, 'timestamptz',
-                    "%s operator(pg_catalog.{op}) ($2 at time zone 'UTC')" % (sInstant % '$1'))
-    sOut += _direct('timestamptz', ZONED_TYPE,
-                    "($1 at time zone 'UTC') operator(pg_catalog.{op}) %s" % (sInstant % '$2'))
-    # a compared literal or bound text read as one (of a timestamp with an offset, or any other)
-    sOut += _zonedTexts(ZONED_TYPE, 'timestamptz', sInstant, 'vel_rules.zoned_value', 'vel_rules.zoned_of')
-    # TIME WITH TIME ZONE by the UTC time it holds, with one another and with a compared literal
-    sUtc = 'vel_rules.zoned_time_utc(%s)'
-    sTimes = _direct(ZONED_TIME_TYPE, ZONED_TIME_TYPE, '%s operator(pg_catalog.{op}) %s' % (sUtc % '$1', sUtc % '$2'))
-    for sOperator in sTimes:
-        sOperator.mHashes = sOperator.mOp == '='
-    sOut += sTimes
-    sOut += _zonedTexts(ZONED_TIME_TYPE, 'timetz', sUtc, 'vel_rules.zoned_time_value', 'vel_rules.zoned_time_of')
-    # moved by an interval; two apart by their instants
-    sOut += [_Operator('+', ZONED_TYPE, 'interval', 'add', 'vel_rules.zoned_moved($1, $2)', ZONED_TYPE),
-             _Operator('+', 'interval', ZONED_TYPE, 'add', 'vel_rules.zoned_moved($2, $1)', ZONED_TYPE),
-             _Operator('-', ZONED_TYPE, 'interval', 'subtract', 'vel_rules.zoned_moved($1, -$2)', ZONED_TYPE),
-             _Operator('-', ZONED_TYPE, ZONED_TYPE, 'subtract', '%s operator(pg_catalog.-) %s' % (
-                 sInstant % '$1', sInstant % '$2'), 'interval')]
-    # made text by the system's form where || meets it (the writer's ||)
-    sBody = 'vel_rules.vel_text($1, %d, false) operator(pg_catalog.||) vel_rules.vel_text($2, %d, false)' % (
-        _CONCAT_ROOM, _CONCAT_ROOM)
-    sOut += [_Operator('|||', l, r, 'concat', sBody, 'text') for t in (ZONED_TYPE, ZONED_TIME_TYPE)
-             for l, r in ((t, 'text'), ('text', t))]
-    return sOut
-
-
-def zonedTimeValue(aValue, aDomain):
-    """A value written or cast to a TIME WITH TIME ZONE of the domain aDomain (pgtypes.ZONED_TIME_DOMAIN)."""
-    return 'CAST(vel_rules.zoned_time_value(%s, %d) AS %s.%s)' % (aValue, zonedDigits(aDomain, ZONED_TIME_DOMAIN),
-                                                                RULES_SCHEMA, aDomain)
-
-
-def zonedValue(aValue, aDomain):
-    """A value written or cast to a TIMESTAMP WITH TIME ZONE of the domain aDomain (pgtypes.ZONED_DOMAIN): a
-    character value read as the system reads it, a TIMESTAMP at the session's zone, rounded to the digits."""
-    return 'CAST(vel_rules.zoned_value(%s, %d) AS %s.%s)' % (aValue, zonedDigits(aDomain), RULES_SCHEMA, aDomain)
-
-
-def _zonedClasses(aCursor, aSchema):
-    """The default btree and hash operator classes of the row types (ORDER BY, GROUP BY, DISTINCT, UNION,
-    merge and hash joins, indexes), by the instant."""
-    for sType, sName in ((ZONED_TYPE, 'zoned'), (ZONED_TIME_TYPE, 'zoned_time')):
-        for sMethod, sBody in (
-                ('btree', 'operator 1 %s.<, operator 2 %s.<=, operator 3 %s.=, operator 4 %s.>=, operator 5 %s.>, '
-                          'function 1 vel_rules.%s_cmp(%s, %s)' % ((aSchema,) * 5 + (sName, sType, sType))),
-                ('hash', 'operator 1 %s.=, function 1 vel_rules.%s_hash(%s)' % (aSchema, sName, sType))):
-            aCursor.execute("select 1 from pg_opclass c join pg_am a on a.oid = c.opcmethod "
-                            "where c.opcname = $1 and a.amname = $2", [sName + '_ops', sMethod])
-            if not aCursor.fetchone():
-                aCursor.execute('create operator class vel_rules.%s_ops default for type %s using %s as %s'
-                                % (sName, sType, sMethod, sBody))
 
 
 # ---------------------------------------------------------------- character and binary values (TYPES)
@@ -1898,10 +1719,8 @@ def castValue(aValue, aType):
     sBinary = re.fullmatch(r'vel_binary_(\d+)', aType)
     if sBinary:
         return 'vel_rules.binary_padded(%s, %s)' % (aValue, sBinary.group(1))
-    if zonedDigits(aType) is not None:
-        return zonedValue(aValue, aType)
-    if zonedDigits(aType, ZONED_TIME_DOMAIN) is not None:
-        return zonedTimeValue(aValue, aType)
+    if moduleTypeName(aType) in _ZONED_NAMES:
+        return 'vel_rules.zoned_text(%s)' % aValue
     return None
 
 
@@ -1915,10 +1734,8 @@ def writtenValue(aValue, aType, aNumber=False):
         return 'vel_rules.real_value(%s)' % aValue
     if aType in ('smallint', 'integer', 'bigint', 'double precision') or re.fullmatch(r'numeric\(\d+,-?\d+\)', aType):
         return aValue if aNumber else 'vel_rules.number_value(%s)' % aValue
-    if zonedDigits(aType) is not None:
-        return zonedValue(aValue, aType)
-    if zonedDigits(aType, ZONED_TIME_DOMAIN) is not None:
-        return zonedTimeValue(aValue, aType)
+    if moduleTypeName(aType) in _ZONED_NAMES:
+        return 'vel_rules.zoned_text(%s)' % aValue
     return None
 
 # A character value written to a number column is read as the system reads a number's text (22018 else), which
@@ -2397,16 +2214,16 @@ def install(aCursor):
     cursor's search_path names the store's schema first."""
     aCursor.execute('select pg_advisory_xact_lock(%d)' % _LOCK_KEY)
     aCursor.execute('create schema if not exists %s' % RULES_SCHEMA)
-    for sSql in _ZONED_TYPE_SQL:
-        aCursor.execute(sSql)
     for sDomain in fixedDomains():
         createDomain(aCursor, *sDomain)
     for sSql in _failSql() + _CAST_TEXT + _INTERVALS + _ROUNDED + _BYTES + _FUNCTIONS + _RENDERINGS + _ASSIGNMENTS + \
-            _LIBRARY + _textFunctions() + _BOOLEAN_AGGREGATES + _branchTypes() + _ZONES + _ZONED_TIMES + \
-            _DATETIME_TEXTS:
+            _LIBRARY + _textFunctions() + _BOOLEAN_AGGREGATES + _branchTypes() + _MODELS + \
+            _DATETIME_TEXTS + _ZONE_BRIDGES:
         aCursor.execute(sSql)
-    _zonedCasts(aCursor)
-    sOperators = _operators() + _byteOperators() + _charOperators() + _zonedOperators() + _comparedTextOperators()
+    _zoneCasts(aCursor)
+    for sSql in _ZONE_BRANCHES:
+        aCursor.execute(sSql)
+    sOperators = _operators() + _byteOperators() + _charOperators() + _zoneOperators() + _comparedTextOperators()
     sOids = _typeOids(aCursor, {o.mLeft for o in sOperators} | {o.mRight for o in sOperators})
     sExisting = _existingOperators(aCursor)
     aCursor.execute('select quote_ident(current_schema())')
@@ -2416,7 +2233,6 @@ def install(aCursor):
         # CREATE OPERATOR has no OR REPLACE (and CHECKs may use the operator): made once
         if (sOperator.mOp, sOids[sOperator.mLeft], sOids[sOperator.mRight]) not in sExisting:
             aCursor.execute(sOperator.operatorSql(sSchema))
-    _zonedClasses(aCursor, sSchema)
     aCursor.execute(_binaryOperatorsSql())
     # the pairs of the BINARY lengths a store made before has
     aCursor.execute("select %s.binary_operators(pg_catalog.substring(t.typname, '[0-9]+$')::int4) "

@@ -211,6 +211,8 @@ def qualifiedType(aType):
     time, timestamp, interval) is its own already."""
     sMatch = _TYPE_HEAD_RE.match(aType)
     sWord = sMatch.group(0) if sMatch else ''
+    if aType.startswith(pgtypes.MODULE_SCHEMA + '.'):
+        return aType                  # the module's, named so already (pgtypes.moduleType)
     if sWord.startswith('vel_'):
         return '%s.%s' % (RULES_SCHEMA, aType)
     if sWord in _PG_TYPES:
@@ -498,25 +500,15 @@ class _Writer:
                                                       'TIMESTAMP': im.TIMESTAMP}[sUp], sValue)
         if sZone is False and sType in (im.TIME_TZ, im.TIMESTAMP_TZ):
             raise sqltypes.dataError(12013 if sUp != 'TIME' else 12015)
-        sPg = {im.DATE: pgtypes.DATE_DOMAIN, im.TIME: 'time', im.TIMESTAMP: 'timestamp',
-               im.TIME_TZ: 'timetz', im.TIMESTAMP_TZ: 'timestamptz'}[sType]
-        if sZone and sType in (im.TIME, im.TIMESTAMP):
-            sPg += 'tz'
-        sZoned = None
-        if sPg in ('timestamptz', 'timetz'):
-            # the store's WITH TIME ZONE types: the local time and the zone it was written with (pgrules)
-            sMatch = re.search(r'([+-])(\d\d):(\d\d)$', sCanon)
-            sZoned = 0
-            if sMatch:
-                sCanon = sCanon[:sMatch.start()]
-                sZoned = (int(sMatch.group(2)) * 3600 + int(sMatch.group(3)) * 60) * (1 if sMatch.group(1) == '-' else -1)
-            sPg = sPg[:-2]
+        if sZone or sType in (im.TIME_TZ, im.TIMESTAMP_TZ):
+            # the module's WITH TIME ZONE types, in their default model (no offset: the session's, +00:00)
+            sTime = sType in (im.TIME, im.TIME_TZ)
+            sName = 'TIME WITH TIME ZONE' if sTime else 'TIMESTAMP WITH TIME ZONE'
+            return 'CAST(%s AS %s)' % (quotedString(pgtypes.zonedText(sCanon, sTime)), pgtypes.moduleType(sName))
+        sPg = {im.DATE: pgtypes.DATE_DOMAIN, im.TIME: 'time', im.TIMESTAMP: 'timestamp'}[sType]
         if sCanon.startswith('-'):
             sCanon = sCanon[1:] + ' BC'   # the system's year 0 and before: PostgreSQL's BC years
             sCanon = _astronomicalToBc(sCanon)
-        if sZoned is not None:
-            return "vel_rules.zoned%s(CAST(%s AS %s), %d, 6)" % ('' if sPg == 'timestamp' else '_time',
-                                                                quotedString(sCanon), sPg, sZoned)
         return "CAST(%s AS %s)" % (quotedString(sCanon), qualifiedType(sPg))
 
     def _number(self, i):
@@ -547,29 +539,25 @@ class _Writer:
         t = self.mTokens[i]
         if i in self.mRoles.mCommentText:
             return t.mText            # a comment's text is a literal, no value
-        sZoned = self._zonedMeeting(i)
-        if sZoned is not None:
-            return sZoned % ('CAST(%s AS pg_catalog.text)' % t.mText)
+        sRead = self._datetimeMeeting(i)
+        if sRead is not None:
+            return sRead % ('CAST(%s AS pg_catalog.text)' % t.mText)
         sCompared = i in self.mRoles.mCompared or i in self.mRoles.mMeets
         if sCompared and _NUMBER_TEXT_RE.fullmatch(t.mText[1:-1].replace("''", "'")):
             # a number's text compared: the store's number text, which a number reads by the system's
             # rules, where PostgreSQL would read an untyped literal as the other side's type
             return 'CAST(%s AS %s)' % (t.mText, _storeType(pgtypes.NUMBER_TEXT_DOMAIN))
-        if sCompared and _ZONED_TEXT_RE.fullmatch(t.mText[1:-1]):
-            # a timestamp with an offset compared: PostgreSQL would read it as the other side's row
-            return 'CAST(%s AS %s)' % (t.mText, _storeType(pgtypes.ZONED_TEXT_DOMAIN))
         if sCompared and not isSpecialText(t.mText[1:-1].replace("''", "'")):
             # any other text compared: the store's compared text, which a datetime of any origin reads by its
             # model, where PostgreSQL would read an untyped literal by its own reading
             return 'CAST(%s AS %s)' % (t.mText, _storeType(pgtypes.COMPARED_TEXT_DOMAIN))
         return _stringLiteral(t.mText)
 
-    def _zonedMeeting(self, i):
-        """For a string or marker compared with columns that are all TIMESTAMP WITH TIME ZONE (or all TIME WITH
-        TIME ZONE): the text (a %s for its value) that reads it as one, as a value written into such a column is
-        (no offset: the session's), so that it meets the column by the instant; PostgreSQL would read it as the
-        column's row. Likewise with columns all DATE, all TIMESTAMP or all TIME, which PostgreSQL would read it
-        into by its own reading. None where it meets anything else."""
+    def _datetimeMeeting(self, i):
+        """For a string or marker compared with columns that are all DATE, all TIMESTAMP or all TIME: the text (a
+        %s for its value) that reads it as one by the type's model, which PostgreSQL would read it into by its
+        own reading; with columns all of one zoned type, a text cast to it (a value of the column's type, which
+        an index of it finds). None where it meets anything else."""
         sMeets = self.mRoles.mMeets.get(i)
         if not sMeets or self.mColumns is None or None in sMeets:
             return None
@@ -577,15 +565,14 @@ class _Writer:
         if len(sKinds) != 1:
             return None
         sKind = sKinds.pop()
-        sFunction = {'timestamp': 'zoned_value', 'time': 'zoned_time_value'}.get(sKind)
-        if sFunction is not None:
-            return '%s.%s(%%s, 6)' % (RULES_SCHEMA, sFunction)
+        if sKind is not None and sKind[0] == 'zoned':
+            return 'CAST(CAST(%%s AS pg_catalog.text) AS %s)' % pgtypes.moduleType(sKind[1])
         return None if sKind is None else pgrules.readText('%s', *sKind)
 
     def _columnKind(self, aNames):
-        """'timestamp' or 'time' for a column (its names' tokens) of a table the statement reads that is a TIMESTAMP
-        or TIME WITH TIME ZONE in every such table it can be, the kind and digits a text compared with it is read
-        by where it is a DATE, TIMESTAMP or TIME in each (pgrules.readKind, all digits); else None."""
+        """The kind and digits a text compared with a column (its names' tokens) of a table the statement reads is
+        read by where it is a DATE, TIMESTAMP or TIME in every such table it can be (pgrules.readKind, all digits);
+        else None."""
         sNames = [self._systemName(k) for k in aNames]
         sKinds = set()
         for sFirst, sLast, sAlias in self.mRoles.mTableUses:
@@ -602,9 +589,11 @@ class _Writer:
             if sNames[-1] in sTypes:
                 sType = sTypes[sNames[-1]]
                 sRead = pgrules.readKind(sType)
-                sKinds.add('timestamp' if pgtypes.zonedDigits(sType) is not None else
-                           'time' if pgtypes.zonedDigits(sType, pgtypes.ZONED_TIME_DOMAIN) is not None else
-                           None if sRead is None else (sRead[0], 0 if sRead[0] == 'date' else 6))
+                sModule = pgtypes.moduleTypeName(sType)
+                if sModule in ('TIMESTAMP WITH TIME ZONE', 'TIME WITH TIME ZONE'):
+                    sKinds.add(('zoned', sModule))
+                else:
+                    sKinds.add(None if sRead is None else (sRead[0], 0 if sRead[0] == 'date' else 6))
         return sKinds.pop() if len(sKinds) == 1 else None
 
     def _word(self, i):
@@ -736,9 +725,9 @@ class _Writer:
                     self.mResult.mMarks += 1
                     if i in r.mComparedMarks or i in r.mMeets:
                         self.mResult.mComparedMarks.add(self.mResult.mMarks)
-                    sZoned = self._zonedMeeting(i)
+                    sRead = self._datetimeMeeting(i)
                     sMark = '$%d' % self.mResult.mMarks
-                    sOut.append(sMark if sZoned is None else sZoned % sMark)
+                    sOut.append(sMark if sRead is None else sRead % sMark)
                 elif i in r.mSkipped:
                     pass                       # the parentheses of ALTER TABLE's ADD (...) and DROP (...)
                 elif i in r.mSpelled:
@@ -1485,7 +1474,6 @@ def isSpecialText(aText):
 
 _LETTER_RE = re.compile('[A-Za-z]')
 _BLANKS = ' \t\n\x0b\x0c\r'
-_ZONED_TEXT_RE = re.compile(r'\s*(?:-?\d{1,4}-\d{1,2}-\d{1,2}\s+)?\d{1,2}:\d{1,2}(?::\d{1,2}(?:\.\d*)?)?\s*[+-]\d{1,2}:\d{1,2}\s*')
 _NUMBER_TEXT_RE = re.compile(r'[ \t\n\x0b\x0c\r]*[+-]?(?:[0-9]+\.?[0-9]*|\.[0-9]+)(?:[eE][+-]?[0-9]+)?[ \t\n\x0b\x0c\r]*')
 
 
@@ -1579,7 +1567,7 @@ def _roundedValue(aValue, aDigits, aBase, aNumber=False):
 # the store's functions a value written into a column is converted by (a DEFAULT's text is the value inside)
 CONVERSIONS = frozenset(('vel_text', 'char_padded', 'number_column', 'number_digits', 'number_value', 'real_value',
                          'binary_value', 'binary_padded', 'timestamp_rounded', 'date_truncated', 'interval_value',
-                         'timestamp_text', 'date_text', 'time_text'))
+                         'timestamp_text', 'date_text', 'time_text', 'zoned_text'))
 
 # pgtypes' texts of PostgreSQL's own types as PostgreSQL names them back (a table's columns, translate's aColumns)
 _FORMATTED = {'int2': 'smallint', 'int4': 'integer', 'int8': 'bigint', 'float4': 'real', 'float8': 'double precision'}

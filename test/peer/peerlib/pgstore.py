@@ -150,9 +150,10 @@ class _ComparedText(str):
 
 def _knowLiterals(aConn):
     """Teaches a connection to bind a _LiteralText as the store's literal text, a _NumberText as its number
-    text and a _ComparedText as its compared text (each once the store has it), and a TIMESTAMP WITH TIME ZONE parameter as the store's row of it."""
+    text and a _ComparedText as its compared text (each once the store has it), and a TIMESTAMP WITH TIME ZONE parameter as the module's type."""
     for sClass, sDomain in ((_LiteralText, pgtypes.LITERAL_DOMAIN), (_NumberText, pgtypes.NUMBER_TEXT_DOMAIN),
-                            (_ComparedText, pgtypes.COMPARED_TEXT_DOMAIN), (im.ZonedText, pgtypes.ZONED_TYPE)):
+                            (_ComparedText, pgtypes.COMPARED_TEXT_DOMAIN),
+                            (im.ZonedText, pgtypes.moduleType('TIMESTAMP WITH TIME ZONE'))):
         with aConn.cursor() as sCursor:
             sCursor.execute('SELECT to_regtype($1)::oid', [sDomain])
             sOid = sCursor.fetchone()[0]
@@ -171,32 +172,10 @@ def _dumperOf(aClass, aOid):
     if sDumper is None:
         sMembers = {'oid': aOid}
         if aClass is im.ZonedText:
-            sMembers['dump'] = lambda self, aValue: _zonedRow(aValue).encode('utf-8')
+            sMembers['dump'] = lambda self, aValue: pgtypes.zonedText(aValue).encode('utf-8')
         sDumper = _DUMPERS.setdefault((aClass, aOid), type(
             aClass.__name__.lstrip('_') + 'Dumper', (psycopg.types.string.StrDumperUnknown,), sMembers))
     return sDumper
-
-
-def _zonedRow(aText):
-    """The system's text of a TIMESTAMP WITH TIME ZONE as the store's row of it (pgtypes.ZONED_TYPE): the local
-    time as PostgreSQL reads it and the zone."""
-    sLocal, sOffset = im.parseTimestamp(aText, True)
-    sText = im.formatTimestamp(sLocal)
-    if sText.startswith('-'):
-        sText = '%04d%s BC' % (int(sText[1:6]) + 1, sText[6:])   # the system's year 0 and before: BC years
-    return '("%s",%d)' % (sText, -(sOffset or 0))
-
-
-_ZONED_ROW_RE = re.compile(r'^\("?([^",]*)"?,(-?\d+)\)$')
-
-
-def _zonedText(aRow):
-    """The store's row of a TIMESTAMP or TIME WITH TIME ZONE as the system's text: the local time and its
-    offset."""
-    sMatch = _ZONED_ROW_RE.match(aRow)
-    if not sMatch:
-        return _datetimeText(aRow, True)      # PostgreSQL's own timestamptz or timetz (a column made before)
-    return _datetimeText(sMatch.group(1), False) + im.formatZone(-int(sMatch.group(2)))
 
 
 if psycopg is not None:
@@ -593,10 +572,7 @@ _ARGUMENT_OIDS = {
     'time with time zone': pgtypes.OID_TIMETZ, 'timestamp without time zone': pgtypes.OID_TIMESTAMP,
     'timestamp with time zone': pgtypes.OID_TIMESTAMPTZ, 'interval': pgtypes.OID_INTERVAL,
     pgtypes.LITERAL_DOMAIN: pgtypes.OID_UNKNOWN, pgtypes.NUMBER_TEXT_DOMAIN: pgtypes.OID_UNKNOWN,
-    pgtypes.ZONED_TEXT_DOMAIN: pgtypes.OID_UNKNOWN, pgtypes.COMPARED_TEXT_DOMAIN: pgtypes.OID_UNKNOWN,
-    pgtypes.INTEGER_LITERAL_DOMAIN: pgtypes.OID_NUMERIC,
-    pgtypes.ZONED_TYPE.split('.')[-1]: pgtypes.OID_ZONED_TIMESTAMP,
-    pgtypes.ZONED_TIME_TYPE.split('.')[-1]: pgtypes.OID_ZONED_TIME}
+    pgtypes.COMPARED_TEXT_DOMAIN: pgtypes.OID_UNKNOWN, pgtypes.INTEGER_LITERAL_DOMAIN: pgtypes.OID_NUMERIC}
 
 
 def _argumentType(aType):
@@ -736,7 +712,8 @@ def _converter(aColumn):
     if t in (im.DATE, im.TIMESTAMP, im.TIME):
         return lambda v: None if v is None else _datetimeText(v, False)
     if t in (im.TIMESTAMP_TZ, im.TIME_TZ):
-        return lambda v: None if v is None else _zonedText(v)
+        # the module's text, or PostgreSQL's of its own timestamptz or timetz
+        return lambda v: None if v is None else _datetimeText(v, True)
     if t in (im.INTERVAL_YM, im.INTERVAL_DS):
         sYearMonth = t == im.INTERVAL_YM
         return lambda v: None if v is None else _intervalText(v, sYearMonth)
@@ -785,8 +762,6 @@ class PostgresStore:
         self.mDictionary = aDictionary
         self.mLockWait = aLockWait
         self.mCatalog = frozenset()
-        self.mZonedOid = None             # the oid of pgtypes.ZONED_TYPE in this database
-        self.mZonedTimeOid = None         # and of pgtypes.ZONED_TIME_TYPE
         self.mModuleTypes = {}            # the oid of each of the module's types in this database -> its name
         self.mDomains = set()             # the store's domains known to exist
         self.mColumnDomains = {}          # (table oid, column number) -> its domain or None, until a DDL
@@ -823,9 +798,6 @@ class PostgresStore:
                               '(pgcluster.py, when the store starts)')
             sCursor.execute("SELECT relname FROM pg_class WHERE relnamespace = 'pg_catalog'::regnamespace")
             self.mCatalog = frozenset(r[0] for r in sCursor.fetchall())
-            sCursor.execute('SELECT to_regtype($1)::oid, to_regtype($2)::oid', [pgtypes.ZONED_TYPE,
-                                                                                  pgtypes.ZONED_TIME_TYPE])
-            self.mZonedOid, self.mZonedTimeOid = sCursor.fetchone()
             sCursor.execute("SELECT t.oid, t.typname FROM pg_catalog.pg_type t JOIN pg_catalog.pg_namespace n "
                             "ON n.oid = t.typnamespace WHERE n.nspname = $1 AND t.typtype = 'b'",
                             [pgtypes.MODULE_SCHEMA])
@@ -1864,8 +1836,7 @@ class PostgresSession:
             sDomain = sDomains.get((sTable, sNumber))
             if sDomain is None and i in getattr(aRun, 'mCastTypes', {}) and not sTable:
                 sDomain = aRun.mCastTypes[i]
-            sOid = {self.mStore.mZonedOid: pgtypes.OID_ZONED_TIMESTAMP,
-                    self.mStore.mZonedTimeOid: pgtypes.OID_ZONED_TIME}.get(d.type_code, d.type_code)
+            sOid = d.type_code
             sModule = self.mStore.mModuleTypes.get(d.type_code)
             if sModule is not None:
                 sType = pgtypes.moduleColumn(sModule, sTypmod)

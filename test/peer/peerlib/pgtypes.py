@@ -19,9 +19,6 @@ OID_BOOL, OID_BYTEA, OID_INT8, OID_INT2, OID_INT4, OID_TEXT = 16, 17, 20, 21, 23
 OID_FLOAT4, OID_FLOAT8, OID_BPCHAR, OID_VARCHAR, OID_DATE, OID_TIME = 700, 701, 1042, 1043, 1082, 1083
 OID_TIMESTAMP, OID_TIMESTAMPTZ, OID_INTERVAL, OID_TIMETZ, OID_NUMERIC = 1114, 1184, 1186, 1266, 1700
 OID_UNKNOWN = 705
-# the store's TIMESTAMP WITH TIME ZONE (ZONED_TYPE): its oid differs by database, so the store tells it by this one
-OID_ZONED_TIMESTAMP = -1184
-OID_ZONED_TIME = -1266
 
 # The domains of the store (in its own schema), by the system type they stand for. DATE keeps whole
 # seconds; the octet domains take their length from the name, "_<n>".
@@ -53,18 +50,6 @@ INTEGER_LITERAL_DOMAIN = 'vel_integer_literal'
 # a number's text compared: a NUMBER against a DOUBLE or REAL, a CHAR's blank-padded text against a CHAR, text
 # elsewhere (pgrules' operators); no datetime, interval or binary value meets it
 NUMBER_TEXT_DOMAIN = 'vel_number_text'
-# TIMESTAMP WITH TIME ZONE keeps the offset it was written with (PostgreSQL's timestamptz keeps none): a row
-# of the local time and the zone (the negated GMT offset in seconds, as the system's image), ordered, grouped
-# and hashed by the instant (pgrules); a column is of the domain of its fractional digits ("_<p>")
-ZONED_TYPE = 'vel_rules.zoned_timestamp'
-ZONED_DOMAIN = 'vel_zoned_timestamp_%d'
-# TIME WITH TIME ZONE likewise: the local time of day and the zone, compared and grouped by the UTC time it holds
-# (the local time plus the zone, not brought into the day); PostgreSQL's timetz groups equal instants apart
-ZONED_TIME_TYPE = 'vel_rules.zoned_time'
-ZONED_TIME_DOMAIN = 'vel_zoned_time_%d'
-# a character literal of a timestamp with an offset compared: read as a TIMESTAMP WITH TIME ZONE where it meets
-# one (pgrules' operators), text elsewhere; PostgreSQL would read it as a row
-ZONED_TEXT_DOMAIN = 'vel_zoned_text'
 # any other character literal or bound text compared: read by the model of a DATE, TIMESTAMP, TIME or one with a
 # time zone where it meets one (pgrules' operators), read by PostgreSQL as its untyped literal is elsewhere
 COMPARED_TEXT_DOMAIN = 'vel_compared_text'
@@ -139,6 +124,18 @@ def moduleTypeName(aText):
         sName = sName[len(MODULE_SCHEMA) + 1:]
     sName = sName.strip('"')
     return sName if sName in MODULE_TYPES else None
+
+
+def zonedText(aText, aTime=False):
+    """A TIMESTAMP (aTime: TIME) WITH TIME ZONE's value in the peer's text ('2024-01-01 10:00:00.5+09:00') as the
+    module's type reads it, the system's default model: every fractional digit, a blank before the offset."""
+    if aTime:
+        sMicros, sOffset = im.parseTime(aText, True)
+        return '%s %s' % (im.formatTimeOfDay(sMicros, True), im.formatZone(sOffset))
+    sMicros, sOffset = im.parseTimestamp(aText, True)
+    sDay, sOfDay = divmod(sMicros, im.USEC_PER_DAY)
+    return '%s %s %s' % (im.formatTimestamp(sDay * im.USEC_PER_DAY, True), im.formatTimeOfDay(sOfDay, True),
+                         im.formatZone(sOffset))
 
 
 # the system's types PostgreSQL keeps as they are, both ways: (name, image type, PostgreSQL's type, its oid)
@@ -221,7 +218,8 @@ def pgType(aType):
         if not 0 <= sPrecision <= 6:
             raise TypeError_('fractional second precision %d out of range' % sPrecision)
         if aType.mZone:
-            return (ZONED_DOMAIN if sName == 'TIMESTAMP' else ZONED_TIME_DOMAIN) % sPrecision, []
+            # kept with the offset it was written with, compared by the instant: the module's type
+            return moduleType('%s WITH TIME ZONE' % sName, sPrecision), []
         return '%s(%d)%s' % (sName.lower(), sPrecision, ' with time zone' if aType.mZone else ''), []
     raise TypeError_('type %s is not kept by the store' % sName)
 
@@ -271,15 +269,7 @@ def fixedDomains():
     """The domains every store has: (name, base type, check or None)."""
     return [(DATE_DOMAIN, 'timestamp(0)', None), (LITERAL_DOMAIN, 'text', None), (LONG_VARCHAR_DOMAIN, 'varchar', None),
             (INTEGER_LITERAL_DOMAIN, 'int8', None), (NUMBER_TEXT_DOMAIN, 'text', None),
-            (ZONED_TEXT_DOMAIN, 'text', None), (COMPARED_TEXT_DOMAIN, 'text', None)] + \
-        [(d % p, t, None) for d, t in ((ZONED_DOMAIN, ZONED_TYPE), (ZONED_TIME_DOMAIN, ZONED_TIME_TYPE))
-         for p in range(7)]
-
-
-def zonedDigits(aName, aDomain=ZONED_DOMAIN):
-    """The fractional digits of a ZONED_DOMAIN's name (or aDomain's), or None."""
-    sMatch = re.fullmatch(aDomain.replace('%d', '([0-6])'), aName or '')
-    return int(sMatch.group(1)) if sMatch else None
+            (COMPARED_TEXT_DOMAIN, 'text', None)]
 
 
 def createDomain(aCursor, aName, aBase, aCheck):
@@ -323,14 +313,6 @@ def resultColumn(aName, aOid, aTypmod, aDomain, aValues):
     store gives them (for an interval without fields)."""
     if aDomain == DATE_DOMAIN:
         return im.DATE, NOT_APPLICABLE, NOT_APPLICABLE, 0, 0
-    if zonedDigits(aDomain) is not None:
-        return im.TIMESTAMP_TZ, zonedDigits(aDomain), NOT_APPLICABLE, 0, 0
-    if aOid == OID_ZONED_TIMESTAMP:
-        return im.TIMESTAMP_TZ, 6, NOT_APPLICABLE, 0, 0
-    if zonedDigits(aDomain, ZONED_TIME_DOMAIN) is not None:
-        return im.TIME_TZ, zonedDigits(aDomain, ZONED_TIME_DOMAIN), NOT_APPLICABLE, 0, 0
-    if aOid == OID_ZONED_TIME:
-        return im.TIME_TZ, 6, NOT_APPLICABLE, 0, 0
     if aDomain == LONG_VARCHAR_DOMAIN:
         return im.LONGVARCHAR, NOT_APPLICABLE, NOT_APPLICABLE, 0, 0
     if aDomain:

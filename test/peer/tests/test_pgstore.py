@@ -2245,6 +2245,27 @@ class PlanTest(_Case):
         self.assertFalse(self.mSession.inTransaction())
 
 
+    def test_a_zoned_columns_index_finds_an_equal_value(self):
+        # the equality of the column's own type, a literal's and a compared text's alike: of the index's family
+        self.script(['create table zi (k integer, t timestamp with time zone, u time with time zone)',
+                     'create index zi_t on zi (t)', 'create index zi_u on zi (u)', 'commit'])
+        sBase = datetime.datetime(2024, 1, 1)
+        self.run_('insert into zi values (?, ?, ?)', aRows=[
+            [k, im.ZonedText((sBase + datetime.timedelta(minutes=k)).strftime('%Y-%m-%d %H:%M:%S+09:00')),
+             (sBase + datetime.timedelta(seconds=k)).strftime('%H:%M:%S.000000 +09:00')] for k in range(1, 3001)])
+        self.run_('commit')
+        sTable, = [r[0] for r in self.pg("SELECT relname FROM pg_class WHERE relnamespace = "
+                                         "'vel_user'::regnamespace AND lower(relname) = 'zi'")]
+        self.pg('ANALYZE vel_user."%s"' % sTable)
+        for sWhere, sKey in (("t = timestamp '2024-01-01 10:05:00 +09:00'", 605),
+                             ("timestamp '2024-01-01 01:05:00 +00:00' = t", 605), ("t = '2024-01-01 01:05:00'", 605),
+                             ("u = time with time zone '00:05:00 +09:00'", 300), ("u = '00:05:00.000000 +09:00'", 300)):
+            with self.subTest(sWhere):
+                sPlan = self.mSession.plan('select k from zi where ' + sWhere)
+                self.assertRegex(sPlan, 'Index (Only )?Scan', sPlan)
+                self.assertEqual(self.rows('select k from zi where ' + sWhere), [[sKey]])
+
+
 class PsmTest(_Case):
     def test_a_block_runs_on_the_store_all_or_nothing(self):
         self.script(['create table pt (n number(10,2) check (n < 10), v varchar(10))', 'commit'])

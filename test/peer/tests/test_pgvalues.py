@@ -1088,6 +1088,57 @@ class ZonedTextTest(_Values):
                     self.assertEqual(sAnswer, sOut[0])
 
 
+class ZonedFunctionTest(_Values):
+    """A zoned column with a character value in NULLIF, DECODE, COALESCE and NVL: the text read as the column's
+    type and compared by the instant, a branch taken a value of that type; and a zoned value made text (CAST,
+    ||, a VARCHAR column written), a year before 1 with its minus. Each as the layer reads, compares and
+    renders the typed values."""
+    CASES = [
+        ('T', ('TIMESTAMPTZ', 6), 'timestamp(6) with time zone',
+         ['2024-01-01 10:00:00.000000 +09:00', '-0044-03-15 12:00:00.000000 +01:00', '0001-01-01 00:00:00.000000 -05:00'],
+         ['2024-01-01 01:00:00', '2024-01-01 01:00:00.000000 +00:00', '-0044-03-15 11:00:00', '1999-12-31']),
+        ('U', ('TIMETZ', 6), 'time(6) with time zone',
+         ['10:00:00.000000 +01:00', '23:30:00.000000 -04:30'],
+         ['09:00:00', '09:00:00.000000 +00:00', '10:00:00.000000 +01:00', '04:00:00'])]
+
+    def cast(self, aType, aValue, aTarget):
+        sStatus, sText = _gOracle.cast(aType, aValue, aTarget)
+        self.assertEqual(sStatus, 'OK', (aValue, aTarget))
+        return sText
+
+    def test_text_read_as_the_columns_type(self):
+        for sColumn, sType, sDeclared, sValues, sTexts in self.CASES:
+            sTable = 'ZONEDFN' + sColumn
+            driver(['drop table ' + sTable])
+            sStatements = ['create table %s (ID integer, %s %s, V varchar(60))' % (sTable, sColumn, sDeclared)]
+            sStatements += [('insert into %s (ID, %s) values (?, ?)' % (sTable, sColumn), [i, v])
+                            for i, v in enumerate(sValues)]
+            sStatements += ['insert into %s (ID) values (%d)' % (sTable, len(sValues)),
+                            'update %s set V = %s' % (sTable, sColumn)]
+            self.run_ok(sStatements)
+            sQueries, sWant = [], []
+            for sText in sTexts:
+                sRead = self.cast(('VARCHAR', 100), sText, sType)
+                sReadText = self.cast(sType, sRead, ('VARCHAR', 60))
+                sRows = []
+                for v in sValues:
+                    sEqual = _gOracle.compare(sType, v, sType, sText)['=']
+                    sText60 = self.cast(sType, v, ('VARCHAR', 60))
+                    sRows.append([None if sEqual else sText60, 1 if sEqual else 0, sText60, sText60])
+                sRows.append([None, 0, sReadText, sReadText])
+                sQueries.append("select cast(nullif(%s, '%s') as varchar(60)), decode(%s, '%s', 1, 0), "
+                                "cast(coalesce(%s, '%s') as varchar(60)), cast(nvl(%s, '%s') as varchar(60)) "
+                                "from %s order by ID" % ((sColumn, sText) * 4 + (sTable,)))
+                sWant.append(sRows)
+            # made text: a CAST, ||, the VARCHAR column written
+            sQueries.append("select cast(%s as varchar(60)), %s || '', V from %s where ID < %d order by ID"
+                            % (sColumn, sColumn, sTable, len(sValues)))
+            sWant.append([[self.cast(sType, v, ('VARCHAR', 60))] * 3 for v in sValues])
+            sOut = driver(sQueries)
+            for sQuery, sAnswer, sRows in zip(sQueries, sOut, sWant):
+                self.assertEqual(sAnswer, {'rows': sRows}, sQuery)
+
+
 class DatetimeTextReadTest(_Values):
     """A character value made a DATE, TIMESTAMP or TIME (with time zone or not) by a CAST, an INSERT, an UPDATE
     or a bound parameter is read as the layer reads it by its default model, each road alike: the value rounded

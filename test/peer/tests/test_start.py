@@ -214,6 +214,8 @@ class VersionTest(unittest.TestCase):
                 sSent.append((aSql, aArgs))
             sBatched(aBatch, aSql, aArgs)
         sInstallers = pgcluster._installers()
+        with gServer.cluster._setup_connection(pgstore, gServer.user, gServer.passfile, sDatabase) as sConn:
+            pgcluster._install_library(sConn)     # the module's types, which the store's objects use
         with gServer.cluster._setup_connection(pgstore, gServer.user, gServer.passfile, sDatabase) as sConn, \
                 pgstore.oneTransaction(sConn), sConn.cursor() as sCursor, \
                 mock.patch.object(pgstore._Batch, 'execute', batched):
