@@ -208,7 +208,9 @@ def functionName(aWord):
 def qualifiedType(aType):
     """A type's text as pgtypes gives it, named by its schema: the store's domains by RULES_SCHEMA,
     PostgreSQL's types by pg_catalog; a type PostgreSQL names by its keywords (numeric, char(n), boolean,
-    time, timestamp, interval) is its own already."""
+    time, timestamp, interval) is its own already, and so is the module's (pgtypes.moduleType)."""
+    if aType.startswith(pgtypes.MODULE_SCHEMA + '.'):
+        return aType
     sMatch = _TYPE_HEAD_RE.match(aType)
     sWord = sMatch.group(0) if sMatch else ''
     if sWord.startswith('vel_'):
@@ -1538,18 +1540,16 @@ def _alteredValue(aColumn, aType):
 
 
 def _paddedValue(aValue, aType):
-    """A value written to a CHAR(n) or BINARY(n) column (aType PostgreSQL's text of it) converted and padded
-    to n where no row trigger pads it (a column added or given a new type), or None for another type."""
+    """A value written to a CHAR(n) column (aType PostgreSQL's text of it) converted and padded to n where no
+    row trigger pads it (a column added or given a new type), or None for another type."""
     if textRoom(aType) is not None and textRoom(aType)[1]:
         return castValue(aValue, aType)
-    if re.fullmatch(pgtypes.BINARY_DOMAIN.replace('%d', r'\d+'), aType):
-        return castValue(writtenValue(aValue, aType), aType)
     return None
 
 
 def _roundedValue(aValue, aDigits, aBase, aNumber=False):
-    """A value written to a column (roundedDigits) as the system converts it; a DEFAULT's of a CHAR(n) or
-    BINARY(n) (the base 'padded', the type standing for the digits) padded too. aNumber: the value is a number
+    """A value written to a column (roundedDigits) as the system converts it; a DEFAULT's of a CHAR(n) (the
+    base 'padded', the type standing for the digits) padded too. aNumber: the value is a number
     literal (writtenValue)."""
     if aBase == 'padded':
         return _paddedValue(aValue, aDigits)
@@ -1578,7 +1578,7 @@ def _roundedValue(aValue, aDigits, aBase, aNumber=False):
 
 # the store's functions a value written into a column is converted by (a DEFAULT's text is the value inside)
 CONVERSIONS = frozenset(('vel_text', 'char_padded', 'number_column', 'number_digits', 'number_value', 'real_value',
-                         'binary_value', 'binary_padded', 'timestamp_rounded', 'date_truncated', 'interval_value',
+                         'binary_value', 'timestamp_rounded', 'date_truncated', 'interval_value',
                          'timestamp_text', 'date_text', 'time_text'))
 
 # pgtypes' texts of PostgreSQL's own types as PostgreSQL names them back (a table's columns, translate's aColumns)

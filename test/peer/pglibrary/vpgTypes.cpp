@@ -637,8 +637,10 @@ stlInt64 vpgInputRoom( vpgType aType, stlInt32 aTypmod, stlInt64 aTextLength )
         case DTL_TYPE_BINARY:
             return dtlDataTypeMaxBufferSize[DTL_TYPE_BINARY] + aTextLength / 2 + 1;
         case DTL_TYPE_VARBINARY:
-        case DTL_TYPE_LONGVARBINARY:
             return aTextLength / 2 + 2;
+        case DTL_TYPE_LONGVARBINARY:
+            /* its setter wants room for the whole text before it decodes */
+            return aTextLength + 2;
         default:
             return VPG_SMALL_ROOM;
     }

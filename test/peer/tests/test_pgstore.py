@@ -341,7 +341,8 @@ class TypesTest(_Case):
         ('DATE', 'vel_date', im.DATE), ('BOOLEAN', 'boolean', im.BOOLEAN),
         ('INTERVAL YEAR TO MONTH', 'interval year to month', im.INTERVAL_YM),
         ('INTERVAL DAY TO SECOND(3)', 'interval day to second(3)', im.INTERVAL_DS),
-        ('VARBINARY(4)', 'vel_varbinary_4', im.VARBINARY),
+        ('VARBINARY(4)', '"BINARY VARYING"(4)', im.VARBINARY), ('BINARY(3)', '"BINARY"(3)', im.BINARY),
+        ('LONG VARBINARY', '"BINARY LONG VARYING"', im.LONGVARBINARY),
     )
 
     def test_declared_types(self):
@@ -1296,12 +1297,13 @@ class SchemasTest(_Case):
                 self.assertEqual(sRan, sRuns)
 
     def test_a_type_of_a_length_works_in_a_fresh_store(self):
-        # each kind of domain a length needs, new to the store: made by the set-up role's maker, checked alike
+        # each kind of domain a length needs, new to the store: made by the set-up role's maker, checked alike;
+        # a binary type's length is the module's modifier, no domain
         self.run_('create table lengths (a varchar(713), b varchar(9 octets), c char(7 octets), d binary(3), '
                   'e varbinary(711))')
         self.assertEqual(self.pg("SELECT count(*) FROM pg_type WHERE typname IN ('vel_varchar_713', "
-                                 "'vel_varchar_octets_9', 'vel_char_bytes_7', 'vel_binary_3', 'vel_varbinary_711') "
-                                 "AND typowner = 'velsetup'::regrole"), [(5,)])
+                                 "'vel_varchar_octets_9', 'vel_char_bytes_7') "
+                                 "AND typowner = 'velsetup'::regrole"), [(3,)])
         self.run_("insert into lengths values ('%s', 'abc', 'ab', X'010203', X'01')" % ('x' * 713))
         self.assertEqual(self.rows('select length(a), b, c, d, e from lengths'),
                          [[713, 'abc', 'ab     ', b'\x01\x02\x03', b'\x01']])
