@@ -196,11 +196,13 @@ class VersionTest(unittest.TestCase):
                 sSent.append((aSql, aArgs))
             sBatched(aBatch, aSql, aArgs)
         sInstallers = pgcluster._installers()
-        with gServer.cluster._setup_connection(pgstore, gServer.user, gServer.passfile, sDatabase) as sConn, \
-                pgstore.oneTransaction(sConn), sConn.cursor() as sCursor, \
-                mock.patch.object(pgstore._Batch, 'execute', batched):
-            for sInstall in sInstallers:
-                pgstore._installPart(Seen(sCursor), sInstall, ROLE)
+        with gServer.cluster._setup_connection(pgstore, gServer.user, gServer.passfile, sDatabase) as sConn:
+            # the layer's types first, which the store's objects are of
+            pgcluster._install_library(sConn)
+            with pgstore.oneTransaction(sConn), sConn.cursor() as sCursor, \
+                    mock.patch.object(pgstore._Batch, 'execute', batched):
+                for sInstall in sInstallers:
+                    pgstore._installPart(Seen(sCursor), sInstall, ROLE)
         sScript = pgstore.InstallScript()
         sScripted = []
         sRun = sScript.execute
