@@ -1179,6 +1179,11 @@ class _Writer:
         if sRead is not None:
             self.mOut[aStart:-1] = [pgrules.readText(' '.join(self.mOut[aStart:-1]), *sRead)]
             return
+        if pgtypes.moduleTypeName(aType) in _BINARIES and re.fullmatch(r'\$\d+', ' '.join(self.mOut[aStart:-1])):
+            # a marker takes the binary type it is cast to (the layer casts no text to one): its text is
+            # written into it as into a column
+            self.mOut[aStart:-1] = [writtenValue(' '.join(self.mOut[aStart:-1]), aType)]
+            return
         sCode = _textCastCode(aType)
         if sCode is None:
             return
@@ -1505,6 +1510,10 @@ def translate(aSql, aUser, aCatalog=frozenset(), aConstraints=None, aColumns=Non
     sWriter.mColumns = aColumns
     sWriter.mWidth = aWidth
     return sWriter.write()
+
+
+# the module's binary types (pgtypes.MODULE_TYPES)
+_BINARIES = ('BINARY', 'BINARY VARYING', 'BINARY LONG VARYING')
 
 
 def _textCastCode(aType):
