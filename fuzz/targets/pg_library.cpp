@@ -222,6 +222,19 @@ void Cast( const vpgValue * aSource, vpgType aTarget, stlInt32 aTypmod )
             Render( &sValue );
         }
     }
+    /* the same value assigned to a column (a text into a binary type read as its hexadecimal text) */
+    sRoom = vpgAssignRoom( aSource, aTarget, aTypmod );
+    sResult.assign( (size_t)sRoom / 8 + 2, 0 );
+    STL_INIT_ERROR_STACK( &sErrorStack );
+    if( vpgAssign( aSource, aTarget, aTypmod, sResult.data(), sRoom, &sLength, &sErrorStack ) == STL_SUCCESS )
+    {
+        FUZZ_CHECK( sLength >= 0 && sLength <= sRoom );
+        if( aTarget < VPG_OWN_COUNT )
+        {
+            vpgValue sValue = { aTarget, aTypmod, sResult.data(), sLength };
+            Render( &sValue );
+        }
+    }
 }
 
 void Arithmetic( uint8_t aWhich, const vpgValue * aLeft, const vpgValue * aRight )

@@ -76,8 +76,7 @@ _LONG = {pgtypes.OID_TEXT: 'LONG VARCHAR', pgtypes.OID_BYTEA: 'LONG VARBINARY'}
 # the store's domains whose names carry a length: (name pattern, image type, length unit)
 _LENGTH_DOMAINS = ((pgtypes.OCTET_VARCHAR_DOMAIN, im.VARCHAR, 2), (pgtypes.OCTET_CHAR_DOMAIN, im.CHARACTER, 2),
                    (pgtypes.VARCHAR_DOMAIN, im.VARCHAR, 1), (pgtypes.CHAR_DOMAIN, im.CHARACTER, 1),
-                   (pgtypes.OCTET_CHAR_TEXT_DOMAIN, im.CHARACTER, 2), (pgtypes.BINARY_DOMAIN, im.BINARY, 0),
-                   (pgtypes.VARBINARY_DOMAIN, im.VARBINARY, 0))
+                   (pgtypes.OCTET_CHAR_TEXT_DOMAIN, im.CHARACTER, 2))
 _SIMPLE_OIDS = ((pgtypes.OID_INT2, im.NATIVE_SMALLINT), (pgtypes.OID_INT4, im.NATIVE_INTEGER),
                 (pgtypes.OID_INT8, im.NATIVE_BIGINT), (pgtypes.OID_FLOAT4, im.NATIVE_REAL),
                 (pgtypes.OID_FLOAT8, im.NATIVE_DOUBLE), (pgtypes.OID_BOOL, im.BOOLEAN))

@@ -33,6 +33,9 @@ _LOCK_KEY = 0x76706774
 _CATALOG_COLUMNS = ('kind text, name text, left_type text, left_key text, right_type text, right_key text, '
                     'result_type text, result_key text, family text, context text, how text, length int4, '
                     'byvalue bool, alignment text, storage text')
+# PostgreSQL's text among the module's pairs, and what a comparison that reads one costs (a plain one 1)
+_TEXT = 'pg_catalog.text'
+_TEXT_COST = 10
 _COMPARISONS = (('=', 'eq', 3), ('<>', 'ne', None), ('<', 'lt', 1), ('<=', 'le', 2), ('>', 'gt', 5),
                 ('>=', 'ge', 4))
 _NEGATORS = {'=': '<>', '<>': '=', '<': '>=', '<=': '>', '>': '<=', '>=': '<'}
@@ -105,10 +108,10 @@ class _Declarations:
                     'float8': 'double precision', 'float4': 'real'}.get(aType[11:], aType[11:])
         return aType
 
-    def function(self, aName, aArgs, aReturns, aSymbol, aStrict=True):
+    def function(self, aName, aArgs, aReturns, aSymbol, aStrict=True, aCost=1):
         self.mSql.append('CREATE OR REPLACE FUNCTION %s.%s(%s) RETURNS %s AS %s, %s LANGUAGE C IMMUTABLE%s '
-                         'PARALLEL SAFE' % (SCHEMA, aName, ', '.join(aArgs), aReturns, self.mModule,
-                                            _literal(aSymbol), ' STRICT' if aStrict else ''))
+                         'PARALLEL SAFE COST %d' % (SCHEMA, aName, ', '.join(aArgs), aReturns, self.mModule,
+                                                    _literal(aSymbol), ' STRICT' if aStrict else '', aCost))
 
     # ---------------------------------------------------------------- types
 
@@ -145,8 +148,11 @@ class _Declarations:
     def comparison(self, aRow):
         """The six operators of an own pair and its order function."""
         sLeft, sRight, sFamily = aRow['left_type'], aRow['right_type'], aRow['family']
+        # a text is read anew at each call (and may be refused): PostgreSQL tests the plain conditions beside
+        # it first
+        sCost = _TEXT_COST if _TEXT in (sLeft, sRight) else 1
         for sOperator, sWord, _ in _COMPARISONS:
-            self.function('vpg_' + sWord, [sLeft, sRight], 'boolean', 'vpg_' + sWord)
+            self.function('vpg_' + sWord, [sLeft, sRight], 'boolean', 'vpg_' + sWord, aCost=sCost)
         self.function('vpg_cmp', [sLeft, sRight], 'int4', 'vpg_cmp')
         for sOperator, sWord, _ in _COMPARISONS:
             if (sOperator, self.regtype(sLeft), self.regtype(sRight)) in self.mOperators:

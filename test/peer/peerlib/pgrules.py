@@ -10,7 +10,6 @@ CHECK, joins, either operand order) decides alike.
   and the two compared as IEEE numbers: INTEGER 16777217 equals REAL 16777216.
 - CHAR against VARCHAR or LONG VARCHAR, and VARCHAR or LONG VARCHAR against any character value: the values
   as they are (a CHAR's with its blank padding), byte by byte, unpadded.
-- BINARY against BINARY of another length: zero-padded, the shorter's missing bytes zeros (binary_operators).
 - CHAR against a character literal or bound text (the domain pgtypes.LITERAL_DOMAIN, text elsewhere):
   blank-padded, as PostgreSQL compares its untyped literal with a CHAR.
 - A number against a character value: the text read as NUMBER, which then meets a DOUBLE or REAL by the
@@ -41,7 +40,7 @@ as DETAIL, for the store to report as the server would.
 """
 import re
 
-from .pgtypes import (BINARY_DOMAIN, COMPARED_TEXT_DOMAIN, DATE_DOMAIN, FLOAT_DOMAIN, INTEGER_LITERAL_DOMAIN,
+from .pgtypes import (COMPARED_TEXT_DOMAIN, DATE_DOMAIN, FLOAT_DOMAIN, INTEGER_LITERAL_DOMAIN,
                       LITERAL_DOMAIN, NUMBER_TEXT_DOMAIN, createDomain, fixedDomains, moduleType,
                       moduleTypeName)
 from .sqltypes import DATA_ERRORS
@@ -467,7 +466,8 @@ class _Operator:
         self.mOp, self.mLeft, self.mRight, self.mResult, self.mBody = aOp, aLeft, aRight, aResult, aBody
         self.mStrict, self.mParsed = aStrict, aParsed
         self.mHashes = False
-        self.mFunction = ('%s_%s_%s' % (aWord, aLeft, aRight)).replace('.', '_')
+        # a name of the types' words alone (the module's are quoted, with blanks)
+        self.mFunction = re.sub(r'[^A-Za-z0-9_]', '_', '%s_%s_%s' % (aWord, aLeft, aRight)).lower()
 
     def functionSql(self):
         # a prefix operator (no left type) takes its operand as $1; a parsed body (aParsed) is kept as
@@ -1540,35 +1540,21 @@ def _zoneOperators():
 
 # ---------------------------------------------------------------- character and binary values (TYPES)
 # A character value written to a binary column is the system's hexadecimal text of its bytes (blanks anywhere
-# skipped, an even count of digits), not PostgreSQL's escape text: '10E5' is the two bytes 10 E5 (12011 else).
-# A CHAR(n) value (pgtypes.CHAR_DOMAIN, text) is blank-padded to n and a BINARY(n) value zero-padded to n bytes
-# on every road (the store's row trigger, padded()), and so is one CAST to CHAR(n) (castValue). A double
-# written to a REAL that underflows is 0 (PostgreSQL refuses it). A binary value meeting a character value
-# compares with the text read as hexadecimal, unpadded.
+# skipped, an even count of digits), not PostgreSQL's escape text: '10E5' is the two bytes 10 E5 (12011 else),
+# as the module's binary types read text when it is assigned (the module's cast of it with explicit false; a
+# CAST written as one is the library's, which refuses). A CHAR(n) value (pgtypes.CHAR_DOMAIN, text) is
+# blank-padded to n on every road (the store's row trigger, padded()), and so is one CAST to CHAR(n)
+# (castValue); BINARY(n) is the module's type, which pads by itself. A double written to a REAL that underflows
+# is 0 (PostgreSQL refuses it). A binary value meeting a character value compares with the text read as
+# hexadecimal, unpadded (the module's operators).
 _BYTES = [r'''
-create or replace function vel_rules.hex_bytes(t text) returns bytea
-language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
-declare
-    d text := translate(t, E' \t\n\v\f\r', '');
-begin
-    if d !~ '^[0-9A-Fa-f]*$' or length(d) % 2 <> 0 then
-        perform vel_rules.fail(12011);
-    end if;
-    return decode(d, 'hex');
-end $$''', r'''
--- a BINARY(n) value zero-padded to n bytes; a longer one is left to the column to refuse
-create or replace function vel_rules.binary_padded(b bytea, n int) returns bytea
-language sql immutable strict parallel safe as $$
-select b operator(pg_catalog.||) pg_catalog.decode(pg_catalog.repeat('00', n operator(pg_catalog.-)
-       pg_catalog.length(b)), 'hex')
-$$''', r'''
 create or replace function vel_rules.binary_value(b bytea) returns bytea
 language sql immutable strict parallel safe as $$
 select b
 $$''', r'''
-create or replace function vel_rules.binary_value(t text) returns bytea
+create or replace function vel_rules.binary_value(t text) returns vel_rules."BINARY LONG VARYING"
 language sql immutable strict parallel safe as $$
-select vel_rules.hex_bytes(t)
+select vel_rules.vpg_to_longvarbinary(t, -1, false)
 $$''', r'''
 -- below half the least single-precision value a double is 0 as a REAL, its sign kept
 create or replace function vel_rules.real_value(x float8) returns float4
@@ -1595,18 +1581,17 @@ language sql immutable strict parallel safe as $$
 select t operator(pg_catalog.||) pg_catalog.repeat(' ', n operator(pg_catalog.-)
        case when octets then pg_catalog.octet_length(t) else pg_catalog.char_length(t) end)
 $$''', r'''
--- a row (as jsonb) of table rel with its CHAR(n) values blank-padded to n and its BINARY(n) values
--- zero-padded to n bytes (the length is the last part of the column's domain's name)
+-- a row (as jsonb) of table rel with its CHAR(n) values blank-padded to n (the length is the last part of
+-- the column's domain's name)
 create or replace function vel_rules.padded(r jsonb, rel oid) returns jsonb
 language sql stable parallel safe set search_path = pg_catalog as $$
 select r || coalesce((
-    select jsonb_object_agg(a.attname, case
-               when t.typname like 'vel\_binary\_%' then rpad(r ->> a.attname, 2 + 2 * n, '0')
-               else vel_rules.char_padded(r ->> a.attname, n, t.typname like 'vel\_char\_bytes\_%') end)
+    select jsonb_object_agg(a.attname,
+               vel_rules.char_padded(r ->> a.attname, n, t.typname like 'vel\_char\_bytes\_%'))
       from pg_attribute a join pg_type t on t.oid = a.atttypid,
            lateral (select (regexp_match(t.typname, '[0-9]+$'))[1]::int n) l
      where a.attrelid = rel and a.attnum > 0 and not a.attisdropped
-       and t.typname ~ '^vel_(binary|char|char_bytes)_[0-9]+$' and r ->> a.attname is not null), '{}'::jsonb)
+       and t.typname ~ '^vel_(char|char_bytes)_[0-9]+$' and r ->> a.attname is not null), '{}'::jsonb)
 $$''']
 
 
@@ -1638,77 +1623,22 @@ def _charOperators():
 
 
 def _byteOperators():
-    """A binary value against a character value: the text read as hexadecimal, compared unpadded."""
-    return (_direct('bytea', 'text', '$1 {op} vel_rules.hex_bytes($2)') +
-            _direct('text', 'bytea', 'vel_rules.hex_bytes($1) {op} $2'))
+    """PostgreSQL's octets (a binary literal, a bound value) against a character value: as the module's binary
+    type meets one, which PostgreSQL would not choose among the module's pairs by itself."""
+    return (_direct('bytea', 'text', '$1::%s {op} $2' % _LONG_BINARY) +
+            _direct('text', 'bytea', '$1 {op} $2::%s' % _LONG_BINARY))
 
 
-# BINARY with BINARY is zero-padded, as CHAR with CHAR is blank-padded: the shorter value's missing bytes are
-# zeros, which is the two compared with their trailing zero bytes taken off. Every binary type is bytea to
-# PostgreSQL's resolution, where VARBINARY and LONG VARBINARY meet anything unpadded: the rule is an operator of
-# the two BINARY domains themselves, which PostgreSQL takes first where both operands are of them exactly (a
-# column of a table or view, a copy of one), made for each pair of lengths the store has (binary_operators; two
-# of one length, both kept zero-padded to it, meet as bytea). Written whole, to be inlined: an equality hashes,
-# and finds a row through an index on either side (its bounds).
-_ZEROS_TRIMMED = "pg_catalog.rtrim(%s, pg_catalog.decode('00', 'hex'))"
-_BINARY_PAIR = ('%s.@L@' % RULES_SCHEMA, '%s.@R@' % RULES_SCHEMA)
+_LONG_BINARY = 'vel_rules."BINARY LONG VARYING"'
 
-
-def _binaryPairOperators():
-    """The six comparisons of the BINARY domains @L@ and @R@ (names in RULES_SCHEMA), as SQL texts."""
-    sLeft, sRight = _BINARY_PAIR
-    sEqual = ' and '.join(['%s operator(pg_catalog.=) %s' % (_ZEROS_TRIMMED % '$1', _ZEROS_TRIMMED % '$2')] + [
-        "%s operator(pg_catalog.>=) %s and %s operator(pg_catalog.<) (%s operator(pg_catalog.||) "
-        "pg_catalog.decode('01', 'hex'))" % (a, _ZEROS_TRIMMED % b, a, _ZEROS_TRIMMED % b)
-        for a, b in (('$1', '$2'), ('$2', '$1'))])
-    sOut = [_Operator('=', sLeft, sRight, 'eq', sEqual, aStrict=False),
-            _Operator('<>', sLeft, sRight, 'ne', 'not (%s)' % sEqual, aStrict=False)]
-    sOut += [o for o in _direct(sLeft, sRight, '%s operator(pg_catalog.{op}) %s' % (
-        _ZEROS_TRIMMED % '$1', _ZEROS_TRIMMED % '$2'), aStrict=False) if o.mOp not in ('=', '<>')]
-    return sOut
-
-
-def _binaryOperatorsSql():
-    """binary_operators(n): the comparisons of BINARY(n) with each BINARY of another length the store has, both
-    ways, those not made yet (run by the set-up role: at the install, and by the domain maker)."""
-    sSteps = []
-    for sOperator in _binaryPairOperators():
-        sSteps.append(
-            '        execute pg_catalog.replace(pg_catalog.replace(%s, \'@L@\', sLeft), \'@R@\', sRight);\n'
-            '        if not exists (select from pg_catalog.pg_operator o where o.oprnamespace = sSchema\n'
-            '                          and o.oprname = %s and o.oprcode <> 0\n'
-            '                          and o.oprleft = pg_catalog.to_regtype(\'%s.\' || sLeft)\n'
-            '                          and o.oprright = pg_catalog.to_regtype(\'%s.\' || sRight)) then\n'
-            '            execute pg_catalog.replace(pg_catalog.replace(%s, \'@L@\', sLeft), \'@R@\', sRight);\n'
-            '        end if;\n' % (_quoted(sOperator.functionSql()), _quoted(sOperator.mOp), RULES_SCHEMA,
-                                   RULES_SCHEMA, _quoted(sOperator.operatorSql(RULES_SCHEMA, aQualified=True))))
-    return (
-        'create or replace function %(schema)s.binary_operators(n int4) returns void\n'
-        'language plpgsql volatile strict set search_path = pg_catalog as $made$\n'
-        'declare\n'
-        '    sSchema oid := \'%(schema)s\'::regnamespace;\n'
-        '    sMade text := pg_catalog.format(\'%(pattern)s\', n);\n'
-        '    sLeft text;\n    sRight text;\n'
-        'begin\n'
-        '    for sLeft, sRight in\n'
-        '        select p.l, p.r from pg_catalog.pg_type t,\n'
-        '               lateral (values (sMade, t.typname::text), (t.typname::text, sMade)) p(l, r)\n'
-        '         where t.typnamespace = sSchema and t.typtype = \'d\' and t.typname ~ \'%(regex)s\'\n'
-        '           and t.typname <> sMade and pg_catalog.to_regtype(\'%(schema)s.\' || sMade) is not null loop\n'
-        '%(steps)s'
-        '    end loop;\n'
-        'end $made$' % {'schema': RULES_SCHEMA, 'pattern': BINARY_DOMAIN.replace('%d', '%s'),
-                       'regex': '^%s$' % BINARY_DOMAIN.replace('%d', '[1-9][0-9]*'), 'steps': ''.join(sSteps)})
-
-
-def _quoted(aText):
-    return "'%s'" % aText.replace("'", "''")
+# the module's binary types, which the library has no cast of to a character type: one made text (CAST, ||,
+# CONCAT, a character column written) is refused as the module's cast refuses it
+_MODULE_BINARIES = tuple('vel_rules."%s"' % n for n in ('BINARY', 'BINARY VARYING', 'BINARY LONG VARYING'))
 
 
 def castValue(aValue, aType):
     """A value CAST to PostgreSQL's type aType as the system casts it, or None where PostgreSQL's own cast is
-    the system's: to CHAR(n) blank-padded to n, to REAL 0 where a double underflows, to BINARY(n) zero-padded
-    to n bytes."""
+    the system's: to CHAR(n) blank-padded to n, to REAL 0 where a double underflows."""
     sChar = re.fullmatch(r'vel_char_(bytes_)?(\d+)', aType)
     if sChar:
         # made text by the system's rendering of its type first (renderedText), then padded
@@ -1716,9 +1646,6 @@ def castValue(aValue, aType):
                                                       'true' if sChar.group(1) else 'false')
     if aType in ('real', 'float4'):
         return 'vel_rules.real_value(%s)' % aValue
-    sBinary = re.fullmatch(r'vel_binary_(\d+)', aType)
-    if sBinary:
-        return 'vel_rules.binary_padded(%s, %s)' % (aValue, sBinary.group(1))
     if moduleTypeName(aType) in _ZONED_NAMES:
         return 'vel_rules.zoned_text(%s)' % aValue
     return None
@@ -1728,7 +1655,7 @@ def writtenValue(aValue, aType, aNumber=False):
     """A value INSERT ... VALUES or UPDATE ... SET writes into a column of PostgreSQL's type aType as the
     system converts it, or None where PostgreSQL's own conversion is the system's. aNumber: the value is a
     number literal (pgsql reads one as the system does), which number_value would give back as it is."""
-    if aType == 'bytea' or re.fullmatch(r'vel_(var)?binary_\d+', aType):
+    if aType == 'bytea' or moduleTypeName(aType) in ('BINARY', 'BINARY VARYING', 'BINARY LONG VARYING'):
         return 'vel_rules.binary_value(%s)' % aValue
     if aType == 'real':
         return 'vel_rules.real_value(%s)' % aValue
@@ -2094,6 +2021,11 @@ create or replace function vel_rules.vel_text(v anyelement, a int, fixed boolean
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select v::text
 $$'''] + [r'''
+-- a binary value: the module's cast of it, which refuses (the library has no cast of one to a character type)
+create or replace function vel_rules.vel_text(v %s, a int, fixed boolean) returns text
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select v%s::pg_catalog.text
+$$''' % (t, '::' + _LONG_BINARY if t == 'bytea' else '') for t in _MODULE_BINARIES + ('bytea',)] + [r'''
 -- an operand of || or CONCAT (the writer wraps each but a literal, a marker or NULL) made text by vel_text
 -- where it is no character or binary value, its own type read exactly (a DATE by its domain, which an
 -- operator's candidates would take for its base type)
@@ -2101,12 +2033,12 @@ create or replace function vel_rules.text_operand(v %s) returns text
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select vel_rules.vel_text(v, %d, false)
 $$''' % (t, _CONCAT_ROOM) for t in ('numeric', 'float8', 'float4', 'boolean', 'int2', 'int4', 'int8', 'timestamp',
-                                    'time', 'interval', DATE_DOMAIN)] + [r'''
+                                    'time', 'interval', DATE_DOMAIN) + _MODULE_BINARIES + ('bytea',)] + [r'''
 create or replace function vel_rules.text_operand(v %s) returns %s
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select v%s
 $$''' % (t, r, c) for t, r, c in (('text', 'text', ''), ('varchar', 'text', '::text'), ('bpchar', 'text', '::text'),
-                                  ('bytea', 'bytea', ''), ('anyelement', 'anyelement', ''))]
+                                  ('anyelement', 'anyelement', ''))]
 
 # the non-text types a || makes text of (a DATE by its domain)
 _RENDERED = ('numeric', 'float8', 'float4', 'boolean', 'int2', 'int4', 'int8', 'timestamp', 'time', DATE_DOMAIN,
@@ -2125,11 +2057,17 @@ CONCATENATION = 'OPERATOR(%s.|||)' % RULES_SCHEMA
 def _renderingOperators():
     """|| of a value and text, or of two values, each made text by vel_text (the system converts each
     operand to a character value); PostgreSQL would write its own text of a number or a BOOLEAN. Two texts,
-    two binary values, and a text with a value of any other type are joined as PostgreSQL joins them."""
+    two bound binary values, and a text with a value of any other type are joined as PostgreSQL joins them."""
     sOut = [_Operator('|||', 'text', 'text', 'concat', '$1 operator(pg_catalog.||) $2', 'text'),
             _Operator('|||', 'bytea', 'bytea', 'concat', '$1 operator(pg_catalog.||) $2', 'bytea'),
             _Operator('|||', 'text', 'anynonarray', 'concat', '$1 operator(pg_catalog.||) $2', 'text'),
             _Operator('|||', 'anynonarray', 'text', 'concat', '$1 operator(pg_catalog.||) $2', 'text')]
+    # bound octets beside text: made text by vel_text, which refuses (text_operand does so for any other
+    # binary operand)
+    sOut += [_Operator('|||', 'bytea', 'text', 'concat', 'vel_rules.vel_text($1, %d, false) operator(pg_catalog.||) $2'
+                       % _CONCAT_ROOM, 'text'),
+             _Operator('|||', 'text', 'bytea', 'concat', '$1 operator(pg_catalog.||) vel_rules.vel_text($2, %d, false)'
+                       % _CONCAT_ROOM, 'text')]
     sBody = ('vel_rules.vel_text($1, %d, false) operator(pg_catalog.||) vel_rules.vel_text($2, %d, false)'
              % (_CONCAT_ROOM, _CONCAT_ROOM))
     for sLeft in _RENDERED + ('text',):
@@ -2170,8 +2108,8 @@ def _textFunctions():
 
 
 def textOperand(aValue):
-    """The SQL of an operand of || or CONCAT (SQL text) made text by the system's rendering, a character or
-    binary value kept."""
+    """The SQL of an operand of || or CONCAT (SQL text) made text by the system's rendering (a binary value
+    refused), a character value kept."""
     return '%s.text_operand(%s)' % (RULES_SCHEMA, aValue)
 
 
@@ -2233,9 +2171,3 @@ def install(aCursor):
         # CREATE OPERATOR has no OR REPLACE (and CHECKs may use the operator): made once
         if (sOperator.mOp, sOids[sOperator.mLeft], sOids[sOperator.mRight]) not in sExisting:
             aCursor.execute(sOperator.operatorSql(sSchema))
-    aCursor.execute(_binaryOperatorsSql())
-    # the pairs of the BINARY lengths a store made before has
-    aCursor.execute("select %s.binary_operators(pg_catalog.substring(t.typname, '[0-9]+$')::int4) "
-                    "from pg_catalog.pg_type t where t.typnamespace = '%s'::regnamespace and t.typtype = 'd' "
-                    "and t.typname ~ '^%s$'" % (RULES_SCHEMA, RULES_SCHEMA,
-                                                BINARY_DOMAIN.replace('%d', '[1-9][0-9]*')))

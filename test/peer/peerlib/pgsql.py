@@ -208,11 +208,11 @@ def functionName(aWord):
 def qualifiedType(aType):
     """A type's text as pgtypes gives it, named by its schema: the store's domains by RULES_SCHEMA,
     PostgreSQL's types by pg_catalog; a type PostgreSQL names by its keywords (numeric, char(n), boolean,
-    time, timestamp, interval) is its own already."""
+    time, timestamp, interval) is its own already, and so is the module's (pgtypes.moduleType)."""
+    if aType.startswith(pgtypes.MODULE_SCHEMA + '.'):
+        return aType
     sMatch = _TYPE_HEAD_RE.match(aType)
     sWord = sMatch.group(0) if sMatch else ''
-    if aType.startswith(pgtypes.MODULE_SCHEMA + '.'):
-        return aType                  # the module's, named so already (pgtypes.moduleType)
     if sWord.startswith('vel_'):
         return '%s.%s' % (RULES_SCHEMA, aType)
     if sWord in _PG_TYPES:
@@ -1166,6 +1166,11 @@ class _Writer:
         if sRead is not None:
             self.mOut[aStart:-1] = [pgrules.readText(' '.join(self.mOut[aStart:-1]), *sRead)]
             return
+        if pgtypes.moduleTypeName(aType) in _BINARIES and re.fullmatch(r'\$\d+', ' '.join(self.mOut[aStart:-1])):
+            # a marker takes the binary type it is cast to (the layer casts no text to one): its text is
+            # written into it as into a column
+            self.mOut[aStart:-1] = [writtenValue(' '.join(self.mOut[aStart:-1]), aType)]
+            return
         sCode = _textCastCode(aType)
         if sCode is None:
             return
@@ -1493,6 +1498,10 @@ def translate(aSql, aUser, aCatalog=frozenset(), aConstraints=None, aColumns=Non
     return sWriter.write()
 
 
+# the module's binary types (pgtypes.MODULE_TYPES)
+_BINARIES = ('BINARY', 'BINARY VARYING', 'BINARY LONG VARYING')
+
+
 def _textCastCode(aType):
     """The data-type error of a character value a CAST to aType (PostgreSQL's text of the type) cannot read,
     or None where the target is itself character or binary."""
@@ -1526,18 +1535,16 @@ def _alteredValue(aColumn, aType):
 
 
 def _paddedValue(aValue, aType):
-    """A value written to a CHAR(n) or BINARY(n) column (aType PostgreSQL's text of it) converted and padded
-    to n where no row trigger pads it (a column added or given a new type), or None for another type."""
+    """A value written to a CHAR(n) column (aType PostgreSQL's text of it) converted and padded to n where no
+    row trigger pads it (a column added or given a new type), or None for another type."""
     if textRoom(aType) is not None and textRoom(aType)[1]:
         return castValue(aValue, aType)
-    if re.fullmatch(pgtypes.BINARY_DOMAIN.replace('%d', r'\d+'), aType):
-        return castValue(writtenValue(aValue, aType), aType)
     return None
 
 
 def _roundedValue(aValue, aDigits, aBase, aNumber=False):
-    """A value written to a column (roundedDigits) as the system converts it; a DEFAULT's of a CHAR(n) or
-    BINARY(n) (the base 'padded', the type standing for the digits) padded too. aNumber: the value is a number
+    """A value written to a column (roundedDigits) as the system converts it; a DEFAULT's of a CHAR(n) (the
+    base 'padded', the type standing for the digits) padded too. aNumber: the value is a number
     literal (writtenValue)."""
     if aBase == 'padded':
         return _paddedValue(aValue, aDigits)
@@ -1566,7 +1573,7 @@ def _roundedValue(aValue, aDigits, aBase, aNumber=False):
 
 # the store's functions a value written into a column is converted by (a DEFAULT's text is the value inside)
 CONVERSIONS = frozenset(('vel_text', 'char_padded', 'number_column', 'number_digits', 'number_value', 'real_value',
-                         'binary_value', 'binary_padded', 'timestamp_rounded', 'date_truncated', 'interval_value',
+                         'binary_value', 'timestamp_rounded', 'date_truncated', 'interval_value',
                          'timestamp_text', 'date_text', 'time_text', 'zoned_text'))
 
 # pgtypes' texts of PostgreSQL's own types as PostgreSQL names them back (a table's columns, translate's aColumns)

@@ -492,6 +492,9 @@ def pgError(aErr):
         # and the words its text takes as HINT
         sArgs = sDiag.message_hint.split('\x1f') if sDiag.message_hint else []
         return sqltypes.dataError(int(sCode), *[int(a) if a.isdigit() else a for a in sArgs])
+    if sCode.isdigit() and 12000 < int(sCode) < 13000:
+        # the module's error of the data-type layer not in the rules' table: its state, code and words as they are
+        return peerError(sState, int(sCode), sMessage)
     if sState in _LOCK_STATES:
         return peerError('42000', ERR_SQL[0], 'database is locked', sMessage)
     if sState == '57014' and 'timeout' in sMessage:
@@ -718,7 +721,8 @@ def _converter(aColumn):
         sYearMonth = t == im.INTERVAL_YM
         return lambda v: None if v is None else _intervalText(v, sYearMonth)
     if t in (im.BINARY, im.VARBINARY, im.LONGVARBINARY):
-        return lambda v: None if v is None else bytes(v)
+        # the module's binary types come as their hexadecimal text, bytea as its octets
+        return lambda v: None if v is None else bytes.fromhex(v) if isinstance(v, str) else bytes(v)
     if t == im.NATIVE_REAL:
         return lambda v: None if v is None else sqltypes.singlePrecision(v) if math.isfinite(v) else float(v)
     return lambda v: v
@@ -909,7 +913,7 @@ def xidOf(aGid):
 
 
 # An empty character value is NULL to the server: a row written with one keeps NULL. A CHAR(n) value is
-# blank-padded to n and a BINARY(n) one zero-padded to n bytes (pgrules' padded()). (A CHAR column of a
+# blank-padded to n (pgrules' padded()); a BINARY(n) one is zero-padded by its type. (A CHAR column of a
 # store made before, PostgreSQL's char(n), is padded before a trigger sees it: there the empty text stays
 # blanks.)
 EMPTY_IS_NULL = 'vel_empty_is_null'
@@ -970,14 +974,8 @@ def _domainMakerSql():
             '    perform pg_catalog.pg_advisory_xact_lock(%d);\n'
             "    if pg_catalog.to_regtype('%s.' || pg_catalog.quote_ident(sName)) is null then\n"
             "        execute pg_catalog.format('create domain %s.%%I as %%s check (%%s)', sName, sBase, sCheck);\n"
-            # a BINARY meets a BINARY of another length by operators of the two (pgrules)
-            '        if kind = %d then\n            perform %s.binary_operators(n);\n        end if;\n'
             '    end if;\n    return sName;\nend $$' % (_DOMAIN_MAKER, sCases, _DOMAIN_LOCK_KEY, RULES_SCHEMA,
-                                                   RULES_SCHEMA, _BINARY_KIND, RULES_SCHEMA))
-
-
-# the kind of the BINARY domains (pgtypes.LENGTH_DOMAINS)
-_BINARY_KIND = next(k for k, p, _, _, _ in pgtypes.LENGTH_DOMAINS if p == pgtypes.BINARY_DOMAIN)
+                                                   RULES_SCHEMA))
 
 
 # What a store made by an earlier version left of the store's role's own in the store's schema: its

@@ -6,8 +6,8 @@
   type's oid and modifier;
 - the store's own domains, which carry what PostgreSQL's types cannot say: the
   system's DATE (a date and time of day in whole seconds), lengths in octets,
-  CHAR values that keep their blanks, the fixed-length binary type and a LONG
-  VARCHAR that is compared unpadded.
+  CHAR values that keep their blanks and a LONG VARCHAR that is compared
+  unpadded.
 """
 import re
 
@@ -30,7 +30,6 @@ OCTET_CHAR_DOMAIN = 'vel_char_octets_%d'          # over char(n): a store made b
 # made text); the store's row trigger pads it to n (pgrules' padded()), in characters or in octets
 CHAR_DOMAIN = 'vel_char_%d'
 OCTET_CHAR_TEXT_DOMAIN = 'vel_char_bytes_%d'
-BINARY_DOMAIN = 'vel_binary_%d'
 # LONG VARCHAR over varchar, not text: PostgreSQL resolves an operator by the base type, and text meeting text is
 # blank-padded as CHAR meets CHAR (pgrules' operators), where a LONG VARCHAR is compared unpadded on either side
 LONG_VARCHAR_DOMAIN = 'vel_long_varchar'
@@ -40,7 +39,6 @@ FLOAT_DOMAIN = 'vel_float_%d'
 # reaching p
 _DECIMAL_TO_BINARY = (0, 3, 6, 9, 13, 16, 19, 23, 26, 29, 33, 36, 39, 43, 46, 49, 53, 56, 59, 63, 66, 69, 73, 76, 79,
                       83, 86, 89, 93, 96, 99, 103, 106, 109, 113, 116, 119, 123, 126)
-VARBINARY_DOMAIN = 'vel_varbinary_%d'
 # a character literal or bound text: text everywhere, but blank-padded against a CHAR, as PostgreSQL's
 # untyped literal is (pgrules' operators), and no datetime or number PostgreSQL could read into it
 LITERAL_DOMAIN = 'vel_text_literal'
@@ -195,7 +193,8 @@ def pgType(aType):
             raise TypeError_('precision %d out of range' % sBinary)
         return _lengthDomain(FLOAT_DOMAIN, decimalDigits(sBinary))
     sSimple = dict([(n, t) for n, _, t, _ in _SIMPLE] + [('LONG VARCHAR', LONG_VARCHAR_DOMAIN), ('CLOB', 'text'),
-                                                           ('LONG VARBINARY', 'bytea'), ('BLOB', 'bytea')])
+                                                           ('LONG VARBINARY', moduleType('BINARY LONG VARYING')),
+                                                           ('BLOB', moduleType('BINARY LONG VARYING'))])
     if sName in sSimple:
         return sSimple[sName], []
     if sName == 'CHAR':
@@ -209,8 +208,9 @@ def pgType(aType):
         sLength = _length(aType, 4000, 4000)
         return _lengthDomain(OCTET_VARCHAR_DOMAIN if aType.mUnit == 'OCTETS' else VARCHAR_DOMAIN, sLength)
     if sName in ('BINARY', 'VARBINARY'):
+        # the module's types: the length a modifier, zero-padding and comparison the library's
         sLength = _length(aType, 1 if sName == 'BINARY' else 4000, 2000 if sName == 'BINARY' else 4000)
-        return _lengthDomain(BINARY_DOMAIN if sName == 'BINARY' else VARBINARY_DOMAIN, sLength)
+        return moduleType('BINARY' if sName == 'BINARY' else 'BINARY VARYING', sLength), []
     if sName == 'DATE':
         return DATE_DOMAIN, []
     if sName in ('TIME', 'TIMESTAMP'):
@@ -236,8 +236,6 @@ LENGTH_DOMAINS = (
     (1, VARCHAR_DOMAIN, 'pg_catalog.varchar', 'pg_catalog.char_length(VALUE) <= %d', 4000),
     (2, OCTET_VARCHAR_DOMAIN, 'pg_catalog.varchar', 'pg_catalog.octet_length(VALUE) <= %d', 4000),
     (3, OCTET_CHAR_DOMAIN, 'pg_catalog.bpchar(%d)', 'pg_catalog.octet_length(VALUE) <= %d', 2000),
-    (4, BINARY_DOMAIN, 'pg_catalog.bytea', 'pg_catalog.length(VALUE) <= %d', 2000),
-    (5, VARBINARY_DOMAIN, 'pg_catalog.bytea', 'pg_catalog.length(VALUE) <= %d', 4000),
     (6, CHAR_DOMAIN, 'pg_catalog.text', 'pg_catalog.char_length(VALUE) <= %d', 2000),
     (7, OCTET_CHAR_TEXT_DOMAIN, 'pg_catalog.text', 'pg_catalog.octet_length(VALUE) <= %d', 2000),
     # a FLOAT(p) by its decimal digits, which the writer's rounding keeps (the check holds always)
@@ -318,8 +316,7 @@ def resultColumn(aName, aOid, aTypmod, aDomain, aValues):
     if aDomain:
         for sPattern, sType, sUnit in ((OCTET_VARCHAR_DOMAIN, im.VARCHAR, 2), (OCTET_CHAR_DOMAIN, im.CHARACTER, 2),
                                        (VARCHAR_DOMAIN, im.VARCHAR, 1), (CHAR_DOMAIN, im.CHARACTER, 1),
-                                       (OCTET_CHAR_TEXT_DOMAIN, im.CHARACTER, 2),
-                                       (BINARY_DOMAIN, im.BINARY, 0), (VARBINARY_DOMAIN, im.VARBINARY, 0)):
+                                       (OCTET_CHAR_TEXT_DOMAIN, im.CHARACTER, 2)):
             sPrefix = sPattern[:-2]
             if aDomain.startswith(sPrefix) and aDomain[len(sPrefix):].isdigit():
                 return sType, int(aDomain[len(sPrefix):]), NOT_APPLICABLE, sUnit, 0

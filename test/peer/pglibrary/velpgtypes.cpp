@@ -1004,11 +1004,17 @@ Datum vpg_cast( PG_FUNCTION_ARGS )
     stlInt64      sLength = 0;
     stlErrorStack sErrorStack;
 
+    /* a CAST written as one is the library's cast; an assignment to a column writes the value as the server does */
+    bool          sExplicit = ( PG_NARGS() > 2 ) ? PG_GETARG_BOOL( 2 ) : true;
+
     vpgTakeArg( PG_GETARG_DATUM( 0 ), sCall->mArgs[0], vpgFirstArgTypmod( fcinfo ), &sArg );
-    vpgPrepareOut( sCall->mResult, vpgCastRoom( &sArg.mValue, sCall->mResult, sTypmod ), &sOut );
+    vpgPrepareOut( sCall->mResult, sExplicit ? vpgCastRoom( &sArg.mValue, sCall->mResult, sTypmod ) :
+                                               vpgAssignRoom( &sArg.mValue, sCall->mResult, sTypmod ), &sOut );
     STL_INIT_ERROR_STACK( &sErrorStack );
-    if( vpgCast( &sArg.mValue, sCall->mResult, sTypmod, sOut.mBuffer, sOut.mSize, &sLength, &sErrorStack ) !=
-        STL_SUCCESS )
+    if( ( sExplicit ? vpgCast( &sArg.mValue, sCall->mResult, sTypmod, sOut.mBuffer, sOut.mSize, &sLength,
+                               &sErrorStack ) :
+                      vpgAssign( &sArg.mValue, sCall->mResult, sTypmod, sOut.mBuffer, sOut.mSize, &sLength,
+                                 &sErrorStack ) ) != STL_SUCCESS )
     {
         vpgRaise( &sErrorStack );
     }

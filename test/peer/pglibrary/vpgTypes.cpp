@@ -219,6 +219,16 @@ inline dtlDataType vpgDataType( vpgType aType )
     return gVpgTypes[aType].mDataType;
 }
 
+inline stlBool vpgIsCharacter( dtlDataType aType )
+{
+    return ( aType == DTL_TYPE_CHAR ) || ( aType == DTL_TYPE_VARCHAR ) || ( aType == DTL_TYPE_LONGVARCHAR );
+}
+
+inline stlBool vpgIsBinary( dtlDataType aType )
+{
+    return ( aType == DTL_TYPE_BINARY ) || ( aType == DTL_TYPE_VARBINARY ) || ( aType == DTL_TYPE_LONGVARBINARY );
+}
+
 /*
  * A value cast by the library from one of its types to another, with the
  * source's and the target's attributes.
@@ -627,8 +637,10 @@ stlInt64 vpgInputRoom( vpgType aType, stlInt32 aTypmod, stlInt64 aTextLength )
         case DTL_TYPE_BINARY:
             return dtlDataTypeMaxBufferSize[DTL_TYPE_BINARY] + aTextLength / 2 + 1;
         case DTL_TYPE_VARBINARY:
-        case DTL_TYPE_LONGVARBINARY:
             return aTextLength / 2 + 2;
+        case DTL_TYPE_LONGVARBINARY:
+            /* its setter wants room for the whole text before it decodes */
+            return aTextLength + 2;
         default:
             return VPG_SMALL_ROOM;
     }
@@ -961,6 +973,24 @@ stlStatus vpgConvertOperand( const dtlDataValue * aValue,
     if( aIndicator != DTL_INTERVAL_INDICATOR_NA )
     {
         sResultAttr.mIntervalIndicator = aIndicator;
+    }
+    if( vpgIsCharacter( aValue->mType ) && vpgIsBinary( aTarget ) )
+    {
+        /*
+         * a character value meeting a binary one: its text's bytes as the binary types read text (the library's
+         * cast refuses the pair), then compared as the other side's type
+         */
+        stlBool sInfo = STL_FALSE;
+        vpgMakeResult( DTL_TYPE_VARBINARY, aRoom, VPG_CONVERT_ROOM, aResult );
+        if( dtlSetValueFromString( DTL_TYPE_VARBINARY, (const stlChar *)aValue->mValue, aValue->mLength,
+                                   VPG_CONVERT_ROOM, DTL_NOT_APPLICABLE, DTL_STRING_LENGTH_UNIT_NA,
+                                   DTL_INTERVAL_INDICATOR_NA, VPG_CONVERT_ROOM, aResult, &sInfo, &gVpgVector, NULL,
+                                   &gVpgVector, NULL, aErrorStack ) != STL_SUCCESS )
+        {
+            return STL_FAILURE;
+        }
+        aResult->mType = aTarget;
+        return STL_SUCCESS;
     }
     return vpgLibraryCast( aValue, &sSourceAttr, aTarget, &sResultAttr, aRoom, VPG_CONVERT_ROOM, aResult,
                            aErrorStack );
@@ -1402,6 +1432,31 @@ stlInt64 vpgCastRoom( const vpgValue * aSource, vpgType aTarget, stlInt32 aTarge
         default:
             return VPG_SMALL_ROOM;
     }
+}
+
+stlInt64 vpgAssignRoom( const vpgValue * aSource, vpgType aTarget, stlInt32 aTargetTypmod )
+{
+    if( vpgIsCharacter( vpgDataType( aSource->mType ) ) && vpgIsBinary( vpgDataType( aTarget ) ) )
+    {
+        return vpgInputRoom( aTarget, aTargetTypmod, aSource->mLength );
+    }
+    return vpgCastRoom( aSource, aTarget, aTargetTypmod );
+}
+
+stlStatus vpgAssign( const vpgValue * aSource,
+                     vpgType          aTarget,
+                     stlInt32         aTargetTypmod,
+                     void           * aBuffer,
+                     stlInt64         aSize,
+                     stlInt64       * aLength,
+                     stlErrorStack  * aErrorStack )
+{
+    if( vpgIsCharacter( vpgDataType( aSource->mType ) ) && vpgIsBinary( vpgDataType( aTarget ) ) )
+    {
+        return vpgInput( aTarget, aTargetTypmod, (const stlChar *)aSource->mData, aSource->mLength, aBuffer, aSize,
+                         aLength, aErrorStack );
+    }
+    return vpgCast( aSource, aTarget, aTargetTypmod, aBuffer, aSize, aLength, aErrorStack );
 }
 
 stlStatus vpgRefuseCast( vpgType aSource, vpgType aTarget, stlErrorStack * aErrorStack )

@@ -220,6 +220,19 @@ stlStatus vpgCast( const vpgValue * aSource,
                    stlInt64         aSize,
                    stlInt64       * aLength,
                    stlErrorStack  * aErrorStack );
+/*
+ * A value assigned to a column (an assignment cast): character text into a binary type is read as the type
+ * reads its text (hexadecimal, the column's length), as the server writes a character value to a binary
+ * column; any other value is cast (vpgCast).  aRoom: vpgAssignRoom.
+ */
+stlInt64  vpgAssignRoom( const vpgValue * aSource, vpgType aTarget, stlInt32 aTargetTypmod );
+stlStatus vpgAssign( const vpgValue * aSource,
+                     vpgType          aTarget,
+                     stlInt32         aTargetTypmod,
+                     void           * aBuffer,
+                     stlInt64         aSize,
+                     stlInt64       * aLength,
+                     stlErrorStack  * aErrorStack );
 /* The failure of a cast the library's matrix has not. */
 stlStatus vpgRefuseCast( vpgType aSource, vpgType aTarget, stlErrorStack * aErrorStack );
 

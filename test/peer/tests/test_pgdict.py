@@ -242,8 +242,7 @@ class TypesTest(_Schema):
                     ('vel_char_x1', 'text')] + \
             [(p % n, b) for p, b in (('vel_varchar_%d', 'varchar'), ('vel_varchar_octets_%d', 'varchar'),
                                      ('vel_char_%d', 'text'), ('vel_char_bytes_%d', 'text'),
-                                     ('vel_char_octets_%d', 'char(5)'), ('vel_binary_%d', 'bytea'),
-                                     ('vel_varbinary_%d', 'bytea'), ('vel_float_%d', 'numeric'))
+                                     ('vel_char_octets_%d', 'char(5)'), ('vel_float_%d', 'numeric'))
              for n in (1, 40, 4000)] + \
             [(p % n, b) for p, b in (('vel_zoned_timestamp_%d', 'text'), ('vel_zoned_time_%d', 'text'))
              for n in (0, 6, 7)]

@@ -104,6 +104,7 @@ T = {
     'BINARY(4)': ('"BINARY"(4)', ('BINARY', 4)),
     'BINARY(2)': ('"BINARY"(2)', ('BINARY', 2)),
     'VARBINARY(8)': ('"BINARY VARYING"(8)', ('VARBINARY', 8)),
+    'LONGVARBINARY': ('"BINARY LONG VARYING"', ('LONGVARBINARY', 104857600)),
     'DATE': ('"DATE"', ('DATE',)),
     'TIME(6)': ('"TIME WITHOUT TIME ZONE"(6)', ('TIME', 6)),
     'TIMESTAMP(6)': ('"TIMESTAMP WITHOUT TIME ZONE"(6)', ('TIMESTAMP', 6)),
@@ -118,13 +119,14 @@ T = {
     'IS': ('"INTERVAL DAY TO SECOND"(\'SECOND\',6,6)', ('IDS', 6, 6, 'SECOND')),
 }
 TEXT = ('text', ('VARCHAR', 4000))
+MIRROR = {'=': '=', '<>': '<>', '<': '>', '<=': '>=', '>': '<', '>=': '<='}
 
 
 def typed(aType, aText):
     """The SQL of a value of a type, read from its text by a cast of the text (the modifier applied); a binary
     value, which the layer casts from no text, by its type's input."""
     sSql = T[aType][0] if isinstance(aType, str) else aType[0]
-    if kind(aType)[0] in ('BINARY', 'VARBINARY'):
+    if kind(aType)[0] in ('BINARY', 'VARBINARY', 'LONGVARBINARY'):
         return "%s::%s" % (literal(aText), sSql)
     return "CAST(%s::text AS %s)" % (literal(aText), sSql)
 
@@ -645,6 +647,46 @@ class CastTest(LibraryCase):
                          _gOracle.value(kind('BINARY(4)'), '0A'))
         self.assertEqual(self.one('SELECT %s::text' % typed('VARBINARY(8)', 'ff')), ('ERR', 12120))
 
+
+    # (the binary type of a column, a text written into it or compared with its value, the value it holds)
+    WRITTEN_TEXTS = [('BINARY(4)', '0a 0B', '0A'), ('BINARY(4)', '0A0B0C0D0E', '0A'), ('BINARY(4)', 'zz', '0A'),
+                     ('VARBINARY(8)', 'a1b2', 'A1B2'), ('VARBINARY(8)', 'a1b', 'A1'), ('VARBINARY(8)', '', '00'),
+                     ('LONGVARBINARY', '0a0b0c0d', '0A0B0C0D'), ('LONGVARBINARY', ' 0a 0b 0c ', '0A0B0C')]
+
+    def test_a_text_written_to_or_compared_with_a_binary_value_is_its_hexadecimal_bytes(self):
+        # the server's writing of a character value into a binary column (INSERT, UPDATE, a bound text) and its
+        # comparison with a binary value read the text as the type reads its own; the CAST written as one is the
+        # layer's, which refuses (test_casts_as_the_layer_casts)
+        sCur = self.mConn.cursor()
+        for sType, sText, sHeld in self.WRITTEN_TEXTS:
+            with self.subTest(type=sType, text=sText):
+                sExpected = _gOracle.value(kind(sType), sText)
+                sCur.execute('DROP TABLE IF EXISTS written')
+                sCur.execute('CREATE TEMPORARY TABLE written (k int4, b %s, t "CHARACTER VARYING"(40))'
+                             % T[sType][0])
+                sGot = [self.run_("INSERT INTO written VALUES (1, %s::text, %s)" % (literal(sText), literal(sText))),
+                        self.run_('INSERT INTO written (k, b) VALUES (2, %s)', [sText]),
+                        self.run_("INSERT INTO written (k, t) VALUES (3, %s)" % literal(sText)),
+                        self.run_('UPDATE written SET b = t WHERE k = 3')]
+                if sExpected[0] == 'ERR':
+                    # a bound text is read by the type's input before the modifier's length is applied
+                    self.assertEqual([_gOracle.sqlstate(g[1]) for g in sGot if g[0] == 'ERR'],
+                                     [_gOracle.sqlstate(sExpected[1])] * 3)
+                else:
+                    self.assertEqual(sGot, [('OK', 1)] * 4)
+                    self.assertEqual(self.execute('SELECT k, concat(b) FROM written ORDER BY k'),
+                                     [(k, sExpected[1]) for k in (1, 2, 3)])
+                # the held value meets the text's bytes (of no column's length) as the layer compares two binary
+                # values
+                sBytes = _gOracle.value(('VARBINARY', 4000), sText)
+                sTruth = None if sBytes[0] == 'ERR' else _gOracle.compare(
+                    kind(sType), _gOracle.value(kind(sType), sHeld)[1], ('VARBINARY', 4000), sBytes[1])
+                for sOp in valueoracle.OPERATORS:
+                    sWant = sBytes if sTruth is None else ('OK', sTruth[sOp])
+                    self.assertEqual(self.one('SELECT %s %s %s::text' % (typed(sType, sHeld), sOp, literal(sText))),
+                                     sWant, sOp)
+                    self.assertEqual(self.one('SELECT %s::text %s %s' % (literal(sText), MIRROR[sOp],
+                                                                         typed(sType, sHeld))), sWant, sOp)
 
     def test_postgresqls_nan_and_infinities_are_no_value_of_the_system(self):
         # the system's DOUBLE, REAL and NUMBER hold finite values alone: PostgreSQL's own floats' others are

@@ -593,9 +593,8 @@ class BinaryPairPlannedTest(_Store):
         self.addCleanup(sOracle.close)
         sKept = {}
         for n in (3, 5):
-            # the store's domains, made as the store makes them
-            self.mCursor.execute('select vel_rules.made_domain(4, %s)', (n,))
-            self.mCursor.execute('create temp table b%d (id int, b vel_rules.vel_binary_%d)' % (n, n))
+            # the module's type of a length, as the store declares a column
+            self.mCursor.execute('create temp table b%d (id int, b vel_rules."BINARY"(%d))' % (n, n))
             sKept[n] = [sOracle.value(('BINARY', n), v)[1] for v in BINARY_VALUES]
             self.mCursor.executemany('insert into b%d values (%%s, decode(%%s, \'hex\'))' % n,
                                      list(enumerate(sKept[n])))
@@ -620,7 +619,7 @@ class BinaryPairPlannedTest(_Store):
                 self.assertEqual(sorted(self.rows(sSql)),
                                  [(i, j) for i, j in sEqual if (i if sOuter == 'b3' else j) == 7])
                 self.assertRegex('\n'.join(r[0] for r in self.rows('explain ' + sSql)), r'Index (Only )?Scan using '
-                                 r'%s_b_idx on %s[^\n]*\n\s+Index Cond: \(+b\)?(::bytea)? >=' % (sInner, sInner))
+                                 r'%s_b_idx on %s[^\n]*\n\s+Index Cond: \(b = ' % (sInner, sInner))
 
 
 class OrderedBandTest(_Store):

@@ -341,7 +341,8 @@ class TypesTest(_Case):
         ('DATE', 'vel_date', im.DATE), ('BOOLEAN', 'boolean', im.BOOLEAN),
         ('INTERVAL YEAR TO MONTH', 'interval year to month', im.INTERVAL_YM),
         ('INTERVAL DAY TO SECOND(3)', 'interval day to second(3)', im.INTERVAL_DS),
-        ('VARBINARY(4)', 'vel_varbinary_4', im.VARBINARY),
+        ('VARBINARY(4)', '"BINARY VARYING"(4)', im.VARBINARY), ('BINARY(3)', '"BINARY"(3)', im.BINARY),
+        ('LONG VARBINARY', '"BINARY LONG VARYING"', im.LONGVARBINARY),
     )
 
     def test_declared_types(self):
@@ -1295,13 +1296,40 @@ class SchemasTest(_Case):
                     self.pg('ROLLBACK')
                 self.assertEqual(sRan, sRuns)
 
+    def test_new_binary_lengths_leave_the_catalog_as_it_is(self):
+        # a binary type's length is the module's modifier: a hundred new lengths of BINARY and of VARBINARY, their
+        # values compared, make no type, function or operator (each table is a row type and its array alone)
+        sCounts = ('SELECT (SELECT count(*) FROM pg_type), (SELECT count(*) FROM pg_proc), '
+                   '(SELECT count(*) FROM pg_operator)')
+        self.run_("select cast(X'01' as binary(3)) from dual")
+        sBefore = self.pg(sCounts)[0]
+        for t in range(10):
+            sLengths = range(1900 + 10 * t, 1910 + 10 * t)
+            self.run_('create table binlengths%d (%s)' % (t, ', '.join(
+                ['b%d binary(%d)' % (n, n) for n in sLengths] + ['v%d varbinary(%d)' % (n, n + 2000) for n in sLengths])))
+            self.run_("insert into binlengths%d (b%d, v%d, b%d) values (X'0A', X'0A', X'0A00')"
+                      % (t, sLengths[0], sLengths[0], sLengths[1]))
+            b0, b1, b2, v0 = ('BINARY', sLengths[0]), ('BINARY', sLengths[1]), ('BINARY', sLengths[2]), \
+                ('VARBINARY', sLengths[0] + 2000)
+            sCast = layer().cast(v0, '0A', b2)[1]
+            self.assertEqual(self.rows('select b%d = v%d, b%d = b%d, cast(v%d as binary(%d)) = b%d from binlengths%d'
+                                       % (sLengths[0], sLengths[0], sLengths[0], sLengths[1], sLengths[0],
+                                          sLengths[2], sLengths[1], t)),
+                             [[layer().compare(b0, layer().value(b0, '0A')[1], v0, '0A')['='],
+                               layer().compare(b0, layer().value(b0, '0A')[1], b1, layer().value(b1, '0A00')[1])['='],
+                               layer().compare(b2, sCast, b1, layer().value(b1, '0A00')[1])['=']]])
+        self.run_('commit')
+        sAfter = self.pg(sCounts)[0]
+        self.assertEqual((sAfter[0] - sBefore[0], sAfter[1], sAfter[2]), (20, sBefore[1], sBefore[2]))
+
     def test_a_type_of_a_length_works_in_a_fresh_store(self):
-        # each kind of domain a length needs, new to the store: made by the set-up role's maker, checked alike
+        # each kind of domain a length needs, new to the store: made by the set-up role's maker, checked alike;
+        # a binary type's length is the module's modifier, no domain
         self.run_('create table lengths (a varchar(713), b varchar(9 octets), c char(7 octets), d binary(3), '
                   'e varbinary(711))')
         self.assertEqual(self.pg("SELECT count(*) FROM pg_type WHERE typname IN ('vel_varchar_713', "
-                                 "'vel_varchar_octets_9', 'vel_char_bytes_7', 'vel_binary_3', 'vel_varbinary_711') "
-                                 "AND typowner = 'velsetup'::regrole"), [(5,)])
+                                 "'vel_varchar_octets_9', 'vel_char_bytes_7') "
+                                 "AND typowner = 'velsetup'::regrole"), [(3,)])
         self.run_("insert into lengths values ('%s', 'abc', 'ab', X'010203', X'01')" % ('x' * 713))
         self.assertEqual(self.rows('select length(a), b, c, d, e from lengths'),
                          [[713, 'abc', 'ab     ', b'\x01\x02\x03', b'\x01']])

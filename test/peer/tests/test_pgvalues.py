@@ -838,6 +838,92 @@ class BinaryParameterTest(_Values):
         self.assertEqual(json.loads(sRun.stdout), sWant)
 
 
+def moduleAnswer(aSql):
+    """The data-type layer's module's own answer in PostgreSQL (a statement of explicit types on the store's
+    database): ('OK', the first value) or ('ERR', SQLSTATE, the layer's code)."""
+    from peerlib import pgstore
+    with pgstore.psycopg.connect(_gDsn, autocommit=True, options='-c search_path=vel_rules,pg_catalog') as sConn:
+        try:
+            return ('OK', sConn.execute(aSql).fetchone()[0])
+        except pgstore.psycopg.Error as sErr:
+            return ('ERR', sErr.diag.sqlstate, int(sErr.diag.message_detail))
+
+
+class BinaryRulesTest(_Values):
+    """BINARY(n) and VARBINARY(n) by the data-type layer's rules: never made text (the layer casts a binary value
+    to no character type), compared with each other, with literals and with bound values as the layer compares
+    them, cast to a length no statement named before."""
+    # (B BINARY(4), C BINARY(2), V VARBINARY(8)) of a row each
+    ROWS = [('0A', '0A', '0A'), ('0A', '0A00', '0A000000'), ('0A0B', '0A0B', '0A0B00'), ('00', '0000', '00'),
+            ('FF', '0A', 'FF000000'), ('0A000001', '0A', '0A')]
+
+    def test_a_binary_value_is_made_text_by_no_road(self):
+        sRefused = moduleAnswer('SELECT CAST(\'0A\'::"BINARY"(4) AS pg_catalog.text)')
+        self.assertEqual(sRefused[0], 'ERR')
+        sStatements = ['drop table BINTEXTS', 'create table BINTEXTS (ID integer, B binary(4), V varbinary(8), '
+                       'L long varbinary, T varchar(40))', "insert into BINTEXTS (ID, B, V, L) values (1, X'0A', X'0B', X'0C')"]
+        sRoads = ["select B || 'x' from BINTEXTS", "select 'x' || V from BINTEXTS", "select L || T from BINTEXTS",
+                  "select X'0D' || 'x' from BINTEXTS", "select concat(B, 'x') from BINTEXTS",
+                  'select concat(T, V) from BINTEXTS', 'select cast(B as varchar(40)) from BINTEXTS',
+                  'select cast(V as char(20)) from BINTEXTS', 'select cast(L as long varchar) from BINTEXTS',
+                  'insert into BINTEXTS (ID, T) select 2, B from BINTEXTS', 'update BINTEXTS set T = V',
+                  ('select ? || T from BINTEXTS', [bytes.fromhex('0E')])]
+        sOut = driver(sStatements + sRoads + ['select T from BINTEXTS'], aMessages=True)
+        self.assertNotIn('error', sOut[1])
+        for sRoad, sAnswer in zip(sRoads, sOut[len(sStatements):]):
+            with self.subTest(sRoad):
+                self.assertEqual(sAnswer.get('error'), sRefused[1])
+                self.assertTrue(sAnswer['message'].endswith('(%d)' % sRefused[2]), sAnswer['message'])
+        self.assertEqual(sOut[-1], {'rows': [[None]]})
+
+    def test_comparisons_by_the_layers_rules(self):
+        driver(['drop table BINPAIRS'])
+        self.run_ok(['create table BINPAIRS (ID integer, B binary(4), C binary(2), V varbinary(8))'] + [
+            ('insert into BINPAIRS values (?, ?, ?, ?)', [i, bytes.fromhex(b), bytes.fromhex(c), bytes.fromhex(v)])
+            for i, (b, c, v) in enumerate(self.ROWS)])
+        sKept = [(_gOracle.value(('BINARY', 4), b)[1], _gOracle.value(('BINARY', 2), c)[1],
+                  _gOracle.value(('VARBINARY', 8), v)[1]) for b, c, v in self.ROWS]
+        self.comparisons('BINPAIRS', 'B', 'V', [(i, b, v) for i, (b, _, v) in enumerate(sKept)],
+                         ('BINARY', 4), ('VARBINARY', 8))
+        self.comparisons('BINPAIRS', 'B', 'C', [(i, b, c) for i, (b, c, _) in enumerate(sKept)],
+                         ('BINARY', 4), ('BINARY', 2))
+        # a literal, bound bytes and bound or literal text (its bytes) against each column
+        for sHex in ('0A', '0A00', '0A000000', '0A0B'):
+            sQueries = []
+            for sColumn in ('B', 'C', 'V'):
+                for sOp in OPS:
+                    sQueries += ["select ID from BINPAIRS where %s %s X'%s' order by ID" % (sColumn, sOp, sHex),
+                                 ("select ID from BINPAIRS where %s %s ? order by ID" % (sColumn, sOp),
+                                  [bytes.fromhex(sHex)]),
+                                 "select ID from BINPAIRS where '%s' %s %s order by ID" % (sHex, MIRROR[sOp], sColumn),
+                                 ("select ID from BINPAIRS where %s %s ? order by ID" % (sColumn, sOp), [sHex])]
+            sAnswers = iter(driver(sQueries))
+            for k, sType in enumerate((('BINARY', 4), ('BINARY', 2), ('VARBINARY', 8))):
+                for sOp in OPS:
+                    sWant = [[i] for i, r in enumerate(sKept)
+                             if _gOracle.compare(sType, r[k], ('VARBINARY', 4000), sHex)[sOp]]
+                    for sRoad in ('literal', 'bytes', 'text', 'bound text'):
+                        with self.subTest(column=sType, op=sOp, value=sHex, road=sRoad):
+                            self.assertEqual(next(sAnswers), {'rows': sWant})
+
+    def test_a_cast_to_a_new_length_is_prepared(self):
+        # lengths no statement named before: the type's modifier, nothing to make first
+        sCases = [('varbinary(3331)', ('VARBINARY', 3331)), ('binary(1777)', ('BINARY', 1777)),
+                  ('binary(3)', ('BINARY', 3)), ('varbinary(2)', ('VARBINARY', 2))]
+        for sHex in ('0A0B', '0A0B0C0D'):
+            sOut = driver([('select cast(? as %s) from dual' % t, [bytes.fromhex(sHex)]) for t, _ in sCases] +
+                          [('select cast(? as %s) from dual' % t, [sHex]) for t, _ in sCases])
+            for k, (sAnswer, (sType, sKind)) in enumerate(zip(sOut, sCases + sCases)):
+                with self.subTest(type=sType, value=sHex, bound='bytes' if k < len(sCases) else 'text'):
+                    # bytes cast; a bound text read as a value of the type (the marker takes the CAST's type)
+                    sExpected = _gOracle.cast(('VARBINARY', 4000), sHex, sKind) if k < len(sCases) else \
+                        _gOracle.value(sKind, sHex)
+                    if sExpected[0] == 'ERR':
+                        self.assertEqual(sAnswer, {'error': valueoracle.sqlstate(sExpected[1])})
+                    else:
+                        self.assertEqual(sAnswer, {'rows': [[bytes.fromhex(sExpected[1])]]})
+
+
 class RealUnderflowTest(_Values):
     """A double too small for a REAL is stored as the layer's cast of it (0, its sign kept), bound or
     written, not refused."""

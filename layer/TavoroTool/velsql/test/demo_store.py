@@ -411,9 +411,9 @@ class DemoStore(unittest.TestCase):
         with self.runningDemo():
             # made by the set-up role's maker, not by the peer's role
             status, out = self.asStore("select count(*) from pg_type where typname in ('vel_varchar_613', "
-                                       "'vel_varchar_octets_9', 'vel_char_bytes_6', 'vel_binary_2', "
-                                       "'vel_varbinary_611') and typowner = 'velsetup'::regrole;")
-            self.assertEqual((status, out.strip()), (0, '5'))
+                                       "'vel_varchar_octets_9', 'vel_char_bytes_6') "
+                                       "and typowner = 'velsetup'::regrole;")
+            self.assertEqual((status, out.strip()), (0, '3'))
 
     def test_a_demo_made_by_the_previous_version_still_starts(self):
         # the demo of a version whose store's role made the store's objects itself, from git
