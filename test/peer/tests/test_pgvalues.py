@@ -206,6 +206,20 @@ class IntegerMeetsFloatTest(_Values):
             sExpected = _gOracle.compare(('NUMBER', 38), sLiteral, ('DOUBLE',), sDouble)['=']
             self.assertEqual(sFound, [[i] for i in sRows] if sExpected else [], sLiteral)
 
+    def test_decode_and_nullif_meet_a_float_as_a_comparison_does(self):
+        # DECODE's search and NULLIF's second operand meet the DOUBLE or REAL by the NUMBER rule, as D = 100 does
+        for sColumn, sType, sAt in (('D', ('DOUBLE',), 1), ('R', ('REAL',), 2)):
+            for sLiteral in ('1', '100', '-7', '16777216'):
+                sOut = self.run_ok(['select ID, decode(%s, %s, 1, 0), nullif(%s, %s) from FLOATMEETS order by ID' % (
+                    sColumn, sLiteral, sColumn, sLiteral)])[0]['rows']
+                sRows = [(i, c[sAt]) for i, c in enumerate(self.CASES)] + \
+                    [(100 + i, c[sAt]) for i, c in enumerate(self.BIG)]
+                if sColumn == 'R':
+                    sRows = [(i, struct.unpack('f', struct.pack('f', v))[0]) for i, v in sRows]
+                sEqual = {i: _gOracle.compare(('NUMBER', 38), sLiteral, sType, v)['='] for i, v in sRows}
+                self.assertEqual(sOut, [[i, 1 if sEqual[i] else 0, None if sEqual[i] else v] for i, v in sRows],
+                                 '%s against %s' % (sColumn, sLiteral))
+
     def test_integer_against_real(self):
         self.comparisons('FLOATMEETS', 'G', 'R', [(i, g, r) for i, (g, _, r) in enumerate(self.CASES)],
                          ('INTEGER',), ('REAL',))
