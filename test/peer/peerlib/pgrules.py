@@ -1646,6 +1646,8 @@ def castValue(aValue, aType):
                                                       'true' if sChar.group(1) else 'false')
     if aType in ('real', 'float4'):
         return 'vel_rules.real_value(%s)' % aValue
+    if aType in ('int2', 'int4', 'int8', 'smallint', 'integer', 'bigint'):
+        return 'vel_rules.integer_value(%s)' % aValue
     if moduleTypeName(aType) in _ZONED_NAMES:
         return 'vel_rules.zoned_text(%s)' % aValue
     return None
@@ -1659,7 +1661,10 @@ def writtenValue(aValue, aType, aNumber=False):
         return 'vel_rules.binary_value(%s)' % aValue
     if aType == 'real':
         return 'vel_rules.real_value(%s)' % aValue
-    if aType in ('smallint', 'integer', 'bigint', 'double precision') or re.fullmatch(r'numeric\(\d+,-?\d+\)', aType):
+    if aType in ('smallint', 'integer', 'bigint'):
+        # a DOUBLE or REAL by the layer's conversion (half away from zero), through the module's cast
+        return 'vel_rules.integer_value(%s)' % (aValue if aNumber else 'vel_rules.number_value(%s)' % aValue)
+    if aType == 'double precision' or re.fullmatch(r'numeric\(\d+,-?\d+\)', aType):
         return aValue if aNumber else 'vel_rules.number_value(%s)' % aValue
     if moduleTypeName(aType) in _ZONED_NAMES:
         return 'vel_rules.zoned_text(%s)' % aValue
@@ -1667,8 +1672,36 @@ def writtenValue(aValue, aType, aNumber=False):
 
 # A character value written to a number column is read as the system reads a number's text (22018 else), which
 # the column then takes as it takes a NUMBER (an integer or NUMBER(p,s) rounding half away from zero); a value of
-# another type goes to PostgreSQL's assignment as it is.
+# another type goes to PostgreSQL's assignment as it is, but a DOUBLE or REAL going to an integer, which goes as
+# the module's type (pgtypes.MODULE_SCHEMA), whose cast into an integer is the layer's (PostgreSQL's rounds half
+# to even). integer_value takes each number type as itself: an anyelement alone would let PostgreSQL choose the
+# float8 one for any number.
 _ASSIGNMENTS = [r'''
+create or replace function vel_rules.integer_value(a anyelement) returns anyelement
+language sql immutable parallel safe as $$
+select a
+$$'''] + [r'''
+create or replace function vel_rules.integer_value(a %s) returns %s
+language sql immutable parallel safe as $$
+select a
+$$''' % (t, t) for t in ('int2', 'int4', 'int8', 'numeric')] + [r'''
+do $do$
+begin
+    -- only where the module is declared (a store started without it keeps PostgreSQL's conversion)
+    if pg_catalog.to_regtype('vel_rules."NATIVE_DOUBLE"') is not null then
+        execute $f$
+create or replace function vel_rules.integer_value(a float8) returns vel_rules."NATIVE_DOUBLE"
+language sql immutable parallel safe as $$
+select a::vel_rules."NATIVE_DOUBLE"
+$$$f$;
+        execute $f$
+create or replace function vel_rules.integer_value(a float4) returns vel_rules."NATIVE_REAL"
+language sql immutable parallel safe as $$
+select a::vel_rules."NATIVE_REAL"
+$$$f$;
+    end if;
+end
+$do$''', r'''
 create or replace function vel_rules.number_value(a anyelement) returns anyelement
 language sql immutable parallel safe as $$
 select a

@@ -1573,6 +1573,7 @@ def _roundedValue(aValue, aDigits, aBase, aNumber=False):
 
 # the store's functions a value written into a column is converted by (a DEFAULT's text is the value inside)
 CONVERSIONS = frozenset(('vel_text', 'char_padded', 'number_column', 'number_digits', 'number_value', 'real_value',
+                         'integer_value',
                          'binary_value', 'timestamp_rounded', 'date_truncated', 'interval_value',
                          'timestamp_text', 'date_text', 'time_text', 'zoned_text'))
 

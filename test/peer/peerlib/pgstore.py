@@ -724,7 +724,11 @@ def _converter(aColumn):
         # the module's binary types come as their hexadecimal text, bytea as its octets
         return lambda v: None if v is None else bytes.fromhex(v) if isinstance(v, str) else bytes(v)
     if t == im.NATIVE_REAL:
-        return lambda v: None if v is None else sqltypes.singlePrecision(v) if math.isfinite(v) else float(v)
+        # the module's REAL comes as its exact text, PostgreSQL's float4 as a float
+        return lambda v: None if v is None else sqltypes.singlePrecision(float(v)) if math.isfinite(float(v)) \
+            else float(v)
+    if t == im.NATIVE_DOUBLE:
+        return lambda v: None if v is None else float(v)
     return lambda v: v
 
 
@@ -790,6 +794,8 @@ class PostgresStore:
             sCursor.execute("SET TimeZone = 'UTC'")
             sCursor.execute('SET standard_conforming_strings = on')
             sCursor.execute("SET client_min_messages = 'error'")
+            # the module's DOUBLE and REAL results in every bit (pglibrary's setting; its text keeps 15 digits)
+            sCursor.execute('SET vel_rules.exact_floats = on')
         return _knowLiterals(sConn)
 
     def install(self):

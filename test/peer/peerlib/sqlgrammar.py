@@ -535,6 +535,17 @@ def _roles(aTree):
             sArgs = _args(sNode)
             r.mCalls[sNode.mLine] = (sNode.mLine + 1, [_last(a) + 1 for a in sArgs[:-1]], sNode.mEnd)
             r.mPlain.update(_leaf(a) for a in sArgs[1:] if _bare(a, 'integer'))
+            sName = sKids[0].value.upper() if isinstance(sKids[0], lark.Token) else ''
+            # DECODE's searches and NULLIF's second operand meet the first as a comparison's operands do
+            sSearches = sArgs[1:len(sArgs) - (len(sArgs) % 2 == 0):2] if sName == 'DECODE' else \
+                sArgs[1:2] if sName == 'NULLIF' and len(sArgs) == 2 else []
+            for sSearch in sSearches:
+                r.mPlain.discard(_leaf(sSearch))
+                r.mComparedMarks.update(_leaf(a) for a in (sArgs[0], sSearch) if _bare(a, 'marker'))
+                _compared(r, sArgs[0], False)
+                _compared(r, sSearch, True)
+                _meets(r, sArgs[0], [sSearch])
+                _meets(r, sSearch, [sArgs[0]])
         elif d in ('function_substring', 'function_trim'):
             r.mPlain.update(_leaf(a) for a in _args(sNode)[1:] if _bare(a, 'integer'))
         elif d in ('count', 'count_rows', 'function_left', 'function_right'):

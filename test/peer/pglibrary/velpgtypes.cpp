@@ -50,6 +50,7 @@ extern "C" {
 #include <nodes/nodeFuncs.h>
 #include <nodes/primnodes.h>
 #include <utils/builtins.h>
+#include <utils/guc.h>
 #include <utils/lsyscache.h>
 #include <utils/numeric.h>
 #include <utils/syscache.h>
@@ -421,6 +422,35 @@ stlInt32 vpgFirstArgTypmod( FunctionCallInfo fcinfo )
 
 extern "C" {
 
+/* vel_rules.exact_floats: results' DOUBLE and REAL texts keep every bit (a store's sessions read them so) */
+bool gVpgExactFloats = false;
+bool gVpgExactFloatsOwn = false;     /* defined by this file (another file of the module may have, first) */
+
+void _PG_init( void )
+{
+    stlInt32 sFlags = GetConfigOptionFlags( "vel_rules.exact_floats", true );
+
+    if( ( sFlags == 0 ) || ( ( sFlags & GUC_CUSTOM_PLACEHOLDER ) != 0 ) )
+    {
+        DefineCustomBoolVariable( "vel_rules.exact_floats",
+                                  "A result's DOUBLE or REAL text keeps every bit of the value.",
+                                  NULL, &gVpgExactFloats, false, PGC_USERSET, GUC_NOT_IN_SAMPLE, NULL, NULL, NULL );
+        gVpgExactFloatsOwn = true;
+    }
+}
+
+bool vpgExactFloats()
+{
+    const char * sValue;
+
+    if( gVpgExactFloatsOwn )
+    {
+        return gVpgExactFloats;
+    }
+    sValue = GetConfigOption( "vel_rules.exact_floats", true, false );
+    return ( sValue != NULL ) && ( std::strcmp( sValue, "on" ) == 0 );
+}
+
 PG_FUNCTION_INFO_V1( vpg_in );
 PG_FUNCTION_INFO_V1( vpg_out );
 PG_FUNCTION_INFO_V1( vpg_recv );
@@ -479,6 +509,24 @@ Datum vpg_out( PG_FUNCTION_ARGS )
     char        * sText;
     stlErrorStack sErrorStack;
 
+    /*
+     * a DOUBLE or REAL sent as a result's text to a session that asked for every bit of it: the digits that
+     * read back as the very value; within an expression (a conversion through text) the layer's text as ever
+     */
+    if( ( ( sCall->mArgs[0] == VPG_DOUBLE ) || ( sCall->mArgs[0] == VPG_REAL ) ) &&
+        ( fcinfo->flinfo->fn_expr == NULL ) && vpgExactFloats() )
+    {
+        sText = (char *)palloc( 32 );
+        if( sCall->mArgs[0] == VPG_DOUBLE )
+        {
+            snprintf( sText, 32, "%.17g", DatumGetFloat8( PG_GETARG_DATUM( 0 ) ) );
+        }
+        else
+        {
+            snprintf( sText, 32, "%.9g", (double)DatumGetFloat4( PG_GETARG_DATUM( 0 ) ) );
+        }
+        PG_RETURN_CSTRING( sText );
+    }
     vpgTakeArg( PG_GETARG_DATUM( 0 ), sCall->mArgs[0], -1, &sArg );
     sRoom = vpgOutputRoom( &sArg.mValue );
     sText = (char *)palloc( sRoom );

@@ -603,6 +603,24 @@ class CastTest(LibraryCase):
         self.assertEqual(sCur.fetchone(), (sExpected, sExpected))
         sCur.execute('DROP TABLE texts')
 
+    def test_a_result_double_keeps_every_bit_where_the_session_asks(self):
+        # the result's text reads back as the very value; within an expression (a conversion through text into
+        # PostgreSQL's varchar) it stays the layer's text, and a session that does not ask gets the layer's text
+        sReal = struct.unpack('f', struct.pack('f', 0.1))[0]
+        sSql = ('SELECT CAST(%s AS "NATIVE_DOUBLE"), CAST(%s AS "NATIVE_REAL"), CAST(CAST(%s AS "NATIVE_DOUBLE") AS '
+                'pg_catalog.varchar), CAST(%s AS "NATIVE_DOUBLE")' % (
+                    repr(0.1 + 0.2) + '::float8', repr(sReal) + '::float4', repr(0.1 + 0.2) + '::float8',
+                    repr(-5e-324) + '::float8'))
+        sLayer = [_gOracle.value(('DOUBLE',), 0.1 + 0.2)[1], _gOracle.value(('REAL',), sReal)[1],
+                  _gOracle.value(('DOUBLE',), 0.1 + 0.2)[1]]
+        with connect() as sConn:
+            sConn.execute('SET vel_rules.exact_floats = on')
+            sRow = sConn.execute(sSql).fetchone()
+            self.assertEqual([float(sRow[0]), struct.unpack('f', struct.pack('f', float(sRow[1])))[0], sRow[2],
+                              float(sRow[3])], [0.1 + 0.2, sReal, sLayer[2], -5e-324])
+            sConn.execute('SET vel_rules.exact_floats = off')
+            self.assertEqual(list(sConn.execute(sSql).fetchone())[:3], sLayer)
+
     def test_a_double_bound_as_its_image_is_assigned_by_the_rules(self):
         # a parameter of the type itself (its wire image): 2.5 into an integer is 3, into a character value '3E-1'
         sCur = self.mConn.cursor()

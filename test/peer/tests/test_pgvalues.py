@@ -206,6 +206,20 @@ class IntegerMeetsFloatTest(_Values):
             sExpected = _gOracle.compare(('NUMBER', 38), sLiteral, ('DOUBLE',), sDouble)['=']
             self.assertEqual(sFound, [[i] for i in sRows] if sExpected else [], sLiteral)
 
+    def test_decode_and_nullif_meet_a_float_as_a_comparison_does(self):
+        # DECODE's search and NULLIF's second operand meet the DOUBLE or REAL by the NUMBER rule, as D = 100 does
+        for sColumn, sType, sAt in (('D', ('DOUBLE',), 1), ('R', ('REAL',), 2)):
+            for sLiteral in ('1', '100', '-7', '16777216'):
+                sOut = self.run_ok(['select ID, decode(%s, %s, 1, 0), nullif(%s, %s) from FLOATMEETS order by ID' % (
+                    sColumn, sLiteral, sColumn, sLiteral)])[0]['rows']
+                sRows = [(i, c[sAt]) for i, c in enumerate(self.CASES)] + \
+                    [(100 + i, c[sAt]) for i, c in enumerate(self.BIG)]
+                if sColumn == 'R':
+                    sRows = [(i, struct.unpack('f', struct.pack('f', v))[0]) for i, v in sRows]
+                sEqual = {i: _gOracle.compare(('NUMBER', 38), sLiteral, sType, v)['='] for i, v in sRows}
+                self.assertEqual(sOut, [[i, 1 if sEqual[i] else 0, None if sEqual[i] else v] for i, v in sRows],
+                                 '%s against %s' % (sColumn, sLiteral))
+
     def test_integer_against_real(self):
         self.comparisons('FLOATMEETS', 'G', 'R', [(i, g, r) for i, (g, _, r) in enumerate(self.CASES)],
                          ('INTEGER',), ('REAL',))
@@ -946,6 +960,63 @@ class RealUnderflowTest(_Values):
         # the layer renders the REAL with its 6 digits: the value read back, rendered by the layer
         sGot = [[r[0], _gOracle.value(('REAL',), r[1])[1]] for r in sOut[-1]['rows']]
         self.assertEqual(sGot, sWant)
+
+
+class FloatIntoIntegerTest(_Values):
+    """A DOUBLE or REAL going to an integer is the layer's cast of it (a half away from zero, beyond the range
+    refused with its code) on every road: INSERT of a literal or a parameter, INSERT ... SELECT, UPDATE, CAST,
+    DEFAULT, MODIFY."""
+    DOUBLES = [2.5, -2.5, 0.5, -0.5, 1.5, 3.5, 2147483646.5, 2147483647.5, -2147483648.5, 1e10]
+    REALS = [2.5, -2.5, 0.5, 1.5, -3.5]
+
+    def expected(self, aType, aValue):
+        """[value] or {'error': SQLSTATE} of the layer's cast of the value into an INTEGER."""
+        sStatus, sText = _gOracle.cast(aType, aValue, ('INTEGER',))
+        return [int(sText)] if sStatus == 'OK' else {'error': DATA_ERRORS[sText][0]}
+
+    @staticmethod
+    def got(aAnswer):
+        return aAnswer['rows'][0] if 'rows' in aAnswer else {'error': aAnswer['error']}
+
+    def test_every_road_rounds_as_the_layer(self):
+        sCases = [(('DOUBLE',), 'D', v, '%re0' % v if 'e' not in repr(v) else repr(v)) for v in self.DOUBLES] + \
+            [(('REAL',), 'R', v, 'cast(%re0 as real)' % v) for v in self.REALS]
+        driver(['drop table FI'])
+        sSetUp = ['create table FI (ID integer, I integer, D double, R real)']
+        sSetUp += ['insert into FI (ID, %s) values (%d, %s)' % (c, k, l) for k, (_, c, _, l) in enumerate(sCases)]
+        self.run_ok(sSetUp)
+        for k, (sType, sColumn, sValue, sLiteral) in enumerate(sCases):
+            sWant = self.expected(sType, sValue)
+            sRoads = [('insert', 'insert into FI (ID, I) values (%d, %s)' % (1000 + k, sLiteral), 1000 + k),
+                      ('insert select', 'insert into FI (ID, I) select ID + 2000, %s from FI where ID = %d' % (
+                          sColumn, k), 2000 + k),
+                      ('update', 'update FI set I = %s where ID = %d' % (sColumn, k), k)]
+            if sType == ('DOUBLE',):
+                sRoads.append(('parameter', ('insert into FI (ID, I) values (?, ?)', [3000 + k, sValue]), 3000 + k))
+            for sRoad, sStatement, sId in sRoads:
+                sOut = driver([sStatement, 'select I from FI where ID = %d' % sId])
+                if isinstance(sWant, dict):
+                    self.assertEqual(sOut[0], sWant, '%s of %r' % (sRoad, sValue))
+                else:
+                    self.assertNotIn('error', sOut[0], '%s of %r' % (sRoad, sValue))
+                    self.assertEqual(sOut[1]['rows'], [sWant], '%s of %r' % (sRoad, sValue))
+            sCast = driver(['select cast(%s as integer) from FI where ID = %d' % (sColumn, k)])[0]
+            self.assertEqual(self.got(sCast), sWant, 'cast of %r' % sValue)
+
+    def test_default_and_modify_round_as_the_layer(self):
+        sValues = [2.5, -2.5, 0.5, 1.5]
+        driver(['drop table FIDEF%d' % k for k in range(len(sValues))] + ['drop table FIMOD'])
+        sStatements = []
+        for k, v in enumerate(sValues):
+            sStatements += ['create table FIDEF%d (ID integer, I integer default %re0)' % (k, v),
+                            'insert into FIDEF%d (ID) values (1)' % k, 'select I from FIDEF%d' % k]
+        sStatements += ['create table FIMOD (ID integer, D double)'] + \
+            ['insert into FIMOD values (%d, %re0)' % (k, v) for k, v in enumerate(sValues)] + \
+            ['alter table FIMOD modify (D integer)', 'select D from FIMOD order by ID']
+        sOut = self.run_ok(sStatements)
+        sWant = [self.expected(('DOUBLE',), v) for v in sValues]
+        self.assertEqual([sOut[3 * k + 2]['rows'][0] for k in range(len(sValues))], sWant, 'DEFAULT')
+        self.assertEqual(sOut[-1]['rows'], sWant, 'MODIFY')
 
 
 class TimeWithTimeZoneTest(_Values):
