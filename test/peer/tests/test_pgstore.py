@@ -339,8 +339,9 @@ class TypesTest(_Case):
         ('TIMESTAMP(3)', 'timestamp(3) without time zone', im.TIMESTAMP),
         ('TIME(2)', 'time(2) without time zone', im.TIME),
         ('DATE', 'vel_date', im.DATE), ('BOOLEAN', 'boolean', im.BOOLEAN),
-        ('INTERVAL YEAR TO MONTH', 'interval year to month', im.INTERVAL_YM),
-        ('INTERVAL DAY TO SECOND(3)', 'interval day to second(3)', im.INTERVAL_DS),
+        ('INTERVAL YEAR TO MONTH', '"INTERVAL YEAR TO MONTH"(\'YEAR TO MONTH\',2)', im.INTERVAL_YM),
+        ('INTERVAL DAY(4) TO SECOND(3)', '"INTERVAL DAY TO SECOND"(\'DAY TO SECOND\',4,3)',
+         im.INTERVAL_DS),
         ('VARBINARY(4)', 'vel_varbinary_4', im.VARBINARY),
     )
 
