@@ -897,8 +897,10 @@ end $$''']
 # made text by the library's cast to a character type of the room the target leaves (its error where the text
 # does not fit), at the value's own leading precision, which the cast reads off the call site: these
 # functions are inlined into the query (SQL, not strict, no setting of their own, stable so that a constant
-# is not made before) so that it sees the value's modifier. A datetime PostgreSQL's own type keeps is moved by one as by PostgreSQL's interval of the same
-# length (pg_interval: the library's text of it, one sign for all its fields, read by PostgreSQL).
+# is not made before, the value named once) so that it sees the value's modifier; a room beyond the longest
+# VARCHAR holds any interval's text. A datetime PostgreSQL's own type keeps is moved by one as by
+# PostgreSQL's interval of the same length (pg_interval: the library's text of it, one sign for all its fields,
+# read by PostgreSQL).
 _MODULE_INTERVALS = ('INTERVAL YEAR TO MONTH', 'INTERVAL DAY TO SECOND')
 
 
@@ -909,9 +911,8 @@ def _intervalSql():
         sOut += [r'''
 create or replace function vel_rules.vel_text(v %s, a int, fixed boolean) returns text
 language sql stable parallel safe as $$
-select case when a > 4000 then vel_rules.text_fits(CAST(v AS pg_catalog.text), a)
-            else CAST(vel_rules.vpg_to_varchar(v, a, true) AS pg_catalog.text) end
-$$''' % sType, r'''
+select CAST(vel_rules.vpg_to_varchar(v, least(a, %d), true) AS pg_catalog.text)
+$$''' % (sType, _CONCAT_ROOM), r'''
 create or replace function vel_rules.text_operand(v %s) returns text
 language sql stable parallel safe as $$
 select vel_rules.vel_text(v, %d, false)
@@ -924,7 +925,23 @@ $$''' % sType]
         sOut += ['create or replace function %s(v %s) returns %s language sql stable parallel safe as '
                  '$$select pg_catalog.%s(vel_rules.vel_text(v, %d, false))$$' % (
                      textFunction(n), sType, r, n, _CONCAT_ROOM) for n, r in _TEXT_FUNCTIONS]
+        # a NUMBER column (PostgreSQL's numeric) takes one by the library's cast to its NUMBER
+        sOut.append(r'''
+create or replace function vel_rules.interval_number(v %s) returns numeric
+language sql stable parallel safe as $$
+select CAST(CAST(CAST(v AS %s) AS pg_catalog.text) AS pg_catalog.numeric)
+$$''' % (sType, moduleType('NUMBER')))
     return sOut
+
+
+def _intervalCasts(aCursor):
+    for sName in _MODULE_INTERVALS:
+        sType = moduleType(sName)
+        aCursor.execute("select 1 from pg_cast where castsource = $1::regtype and casttarget = 'numeric'::regtype",
+                        [sType])
+        if not aCursor.fetchone():
+            aCursor.execute('create cast (%s as numeric) with function vel_rules.interval_number(%s) as assignment'
+                            % (sType, sType))
 
 
 def _intervalOperators():
@@ -2309,6 +2326,7 @@ def install(aCursor):
             _DATETIME_TEXTS + _intervalSql():
         aCursor.execute(sSql)
     _zonedCasts(aCursor)
+    _intervalCasts(aCursor)
     sOperators = _operators() + _byteOperators() + _charOperators() + _zonedOperators() + _comparedTextOperators() + \
         _intervalOperators()
     sOids = _typeOids(aCursor, {o.mLeft for o in sOperators} | {o.mRight for o in sOperators})
