@@ -902,11 +902,15 @@ end $$''']
 # PostgreSQL's interval of the same length (pg_interval: the library's text of it, one sign for all its fields,
 # read by PostgreSQL).
 _MODULE_INTERVALS = ('INTERVAL YEAR TO MONTH', 'INTERVAL DAY TO SECOND')
+# their keys in the module's function names (vpg_to_<key>)
+_INTERVAL_KEYS = ('iym', 'ids')
+# PostgreSQL's character types the store's VARCHAR and CHAR domains are of, which its casts of text miss
+_CHARACTER_SOURCES = ('varchar', 'bpchar')
 
 
 def _intervalSql():
     sOut = []
-    for sName in _MODULE_INTERVALS:
+    for sName, sKey in zip(_MODULE_INTERVALS, _INTERVAL_KEYS):
         sType = moduleType(sName)
         sOut += [r'''
 create or replace function vel_rules.vel_text(v %s, a int, fixed boolean) returns text
@@ -931,24 +935,31 @@ create or replace function vel_rules.interval_number(v %s) returns numeric
 language sql stable parallel safe as $$
 select CAST(CAST(CAST(v AS %s) AS pg_catalog.text) AS pg_catalog.numeric)
 $$''' % (sType, moduleType('NUMBER')))
+        # a VARCHAR or CHAR of PostgreSQL's read for the interval's qualifier, as a text is (its modifier t)
+        sOut += [r'''
+create or replace function vel_rules.%s_of(v %s, t int4, e boolean) returns %s
+language sql immutable strict parallel safe as $$
+select vel_rules.vpg_to_%s(CAST(v AS pg_catalog.text), t, e)
+$$''' % (sKey, sSource, sType, sKey) for sSource in _CHARACTER_SOURCES]
     return sOut
 
 
 def _intervalCasts(aCursor):
-    for sName in _MODULE_INTERVALS:
+    for sName, sKey in zip(_MODULE_INTERVALS, _INTERVAL_KEYS):
         sType = moduleType(sName)
-        aCursor.execute("select 1 from pg_cast where castsource = $1::regtype and casttarget = 'numeric'::regtype",
-                        [sType])
-        if not aCursor.fetchone():
-            aCursor.execute('create cast (%s as numeric) with function vel_rules.interval_number(%s) as assignment'
-                            % (sType, sType))
+        for sSource, sTarget, sFunction in [(sType, 'numeric', 'vel_rules.interval_number(%s)' % sType)] + [
+                (c, sType, 'vel_rules.%s_of(%s, int4, boolean)' % (sKey, c)) for c in _CHARACTER_SOURCES]:
+            aCursor.execute('select 1 from pg_cast where castsource = $1::regtype and casttarget = $2::regtype',
+                            [sSource, sTarget])
+            if not aCursor.fetchone():
+                aCursor.execute('create cast (%s as %s) with function %s as assignment' % (sSource, sTarget, sFunction))
 
 
 def _intervalOperators():
     """A datetime of PostgreSQL's own type (DATE, TIMESTAMP, the zoned row type, TIME) moved by one of the
     module's intervals, by the operator it has with PostgreSQL's interval."""
     sOut = []
-    for sName, sKey in zip(_MODULE_INTERVALS, ('iym', 'ids')):
+    for sName, sKey in zip(_MODULE_INTERVALS, _INTERVAL_KEYS):
         sType = moduleType(sName)
         for sWhen, sWord in ((DATE_DOMAIN, 'date'), ('timestamp', 'timestamp'), (ZONED_TYPE, 'zoned'),
                              ('time', 'time')):
