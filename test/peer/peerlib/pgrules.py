@@ -909,7 +909,9 @@ _CHARACTER_SOURCES = ('varchar', 'bpchar')
 
 
 def _intervalSql():
-    sOut = []
+    # EXTRACT's value (the writer's extract_source) of any other type as it is, inlined
+    sOut = ['create or replace function vel_rules.extract_source(v anyelement) returns anyelement language sql '
+            'immutable parallel safe as $$select v$$']
     for sName, sKey in zip(_MODULE_INTERVALS, _INTERVAL_KEYS):
         sType = moduleType(sName)
         sOut += [r'''
@@ -929,6 +931,9 @@ $$''' % sType]
         sOut += ['create or replace function %s(v %s) returns %s language sql stable parallel safe as '
                  '$$select pg_catalog.%s(vel_rules.vel_text(v, %d, false))$$' % (
                      textFunction(n), sType, r, n, _CONCAT_ROOM) for n, r in _TEXT_FUNCTIONS]
+        # EXTRACT of one: PostgreSQL's of the interval of the same length
+        sOut.append('create or replace function vel_rules.extract_source(v %s) returns interval language sql '
+                    'immutable strict parallel safe as $$select vel_rules.pg_interval(v)$$' % sType)
         # a NUMBER column (PostgreSQL's numeric) takes one by the library's cast to its NUMBER
         sOut.append(r'''
 create or replace function vel_rules.interval_number(v %s) returns numeric
