@@ -893,154 +893,89 @@ begin
 end $$''']
 
 
-# A character value assigned or cast to an interval is read by the system's interval reading for the
-# target's qualifier (indicator 1 YEAR .. 13 MINUTE TO SECOND), not PostgreSQL's, where '5' is five seconds:
-# blanks around every part, a sign for all fields, a field's digits after its leading zeros at most 9. The
-# fraction of seconds is read to microseconds (a seventh digit rounding half up); PostgreSQL's column then
-# rounds it to the column's digits, half away from zero as the system does. An interval is kept as it is.
-_INTERVALS = [r'''
-create or replace function vel_rules.interval_field(t text) returns int8
+# The module's intervals (pgtypes.intervalType) keep the library's rules; what the store adds around them:
+# made text by the library's cast to a character type of the room the target leaves (its error where the text
+# does not fit), at the value's own leading precision, which the cast reads off the call site: these
+# functions are inlined into the query (SQL, not strict, no setting of their own, stable so that a constant
+# is not made before, the value named once) so that it sees the value's modifier; a room beyond the longest
+# VARCHAR holds any interval's text. A datetime PostgreSQL's own type keeps is moved by one as by
+# PostgreSQL's interval of the same length (pg_interval: the library's text of it, one sign for all its fields,
+# read by PostgreSQL).
+_MODULE_INTERVALS = ('INTERVAL YEAR TO MONTH', 'INTERVAL DAY TO SECOND')
+# their keys in the module's function names (vpg_to_<key>)
+_INTERVAL_KEYS = ('iym', 'ids')
+# PostgreSQL's character types the store's VARCHAR and CHAR domains are of, which its casts of text miss
+_CHARACTER_SOURCES = ('varchar', 'bpchar')
+
+
+def _intervalSql():
+    # EXTRACT's value (the writer's extract_source) of any other type as it is, inlined
+    sOut = ['create or replace function vel_rules.extract_source(v anyelement) returns anyelement language sql '
+            'immutable parallel safe as $$select v$$']
+    for sName, sKey in zip(_MODULE_INTERVALS, _INTERVAL_KEYS):
+        sType = moduleType(sName)
+        sOut += [r'''
+create or replace function vel_rules.vel_text(v %s, a int, fixed boolean) returns text
+language sql stable parallel safe as $$
+select CAST(vel_rules.vpg_to_varchar(v, least(a, %d), true) AS pg_catalog.text)
+$$''' % (sType, _CONCAT_ROOM), r'''
+create or replace function vel_rules.text_operand(v %s) returns text
+language sql stable parallel safe as $$
+select vel_rules.vel_text(v, %d, false)
+$$''' % (sType, _CONCAT_ROOM), r'''
+create or replace function vel_rules.pg_interval(v %s) returns interval
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select case when length(ltrim(t, '0')) > 9 then null else t::int8 end
-$$''', r'''
-create or replace function vel_rules.interval_value(t text, ind int) returns interval
-language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
-declare
-    m text[];
-    negative boolean;
-    rest text;
-    f text;
-    d int8 := 0;
-    h int8 := 0;
-    mi int8 := 0;
-    s int8 := 0;
-    t8 int8;
-begin
-    m := regexp_match(t, '^ *([+-]?) *(.*)$');
-    negative := m[1] = '-';
-    rest := m[2];
-    if ind in (1, 2, 7) then
-        m := regexp_match(rest, '^([0-9]+) *(?:- *([0-9]+) *)?$');
-        if m is null or vel_rules.interval_field(m[1]) is null
-                or vel_rules.interval_field(coalesce(m[2], '0')) is null
-                or ind = 7 and m[2] is null or ind in (2, 7) and m[2]::int8 > 11 then
-            perform vel_rules.fail(12019);
-        end if;
-        if m[2] is null then
-            d := case when ind = 1 then m[1]::int8 * 12 else m[1]::int8 end;
-        else
-            d := m[1]::int8 * 12 + m[2]::int8;
-            if ind = 1 and d % 12 <> 0 then
-                perform vel_rules.fail(12018);
-            end if;
-        end if;
-        return make_interval(months => (case when negative then -d else d end)::int);
-    end if;
-    m := regexp_match(rest, '^([0-9]+) *$');
-    if m is not null then
-        -- one number: the qualifier's one field
-        if ind not in (3, 4, 5, 6) or vel_rules.interval_field(m[1]) is null then
-            perform vel_rules.fail(12019);
-        end if;
-        t8 := m[1]::int8;
-        d := case ind when 3 then t8 else 0 end;
-        h := case ind when 4 then t8 else 0 end;
-        mi := case ind when 5 then t8 else 0 end;
-        s := case ind when 6 then t8 else 0 end;
-        return vel_rules.interval_fold(ind, negative, d, h, mi, s, f);
-    end if;
-    m := regexp_match(rest, '^([0-9]+) *\. *([0-9]*) *$');
-    if m is not null then
-        -- seconds and their fraction
-        if ind not in (3, 4, 5, 6) or vel_rules.interval_field(m[1]) is null then
-            perform vel_rules.fail(12019);
-        end if;
-        s := m[1]::int8;
-        f := m[2];
-        return vel_rules.interval_fold(ind, negative, d, h, mi, s, f);
-    end if;
-    m := regexp_match(rest, '^([0-9]+) +([0-9]+)(?: *: *([0-9]+)(?: *: *([0-9]+))?)?(?: *\. *([0-9]*))? *$');
-    if m is not null then
-        -- a day, its hours, and perhaps minutes, seconds and a fraction
-        if vel_rules.interval_field(m[1]) is null or vel_rules.interval_field(m[2]) is null
-                or vel_rules.interval_field(coalesce(m[3], '0')) is null
-                or vel_rules.interval_field(coalesce(m[4], '0')) is null then
-            perform vel_rules.fail(12019);
-        end if;
-        d := m[1]::int8;
-        h := m[2]::int8;
-        mi := coalesce(m[3], '0')::int8;
-        s := coalesce(m[4], '0')::int8;
-        f := m[5];
-        if h > 23 or mi > 59 or s > 59 then
-            perform vel_rules.fail(12019);
-        end if;
-        return vel_rules.interval_fold(ind, negative, d, h, mi, s, f);
-    end if;
-    m := regexp_match(rest, '^([0-9]+) *: *([0-9]+)(?: *: *([0-9]+))?(?: *\. *([0-9]*))? *$');
-    if m is not null then
-        -- no day: hours, minutes and seconds; minutes and seconds with a fraction; hours and minutes, or
-        -- minutes and seconds for MINUTE TO SECOND
-        if vel_rules.interval_field(m[1]) is null or vel_rules.interval_field(m[2]) is null
-                or vel_rules.interval_field(coalesce(m[3], '0')) is null then
-            perform vel_rules.fail(12019);
-        end if;
-        f := m[4];
-        if m[3] is null and (f is not null or ind = 13) then
-            mi := m[1]::int8;           -- the first field, which has no limit
-            s := m[2]::int8;
-        else
-            h := m[1]::int8;
-            mi := m[2]::int8;
-            s := coalesce(m[3], '0')::int8;
-            if mi > 59 then
-                perform vel_rules.fail(12019);
-            end if;
-        end if;
-        if s > 59 then
-            perform vel_rules.fail(12019);
-        end if;
-        return vel_rules.interval_fold(ind, negative, d, h, mi, s, f);
-    end if;
-    perform vel_rules.fail(12019);
-end $$''', r'''
--- the fields read, their fraction's digits f, as the interval of the qualifier; 12018 where the qualifier would
--- cut a field off
-create or replace function vel_rules.interval_fold(ind int, negative boolean, d int8, h int8, mi int8, s int8,
-                                                   f text) returns interval
-language plpgsql immutable parallel safe set search_path = pg_catalog as $$
-declare
-    frac int8 := 0;
-    t8 int8;
-begin
-    if f is not null and f !~ '^0*$' then
-        frac := case when length(f) >= 7 then (substr(f, 1, 7)::int8 + 5) / 10
-                     else rpad(f, 6, '0')::int8 end;
-    end if;
-    if frac >= 1000000 then
-        s := s + 1;
-        frac := frac - 1000000;
-    end if;
-    -- fields the qualifier does not keep may not be cut off
-    if ind = 3 and (h % 24 <> 0 or mi % 1440 <> 0 or s % 86400 <> 0 or frac <> 0)
-            or ind in (4, 8) and (mi % 60 <> 0 or s % 3600 <> 0 or frac <> 0)
-            or ind in (5, 9, 11) and (s % 60 <> 0 or frac <> 0) then
-        perform vel_rules.fail(12018);
-    end if;
-    -- whole days of the time folded into the days (PostgreSQL's DAY column would cut off hours)
-    t8 := ((h * 60 + mi) * 60 + s) * 1000000 + frac;
-    d := d + t8 / 86400000000;
-    t8 := t8 % 86400000000;
-    if negative then
-        t8 := -t8;
-        d := -d;
-    end if;
-    return make_interval(days => d::int) + t8 * interval '1 microsecond';
-end $$''', r'''
-create or replace function vel_rules.interval_value(t interval, ind int) returns interval
+select case when t like '-%%' then -(substr(t, 2)::interval) else substr(t, 2)::interval end
+from (select CAST(v AS text) as t) s
+$$''' % sType]
+        sOut += ['create or replace function %s(v %s) returns %s language sql stable parallel safe as '
+                 '$$select pg_catalog.%s(vel_rules.vel_text(v, %d, false))$$' % (
+                     textFunction(n), sType, r, n, _CONCAT_ROOM) for n, r in _TEXT_FUNCTIONS]
+        # EXTRACT of one: PostgreSQL's of the interval of the same length
+        sOut.append('create or replace function vel_rules.extract_source(v %s) returns interval language sql '
+                    'immutable strict parallel safe as $$select vel_rules.pg_interval(v)$$' % sType)
+        # a NUMBER column (PostgreSQL's numeric) takes one by the library's cast to its NUMBER
+        sOut.append(r'''
+create or replace function vel_rules.interval_number(v %s) returns numeric
+language sql stable parallel safe as $$
+select CAST(CAST(CAST(v AS %s) AS pg_catalog.text) AS pg_catalog.numeric)
+$$''' % (sType, moduleType('NUMBER')))
+        # a VARCHAR or CHAR of PostgreSQL's read for the interval's qualifier, as a text is (its modifier t)
+        sOut += [r'''
+create or replace function vel_rules.%s_of(v %s, t int4, e boolean) returns %s
 language sql immutable strict parallel safe as $$
-select t
-$$''']
+select vel_rules.vpg_to_%s(CAST(v AS pg_catalog.text), t, e)
+$$''' % (sKey, sSource, sType, sKey) for sSource in _CHARACTER_SOURCES]
+    return sOut
+
+
+def _intervalCasts(aCursor):
+    for sName, sKey in zip(_MODULE_INTERVALS, _INTERVAL_KEYS):
+        sType = moduleType(sName)
+        for sSource, sTarget, sFunction in [(sType, 'numeric', 'vel_rules.interval_number(%s)' % sType)] + [
+                (c, sType, 'vel_rules.%s_of(%s, int4, boolean)' % (sKey, c)) for c in _CHARACTER_SOURCES]:
+            aCursor.execute('select 1 from pg_cast where castsource = $1::regtype and casttarget = $2::regtype',
+                            [sSource, sTarget])
+            if not aCursor.fetchone():
+                aCursor.execute('create cast (%s as %s) with function %s as assignment' % (sSource, sTarget, sFunction))
+
+
+def _intervalOperators():
+    """A datetime of PostgreSQL's own type (DATE, TIMESTAMP, TIME) moved by one of the module's intervals, by
+    the operator it has with PostgreSQL's interval (the module's datetimes have their own)."""
+    sOut = []
+    for sName, sKey in zip(_MODULE_INTERVALS, _INTERVAL_KEYS):
+        sType = moduleType(sName)
+        for sWhen, sWord in ((DATE_DOMAIN, 'date'), ('timestamp', 'timestamp'), ('time', 'time')):
+            for sOp, sLeft, sRight, sBody in (('+', sWhen, sType, '$1 + vel_rules.pg_interval($2)'),
+                                              ('+', sType, sWhen, 'vel_rules.pg_interval($1) + $2'),
+                                              ('-', sWhen, sType, '$1 - vel_rules.pg_interval($2)')):
+                sWord2 = {'+': 'add', '-': 'subtract'}[sOp]
+                sOperator = _Operator(sOp, sLeft, sRight, sWord2, sBody, sWhen)
+                sOperator.mFunction = '%s_%s_%s' % ((sWord2, sWord, sKey) if sLeft == sWhen else (sWord2, sKey, sWord))
+                sOut.append(sOperator)
+    return sOut
+
 
 # A value rounded or moved past the last day of 9999 is 22008 (the layer's 12126), never kept: PostgreSQL's
 # range goes on. A TIME rounded up to midnight is 00:00:00 (PostgreSQL's is 24:00:00).
@@ -2187,14 +2122,16 @@ def install(aCursor):
     aCursor.execute('create schema if not exists %s' % RULES_SCHEMA)
     for sDomain in fixedDomains():
         createDomain(aCursor, *sDomain)
-    for sSql in _failSql() + _CAST_TEXT + _INTERVALS + _ROUNDED + _BYTES + _FUNCTIONS + _RENDERINGS + _ASSIGNMENTS + \
+    for sSql in _failSql() + _CAST_TEXT + _ROUNDED + _BYTES + _FUNCTIONS + _RENDERINGS + _ASSIGNMENTS + \
             _LIBRARY + _textFunctions() + _BOOLEAN_AGGREGATES + _branchTypes() + _MODELS + \
-            _DATETIME_TEXTS + _ZONE_BRIDGES:
+            _DATETIME_TEXTS + _ZONE_BRIDGES + _intervalSql():
         aCursor.execute(sSql)
     _zoneCasts(aCursor)
+    _intervalCasts(aCursor)
     for sSql in _ZONE_BRANCHES:
         aCursor.execute(sSql)
-    sOperators = _operators() + _byteOperators() + _charOperators() + _zoneOperators() + _comparedTextOperators()
+    sOperators = _operators() + _byteOperators() + _charOperators() + _zoneOperators() + _comparedTextOperators() + \
+        _intervalOperators()
     sOids = _typeOids(aCursor, {o.mLeft for o in sOperators} | {o.mRight for o in sOperators})
     sExisting = _existingOperators(aCursor)
     aCursor.execute('select quote_ident(current_schema())')

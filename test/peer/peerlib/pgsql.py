@@ -208,9 +208,9 @@ def functionName(aWord):
 def qualifiedType(aType):
     """A type's text as pgtypes gives it, named by its schema: the store's domains by RULES_SCHEMA,
     PostgreSQL's types by pg_catalog; a type PostgreSQL names by its keywords (numeric, char(n), boolean,
-    time, timestamp, interval) is its own already, and so is the module's (pgtypes.moduleType)."""
-    if aType.startswith(pgtypes.MODULE_SCHEMA + '.'):
-        return aType
+    time, timestamp, interval) is its own already."""
+    if pgtypes.moduleTypeName(aType) is not None:
+        return aType              # the module's type, named with its schema
     sMatch = _TYPE_HEAD_RE.match(aType)
     sWord = sMatch.group(0) if sMatch else ''
     if sWord.startswith('vel_'):
@@ -221,6 +221,10 @@ def qualifiedType(aType):
 
 
 _TYPE_HEAD_RE = re.compile('[a-z_0-9]+')
+# the widest leading precision of an interval
+_WIDEST_LEADING = 6
+# the module's interval types
+_INTERVAL_TYPES = ('INTERVAL YEAR TO MONTH', 'INTERVAL DAY TO SECOND')
 
 
 def _storeType(aDomain):
@@ -472,14 +476,6 @@ class _Writer:
             self.refuse(i + 1)
         return sQualifier
 
-    def _castInterval(self, aValue, aType):
-        """The qualifier of a CAST's value (its first token aValue, the type's first aType) where the value is an
-        INTERVAL literal alone, else None."""
-        r = self.mRoles
-        if self.up(aValue) != 'INTERVAL' or r.mTyped.get(aValue) != aType - 1 or self.up(aType - 1) != 'AS':
-            return None
-        return self._intervalQualifier(aValue, aType - 1)
-
     def literal(self, i, aEnd):
         """The text of the DATE/TIME/TIMESTAMP/INTERVAL literal the grammar read from token i to before
         aEnd."""
@@ -492,10 +488,12 @@ class _Writer:
         s = self.tok(j)
         sValue = s.mText[1:-1].replace("''", "'")
         if sUp == 'INTERVAL':
-            sQualifier = self._intervalQualifier(i, aEnd)
-            sText, _ = sqltypes.readIntervalLiteral(sValue, sQualifier)
-            sType = pgtypes.pgType(_intervalDecl(sQualifier))[0]
-            return "CAST(%s AS %s)" % (quotedString(sText), qualifiedType(sType))
+            # read by the module's interval of the literal's qualifier, through text: PostgreSQL's untyped
+            # literal would reach its input without the qualifier
+            sFirst, sLast, sLead, sFrac = self._intervalQualifier(i, aEnd)
+            sLead = min(sqltypes.intervalLeading(sValue, sLead), _WIDEST_LEADING) if sLead is None else sLead
+            return "CAST(CAST(%s AS pg_catalog.text) AS %s)" % (
+                quotedString(sValue), pgtypes.intervalType(sFirst, sLast, sLead, sFrac))
         sType, sCanon = sqltypes.readDatetimeLiteral({'DATE': im.DATE, 'TIME': im.TIME,
                                                       'TIMESTAMP': im.TIMESTAMP}[sUp], sValue)
         if sZone is False and sType in (im.TIME_TZ, im.TIMESTAMP_TZ):
@@ -678,7 +676,7 @@ class _Writer:
                     sType = self.typeAt(i, sEnd)
                     if i in sCasts:
                         self._checkedText(sCasts[i], sType)
-                        self._rounded(sCasts[i], sType, self._castInterval(r.mCasts[i], i))
+                        self._rounded(sCasts[i], sType)
                     sOut.append(qualifiedType(sType))
                     if i in sUsing:
                         sOut.append(sUsing[i](sType))
@@ -747,6 +745,11 @@ class _Writer:
             if i in sBranches:
                 self._writeBranches(sOutAt, *sBranches[i])
             madeText(i)
+            if i in r.mExtracts and r.mExtracts[i] in sOutAt and not (
+                    r.mExtracts[i] == i and (t.mKind in ('str', 'mark') or t.mUpper == 'NULL')):
+                # EXTRACT's value as PostgreSQL's extract takes it (pgrules' extract_source); a literal, NULL or
+                # a marker has no type of its own to choose by
+                sOut[sOutAt[r.mExtracts[i]]:] = ['vel_rules.extract_source(%s)' % ' '.join(sOut[sOutAt[r.mExtracts[i]]:])]
             if i in r.mLikes:
                 # LIKE with no ESCAPE has no escape character (PostgreSQL's would be \)
                 sOut.append("ESCAPE ''")
@@ -1177,18 +1180,10 @@ class _Writer:
         sValue = ' '.join(self.mOut[aStart:-1])
         self.mOut[aStart:-1] = ['vel_rules.cast_text(%s, %d)' % (sValue, sCode)]
 
-    def _rounded(self, aStart, aType, aInterval=None):
+    def _rounded(self, aStart, aType):
         """The value of a CAST just written (from aStart to its AS) rounded first by the system's rule where
         it goes to a TIMESTAMP of fewer than 6 fractional digits or to a DATE: PostgreSQL would round a time
-        before 2000 half down. aInterval: the qualifier of an INTERVAL literal cast, made text at its own
-        leading precision and fractional digits (PostgreSQL's interval keeps neither)."""
-        sRoom = textRoom(aType)
-        if aInterval is not None and sRoom is not None:
-            sFirst, sLast, sLead, sFrac = aInterval
-            sFrac = (6 if sFrac is None else sFrac) if sLast == 'SECOND' else 0
-            # then a text, padded to a CHAR's length as any
-            self.mOut[aStart:-1] = ['vel_rules.interval_text(%s, %d, %d, %d)' % (
-                ' '.join(self.mOut[aStart:-1]), 2 if sLead is None else sLead, sFrac, sRoom[0])]
+        before 2000 half down."""
         sCast = castValue(' '.join(self.mOut[aStart:-1]), aType)
         if sCast is not None:
             self.mOut[aStart:-1] = [sCast]
@@ -1432,12 +1427,6 @@ def _cut(aName):
     return aName.encode('utf-8')[:_LONGEST_NAME].decode('utf-8', 'ignore')
 
 
-def _intervalDecl(aQualifier):
-    sType = sqltext.DeclaredType('INTERVAL', None)
-    sType.mInterval = aQualifier
-    return sType
-
-
 def _astronomicalToBc(aText):
     """'-0001-01-01 ... BC' (the year as the system counts it, 0 = 1 BC) as PostgreSQL writes it."""
     sMatch = re.match(r'(\d+)(.*) BC$', aText)
@@ -1510,8 +1499,6 @@ def _textCastCode(aType):
         return 12013
     if sBase.startswith('time'):
         return 12015
-    if sBase.startswith('interval'):
-        return 12019
     if sBase in ('numeric', 'double precision', 'real', 'integer', 'bigint', 'smallint', 'float8', 'float4', 'int8',
                  'int4', 'int2'):
         return 12006
@@ -1552,7 +1539,13 @@ def _roundedValue(aValue, aDigits, aBase, aNumber=False):
     if sWritten is not None:
         return sWritten
     if aBase == 'interval':
-        return 'vel_rules.interval_value(%s, %d)' % (aValue, aDigits)
+        # a bare string or marker through text: PostgreSQL would hand it to the type's input without the
+        # column's qualifier; any other value goes by the module's cast to the column's type
+        if re.fullmatch(r"[(\s]*(\$\d+|'(?:[^']|'')*')[)\s]*", aValue):
+            sType = aDigits if aDigits.startswith(pgtypes.MODULE_SCHEMA + '.') else \
+                '%s.%s' % (pgtypes.MODULE_SCHEMA, aDigits)
+            return 'CAST(CAST(%s AS pg_catalog.text) AS %s)' % (aValue, sType)
+        return aValue
     if aBase == 'date':
         # a TIMESTAMP WITH TIME ZONE by its local time; a text by the DATE's model
         return 'vel_rules.date_truncated(CAST(%s AS timestamp))' % pgrules.readText(aValue, 'date', 0)
@@ -1574,14 +1567,14 @@ def _roundedValue(aValue, aDigits, aBase, aNumber=False):
 # the store's functions a value written into a column is converted by (a DEFAULT's text is the value inside)
 CONVERSIONS = frozenset(('vel_text', 'char_padded', 'number_column', 'number_digits', 'number_value', 'real_value',
                          'integer_value',
-                         'binary_value', 'timestamp_rounded', 'date_truncated', 'interval_value',
+                         'binary_value', 'timestamp_rounded', 'date_truncated',
                          'timestamp_text', 'date_text', 'time_text', 'zoned_text'))
 
 # pgtypes' texts of PostgreSQL's own types as PostgreSQL names them back (a table's columns, translate's aColumns)
 _FORMATTED = {'int2': 'smallint', 'int4': 'integer', 'int8': 'bigint', 'float4': 'real', 'float8': 'double precision'}
 
 # the kinds a query's values are rounded to after the query runs (INSERT ... SELECT), as the server does
-_ROUNDED_AFTER = ('timestamp', 'timestamptz', 'date', 'time', 'interval')
+_ROUNDED_AFTER = ('timestamp', 'timestamptz', 'date', 'time')
 # those of them a value of the query takes as the column's type first (pgrules' assigned); a DATE, TIMESTAMP or
 # TIME reads a character value by its model (_roundedValue)
 _ASSIGNED_AFTER = ('timestamptz',)
@@ -1608,15 +1601,13 @@ def roundedDigits(aType):
         return aType, 'text'
     if aType == pgtypes.DATE_DOMAIN:
         return 0, 'date'                # whole seconds, the fraction cut off
+    # an interval: a character value read for the column's qualifier (the type standing for the digits)
+    if pgtypes.moduleTypeName(aType) in _INTERVAL_TYPES:
+        return aType, 'interval'
     # (all digits: a character value goes by the type's model, readText)
     sMatch = re.fullmatch(r'timestamp\((\d)\)( with time zone| without time zone)?', aType)
     if sMatch and (int(sMatch.group(1)) < 6 or sMatch.group(2) != ' with time zone'):
         return int(sMatch.group(1)), 'timestamptz' if sMatch.group(2) == ' with time zone' else 'timestamp'
-    # an interval from a character value by the system's reading for the qualifier (pgrules); the digits
-    # stand for its indicator
-    sMatch = re.fullmatch(r'interval ([a-z ]+?)(?:\(\d\))?', aType)
-    if sMatch and sMatch.group(1).upper() in im.INTERVAL_INDICATORS:
-        return im.INTERVAL_INDICATORS[sMatch.group(1).upper()], 'interval'
     # NUMBER without precision keeps 38 significant digits (pgrules), PostgreSQL's numeric every one
     if aType == 'numeric':
         return 38, 'numeric'

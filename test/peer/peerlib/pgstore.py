@@ -488,6 +488,9 @@ def pgError(aErr):
         return aErr
     # the rules' own data errors (pgrules' fail) carry the layer's code as DETAIL, their text its own
     sCode = (sDiag.message_detail or '') if sDiag is not None else ''
+    if sCode.isdigit() and sDiag.source_function == _MODULE_RAISE:
+        # the module's: the layer's own error, its SQLSTATE, code and words
+        return peerError(sState, int(sCode), sMessage)
     if sCode.isdigit() and sqltypes.DATA_ERRORS.get(int(sCode), ('',))[0] == sState:
         # and the words its text takes as HINT
         sArgs = sDiag.message_hint.split('\x1f') if sDiag.message_hint else []
@@ -549,6 +552,8 @@ def pgError(aErr):
     return fail(ERR_SQL, _systemNames(sMessage, sState))
 
 
+# the module's function that raises the layer's errors (pglibrary)
+_MODULE_RAISE = 'vpgRaise'
 _CONVERSIONS = ((('interval',), 12019), (('timestamp', 'vel_date', 'time with', 'time without', ' date'), 12013),
                 (('numeric', 'real', 'double precision', 'integer', 'smallint', 'bigint'), 12006))
 
@@ -680,12 +685,13 @@ _YM_RE = re.compile(r'^([+-])?(\d+)-(\d+)$')
 
 
 def _intervalText(aText, aYearMonth):
-    """PostgreSQL's sql_standard text of an interval as the system's ('Y-M' or 'D HH:MM:SS.f')."""
+    """PostgreSQL's sql_standard text of an interval, or the module's ('+000001-06', '-000003 04:05:06.789000'),
+    as the system's ('Y-M' or 'D HH:MM:SS.f')."""
     sText = aText.strip()
     if aYearMonth:
         sMatch = _YM_RE.match(sText)
         if sMatch:
-            return ('-' if sMatch.group(1) == '-' else '') + '%s-%s' % (sMatch.group(2), sMatch.group(3))
+            return ('-' if sMatch.group(1) == '-' else '') + '%d-%d' % (int(sMatch.group(2)), int(sMatch.group(3)))
         if re.fullmatch(r'[+-]?\d+', sText):
             return '%s-0' % int(sText) if int(sText) else '0-0'
         return sText

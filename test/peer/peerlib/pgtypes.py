@@ -174,12 +174,7 @@ def pgType(aType):
     domains it needs as (name, base type, check) to create first."""
     sName = aType.mName
     if aType.mInterval is not None:
-        sFirst, sLast, _, sFrac = aType.mInterval
-        # PostgreSQL takes the system's qualifiers as they are, without the leading field's precision
-        sText = 'interval ' + _intervalKey(sFirst, sLast).lower()
-        if sLast == 'SECOND':
-            sText += '(%d)' % (6 if sFrac is None else sFrac)
-        return sText, []
+        return intervalType(*aType.mInterval), []
     if sName in ('NUMBER', 'DECIMAL'):
         if not aType.mArgs:
             return 'numeric', []
@@ -222,6 +217,19 @@ def pgType(aType):
             return moduleType('%s WITH TIME ZONE' % sName, sPrecision), []
         return '%s(%d)%s' % (sName.lower(), sPrecision, ' with time zone' if aType.mZone else ''), []
     raise TypeError_('type %s is not kept by the store' % sName)
+
+
+def intervalType(aFirst, aLast, aLead=None, aFrac=None):
+    """The module's interval type of a qualifier (its fields, leading precision and fractional digits, None
+    for the system's defaults): the qualifier, the leading precision and, where it ends in SECOND, the
+    fractional digits as its modifiers."""
+    sQualifier = _intervalKey(aFirst, aLast)
+    sLead = 2 if aLead is None else aLead
+    if im.INTERVAL_INDICATORS[sQualifier] in im.YEAR_MONTH_INDICATORS:
+        return moduleType('INTERVAL YEAR TO MONTH', sQualifier, sLead)
+    if aLast == 'SECOND':
+        return moduleType('INTERVAL DAY TO SECOND', sQualifier, sLead, 6 if aFrac is None else aFrac)
+    return moduleType('INTERVAL DAY TO SECOND', sQualifier, sLead)
 
 
 def decimalDigits(aBinary):

@@ -277,6 +277,15 @@ def intervalQualifier(aMatch):
     return sFirst, sLast, None if sLead is None else int(sLead), None if sFrac is None else int(sFrac)
 
 
+def intervalLeading(aText, aLead):
+    """The leading precision of INTERVAL 'aText': the one its qualifier names (aLead), else the digits of its
+    leading field, at least 2."""
+    if aLead is not None:
+        return aLead
+    sMatch = re.match(r'\s*[+-]?\s*(\d+)', aText)
+    return max(2, (len(sMatch.group(1).lstrip('0')) or 1) if sMatch else 1)
+
+
 def readIntervalLiteral(aText, aQualifier):
     """(canonical text, declared type text) of INTERVAL 'aText' <aQualifier>."""
     sFirst, sLast, sLead, sFrac = aQualifier
@@ -298,7 +307,7 @@ def readIntervalLiteral(aText, aQualifier):
     sValues = [int(g) for g in sGroups[1:1 + len(sNames)]]
     sFractionText = sGroups[1 + len(sNames)] if sLast == 'SECOND' else None
     sDigits = len(sGroups[1].lstrip('0')) or 1
-    sPrecision = sLead if sLead is not None else max(2, sDigits)
+    sPrecision = intervalLeading(aText, sLead)
     if sDigits > sPrecision or sDigits > 6:
         raise dataError(12069)
     for sName, sValue in zip(sNames[1:], sValues[1:]):

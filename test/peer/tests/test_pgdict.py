@@ -165,8 +165,8 @@ class _Schema(unittest.TestCase):
 
 class TypesTest(_Schema):
     # the system's declaration -> what the dictionary reads back from the column the store makes of it
-    # (pgtypes.pgType): PostgreSQL keeps no interval's leading precision, no FLOAT or DECIMAL apart from
-    # NUMBER, no CLOB or BLOB apart from the long types
+    # (pgtypes.pgType): PostgreSQL keeps no FLOAT or DECIMAL apart from NUMBER, no CLOB or BLOB apart from the
+    # long types; an interval keeps its leading precision
     CASES = [
         ('NUMBER(10,2)', 'NUMBER(10,2)'), ('NUMBER(8)', 'NUMBER(8)'), ('NUMBER(38,0)', 'NUMBER(38)'),
         ('NUMBER', 'NUMBER'), ('DECIMAL(5,2)', 'NUMBER(5,2)'), ('FLOAT(53)', 'NUMBER'),
@@ -187,7 +187,9 @@ class TypesTest(_Schema):
         ('INTERVAL MONTH', 'INTERVAL MONTH(2)'), ('INTERVAL HOUR TO MINUTE', 'INTERVAL HOUR(2) TO MINUTE'),
         ('INTERVAL SECOND(2,3)', 'INTERVAL SECOND(2,3)'),
         ('INTERVAL MINUTE TO SECOND(2)', 'INTERVAL MINUTE(2) TO SECOND(2)'),
-        ('INTERVAL DAY(5) TO HOUR', 'INTERVAL DAY(2) TO HOUR'),
+        ('INTERVAL DAY(5) TO HOUR', 'INTERVAL DAY(5) TO HOUR'), ('INTERVAL YEAR(4) TO MONTH', 'INTERVAL YEAR(4) TO MONTH'),
+        ('INTERVAL MONTH(3)', 'INTERVAL MONTH(3)'), ('INTERVAL SECOND(6,1)', 'INTERVAL SECOND(6,1)'),
+        ('INTERVAL HOUR(4) TO SECOND(0)', 'INTERVAL HOUR(4) TO SECOND(0)'),
     ]
     # what the dictionary's tables say of a column's type
     _DESCRIPTOR = ('DATA_TYPE_ID', 'STRING_LENGTH_UNIT_ID', 'CHARACTER_MAXIMUM_LENGTH', 'NUMERIC_PRECISION',

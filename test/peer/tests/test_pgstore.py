@@ -339,8 +339,9 @@ class TypesTest(_Case):
         ('TIMESTAMP(3)', 'timestamp(3) without time zone', im.TIMESTAMP),
         ('TIME(2)', 'time(2) without time zone', im.TIME),
         ('DATE', 'vel_date', im.DATE), ('BOOLEAN', 'boolean', im.BOOLEAN),
-        ('INTERVAL YEAR TO MONTH', 'interval year to month', im.INTERVAL_YM),
-        ('INTERVAL DAY TO SECOND(3)', 'interval day to second(3)', im.INTERVAL_DS),
+        ('INTERVAL YEAR TO MONTH', '"INTERVAL YEAR TO MONTH"(\'YEAR TO MONTH\',2)', im.INTERVAL_YM),
+        ('INTERVAL DAY(4) TO SECOND(3)', '"INTERVAL DAY TO SECOND"(\'DAY TO SECOND\',4,3)',
+         im.INTERVAL_DS),
         ('VARBINARY(4)', '"BINARY VARYING"(4)', im.VARBINARY), ('BINARY(3)', '"BINARY"(3)', im.BINARY),
         ('LONG VARBINARY', '"BINARY LONG VARYING"', im.LONGVARBINARY),
     )
@@ -887,6 +888,21 @@ class DatetimeArithmeticTest(_Case):
         self.assertEqual([datetime.datetime.fromisoformat(v) for v in self.rows('select d, ts from ev')[0]],
                          [self.plusDays(sDate, Decimal('1.5'), True), self.plusDays(sStamp, Decimal(-3), False)])
 
+    def test_fields_of_intervals(self):
+        # EXTRACT of an interval column: PostgreSQL's of its interval of the same length (the oracle)
+        self.script(['create table sp (ym interval year(3) to month, ds interval day(3) to second(2), '
+                     'hm interval hour to minute)',
+                     "insert into sp values (interval '-12-7' year(3) to month, interval '-3 04:05:06.78' day(3) to "
+                     "second, interval '10:30' hour to minute)"])
+        for sField, sColumn, sValue in (('year', 'ym', "-interval '12-7' year to month"),
+                                        ('month', 'ym', "-interval '12-7' year to month"),
+                                        ('day', 'ds', "-interval '3 04:05:06.78' day to second"),
+                                        ('hour', 'ds', "-interval '3 04:05:06.78' day to second"),
+                                        ('second', 'ds', "-interval '3 04:05:06.78' day to second"),
+                                        ('minute', 'hm', "interval '10:30' hour to minute")):
+            with self.subTest(sField, column=sColumn):
+                self.assertEqual(self.rows('select extract(%s from %s) from sp' % (sField, sColumn)),
+                                 [list(r) for r in self.pg('SELECT extract(%s from %s)' % (sField, sValue))])
 
     def test_date_expressions_are_dates(self):
         self.script(['create table ev (d date, ts timestamp(0), t3 timestamp(3), n number)',

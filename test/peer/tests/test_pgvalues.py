@@ -15,11 +15,13 @@ import struct
 import subprocess
 import sys
 import unittest
+from decimal import Decimal
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..'))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
 
 import valueoracle  # noqa: E402
+from peerlib import images as im  # noqa: E402
 from peerlib.sqltypes import DATA_ERRORS  # noqa: E402
 from tests.test_pgdict import privateStore, startPeer, stopPeerAndStore  # noqa: E402
 
@@ -354,6 +356,12 @@ class IntervalTextTest(_Values):
         return ('IYM', 6, None, aQualifier) if 'YEAR' in aQualifier or 'MONTH' in aQualifier else \
             ('IDS', 6, 6, aQualifier)
 
+    @staticmethod
+    def declared(aQualifier):
+        """The qualifier at the leading precision of layerType's."""
+        sFirst, _, sRest = aQualifier.partition(' ')
+        return '%s(6)%s' % (sFirst, ' ' + sRest if sRest else '')
+
     def expect(self, aAnswer, aQualifier, aText):
         sStatus, sWant = _gOracle.value(self.layerType(aQualifier), aText)
         if sStatus == 'ERR':
@@ -366,15 +374,13 @@ class IntervalTextTest(_Values):
     def test_assigned_and_cast(self):
         sStatements = ['drop table SPANS']
         sQualifiers = sorted({q for q, _ in self.CASES})
-        sColumns = ', '.join('C%d interval %s%s' % (i, q.replace('DAY', 'DAY(6)', 1) if q.startswith('DAY') else q,
-                                                     '' if q.endswith('SECOND') or 'YEAR' in q or 'MONTH' in q else '')
-                             for i, q in enumerate(sQualifiers))
+        sColumns = ', '.join('C%d interval %s' % (i, self.declared(q)) for i, q in enumerate(sQualifiers))
         sStatements.append('create table SPANS (ID integer, %s)' % sColumns)
         for i, (sQualifier, sText) in enumerate(self.CASES):
             sColumn = 'C%d' % sQualifiers.index(sQualifier)
             sStatements.append("insert into SPANS (ID, %s) values (%d, '%s')" % (sColumn, i, sText))
             sStatements.append('select %s from SPANS where ID = %d' % (sColumn, i))
-            sStatements.append("select cast('%s' as interval %s) from dual" % (sText, sQualifier))
+            sStatements.append("select cast('%s' as interval %s) from dual" % (sText, self.declared(sQualifier)))
         sOut = driver(sStatements)
         for i, (sQualifier, sText) in enumerate(self.CASES):
             sInsert, sRead, sCast = sOut[2 + 3 * i:5 + 3 * i]
@@ -383,6 +389,52 @@ class IntervalTextTest(_Values):
                 if 'error' not in sInsert:
                     self.expect(sRead, sQualifier, sText)
                 self.expect(sCast, sQualifier, sText)
+
+
+class IntervalCastTest(_Values):
+    """An interval cast to a number, a number to an interval, an interval of one family to one of the other,
+    and an interval literal of more fractional digits than six: the layer's cast, or its refusal."""
+    # (expression, the layer's type and text of the value cast, the target's layer type)
+    CASES = [
+        ("cast(interval '5' year as number)", ('IYM', 2, None, 'YEAR'), '5', ('NUMBER', 38)),
+        ("cast(interval '-30' month as number(10,2))", ('IYM', 2, None, 'MONTH'), '-30', ('NUMBER', 10, 2)),
+        ("cast(interval '1-6' year to month as number)", ('IYM', 2, None, 'YEAR TO MONTH'), '1-6', ('NUMBER', 38)),
+        ("cast(interval '36' hour as integer)", ('IDS', 2, 6, 'HOUR'), '36', ('INTEGER',)),
+        ("cast(interval '1 12' day to hour as number)", ('IDS', 2, 6, 'DAY TO HOUR'), '1 12', ('NUMBER', 38)),
+        ("cast(7 as interval day)", ('NUMBER', 38), '7', ('IDS', 2, 6, 'DAY')),
+        ("cast(-14 as interval month)", ('NUMBER', 38), '-14', ('IYM', 2, None, 'MONTH')),
+        ("cast(5 as interval day to second)", ('NUMBER', 38), '5', ('IDS', 2, 6, 'DAY TO SECOND')),
+        ("cast(interval '1-6' year to month as interval day)", ('IYM', 2, None, 'YEAR TO MONTH'), '1-6',
+         ('IDS', 2, 6, 'DAY')),
+        ("cast(interval '3' day as interval month)", ('IDS', 2, 6, 'DAY'), '3', ('IYM', 2, None, 'MONTH')),
+        ("interval '1.1234567' second", ('VARCHAR', 40), '1.1234567', ('IDS', 2, 6, 'SECOND')),
+        ("interval '-0:00:00.9999995' hour to second", ('VARCHAR', 40), '-0:00:00.9999995',
+         ('IDS', 2, 6, 'HOUR TO SECOND')),
+    ]
+
+    @staticmethod
+    def comparable(aType, aText):
+        """A value as the layer's text or the driver's answer gives it: a number, an interval's fields."""
+        if aType[0] == 'IYM':
+            return im.parseYearMonth(aText)
+        if aType[0] == 'IDS':
+            return im.parseDaySecond(aText)
+        return Decimal(str(aText))
+
+    def test_casts(self):
+        sOut = driver(['select %s from dual' % e for e, _, _, _ in self.CASES], aMessages=True)
+        for (sExpression, sType, sText, sTarget), sAnswer in zip(self.CASES, sOut):
+            with self.subTest(sExpression):
+                try:
+                    sStatus, sWant = _gOracle.cast(sType, sText, sTarget)
+                except ValueError:
+                    # a pair the layer has no conversion for: its refusal (dtcCast)
+                    sStatus, sWant = 'ERR', 12120
+                if sStatus == 'ERR':
+                    self.assertEqual(sAnswer.get('error'), _gOracle.sqlstate(sWant), sAnswer)
+                    continue
+                self.assertNotIn('error', sAnswer)
+                self.assertEqual(self.comparable(sTarget, sAnswer['rows'][0][0]), self.comparable(sTarget, sWant))
 
 
 class RoundedPastRangeTest(_Values):
@@ -449,7 +501,7 @@ VARCHAR_ROOM = ('VARCHAR', 4000)
 class RenderingTest(_Values):
     """A value made text (CAST to a character type, an operand of || or of CONCAT, a character column written by
     INSERT ... VALUES, INSERT ... SELECT (of items, of *, of a UNION) or UPDATE) is the layer's cast of it to the
-    character type. An interval is of the leading precision the store gives every interval (6)."""
+    character type. An interval is of the leading precision its column declares (2, the default)."""
     # (column type, the layer's type, a literal of the value as the column keeps it, the value for the layer)
     CASES = [
         ('number(10,2)', ('NUMBER', 10, 2), '2.5', '2.5'),
@@ -466,13 +518,13 @@ class RenderingTest(_Values):
         ('time(3)', ('TIME', 3), "time '03:04:05.25'", '03:04:05.25'),
         ('date', ('DATE',), "date '0999-01-02'", '0999-01-02 00:00:00'),
         ('date', ('DATE',), "date '2020-01-02'", '2020-01-02 00:00:00'),
-        ('interval year to month', ('IYM', 6, None, 'YEAR TO MONTH'), "interval '1-2' year to month", '1-2'),
-        ('interval year to month', ('IYM', 6, None, 'YEAR TO MONTH'), "interval '-13-11' year to month", '-13-11'),
-        ('interval day to second', ('IDS', 6, 6, 'DAY TO SECOND'), "interval '3 04:05:06.789' day to second",
+        ('interval year to month', ('IYM', 2, None, 'YEAR TO MONTH'), "interval '1-2' year to month", '1-2'),
+        ('interval year to month', ('IYM', 2, None, 'YEAR TO MONTH'), "interval '-13-11' year to month", '-13-11'),
+        ('interval day to second', ('IDS', 2, 6, 'DAY TO SECOND'), "interval '3 04:05:06.789' day to second",
          '3 04:05:06.789'),
-        ('interval day to second', ('IDS', 6, 6, 'DAY TO SECOND'), "interval '-1 00:00:00.000001' day to second",
+        ('interval day to second', ('IDS', 2, 6, 'DAY TO SECOND'), "interval '-1 00:00:00.000001' day to second",
          '-1 00:00:00.000001'),
-        ('interval day to second', ('IDS', 6, 6, 'DAY TO SECOND'), "interval '-0 23:59:59' day to second",
+        ('interval day to second', ('IDS', 2, 6, 'DAY TO SECOND'), "interval '-0 23:59:59' day to second",
          '-0 23:59:59'),
     ]
     # the character types a value is cast to, and the layer's type of each

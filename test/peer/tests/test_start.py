@@ -193,6 +193,9 @@ class VersionTest(unittest.TestCase):
         # a database without the store's objects, installed by the set-up role: what the installers send it
         sDatabase = self.mDatabase + 'new'
         gServer.make_store(ROLE, sDatabase, install=False)
+        # the module's types, which the store's objects are of, declared first as at every start
+        with gServer.cluster._setup_connection(pgstore, gServer.user, gServer.passfile, sDatabase) as sConn:
+            pgcluster._install_library(sConn)
         sSent = []
 
         class Seen:

@@ -191,13 +191,13 @@ class RoundedRoads(_Demo):
 
 class MadeText(_Demo):
     """A value made text by CAST, ||, CONCAT and INSERT ... SELECT (of *, of a UNION) into a VARCHAR column is
-    the library's cast of it to VARCHAR, an interval of the leading precision the demo gives every one (6)."""
+    the library's cast of it to VARCHAR, an interval of the leading precision its column declares (2)."""
     # (column type, the library's type, a literal of the value, the value for the library)
-    CASES = [('interval year to month', ('IYM', 6, None, 'YEAR TO MONTH'), "interval '12-3' year to month", '12-3'),
-             ('interval year to month', ('IYM', 6, None, 'YEAR TO MONTH'), "interval '-0-7' year to month", '-0-7'),
-             ('interval day to second', ('IDS', 6, 6, 'DAY TO SECOND'), "interval '2 10:20:30.4567' day to second",
+    CASES = [('interval year to month', ('IYM', 2, None, 'YEAR TO MONTH'), "interval '12-3' year to month", '12-3'),
+             ('interval year to month', ('IYM', 2, None, 'YEAR TO MONTH'), "interval '-0-7' year to month", '-0-7'),
+             ('interval day to second', ('IDS', 2, 6, 'DAY TO SECOND'), "interval '2 10:20:30.4567' day to second",
               '2 10:20:30.4567'),
-             ('interval day to second', ('IDS', 6, 6, 'DAY TO SECOND'), "interval '-5 01:02:03' day to second",
+             ('interval day to second', ('IDS', 2, 6, 'DAY TO SECOND'), "interval '-5 01:02:03' day to second",
               '-5 01:02:03'),
              ('date', ('DATE',), "date '2021-11-30'", '2021-11-30 00:00:00'),
              ('number(8,3)', ('NUMBER', 8, 3), '-0.250', '-0.25'),
