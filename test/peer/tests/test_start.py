@@ -173,9 +173,15 @@ class VersionTest(unittest.TestCase):
         self.assertEqual(self.catalog(), sBefore)
         self.assertEqual(self.stamp(), sStamp)
         self.assertEqual(self.sql('SELECT * FROM vel_user.crate'), '1\tkept\n')
-        # the store's own kept types and the module's do not stop a start
-        self.sql('DROP TABLE vel_user.crate; CREATE TABLE vel_user.case_ (at_ vel_rules.vel_date, '
-                 'n vel_rules."NUMBER"(4,1))')
+        # and one of PostgreSQL's own types the store declares no column as any more
+        self.sql('DROP TABLE vel_user.crate; CREATE TABLE vel_user.span (id int4, took interval)')
+        with self.assertRaisesRegex(RuntimeError, r'earlier demo: column SPAN\.TOOK is of its type interval'):
+            self.start(pgcluster._installers() + (probe('newer'),))
+        # the store's own kept types, PostgreSQL's it keeps and the module's do not stop a start, nor a view's
+        # column of any of PostgreSQL's types
+        self.sql('DROP TABLE vel_user.span; CREATE TABLE vel_user.case_ (at_ vel_rules.vel_date, '
+                 'n vel_rules."NUMBER"(4,1), i int4, d numeric(5,2)); '
+                 'CREATE VIEW vel_user.spans AS SELECT at_ - at_ AS took FROM vel_user.case_')
         self.start(pgcluster._installers() + (probe('newer'),))
         self.assertEqual(self.sql('SELECT vel_rules.start_probe()'), 'newer\n')
 
