@@ -1634,6 +1634,17 @@ create or replace function vel_rules.integer_value(a float4) returns vel_rules."
 language sql immutable parallel safe as $$
 select a::vel_rules."NATIVE_REAL"
 $$$f$;
+        -- a DOUBLE or REAL into a FLOAT(p): the NUMBER the module's cast makes of it, then its digits
+        execute $f$
+create or replace function vel_rules.number_digits(a float8, d int) returns numeric
+language sql immutable strict parallel safe as $$
+select vel_rules.number_digits(a::vel_rules."NATIVE_DOUBLE"::vel_rules."NUMBER"::text::numeric, d)
+$$$f$;
+        execute $f$
+create or replace function vel_rules.number_digits(a float4, d int) returns numeric
+language sql immutable strict parallel safe as $$
+select vel_rules.number_digits(a::vel_rules."NATIVE_REAL"::vel_rules."NUMBER"::text::numeric, d)
+$$$f$;
     end if;
 end
 $do$''', r'''
@@ -1652,7 +1663,11 @@ $$''', r'''
 create or replace function vel_rules.number_digits(t text, d int) returns numeric
 language sql immutable strict parallel safe as $$
 select vel_rules.number_digits(vel_rules.cast_text(t, 12006)::numeric, d)
-$$''']
+$$'''] + [r'''
+create or replace function vel_rules.number_digits(a %s, d int) returns numeric
+language sql immutable strict parallel safe as $$
+select vel_rules.number_digits(a::numeric, d)
+$$''' % t for t in ('int2', 'int4', 'int8')]
 
 
 def _branchTypes():

@@ -240,6 +240,25 @@ def _comparedInteger(aText):
     return aText
 
 
+# PostgreSQL's names of its integer types, as a table's columns give them
+_INTEGER_TYPES = frozenset(('smallint', 'integer', 'bigint'))
+
+
+def integralText(aText):
+    """The integer a number's text (an exact literal, or a character value as the system reads a number's) is
+    when it is one bigint holds, as text; else None."""
+    try:
+        sValue = Decimal(aText.strip(_BLANKS))
+    except ArithmeticError:
+        return None
+    if not sValue.is_finite() or sValue != sValue.to_integral_value() or abs(sValue) >= 2 ** 63:
+        return None
+    return str(int(sValue))
+
+
+_integral = integralText
+
+
 def _literalText(aText):
     """A number literal's text as the system reads it: one with an exponent a DOUBLE (12007 beyond its range),
     any other a NUMBER (12060 beyond its range, 0 below it, 38 significant digits), written again where the
@@ -350,6 +369,7 @@ class Translation:
         self.mInto = []               # SELECT ... INTO: the markers (0 the first) of INTO, the output parameters
                                       # the first row's values go to (no marker of theirs is written)
         self.mComparedMarks = set()   # the k of each $k compared with a value
+        self.mIntegerMarks = set()    # and of each compared with integer columns alone
         self.mVerb = ''               # the first word
         self.mNames = None            # the result names of a query's select list, or None
         self.mDomains = []            # (name, base, check) the statement's types need
@@ -520,6 +540,10 @@ class _Writer:
         if 'e' in sText or 'E' in sText:
             return "CAST(%s AS pg_catalog.float8)" % quotedString(sText)
         if '.' in sText:
+            if i in self.mRoles.mCompared and _integral(sText) is not None:
+                # compared, an integer's value is the store's integer literal: a NUMBER as the integer is, and
+                # an integer key's index finds it
+                return _comparedInteger(_integral(sText))
             return sText if not sText.endswith('.') else sText + '0'
         if i in self.mRoles.mPlain:
             return sText
@@ -542,6 +566,10 @@ class _Writer:
             return sRead % ('CAST(%s AS pg_catalog.text)' % t.mText)
         sCompared = i in self.mRoles.mCompared or i in self.mRoles.mMeets
         if sCompared and _NUMBER_TEXT_RE.fullmatch(t.mText[1:-1].replace("''", "'")):
+            sInteger = _integral(t.mText[1:-1]) if self._meetsIntegers(i) else None
+            if sInteger is not None:
+                # an integer's text met by integer columns alone: the integer it reads as, which their index finds
+                return _comparedInteger(sInteger)
             # a number's text compared: the store's number text, which a number reads by the system's
             # rules, where PostgreSQL would read an untyped literal as the other side's type
             return 'CAST(%s AS %s)' % (t.mText, _storeType(pgtypes.NUMBER_TEXT_DOMAIN))
@@ -566,6 +594,33 @@ class _Writer:
         if sKind is not None and sKind[0] == 'zoned':
             return 'CAST(CAST(%%s AS pg_catalog.text) AS %s)' % pgtypes.moduleType(sKind[1])
         return None if sKind is None else pgrules.readText('%s', *sKind)
+
+    def _meetsIntegers(self, i):
+        """Whether a string or marker is compared with columns alone, each an integer in every table the
+        statement reads it can be of."""
+        sMeets = self.mRoles.mMeets.get(i)
+        if not sMeets or self.mColumns is None or None in sMeets:
+            return False
+        return all(self._columnTypes(m) <= _INTEGER_TYPES and self._columnTypes(m) for m in sMeets)
+
+    def _columnTypes(self, aNames):
+        """PostgreSQL's types of a column (its names' tokens) in each table the statement reads it can be of
+        ({None} for a table of no user's)."""
+        sNames = [self._systemName(k) for k in aNames]
+        sTypes = set()
+        for sFirst, sLast, sAlias in self.mRoles.mTableUses:
+            if len(sNames) > 1 and sNames[-2] != self._systemName(sLast if sAlias is None else sAlias):
+                continue
+            if (self.mSchemaBefore.get(sFirst) if sFirst == sLast else self.mSchemaAt.get(sFirst)) != \
+                    pgnames.USER_SCHEMA:
+                sTypes.add(None)
+                continue
+            sTable = ' '.join(self._quotedPart(k) for k in range(sFirst, sLast + 1))
+            if sTable not in self.mTableColumns:
+                self.mTableColumns[sTable] = dict(self.mColumns(sTable) or ())
+            if sNames[-1] in self.mTableColumns[sTable]:
+                sTypes.add(self.mTableColumns[sTable][sNames[-1]])
+        return sTypes
 
     def _columnKind(self, aNames):
         """The kind and digits a text compared with a column (its names' tokens) of a table the statement reads is
@@ -723,6 +778,8 @@ class _Writer:
                     self.mResult.mMarks += 1
                     if i in r.mComparedMarks or i in r.mMeets:
                         self.mResult.mComparedMarks.add(self.mResult.mMarks)
+                    if self._meetsIntegers(i):
+                        self.mResult.mIntegerMarks.add(self.mResult.mMarks)
                     sRead = self._datetimeMeeting(i)
                     sMark = '$%d' % self.mResult.mMarks
                     sOut.append(sMark if sRead is None else sRead % sMark)

@@ -738,9 +738,13 @@ def _converter(aColumn):
     return lambda v: v
 
 
-def _comparedText(aText):
-    """A bound plain text compared with a value as the store's text of it: a number's, or any other."""
-    return _NumberText(aText) if pgsql.isNumberText(aText) else _ComparedText(aText)
+def _comparedText(aText, aIntegers=False):
+    """A bound plain text compared with a value as the store's text of it: a number's, or any other; with
+    integer columns alone (aIntegers) an integer's text is the integer, which their index finds."""
+    if not pgsql.isNumberText(aText):
+        return _ComparedText(aText)
+    sInteger = pgsql.integralText(aText) if aIntegers else None
+    return _NumberText(aText) if sInteger is None else int(sInteger)
 
 
 def _boundValue(aValue):
@@ -1599,8 +1603,8 @@ class PostgresSession:
             # the values of the input parameters alone, each where its marker is written
             sRows = [[sRow[o] if o < len(sRow) else None for o in sRun.mParams] for sRow in sRows]
         if sRun.mComparedMarks:
-            sRows = [[_comparedText(v) if k + 1 in sRun.mComparedMarks and type(v) is str else v
-                      for k, v in enumerate(sRow)] for sRow in sRows]
+            sRows = [[_comparedText(v, k + 1 in sRun.mIntegerMarks) if k + 1 in sRun.mComparedMarks and
+                      type(v) is str else v for k, v in enumerate(sRow)] for sRow in sRows]
         if sRun.mMarks == 0:
             sRows = [[]]
         sQuery = sRun.mVerb in ('SELECT', 'VALUES') or sRun.mVerb == 'WITH' and \

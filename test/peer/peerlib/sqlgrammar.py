@@ -283,10 +283,12 @@ def _last(aNode):
 
 
 def _compared(aRoles, aValue, aSigned):
-    """Notes a bare integer or string operand of a comparison (aSigned: a negated integer too) as compared."""
-    if aSigned and _bare(aValue, 'negative') and _bare(aValue.children[0], 'integer'):
+    """Notes a bare integer, exact number or string operand of a comparison (aSigned: a negated number too) as
+    compared."""
+    if aSigned and _bare(aValue, 'negative') and (_bare(aValue.children[0], 'integer') or
+                                                  _bare(aValue.children[0], 'exact')):
         aValue = aValue.children[0]
-    if _bare(aValue, 'integer') or _bare(aValue, 'string'):
+    if _bare(aValue, 'integer') or _bare(aValue, 'string') or _bare(aValue, 'exact'):
         aRoles.mCompared.add(_leaf(aValue))
 
 
@@ -324,7 +326,7 @@ class Roles:
         self.mCasts = {}             # CAST's type's first token -> the first token of its value
         self.mTyped = {}             # a DATE, TIME, TIMESTAMP or INTERVAL literal: first -> after
         self.mPlain = set()          # an integer PostgreSQL takes as its integer (a count, a position)
-        self.mCompared = set()       # an integer or a character literal compared with a value
+        self.mCompared = set()       # an integer, exact number or character literal compared with a value
         self.mComparedMarks = set()  # a marker compared with a value
         self.mMeets = {}             # a string or marker compared (BETWEEN and IN too): its token -> what it
                                      # meets, each a column's name tokens or None (_meets)
@@ -598,7 +600,8 @@ def _roles(aTree):
             _meets(r, sLeft, sItems)
             for sItem in sItems:
                 _meets(r, sItem, [sLeft])
-            r.mCompared.update(_leaf(a) for a in sItems if _bare(a, 'integer') or _bare(a, 'string'))
+            r.mCompared.update(_leaf(a) for a in sItems if _bare(a, 'integer') or _bare(a, 'string') or
+                               _bare(a, 'exact'))
             if len(sItems) > 1:
                 r.mInLists[sNode.mEnd] = (_first(sLeft), _last(sLeft) + 1, _first(sItems[0]) - 1,
                                                    [_last(a) + 1 for a in sItems[:-1]])

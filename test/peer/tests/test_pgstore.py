@@ -2288,6 +2288,31 @@ class PlanTest(_Case):
         self.assertIsNone(self.mSession.plan('create table j (n integer)'))
         self.assertFalse(self.mSession.inTransaction())
 
+    def test_an_integer_key_is_found_by_its_index_however_the_key_is_written(self):
+        # a number literal of an integer's value, an integer's text, a parameter bound as text: the key's index
+        # finds the row (PostgreSQL's own count of the index's scans), and a text of no integer finds none
+        self.script(['create table k (id integer primary key, n number(5))', 'commit'])
+        self.pg('INSERT INTO "k" SELECT i, i FROM generate_series(1, 2000) i')
+        self.pg('ANALYZE "k"')
+
+        def scans():
+            self.mSession.mConn.execute('SELECT pg_stat_force_next_flush()')
+            self.pg('SELECT pg_stat_clear_snapshot()')
+            return self.pg("SELECT idx_scan FROM pg_stat_user_indexes WHERE relid = '\"k\"'::regclass")[0][0]
+        for sSql, sRows, sFound in (('select n from k where id = 5.0', None, [[5]]),
+                                    ("select n from k where id = '5'", None, [[5]]),
+                                    ("select n from k where id = ' 6.00 '", None, [[6]]),
+                                    ('select n from k where id = -5.0', None, []),
+                                    ('select n from k where id = ?', [['7']], [[7]]),
+                                    ('select n from k where id = ?', [['7.0']], [[7]])):
+            sBefore = scans()
+            self.assertEqual([[int(v) for v in r] for r in self.rows(sSql, aRows=sRows)], sFound, sSql)
+            self.assertEqual(scans(), sBefore + 1, '%s %s' % (sSql, sRows))
+            if sRows is None:
+                self.assertIn('Index', self.mSession.plan(sSql), sSql)
+        self.assertEqual(self.rows("select n from k where id = '7.5'"), [])
+        self.assertEqual(self.rows('select n from k where id = ?', aRows=[['7.5']]), [])
+
 
     def test_a_zoned_columns_index_finds_an_equal_value(self):
         # the equality of the column's own type, a literal's and a compared text's alike: of the index's family

@@ -710,6 +710,40 @@ class DigitsTest(_Values):
         ('number', ('NUMBER', 38), '-0.0000000000123456789012345678901234567890123456789'),
     ]
 
+    def test_a_double_or_real_into_a_float(self):
+        # the layer's cast of the DOUBLE or REAL into the FLOAT(p), by INSERT ... SELECT, UPDATE, a parameter, CAST
+        sDoubles = [0.1 + 0.2, 123.456789, 2.5, -0.012345, 1e100, 99.99999999999999, 1.0 / 3]
+        sReals = [struct.unpack('f', struct.pack('f', v))[0] for v in (0.1, 123.456789, -2.5)]
+        sPrecisions = [1, 10, 24, 53, 126]
+        driver(['drop table FLOATSRC'] + ['drop table FLOATTO%d' % p for p in sPrecisions])
+        sStatements = ['create table FLOATSRC (ID integer, D double, R real)']
+        sStatements += [('insert into FLOATSRC values (?, ?, ?)', [k, v, None]) for k, v in enumerate(sDoubles)]
+        sStatements += [('insert into FLOATSRC values (?, ?, ?)', [100 + k, None, v]) for k, v in enumerate(sReals)]
+        for p in sPrecisions:
+            sStatements += ['create table FLOATTO%d (ID integer, F float(%d))' % (p, p),
+                            'insert into FLOATTO%d select ID, D from FLOATSRC where D is not null' % p,
+                            'insert into FLOATTO%d select ID, R from FLOATSRC where R is not null' % p]
+            sStatements += [('insert into FLOATTO%d values (?, ?)' % p, [200 + k, v]) for k, v in enumerate(sDoubles)]
+            sStatements += ['insert into FLOATTO%d values (%d, 0)' % (p, 300 + k) for k in range(len(sDoubles))]
+            sStatements += ['update FLOATTO%d set F = (select D from FLOATSRC where ID = %d) where ID = %d' % (
+                p, k, 300 + k) for k in range(len(sDoubles))]
+            sStatements += ['select ID, cast(F as varchar(60)) from FLOATTO%d order by ID' % p,
+                            'select ID, cast(cast(D as float(%d)) as varchar(60)) from FLOATSRC where D is not null '
+                            'order by ID' % p]
+        sOut = self.run_ok(sStatements)
+        sAnswers = [a['rows'] for a in sOut if isinstance(a.get('rows'), list)]
+        for p, sRows, sCast in zip(sPrecisions, sAnswers[0::2], sAnswers[1::2]):
+            def want(aType, aValue):
+                sStatus, sText = _gOracle.cast(aType, aValue, ('FLOAT', p))
+                self.assertEqual(sStatus, 'OK', (aValue, p))
+                return _gOracle.cast(('FLOAT', p), sText, ('VARCHAR', 60))[1]
+            sDouble = [want(('DOUBLE',), v) for v in sDoubles]
+            sWant = [[k, sDouble[k]] for k in range(len(sDoubles))] + \
+                [[100 + k, want(('REAL',), v)] for k, v in enumerate(sReals)] + \
+                [[o + k, sDouble[k]] for o in (200, 300) for k in range(len(sDoubles))]
+            self.assertEqual(sRows, sWant, 'FLOAT(%d)' % p)
+            self.assertEqual(sCast, [[k, sDouble[k]] for k in range(len(sDoubles))], 'CAST to FLOAT(%d)' % p)
+
     def test_written_and_found(self):
         driver(['drop table KEPT%d%s' % (i, b) for i in range(len(self.CASES)) for b in ('', 'B')])
         sStatements = []
