@@ -931,6 +931,27 @@ $$''' % sType]
         sOut += ['create or replace function %s(v %s) returns %s language sql stable parallel safe as '
                  '$$select pg_catalog.%s(vel_rules.vel_text(v, %d, false))$$' % (
                      textFunction(n), sType, r, n, _CONCAT_ROOM) for n, r in _TEXT_FUNCTIONS]
+        # SUM by the library's addition, AVG its sum divided by the count by the library's division (the count
+        # and the sum so far in a row of the type's mean)
+        sMean = 'vel_rules.interval_%s_mean' % sKey
+        sOut += [r'''
+do $$ begin
+    create type %s as (s %s, n int8);
+exception when duplicate_object then null;
+end $$''' % (sMean, sType), r'''
+create or replace function vel_rules.interval_mean_step(a %s, v %s) returns %s
+language sql immutable parallel safe as $$
+select case when v is null then a when a is null then row(v, 1)::%s
+            else row(vel_rules.vpg_add((a).s, v), (a).n + 1)::%s end
+$$''' % (sMean, sType, sMean, sMean, sMean), r'''
+create or replace function vel_rules.interval_mean(a %s) returns %s
+language sql immutable strict parallel safe as $$
+select vel_rules.vpg_div((a).s, CAST((a).n AS %s))
+$$''' % (sMean, sType, moduleType('NUMBER')), r'''
+create or replace aggregate vel_rules.sum(%s) (sfunc = vel_rules.vpg_add, stype = %s, parallel = safe)''' % (
+            sType, sType), r'''
+create or replace aggregate vel_rules.avg(%s) (sfunc = vel_rules.interval_mean_step, stype = %s,
+                                              finalfunc = vel_rules.interval_mean, parallel = safe)''' % (sType, sMean)]
         # EXTRACT of one: PostgreSQL's of the interval of the same length
         sOut.append('create or replace function vel_rules.extract_source(v %s) returns interval language sql '
                     'immutable strict parallel safe as $$select vel_rules.pg_interval(v)$$' % sType)

@@ -151,7 +151,7 @@ _TYPE_WORDS = frozenset(w for k in sqltext.TYPES for w in k.split()) | {
 # unqualified to the search path (RULES_SCHEMA, pg_catalog, neither writable by the store's role).
 # TO_TIMESTAMP is the store's alone: PostgreSQL's own reads a number of seconds (to_timestamp(0)).
 _STORE_FUNCTIONS = frozenset(('ADD_MONTHS', 'HEX', 'INSTR', 'NVL', 'NVL2', 'TO_TIMESTAMP'))
-_SHARED_FUNCTIONS = frozenset(('AVG', 'MAX', 'MIN', 'TO_CHAR', 'TO_DATE', 'TO_NUMBER'))
+_SHARED_FUNCTIONS = frozenset(('AVG', 'MAX', 'MIN', 'SUM', 'TO_CHAR', 'TO_DATE', 'TO_NUMBER'))
 # SQL's own forms PostgreSQL reads as keywords, no function of a schema
 _KEYWORD_CALLS = frozenset(('COALESCE', 'NULLIF', 'GREATEST', 'LEAST'))
 # The names the writer makes, where no user's name can be (pgnames.privateName): a value taken once and its
