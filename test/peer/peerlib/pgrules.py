@@ -978,7 +978,8 @@ def _intervalCasts(aCursor):
             aCursor.execute('select 1 from pg_cast where castsource = $1::regtype and casttarget = $2::regtype',
                             [sSource, sTarget])
             if not aCursor.fetchone():
-                aCursor.execute('create cast (%s as %s) with function %s as assignment' % (sSource, sTarget, sFunction))
+                aCursor.execute('create cast (%s as %s) with function %s as assignment'
+                                % (sSource, sTarget, sFunction))
 
 
 def _intervalOperators():
@@ -989,12 +990,13 @@ def _intervalOperators():
         sType = moduleType(sName)
         for sWhen, sWord in ((DATE_DOMAIN, 'date'), ('timestamp', 'timestamp'), (ZONED_TYPE, 'zoned'),
                              ('time', 'time')):
-            for sOp, sLeft, sRight, sBody in (('+', sWhen, sType, '$1 + vel_rules.pg_interval($2)'),
-                                              ('+', sType, sWhen, 'vel_rules.pg_interval($1) + $2'),
-                                              ('-', sWhen, sType, '$1 - vel_rules.pg_interval($2)')):
-                sWord2 = {'+': 'add', '-': 'subtract'}[sOp]
-                sOperator = _Operator(sOp, sLeft, sRight, sWord2, sBody, sWhen)
-                sOperator.mFunction = '%s_%s_%s' % ((sWord2, sWord, sKey) if sLeft == sWhen else (sWord2, sKey, sWord))
+            for sOp, sVerb, sLeft, sRight, sBody in (
+                    ('+', 'add', sWhen, sType, '$1 + vel_rules.pg_interval($2)'),
+                    ('+', 'add', sType, sWhen, 'vel_rules.pg_interval($1) + $2'),
+                    ('-', 'subtract', sWhen, sType, '$1 - vel_rules.pg_interval($2)')):
+                sOperator = _Operator(sOp, sLeft, sRight, sVerb, sBody, sWhen)
+                # named by the keys: the type's own name holds quotes and blanks
+                sOperator.mFunction = '_'.join((sVerb, sWord, sKey) if sLeft == sWhen else (sVerb, sKey, sWord))
                 sOut.append(sOperator)
     return sOut
 

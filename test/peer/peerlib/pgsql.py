@@ -758,11 +758,11 @@ class _Writer:
             if i in sBranches:
                 self._writeBranches(sOutAt, *sBranches[i])
             madeText(i)
-            if i in r.mExtracts and r.mExtracts[i] in sOutAt and not (
-                    r.mExtracts[i] == i and (t.mKind in ('str', 'mark') or t.mUpper == 'NULL')):
+            sFrom = r.mExtracts.get(i)
+            if sFrom in sOutAt and not (sFrom == i and (t.mKind in ('str', 'mark') or t.mUpper == 'NULL')):
                 # EXTRACT's value as PostgreSQL's extract takes it (pgrules' extract_source); a literal, NULL or
                 # a marker has no type of its own to choose by
-                sOut[sOutAt[r.mExtracts[i]]:] = ['vel_rules.extract_source(%s)' % ' '.join(sOut[sOutAt[r.mExtracts[i]]:])]
+                sOut[sOutAt[sFrom]:] = ['%s.extract_source(%s)' % (RULES_SCHEMA, ' '.join(sOut[sOutAt[sFrom]:]))]
             if i in r.mLikes:
                 # LIKE with no ESCAPE has no escape character (PostgreSQL's would be \)
                 sOut.append("ESCAPE ''")
