@@ -903,6 +903,19 @@ class DatetimeArithmeticTest(_Case):
                 self.assertEqual(self.rows('select extract(%s from %s) from sp' % (sField, sColumn)),
                                  [list(r) for r in self.pg('SELECT extract(%s from %s)' % (sField, sValue))])
 
+    def test_character_columns_into_intervals(self):
+        # a VARCHAR or CHAR column's value written to an interval column, or the column made one, is read for
+        # the interval's qualifier as the layer casts it
+        self.script(['create table sp (v varchar(20), c char(6), d interval day, hm interval hour to minute)',
+                     "insert into sp (v, c) values ('7', '2:30')", 'update sp set d = v, hm = c'])
+        sWanted = [layer().cast(('VARCHAR', 20), '7', ('IDS', 2, 6, 'DAY')),
+                   layer().cast(('CHAR', 6), '2:30  ', ('IDS', 2, 6, 'HOUR TO MINUTE'))]
+        self.assertEqual([s for s, _ in sWanted], ['OK', 'OK'])
+        sWanted = [im.formatDaySecond(*im.parseDaySecond(v)) for _, v in sWanted]
+        self.assertEqual(self.rows('select d, hm from sp'), [sWanted])
+        self.run_('alter table sp modify (v interval day)')
+        self.assertEqual(self.rows('select v from sp'), [sWanted[:1]])
+
     def test_sums_and_means_of_intervals(self):
         # SUM and AVG of interval columns: the module's addition and division called with explicit types the
         # oracle, NULL left out
