@@ -931,6 +931,27 @@ $$''' % sType]
         sOut += ['create or replace function %s(v %s) returns %s language sql stable parallel safe as '
                  '$$select pg_catalog.%s(vel_rules.vel_text(v, %d, false))$$' % (
                      textFunction(n), sType, r, n, _CONCAT_ROOM) for n, r in _TEXT_FUNCTIONS]
+        # SUM by the library's addition, AVG its sum divided by the count by the library's division (the count
+        # and the sum so far in a row of the type's mean)
+        sMean = 'vel_rules.interval_%s_mean' % sKey
+        sOut += [r'''
+do $$ begin
+    create type %s as (s %s, n int8);
+exception when duplicate_object then null;
+end $$''' % (sMean, sType), r'''
+create or replace function vel_rules.interval_mean_step(a %s, v %s) returns %s
+language sql immutable parallel safe as $$
+select case when v is null then a when a is null then row(v, 1)::%s
+            else row(vel_rules.vpg_add((a).s, v), (a).n + 1)::%s end
+$$''' % (sMean, sType, sMean, sMean, sMean), r'''
+create or replace function vel_rules.interval_mean(a %s) returns %s
+language sql immutable strict parallel safe as $$
+select vel_rules.vpg_div((a).s, CAST((a).n AS %s))
+$$''' % (sMean, sType, moduleType('NUMBER')), r'''
+create or replace aggregate vel_rules.sum(%s) (sfunc = vel_rules.vpg_add, stype = %s, parallel = safe)''' % (
+            sType, sType), r'''
+create or replace aggregate vel_rules.avg(%s) (sfunc = vel_rules.interval_mean_step, stype = %s,
+                                              finalfunc = vel_rules.interval_mean, parallel = safe)''' % (sType, sMean)]
         # EXTRACT of one: PostgreSQL's of the interval of the same length
         sOut.append('create or replace function vel_rules.extract_source(v %s) returns interval language sql '
                     'immutable strict parallel safe as $$select vel_rules.pg_interval(v)$$' % sType)
@@ -957,7 +978,8 @@ def _intervalCasts(aCursor):
             aCursor.execute('select 1 from pg_cast where castsource = $1::regtype and casttarget = $2::regtype',
                             [sSource, sTarget])
             if not aCursor.fetchone():
-                aCursor.execute('create cast (%s as %s) with function %s as assignment' % (sSource, sTarget, sFunction))
+                aCursor.execute('create cast (%s as %s) with function %s as assignment'
+                                % (sSource, sTarget, sFunction))
 
 
 def _intervalOperators():
@@ -967,12 +989,13 @@ def _intervalOperators():
     for sName, sKey in zip(_MODULE_INTERVALS, _INTERVAL_KEYS):
         sType = moduleType(sName)
         for sWhen, sWord in ((DATE_DOMAIN, 'date'), ('timestamp', 'timestamp'), ('time', 'time')):
-            for sOp, sLeft, sRight, sBody in (('+', sWhen, sType, '$1 + vel_rules.pg_interval($2)'),
-                                              ('+', sType, sWhen, 'vel_rules.pg_interval($1) + $2'),
-                                              ('-', sWhen, sType, '$1 - vel_rules.pg_interval($2)')):
-                sWord2 = {'+': 'add', '-': 'subtract'}[sOp]
-                sOperator = _Operator(sOp, sLeft, sRight, sWord2, sBody, sWhen)
-                sOperator.mFunction = '%s_%s_%s' % ((sWord2, sWord, sKey) if sLeft == sWhen else (sWord2, sKey, sWord))
+            for sOp, sVerb, sLeft, sRight, sBody in (
+                    ('+', 'add', sWhen, sType, '$1 + vel_rules.pg_interval($2)'),
+                    ('+', 'add', sType, sWhen, 'vel_rules.pg_interval($1) + $2'),
+                    ('-', 'subtract', sWhen, sType, '$1 - vel_rules.pg_interval($2)')):
+                sOperator = _Operator(sOp, sLeft, sRight, sVerb, sBody, sWhen)
+                # named by the keys: the type's own name holds quotes and blanks
+                sOperator.mFunction = '_'.join((sVerb, sWord, sKey) if sLeft == sWhen else (sVerb, sKey, sWord))
                 sOut.append(sOperator)
     return sOut
 

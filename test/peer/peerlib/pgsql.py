@@ -151,7 +151,7 @@ _TYPE_WORDS = frozenset(w for k in sqltext.TYPES for w in k.split()) | {
 # unqualified to the search path (RULES_SCHEMA, pg_catalog, neither writable by the store's role).
 # TO_TIMESTAMP is the store's alone: PostgreSQL's own reads a number of seconds (to_timestamp(0)).
 _STORE_FUNCTIONS = frozenset(('ADD_MONTHS', 'HEX', 'INSTR', 'NVL', 'NVL2', 'TO_TIMESTAMP'))
-_SHARED_FUNCTIONS = frozenset(('AVG', 'MAX', 'MIN', 'TO_CHAR', 'TO_DATE', 'TO_NUMBER'))
+_SHARED_FUNCTIONS = frozenset(('AVG', 'MAX', 'MIN', 'SUM', 'TO_CHAR', 'TO_DATE', 'TO_NUMBER'))
 # SQL's own forms PostgreSQL reads as keywords, no function of a schema
 _KEYWORD_CALLS = frozenset(('COALESCE', 'NULLIF', 'GREATEST', 'LEAST'))
 # The names the writer makes, where no user's name can be (pgnames.privateName): a value taken once and its
@@ -802,11 +802,11 @@ class _Writer:
             if i in sBranches:
                 self._writeBranches(sOutAt, *sBranches[i])
             madeText(i)
-            if i in r.mExtracts and r.mExtracts[i] in sOutAt and not (
-                    r.mExtracts[i] == i and (t.mKind in ('str', 'mark') or t.mUpper == 'NULL')):
+            sFrom = r.mExtracts.get(i)
+            if sFrom in sOutAt and not (sFrom == i and (t.mKind in ('str', 'mark') or t.mUpper == 'NULL')):
                 # EXTRACT's value as PostgreSQL's extract takes it (pgrules' extract_source); a literal, NULL or
                 # a marker has no type of its own to choose by
-                sOut[sOutAt[r.mExtracts[i]]:] = ['vel_rules.extract_source(%s)' % ' '.join(sOut[sOutAt[r.mExtracts[i]]:])]
+                sOut[sOutAt[sFrom]:] = ['%s.extract_source(%s)' % (RULES_SCHEMA, ' '.join(sOut[sOutAt[sFrom]:]))]
             if i in r.mLikes:
                 # LIKE with no ESCAPE has no escape character (PostgreSQL's would be \)
                 sOut.append("ESCAPE ''")

@@ -904,6 +904,35 @@ class DatetimeArithmeticTest(_Case):
                 self.assertEqual(self.rows('select extract(%s from %s) from sp' % (sField, sColumn)),
                                  [list(r) for r in self.pg('SELECT extract(%s from %s)' % (sField, sValue))])
 
+    def test_character_columns_into_intervals(self):
+        # a VARCHAR or CHAR column's value written to an interval column, or the column made one, is read for
+        # the interval's qualifier as the layer casts it
+        self.script(['create table sp (v varchar(20), c char(6), d interval day, hm interval hour to minute)',
+                     "insert into sp (v, c) values ('7', '2:30')", 'update sp set d = v, hm = c'])
+        sWanted = [layer().cast(('VARCHAR', 20), '7', ('IDS', 2, 6, 'DAY')),
+                   layer().cast(('CHAR', 6), '2:30  ', ('IDS', 2, 6, 'HOUR TO MINUTE'))]
+        self.assertEqual([s for s, _ in sWanted], ['OK', 'OK'])
+        sWanted = [im.formatDaySecond(*im.parseDaySecond(v)) for _, v in sWanted]
+        self.assertEqual(self.rows('select d, hm from sp'), [sWanted])
+        self.run_('alter table sp modify (v interval day)')
+        self.assertEqual(self.rows('select v from sp'), [sWanted[:1]])
+
+    def test_sums_and_means_of_intervals(self):
+        # SUM and AVG of interval columns: the module's addition and division called with explicit types the
+        # oracle, NULL left out
+        self.script(['create table sp (ym interval year to month, ds interval day(3) to second(2))',
+                     "insert into sp values (interval '1-6' year to month, interval '3 04:05:06.78' day to second)",
+                     "insert into sp values (interval '-0-7' year to month, interval '1 00:00:00.01' day to second)",
+                     'insert into sp values (null, null)'])
+        sYm = "CAST(CAST('%s' AS text) AS vel_rules.\"INTERVAL YEAR TO MONTH\"('YEAR TO MONTH', 6))"
+        sDs = "CAST(CAST('%s' AS text) AS vel_rules.\"INTERVAL DAY TO SECOND\"('DAY TO SECOND', 6, 6))"
+        sSums = (sYm % '1-6' + ' + ' + sYm % '-0-7', sDs % '3 04:05:06.78' + ' + ' + sDs % '1 00:00:00.01')
+        sWanted = self.pg('SELECT %s, %s, (%s) / CAST(2 AS vel_rules."NUMBER"), (%s) / CAST(2 AS vel_rules."NUMBER")'
+                          % (sSums + sSums))[0]
+        sWanted = [im.formatYearMonth(im.parseYearMonth(v)) if i % 2 == 0 else im.formatDaySecond(*im.parseDaySecond(v))
+                   for i, v in enumerate(sWanted)]
+        self.assertEqual(self.rows('select sum(ym), sum(ds), avg(ym), avg(ds) from sp'), [sWanted])
+
     def test_date_expressions_are_dates(self):
         self.script(['create table ev (d date, ts timestamp(0), t3 timestamp(3), n number)',
                      "insert into ev values (date '2024-01-31', timestamp '2024-01-31 10:00:00', "
