@@ -1397,22 +1397,25 @@ def readText(aValue, aKind, aDigits):
 # module's interval of its text.
 _ZONED = moduleType('TIMESTAMP WITH TIME ZONE')
 _ZONED_TIME = moduleType('TIME WITH TIME ZONE')
-_ZONED_NAMES = ('TIMESTAMP WITH TIME ZONE', 'TIME WITH TIME ZONE')
+_TIME = moduleType('TIME WITHOUT TIME ZONE')
+# the module's datetime types the store keeps (pgtypes.pgType)
+MODULE_DATETIMES = ('TIMESTAMP WITH TIME ZONE', 'TIME WITH TIME ZONE', 'TIME WITHOUT TIME ZONE')
 _ZONE_BRIDGES = [r'''
 -- of PostgreSQL's category of datetimes, which COALESCE, CASE and UNION take a TIMESTAMP, DATE or TIME into
-update pg_catalog.pg_type set typcategory = 'D' where oid in ('@Z@'::pg_catalog.regtype, '@T@'::pg_catalog.regtype)
+update pg_catalog.pg_type set typcategory = 'D'
+ where oid in ('@Z@'::pg_catalog.regtype, '@T@'::pg_catalog.regtype, '@M@'::pg_catalog.regtype)
 ''', r'''
--- a character value written or cast to a zoned type: text, which the module's cast reads at the target's digits
--- (PostgreSQL reads an untyped literal without them, then rounds); any other value as it is
-create or replace function vel_rules.zoned_text(v text) returns text
+-- a character value written or cast to one of the module's datetimes: text, which the module's cast reads at the
+-- target's digits (PostgreSQL reads an untyped literal without them, then rounds); any other value as it is
+create or replace function vel_rules.module_text(v text) returns text
 language sql immutable strict parallel safe as $$
 select v
 $$''', r'''
-create or replace function vel_rules.zoned_text(v varchar) returns text
+create or replace function vel_rules.module_text(v varchar) returns text
 language sql immutable strict parallel safe as $$
 select v::text
 $$''', r'''
-create or replace function vel_rules.zoned_text(v anyelement) returns anyelement
+create or replace function vel_rules.module_text(v anyelement) returns anyelement
 language sql immutable strict parallel safe as $$
 select v
 $$''', r'''
@@ -1488,6 +1491,66 @@ select to_char(%(l)s, replace(replace(f, 'TZH', '"' || vel_rules.zone_text(v::te
        'TZM', '"' || vel_rules.zone_text(v::text, true) || '"'))
 $$''' % {'t': t, 'l': l} for t, l in (('@Z@', 'vel_rules.zoned_local(v)'),
                                       ('@T@', "'2000-01-01'::timestamp + vel_rules.zoned_time(v)"))] + [r'''
+-- made text for || and the functions of one character value: the module's default form
+create or replace function vel_rules.text_operand(v @Z@) returns text
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select cast(v as text)
+$$''', r'''
+create or replace function vel_rules.text_operand(v @T@) returns text
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select cast(v as text)
+$$''', r'''
+create or replace function vel_rules.text_operand(v @M@) returns text
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select cast(v as text)
+$$''', r'''
+-- TIME: PostgreSQL's (LOCALTIME, SYSTIME's, a TIMESTAMP's time of day) as the module's, and back
+create or replace function vel_rules.module_time(v time) returns @M@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select cast(vel_rules.vel_text(v, 4000, false) as @M@)
+$$''', r'''
+create or replace function vel_rules.module_time(v timetz) returns @M@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select cast(vel_rules.zoned_time_of(v) as @M@)
+$$''', r'''
+create or replace function vel_rules.module_time(v timestamp) returns @M@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select cast(to_char(v, 'HH24:MI:SS.US') as @M@)
+$$''', r'''
+create or replace function vel_rules.pg_time(v @M@) returns time
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.time_text(cast(v as text), 6)
+$$''', r'''
+-- made an interval as the module makes one of it (the layer has no such conversion)
+create or replace function vel_rules.time_interval(v @M@) returns interval
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select cast(cast(v as vel_rules."INTERVAL DAY TO SECOND") as text)::interval
+$$''', r'''
+create or replace function vel_rules.interval_value(v @M@, ind int) returns interval
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.time_interval(v)
+$$''', r'''
+create or replace function vel_rules.timestamp_rounded(v @M@, p int) returns time
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.timestamp_rounded(vel_rules.pg_time(v), p)
+$$''', r'''
+create or replace function pg_catalog.extract(field text, v @M@) returns numeric
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select pg_catalog.extract(field, vel_rules.pg_time(v))
+$$''', r'''
+create or replace function to_char(v @M@) returns text
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select v::text
+$$''', r'''
+create or replace function to_char(v @M@, f text) returns text
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select to_char('2000-01-01'::timestamp + vel_rules.pg_time(v), f)
+$$''', r'''
+create or replace function vel_rules.time_moved(v @M@, i interval) returns @M@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select v operator(vel_rules.+) cast(vel_rules.interval_text(i, 6, 6, 4000)
+                                    as vel_rules."INTERVAL DAY TO SECOND"('DAY TO SECOND', 6, 6))
+$$''', r'''
 -- moved by an interval: by the module's interval of its text, a year-month one where it has months
 create or replace function vel_rules.zoned_moved(v @Z@, i interval) returns @Z@
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
@@ -1497,7 +1560,8 @@ select case when extract(year from i) * 12 + extract(month from i) <> 0
        else v operator(vel_rules.+) cast(vel_rules.interval_text(i, 6, 6, 4000)
                                          as vel_rules."INTERVAL DAY TO SECOND"('DAY TO SECOND', 6, 6)) end
 $$''']
-_ZONE_BRIDGES = [sSql.replace('@Z@', _ZONED).replace('@T@', _ZONED_TIME) for sSql in _ZONE_BRIDGES]
+_ZONE_BRIDGES = [sSql.replace('@Z@', _ZONED).replace('@T@', _ZONED_TIME).replace('@M@', _TIME)
+                 for sSql in _ZONE_BRIDGES]
 # COALESCE's branches of a zoned type and a datetime PostgreSQL keeps: of the zoned type (branch_type), made
 # after the casts
 _ZONE_BRANCHES = ['create or replace function %s.branch_%s(a %s, b %s) returns %s language sql immutable '
@@ -1505,6 +1569,15 @@ _ZONE_BRANCHES = ['create or replace function %s.branch_%s(a %s, b %s) returns %
                   for z, ts in ((_ZONED, ('timestamp', DATE_DOMAIN, 'timestamptz')), (_ZONED_TIME, ('time', 'timetz')))
                   for t in ts for x, y in ((z, t), (t, z))
                   for w, b in (('type', 'null::%s%.0s'), ('value', 'coalesce(a::%s, b::%s)'))]
+
+
+
+def _moduleTextFunctions():
+    """The system's functions of one character value of the module's datetimes, made text first."""
+    return ['create or replace function %s(v %s) returns %s language sql immutable strict parallel safe as '
+            '$$select pg_catalog.%s(cast(v as text))$$' % (textFunction(sName), t, sResult, sName)
+            for sName, sResult in _TEXT_FUNCTIONS for t in (_ZONED, _ZONED_TIME, _TIME)]
+
 
 # the casts between PostgreSQL's datetimes and the zoned types: (source, target, function, context)
 _ZONE_CASTS = (
@@ -1516,6 +1589,11 @@ _ZONE_CASTS = (
     (_ZONED_TIME, 'time', 'vel_rules.zoned_time', 'assignment'),
     ('time', _ZONED_TIME, 'vel_rules.zoned_time_of', 'implicit'),
     ('timetz', _ZONED_TIME, 'vel_rules.zoned_time_of', 'implicit'),
+    ('time', _TIME, 'vel_rules.module_time', 'implicit'),
+    ('timetz', _TIME, 'vel_rules.module_time', 'assignment'),
+    ('timestamp', _TIME, 'vel_rules.module_time', 'assignment'),
+    (_TIME, 'time', 'vel_rules.pg_time', 'assignment'),
+    (_TIME, 'interval', 'vel_rules.time_interval', 'assignment'),
 )
 
 
@@ -1529,11 +1607,15 @@ def _zoneCasts(aCursor):
 
 
 def _zoneOperators():
-    """A TIMESTAMP WITH TIME ZONE moved by PostgreSQL's interval."""
+    """A TIMESTAMP WITH TIME ZONE or a TIME moved by PostgreSQL's interval."""
     sOut = [_Operator('+', _ZONED, 'interval', 'add', 'vel_rules.zoned_moved($1, $2)', _ZONED),
             _Operator('+', 'interval', _ZONED, 'add', 'vel_rules.zoned_moved($2, $1)', _ZONED),
-            _Operator('-', _ZONED, 'interval', 'subtract', 'vel_rules.zoned_moved($1, -$2)', _ZONED)]
-    for sOperator, sName in zip(sOut, ('add_zoned_interval', 'add_interval_zoned', 'subtract_zoned_interval')):
+            _Operator('-', _ZONED, 'interval', 'subtract', 'vel_rules.zoned_moved($1, -$2)', _ZONED),
+            _Operator('+', _TIME, 'interval', 'add', 'vel_rules.time_moved($1, $2)', _TIME),
+            _Operator('+', 'interval', _TIME, 'add', 'vel_rules.time_moved($2, $1)', _TIME),
+            _Operator('-', _TIME, 'interval', 'subtract', 'vel_rules.time_moved($1, -$2)', _TIME)]
+    for sOperator, sName in zip(sOut, ('add_zoned_interval', 'add_interval_zoned', 'subtract_zoned_interval',
+                                       'add_time_interval', 'add_interval_time', 'subtract_time_interval')):
         sOperator.mFunction = sName
     return sOut
 
@@ -1719,8 +1801,8 @@ def castValue(aValue, aType):
     sBinary = re.fullmatch(r'vel_binary_(\d+)', aType)
     if sBinary:
         return 'vel_rules.binary_padded(%s, %s)' % (aValue, sBinary.group(1))
-    if moduleTypeName(aType) in _ZONED_NAMES:
-        return 'vel_rules.zoned_text(%s)' % aValue
+    if moduleTypeName(aType) in MODULE_DATETIMES:
+        return 'vel_rules.module_text(%s)' % aValue
     return None
 
 
@@ -1734,8 +1816,8 @@ def writtenValue(aValue, aType, aNumber=False):
         return 'vel_rules.real_value(%s)' % aValue
     if aType in ('smallint', 'integer', 'bigint', 'double precision') or re.fullmatch(r'numeric\(\d+,-?\d+\)', aType):
         return aValue if aNumber else 'vel_rules.number_value(%s)' % aValue
-    if moduleTypeName(aType) in _ZONED_NAMES:
-        return 'vel_rules.zoned_text(%s)' % aValue
+    if moduleTypeName(aType) in MODULE_DATETIMES:
+        return 'vel_rules.module_text(%s)' % aValue
     return None
 
 # A character value written to a number column is read as the system reads a number's text (22018 else), which
@@ -2218,7 +2300,7 @@ def install(aCursor):
         createDomain(aCursor, *sDomain)
     for sSql in _failSql() + _CAST_TEXT + _INTERVALS + _ROUNDED + _BYTES + _FUNCTIONS + _RENDERINGS + _ASSIGNMENTS + \
             _LIBRARY + _textFunctions() + _BOOLEAN_AGGREGATES + _branchTypes() + _MODELS + \
-            _DATETIME_TEXTS + _ZONE_BRIDGES:
+            _DATETIME_TEXTS + _ZONE_BRIDGES + _moduleTextFunctions():
         aCursor.execute(sSql)
     _zoneCasts(aCursor)
     for sSql in _ZONE_BRANCHES:

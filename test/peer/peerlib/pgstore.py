@@ -492,6 +492,9 @@ def pgError(aErr):
         # and the words its text takes as HINT
         sArgs = sDiag.message_hint.split('\x1f') if sDiag.message_hint else []
         return sqltypes.dataError(int(sCode), *[int(a) if a.isdigit() else a for a in sArgs])
+    if sCode.isdigit():
+        # the layer's module: its SQLSTATE, its code and its words
+        return peerError(sState, int(sCode), sMessage)
     if sState in _LOCK_STATES:
         return peerError('42000', ERR_SQL[0], 'database is locked', sMessage)
     if sState == '57014' and 'timeout' in sMessage:
@@ -709,7 +712,10 @@ def _intervalText(aText, aYearMonth):
 
 def _converter(aColumn):
     t = aColumn.mType
-    if t in (im.DATE, im.TIMESTAMP, im.TIME):
+    if t == im.TIME:
+        # the module's text of every fractional digit, or PostgreSQL's: the peer's form
+        return lambda v: None if v is None else im.formatTimeOfDay(im.parseTime(v)[0])
+    if t in (im.DATE, im.TIMESTAMP):
         return lambda v: None if v is None else _datetimeText(v, False)
     if t in (im.TIMESTAMP_TZ, im.TIME_TZ):
         # the module's text, or PostgreSQL's of its own timestamptz or timetz

@@ -220,6 +220,8 @@ def pgType(aType):
         if aType.mZone:
             # kept with the offset it was written with, compared by the instant: the module's type
             return moduleType('%s WITH TIME ZONE' % sName, sPrecision), []
+        if sName == 'TIME':
+            return moduleType('TIME WITHOUT TIME ZONE', sPrecision), []
         return '%s(%d)%s' % (sName.lower(), sPrecision, ' with time zone' if aType.mZone else ''), []
     raise TypeError_('type %s is not kept by the store' % sName)
 
