@@ -508,7 +508,10 @@ class _Writer:
         if sType == im.TIME:
             return 'CAST(%s AS %s)' % (quotedString(im.formatTimeOfDay(im.parseTime(sCanon)[0], True)),
                                        pgtypes.moduleType('TIME WITHOUT TIME ZONE'))
-        sPg = {im.DATE: pgtypes.DATE_DOMAIN, im.TIMESTAMP: 'timestamp'}[sType]
+        if sType == im.TIMESTAMP:
+            return 'CAST(%s AS %s)' % (quotedString(pgtypes.timestampText(sCanon)),
+                                       pgtypes.moduleType('TIMESTAMP WITHOUT TIME ZONE'))
+        sPg = pgtypes.DATE_DOMAIN
         if sCanon.startswith('-'):
             sCanon = sCanon[1:] + ' BC'   # the system's year 0 and before: PostgreSQL's BC years
             sCanon = _astronomicalToBc(sCanon)

@@ -715,7 +715,9 @@ def _converter(aColumn):
     if t == im.TIME:
         # the module's text of every fractional digit, or PostgreSQL's: the peer's form
         return lambda v: None if v is None else im.formatTimeOfDay(im.parseTime(v)[0])
-    if t in (im.DATE, im.TIMESTAMP):
+    if t == im.TIMESTAMP:
+        return lambda v: None if v is None else im.formatTimestamp(im.parseTimestamp(_datetimeText(v, False))[0])
+    if t == im.DATE:
         return lambda v: None if v is None else _datetimeText(v, False)
     if t in (im.TIMESTAMP_TZ, im.TIME_TZ):
         # the module's text, or PostgreSQL's of its own timestamptz or timetz

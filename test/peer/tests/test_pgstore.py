@@ -336,7 +336,7 @@ class TypesTest(_Case):
         ('SMALLINT', 'smallint', im.NATIVE_SMALLINT), ('BIGINT', 'bigint', im.NATIVE_BIGINT),
         ('CHAR(5)', 'vel_char_5', im.CHARACTER), ('VARCHAR(7)', 'vel_varchar_7', im.VARCHAR),
         ('VARCHAR(7 OCTETS)', 'vel_varchar_octets_7', im.VARCHAR),
-        ('TIMESTAMP(3)', 'timestamp(3) without time zone', im.TIMESTAMP),
+        ('TIMESTAMP(3)', '"TIMESTAMP WITHOUT TIME ZONE"(3)', im.TIMESTAMP),
         ('TIME(2)', '"TIME WITHOUT TIME ZONE"(2)', im.TIME),
         ('TIMESTAMP(4) WITH TIME ZONE', '"TIMESTAMP WITH TIME ZONE"(4)', im.TIMESTAMP_TZ),
         ('DATE', 'vel_date', im.DATE), ('BOOLEAN', 'boolean', im.BOOLEAN),

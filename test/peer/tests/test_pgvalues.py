@@ -1139,6 +1139,30 @@ class ZonedFunctionTest(_Values):
                 self.assertEqual(sAnswer, {'rows': sRows}, sQuery)
 
 
+class YearBeforeOneTest(_Values):
+    """A DATE or TIMESTAMP of a year before 1 made text (CAST, ||, a VARCHAR column written) keeps the year's
+    minus, as the layer renders the value it reads from the text."""
+    CASES = [('D', ('DATE',), 'date', ['-0044-03-15 10:11:12', '-0001-12-31 23:59:59', '-4712-01-01 00:00:00']),
+             ('S', ('TIMESTAMP', 6), 'timestamp(6)', ['-0044-03-15 10:11:12.500000', '-0004-03-01 00:00:00.000001'])]
+
+    def test_made_text(self):
+        for sColumn, sType, sDeclared, sTexts in self.CASES:
+            sTable = 'OLDYEAR' + sColumn
+            driver(['drop table ' + sTable])
+            self.run_ok(['create table %s (ID integer, %s %s, V varchar(40))' % (sTable, sColumn, sDeclared)] +
+                        [('insert into %s (ID, %s) values (?, ?)' % (sTable, sColumn), [i, v])
+                         for i, v in enumerate(sTexts)] + ['update %s set V = %s' % (sTable, sColumn)])
+            sWant = []
+            for sText in sTexts:
+                sStatus, sValue = _gOracle.cast(('VARCHAR', 100), sText, sType)
+                self.assertEqual(sStatus, 'OK', sText)
+                sStatus, sMade = _gOracle.cast(sType, sValue, ('VARCHAR', 40))
+                self.assertEqual(sStatus, 'OK', sValue)
+                sWant.append([sMade] * 3)
+            sQuery = "select cast(%s as varchar(40)), %s || '', V from %s order by ID" % (sColumn, sColumn, sTable)
+            self.assertEqual(driver([sQuery]), [{'rows': sWant}], sQuery)
+
+
 class TimeIntervalTest(_Values):
     """A TIME made an interval, by a CAST or written to an interval column: the layer has no such conversion
     (the oracle has none), and the store refuses it as the layer's module does, whichever the qualifier."""
