@@ -1355,22 +1355,28 @@ def readText(aValue, aKind, aDigits):
 # module's interval of its text.
 _ZONED = moduleType('TIMESTAMP WITH TIME ZONE')
 _ZONED_TIME = moduleType('TIME WITH TIME ZONE')
-_ZONED_NAMES = ('TIMESTAMP WITH TIME ZONE', 'TIME WITH TIME ZONE')
+_TIME = moduleType('TIME WITHOUT TIME ZONE')
+_STAMP = moduleType('TIMESTAMP WITHOUT TIME ZONE')
+# the module's datetime types the store keeps (pgtypes.pgType)
+MODULE_DATETIMES = ('TIMESTAMP WITH TIME ZONE', 'TIME WITH TIME ZONE', 'TIME WITHOUT TIME ZONE',
+                    'TIMESTAMP WITHOUT TIME ZONE')
 _ZONE_BRIDGES = [r'''
 -- of PostgreSQL's category of datetimes, which COALESCE, CASE and UNION take a TIMESTAMP, DATE or TIME into
-update pg_catalog.pg_type set typcategory = 'D' where oid in ('@Z@'::pg_catalog.regtype, '@T@'::pg_catalog.regtype)
+update pg_catalog.pg_type set typcategory = 'D'
+ where oid in ('@Z@'::pg_catalog.regtype, '@T@'::pg_catalog.regtype, '@M@'::pg_catalog.regtype,
+               '@S@'::pg_catalog.regtype)
 ''', r'''
--- a character value written or cast to a zoned type: text, which the module's cast reads at the target's digits
--- (PostgreSQL reads an untyped literal without them, then rounds); any other value as it is
-create or replace function vel_rules.zoned_text(v text) returns text
+-- a character value written or cast to one of the module's datetimes: text, which the module's cast reads at the
+-- target's digits (PostgreSQL reads an untyped literal without them, then rounds); any other value as it is
+create or replace function vel_rules.module_text(v text) returns text
 language sql immutable strict parallel safe as $$
 select v
 $$''', r'''
-create or replace function vel_rules.zoned_text(v varchar) returns text
+create or replace function vel_rules.module_text(v varchar) returns text
 language sql immutable strict parallel safe as $$
 select v::text
 $$''', r'''
-create or replace function vel_rules.zoned_text(v anyelement) returns anyelement
+create or replace function vel_rules.module_text(v anyelement) returns anyelement
 language sql immutable strict parallel safe as $$
 select v
 $$''', r'''
@@ -1446,6 +1452,125 @@ select to_char(%(l)s, replace(replace(f, 'TZH', '"' || vel_rules.zone_text(v::te
        'TZM', '"' || vel_rules.zone_text(v::text, true) || '"'))
 $$''' % {'t': t, 'l': l} for t, l in (('@Z@', 'vel_rules.zoned_local(v)'),
                                       ('@T@', "'2000-01-01'::timestamp + vel_rules.zoned_time(v)"))] + [r'''
+-- made text for || and the functions of one character value: the module's default form
+create or replace function vel_rules.text_operand(v @Z@) returns text
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select cast(v as text)
+$$''', r'''
+create or replace function vel_rules.text_operand(v @T@) returns text
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select cast(v as text)
+$$''', r'''
+create or replace function vel_rules.text_operand(v @M@) returns text
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select cast(v as text)
+$$''', r'''
+create or replace function vel_rules.text_operand(v @S@) returns text
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select cast(v as text)
+$$''', r'''
+-- TIMESTAMP: PostgreSQL's (SYSDATE, LOCALTIMESTAMP, a DATE, a TIMESTAMP a function gives) as the module's, and
+-- back
+create or replace function vel_rules.module_timestamp(v timestamp) returns @S@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select cast(vel_rules.vel_text(v, 4000, false) as @S@)
+$$''', r'''
+create or replace function vel_rules.module_timestamp(v timestamptz) returns @S@
+language sql stable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.module_timestamp(v at time zone 'UTC')
+$$''', r'''
+create or replace function vel_rules.pg_timestamp(v @S@) returns timestamp
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.timestamp_text(cast(v as text), 6)
+$$''', r'''
+create or replace function vel_rules.timestamp_rounded(v @S@, p int) returns timestamp
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.timestamp_rounded(vel_rules.pg_timestamp(v), p)
+$$''', r'''
+create or replace function pg_catalog.extract(field text, v @S@) returns numeric
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select pg_catalog.extract(field, vel_rules.pg_timestamp(v))
+$$''', r'''
+create or replace function to_char(v @S@) returns text
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select v::text
+$$''', r'''
+create or replace function to_char(v @S@, f text) returns text
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select to_char(vel_rules.pg_timestamp(v), f)
+$$''', r'''
+-- moved by a DOUBLE's or REAL's days as by the NUMBER the layer makes of it
+create or replace function vel_rules.stamp_plus(v @S@, n float8) returns @S@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select v operator(vel_rules.+) cast(n as vel_rules."NUMBER")
+$$''', r'''
+create or replace function vel_rules.stamp_plus(v @S@, n float4) returns @S@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select v operator(vel_rules.+) cast(n as vel_rules."NUMBER")
+$$''', r'''
+create or replace function add_months(d @S@, n numeric) returns @S@
+language sql immutable strict parallel safe as $$
+select vel_rules.module_timestamp(add_months(vel_rules.pg_timestamp(d), n))
+$$''', r'''
+create or replace function add_months(d @S@, n int4) returns @S@
+language sql immutable strict parallel safe as $$
+select vel_rules.module_timestamp(add_months(vel_rules.pg_timestamp(d), n))
+$$''', r'''
+create or replace function vel_rules.stamp_moved(v @S@, i interval) returns @S@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select case when extract(year from i) * 12 + extract(month from i) <> 0
+       then v operator(vel_rules.+) cast(vel_rules.interval_text(i, 6, 0, 4000)
+                                         as vel_rules."INTERVAL YEAR TO MONTH"('YEAR TO MONTH', 6))
+       else v operator(vel_rules.+) cast(vel_rules.interval_text(i, 6, 6, 4000)
+                                         as vel_rules."INTERVAL DAY TO SECOND"('DAY TO SECOND', 6, 6)) end
+$$''', r'''
+-- TIME: PostgreSQL's (LOCALTIME, SYSTIME's, a TIMESTAMP's time of day) as the module's, and back
+create or replace function vel_rules.module_time(v time) returns @M@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select cast(vel_rules.vel_text(v, 4000, false) as @M@)
+$$''', r'''
+create or replace function vel_rules.module_time(v timetz) returns @M@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select cast(vel_rules.zoned_time_of(v) as @M@)
+$$''', r'''
+create or replace function vel_rules.module_time(v timestamp) returns @M@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select cast(to_char(v, 'HH24:MI:SS.US') as @M@)
+$$''', r'''
+create or replace function vel_rules.pg_time(v @M@) returns time
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.time_text(cast(v as text), 6)
+$$''', r'''
+-- made an interval as the module makes one of it (the layer has no such conversion)
+create or replace function vel_rules.time_interval(v @M@) returns interval
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select cast(cast(v as vel_rules."INTERVAL DAY TO SECOND") as text)::interval
+$$''', r'''
+create or replace function vel_rules.interval_value(v @M@, ind int) returns interval
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.time_interval(v)
+$$''', r'''
+create or replace function vel_rules.timestamp_rounded(v @M@, p int) returns time
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.timestamp_rounded(vel_rules.pg_time(v), p)
+$$''', r'''
+create or replace function pg_catalog.extract(field text, v @M@) returns numeric
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select pg_catalog.extract(field, vel_rules.pg_time(v))
+$$''', r'''
+create or replace function to_char(v @M@) returns text
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select v::text
+$$''', r'''
+create or replace function to_char(v @M@, f text) returns text
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select to_char('2000-01-01'::timestamp + vel_rules.pg_time(v), f)
+$$''', r'''
+create or replace function vel_rules.time_moved(v @M@, i interval) returns @M@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select v operator(vel_rules.+) cast(vel_rules.interval_text(i, 6, 6, 4000)
+                                    as vel_rules."INTERVAL DAY TO SECOND"('DAY TO SECOND', 6, 6))
+$$''', r'''
 -- moved by an interval: by the module's interval of its text, a year-month one where it has months
 create or replace function vel_rules.zoned_moved(v @Z@, i interval) returns @Z@
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
@@ -1455,25 +1580,45 @@ select case when extract(year from i) * 12 + extract(month from i) <> 0
        else v operator(vel_rules.+) cast(vel_rules.interval_text(i, 6, 6, 4000)
                                          as vel_rules."INTERVAL DAY TO SECOND"('DAY TO SECOND', 6, 6)) end
 $$''']
-_ZONE_BRIDGES = [sSql.replace('@Z@', _ZONED).replace('@T@', _ZONED_TIME) for sSql in _ZONE_BRIDGES]
+_ZONE_BRIDGES = [sSql.replace('@Z@', _ZONED).replace('@T@', _ZONED_TIME).replace('@M@', _TIME).replace('@S@', _STAMP)
+                 for sSql in _ZONE_BRIDGES]
 # COALESCE's branches of a zoned type and a datetime PostgreSQL keeps: of the zoned type (branch_type), made
 # after the casts
 _ZONE_BRANCHES = ['create or replace function %s.branch_%s(a %s, b %s) returns %s language sql immutable '
                   'parallel safe as $$select %s$$' % (RULES_SCHEMA, w, x, y, z, b % (z, z))
-                  for z, ts in ((_ZONED, ('timestamp', DATE_DOMAIN, 'timestamptz')), (_ZONED_TIME, ('time', 'timetz')))
-                  for t in ts for x, y in ((z, t), (t, z))
+                  for z, ts in ((_ZONED, ('timestamp', DATE_DOMAIN, 'timestamptz', _STAMP, _ZONED)),
+                                (_ZONED_TIME, ('time', 'timetz', _TIME, _ZONED_TIME)),
+                                (_STAMP, ('timestamp', DATE_DOMAIN, _STAMP)), (_TIME, ('time', _TIME)))
+                  for t in ts for x, y in ((z, t), (t, z))[:1 if t == z else 2]
                   for w, b in (('type', 'null::%s%.0s'), ('value', 'coalesce(a::%s, b::%s)'))]
+
+
+
+def _moduleTextFunctions():
+    """The system's functions of one character value of the module's datetimes, made text first."""
+    return ['create or replace function %s(v %s) returns %s language sql immutable strict parallel safe as '
+            '$$select pg_catalog.%s(cast(v as text))$$' % (textFunction(sName), t, sResult, sName)
+            for sName, sResult in _TEXT_FUNCTIONS for t in (_ZONED, _ZONED_TIME, _TIME, _STAMP)]
+
 
 # the casts between PostgreSQL's datetimes and the zoned types: (source, target, function, context)
 _ZONE_CASTS = (
     (_ZONED, 'timestamp', 'vel_rules.zoned_local', 'assignment'),
     (_ZONED, 'time', 'vel_rules.zoned_time', 'assignment'),
     (_ZONED, 'date', 'vel_rules.zoned_date', 'assignment'),
-    ('timestamp', _ZONED, 'vel_rules.zoned_of', 'implicit'),
+    ('timestamp', _ZONED, 'vel_rules.zoned_of', 'assignment'),
     ('timestamptz', _ZONED, 'vel_rules.zoned_of', 'implicit'),
     (_ZONED_TIME, 'time', 'vel_rules.zoned_time', 'assignment'),
-    ('time', _ZONED_TIME, 'vel_rules.zoned_time_of', 'implicit'),
+    ('time', _ZONED_TIME, 'vel_rules.zoned_time_of', 'assignment'),
     ('timetz', _ZONED_TIME, 'vel_rules.zoned_time_of', 'implicit'),
+    ('time', _TIME, 'vel_rules.module_time', 'implicit'),
+    ('timetz', _TIME, 'vel_rules.module_time', 'assignment'),
+    ('timestamp', _TIME, 'vel_rules.module_time', 'assignment'),
+    (_TIME, 'time', 'vel_rules.pg_time', 'assignment'),
+    (_TIME, 'interval', 'vel_rules.time_interval', 'assignment'),
+    ('timestamp', _STAMP, 'vel_rules.module_timestamp', 'implicit'),
+    ('timestamptz', _STAMP, 'vel_rules.module_timestamp', 'assignment'),
+    (_STAMP, 'timestamp', 'vel_rules.pg_timestamp', 'assignment'),
 )
 
 
@@ -1484,14 +1629,32 @@ def _zoneCasts(aCursor):
         if not aCursor.fetchone():
             aCursor.execute('create cast (%s as %s) with function %s(%s) as %s' % (
                 sSource, sTarget, sFunction, sSource, sContext))
+        else:
+            # a store made before may have it in another context
+            aCursor.execute('update pg_cast set castcontext = $3 where castsource = $1::regtype '
+                            'and casttarget = $2::regtype', [sSource, sTarget, sContext[0]])
 
 
 def _zoneOperators():
-    """A TIMESTAMP WITH TIME ZONE moved by PostgreSQL's interval."""
+    """A TIMESTAMP WITH TIME ZONE or a TIME moved by PostgreSQL's interval."""
     sOut = [_Operator('+', _ZONED, 'interval', 'add', 'vel_rules.zoned_moved($1, $2)', _ZONED),
             _Operator('+', 'interval', _ZONED, 'add', 'vel_rules.zoned_moved($2, $1)', _ZONED),
-            _Operator('-', _ZONED, 'interval', 'subtract', 'vel_rules.zoned_moved($1, -$2)', _ZONED)]
-    for sOperator, sName in zip(sOut, ('add_zoned_interval', 'add_interval_zoned', 'subtract_zoned_interval')):
+            _Operator('-', _ZONED, 'interval', 'subtract', 'vel_rules.zoned_moved($1, -$2)', _ZONED),
+            _Operator('+', _TIME, 'interval', 'add', 'vel_rules.time_moved($1, $2)', _TIME),
+            _Operator('+', 'interval', _TIME, 'add', 'vel_rules.time_moved($2, $1)', _TIME),
+            _Operator('-', _TIME, 'interval', 'subtract', 'vel_rules.time_moved($1, -$2)', _TIME),
+            _Operator('+', _STAMP, 'interval', 'add', 'vel_rules.stamp_moved($1, $2)', _STAMP),
+            _Operator('+', 'interval', _STAMP, 'add', 'vel_rules.stamp_moved($2, $1)', _STAMP),
+            _Operator('-', _STAMP, 'interval', 'subtract', 'vel_rules.stamp_moved($1, -$2)', _STAMP)]
+    for sFloat in ('float8', 'float4'):
+        sOut += [_Operator('+', _STAMP, sFloat, 'add', 'vel_rules.stamp_plus($1, $2)', _STAMP),
+                 _Operator('+', sFloat, _STAMP, 'add', 'vel_rules.stamp_plus($2, $1)', _STAMP),
+                 _Operator('-', _STAMP, sFloat, 'subtract', 'vel_rules.stamp_plus($1, -$2)', _STAMP)]
+        for sOperator, sName in zip(sOut[-3:], ('add_stamp_', 'add_%s_stamp', 'subtract_stamp_')):
+            sOperator.mFunction = sName % sFloat if '%' in sName else sName + sFloat
+    for sOperator, sName in zip(sOut, ('add_zoned_interval', 'add_interval_zoned', 'subtract_zoned_interval',
+                                       'add_time_interval', 'add_interval_time', 'subtract_time_interval',
+                                       'add_stamp_interval', 'add_interval_stamp', 'subtract_stamp_interval')):
         sOperator.mFunction = sName
     return sOut
 
@@ -1606,8 +1769,8 @@ def castValue(aValue, aType):
         return 'vel_rules.real_value(%s)' % aValue
     if aType in ('int2', 'int4', 'int8', 'smallint', 'integer', 'bigint'):
         return 'vel_rules.integer_value(%s)' % aValue
-    if moduleTypeName(aType) in _ZONED_NAMES:
-        return 'vel_rules.zoned_text(%s)' % aValue
+    if moduleTypeName(aType) in MODULE_DATETIMES:
+        return 'vel_rules.module_text(%s)' % aValue
     return None
 
 
@@ -1624,8 +1787,8 @@ def writtenValue(aValue, aType, aNumber=False):
         return 'vel_rules.integer_value(%s)' % (aValue if aNumber else 'vel_rules.number_value(%s)' % aValue)
     if aType == 'double precision' or re.fullmatch(r'numeric\(\d+,-?\d+\)', aType):
         return aValue if aNumber else 'vel_rules.number_value(%s)' % aValue
-    if moduleTypeName(aType) in _ZONED_NAMES:
-        return 'vel_rules.zoned_text(%s)' % aValue
+    if moduleTypeName(aType) in MODULE_DATETIMES:
+        return 'vel_rules.module_text(%s)' % aValue
     return None
 
 # A character value written to a number column is read as the system reads a number's text (22018 else), which
@@ -1971,10 +2134,16 @@ create or replace function vel_rules.vel_text(v %s, a int, fixed boolean) return
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select %s
 $$''' % (t, 'v::text' if t == 'text' else 'vel_rules.text_fits(v::text, a)') for t in ('int2', 'int4', 'int8', 'text')] + [r'''
+-- the year of the system's default forms, SYYYY: PostgreSQL's year n BC is the system's -n (model_read)
+create or replace function vel_rules.signed_year(v timestamp) returns text
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select case when extract(year from v) > 0 then to_char(v, 'YYYY')
+            else '-' || lpad((-extract(year from v)::int)::text, 4, '0') end
+$$''', r'''
 -- a TIMESTAMP in the system's default form, SYYYY-MM-DD HH24:MI:SS.FF6 (a year before 1 with its minus)
 create or replace function vel_rules.vel_text(v timestamp, a int, fixed boolean) returns text
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.text_fits(to_char(v, 'YYYY-MM-DD HH24:MI:SS.US'), a)
+select vel_rules.text_fits(vel_rules.signed_year(v) || to_char(v, '-MM-DD HH24:MI:SS.US'), a)
 $$''', r'''
 -- a TIME in the system's default form, HH24:MI:SS.FF6
 create or replace function vel_rules.vel_text(v time, a int, fixed boolean) returns text
@@ -1984,7 +2153,7 @@ $$''', r'''
 -- a DATE (whole seconds) in the system's default form, SYYYY-MM-DD HH24:MI:SS
 create or replace function vel_rules.vel_text(v %s, a int, fixed boolean) returns text
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.text_fits(to_char(v, 'YYYY-MM-DD HH24:MI:SS'), a)
+select vel_rules.text_fits(vel_rules.signed_year(v) || to_char(v, '-MM-DD HH24:MI:SS'), a)
 $$''' % DATE_DOMAIN, r'''
 -- an interval in the system's text of it at a leading precision (lead) and fractional digits (frac, 0 for none):
 -- a year-month one (any with months) +Y-MM, a day-second one +D HH:MI:SS.F, the leading field padded to lead
@@ -2162,7 +2331,7 @@ def install(aCursor):
         createDomain(aCursor, *sDomain)
     for sSql in _failSql() + _CAST_TEXT + _ROUNDED + _BYTES + _FUNCTIONS + _RENDERINGS + _ASSIGNMENTS + \
             _LIBRARY + _textFunctions() + _BOOLEAN_AGGREGATES + _branchTypes() + _MODELS + \
-            _DATETIME_TEXTS + _ZONE_BRIDGES + _intervalSql():
+            _DATETIME_TEXTS + _ZONE_BRIDGES + _intervalSql() + _moduleTextFunctions():
         aCursor.execute(sSql)
     _zoneCasts(aCursor)
     _intervalCasts(aCursor)

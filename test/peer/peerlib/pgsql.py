@@ -523,7 +523,13 @@ class _Writer:
             sTime = sType in (im.TIME, im.TIME_TZ)
             sName = 'TIME WITH TIME ZONE' if sTime else 'TIMESTAMP WITH TIME ZONE'
             return 'CAST(%s AS %s)' % (quotedString(pgtypes.zonedText(sCanon, sTime)), pgtypes.moduleType(sName))
-        sPg = {im.DATE: pgtypes.DATE_DOMAIN, im.TIME: 'time', im.TIMESTAMP: 'timestamp'}[sType]
+        if sType == im.TIME:
+            return 'CAST(%s AS %s)' % (quotedString(im.formatTimeOfDay(im.parseTime(sCanon)[0], True)),
+                                       pgtypes.moduleType('TIME WITHOUT TIME ZONE'))
+        if sType == im.TIMESTAMP:
+            return 'CAST(%s AS %s)' % (quotedString(pgtypes.timestampText(sCanon)),
+                                       pgtypes.moduleType('TIMESTAMP WITHOUT TIME ZONE'))
+        sPg = pgtypes.DATE_DOMAIN
         if sCanon.startswith('-'):
             sCanon = sCanon[1:] + ' BC'   # the system's year 0 and before: PostgreSQL's BC years
             sCanon = _astronomicalToBc(sCanon)
@@ -582,8 +588,8 @@ class _Writer:
     def _datetimeMeeting(self, i):
         """For a string or marker compared with columns that are all DATE, all TIMESTAMP or all TIME: the text (a
         %s for its value) that reads it as one by the type's model, which PostgreSQL would read it into by its
-        own reading; with columns all of one zoned type, a text cast to it (a value of the column's type, which
-        an index of it finds). None where it meets anything else."""
+        own reading; with columns all of one of the module's datetime types, a text cast to it (a value of the
+        column's type, which an index of it finds). None where it meets anything else."""
         sMeets = self.mRoles.mMeets.get(i)
         if not sMeets or self.mColumns is None or None in sMeets:
             return None
@@ -591,7 +597,7 @@ class _Writer:
         if len(sKinds) != 1:
             return None
         sKind = sKinds.pop()
-        if sKind is not None and sKind[0] == 'zoned':
+        if sKind is not None and sKind[0] == 'module':
             return 'CAST(CAST(%%s AS pg_catalog.text) AS %s)' % pgtypes.moduleType(sKind[1])
         return None if sKind is None else pgrules.readText('%s', *sKind)
 
@@ -643,8 +649,8 @@ class _Writer:
                 sType = sTypes[sNames[-1]]
                 sRead = pgrules.readKind(sType)
                 sModule = pgtypes.moduleTypeName(sType)
-                if sModule in ('TIMESTAMP WITH TIME ZONE', 'TIME WITH TIME ZONE'):
-                    sKinds.add(('zoned', sModule))
+                if sModule in pgrules.MODULE_DATETIMES:
+                    sKinds.add(('module', sModule))
                 else:
                     sKinds.add(None if sRead is None else (sRead[0], 0 if sRead[0] == 'date' else 6))
         return sKinds.pop() if len(sKinds) == 1 else None
@@ -1625,7 +1631,7 @@ def _roundedValue(aValue, aDigits, aBase, aNumber=False):
 CONVERSIONS = frozenset(('vel_text', 'char_padded', 'number_column', 'number_digits', 'number_value', 'real_value',
                          'integer_value',
                          'binary_value', 'timestamp_rounded', 'date_truncated',
-                         'timestamp_text', 'date_text', 'time_text', 'zoned_text'))
+                         'timestamp_text', 'date_text', 'time_text', 'module_text'))
 
 # pgtypes' texts of PostgreSQL's own types as PostgreSQL names them back (a table's columns, translate's aColumns)
 _FORMATTED = {'int2': 'smallint', 'int4': 'integer', 'int8': 'bigint', 'float4': 'real', 'float8': 'double precision'}

@@ -495,9 +495,6 @@ def pgError(aErr):
         # and the words its text takes as HINT
         sArgs = sDiag.message_hint.split('\x1f') if sDiag.message_hint else []
         return sqltypes.dataError(int(sCode), *[int(a) if a.isdigit() else a for a in sArgs])
-    if sCode.isdigit() and 12000 < int(sCode) < 13000:
-        # the module's error of the data-type layer not in the rules' table: its state, code and words as they are
-        return peerError(sState, int(sCode), sMessage)
     if sState in _LOCK_STATES:
         return peerError('42000', ERR_SQL[0], 'database is locked', sMessage)
     if sState == '57014' and 'timeout' in sMessage:
@@ -718,7 +715,12 @@ def _intervalText(aText, aYearMonth):
 
 def _converter(aColumn):
     t = aColumn.mType
-    if t in (im.DATE, im.TIMESTAMP, im.TIME):
+    if t == im.TIME:
+        # the module's text of every fractional digit, or PostgreSQL's: the peer's form
+        return lambda v: None if v is None else im.formatTimeOfDay(im.parseTime(v)[0])
+    if t == im.TIMESTAMP:
+        return lambda v: None if v is None else im.formatTimestamp(im.parseTimestamp(_datetimeText(v, False))[0])
+    if t == im.DATE:
         return lambda v: None if v is None else _datetimeText(v, False)
     if t in (im.TIMESTAMP_TZ, im.TIME_TZ):
         # the module's text, or PostgreSQL's of its own timestamptz or timetz

@@ -124,6 +124,14 @@ def moduleTypeName(aText):
     return sName if sName in MODULE_TYPES else None
 
 
+def timestampText(aText):
+    """A TIMESTAMP's value in the peer's text ('2024-01-01 10:00:00.5') as the module's type reads it, the
+    system's default model: every fractional digit."""
+    sMicros, _ = im.parseTimestamp(aText)
+    sDay, sOfDay = divmod(sMicros, im.USEC_PER_DAY)
+    return '%s %s' % (im.formatTimestamp(sDay * im.USEC_PER_DAY, True), im.formatTimeOfDay(sOfDay, True))
+
+
 def zonedText(aText, aTime=False):
     """A TIMESTAMP (aTime: TIME) WITH TIME ZONE's value in the peer's text ('2024-01-01 10:00:00.5+09:00') as the
     module's type reads it, the system's default model: every fractional digit, a blank before the offset."""
@@ -215,6 +223,7 @@ def pgType(aType):
         if aType.mZone:
             # kept with the offset it was written with, compared by the instant: the module's type
             return moduleType('%s WITH TIME ZONE' % sName, sPrecision), []
+        return moduleType('%s WITHOUT TIME ZONE' % sName, sPrecision), []
         return '%s(%d)%s' % (sName.lower(), sPrecision, ' with time zone' if aType.mZone else ''), []
     raise TypeError_('type %s is not kept by the store' % sName)
 

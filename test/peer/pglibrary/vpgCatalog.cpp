@@ -84,6 +84,16 @@ stlChar vpgKindOf( vpgType aType )
     }
 }
 
+/*
+ * A zoned value made its type without the zone loses the zone: never implicit, so that PostgreSQL's choice of
+ * one type for CASE, COALESCE and UNION branches is the zoned one, as the system's.
+ */
+inline stlBool vpgDropsZone( vpgType aSource, vpgType aTarget )
+{
+    return ( ( aSource == VPG_TIMESTAMPTZ ) && ( aTarget == VPG_TIMESTAMP ) ) ||
+           ( ( aSource == VPG_TIMETZ ) && ( aTarget == VPG_TIME ) );
+}
+
 /* The family two compared types share, when their comparison is transitive with the family's others. */
 const stlChar * vpgPairFamily( vpgType aLeft, vpgType aRight )
 {
@@ -239,7 +249,8 @@ void vpgMakeCasts()
                  */
                 const stlChar * sContext = "a";
                 if( sLiteral ? ( sSource == VPG_NUMERIC ) && ( sTarget == VPG_NUMBER ) :
-                    ( dtlIsNoDataLossForCast[sFrom][sTo] == 1 ) && ( vpgKindOf( sSource ) == vpgKindOf( sTarget ) ) )
+                    ( dtlIsNoDataLossForCast[sFrom][sTo] == 1 ) && ( vpgKindOf( sSource ) == vpgKindOf( sTarget ) ) &&
+                    !vpgDropsZone( sSource, sTarget ) )
                 {
                     sContext = "i";
                 }

@@ -1382,6 +1382,63 @@ class ZonedFunctionTest(_Values):
                 self.assertEqual(sAnswer, {'rows': sRows}, sQuery)
 
 
+class YearBeforeOneTest(_Values):
+    """A DATE or TIMESTAMP of a year before 1 made text (CAST, ||, a VARCHAR column written) keeps the year's
+    minus, as the layer renders the value it reads from the text."""
+    CASES = [('D', ('DATE',), 'date', ['-0044-03-15 10:11:12', '-0001-12-31 23:59:59', '-4712-01-01 00:00:00']),
+             ('S', ('TIMESTAMP', 6), 'timestamp(6)', ['-0044-03-15 10:11:12.500000', '-0004-03-01 00:00:00.000001'])]
+
+    def test_made_text(self):
+        for sColumn, sType, sDeclared, sTexts in self.CASES:
+            sTable = 'OLDYEAR' + sColumn
+            driver(['drop table ' + sTable])
+            self.run_ok(['create table %s (ID integer, %s %s, V varchar(40))' % (sTable, sColumn, sDeclared)] +
+                        [('insert into %s (ID, %s) values (?, ?)' % (sTable, sColumn), [i, v])
+                         for i, v in enumerate(sTexts)] + ['update %s set V = %s' % (sTable, sColumn)])
+            sWant = []
+            for sText in sTexts:
+                sStatus, sValue = _gOracle.cast(('VARCHAR', 100), sText, sType)
+                self.assertEqual(sStatus, 'OK', sText)
+                sStatus, sMade = _gOracle.cast(sType, sValue, ('VARCHAR', 40))
+                self.assertEqual(sStatus, 'OK', sValue)
+                sWant.append([sMade] * 3)
+            sQuery = "select cast(%s as varchar(40)), %s || '', V from %s order by ID" % (sColumn, sColumn, sTable)
+            self.assertEqual(driver([sQuery]), [{'rows': sWant}], sQuery)
+
+
+class TimeIntervalTest(_Values):
+    """A TIME made an interval, by a CAST or written to an interval column: the layer has no such conversion
+    (the oracle has none), and the store refuses it as the layer's module does, whichever the qualifier."""
+
+    def moduleRefusal(self, aQualifier):
+        """The SQLSTATE and code the module gives the cast of a TIME to the interval of aQualifier."""
+        from peerlib import pgstore, pgtypes
+        sType = pgtypes.moduleType('INTERVAL YEAR TO MONTH' if aQualifier in ('YEAR', 'MONTH', 'YEAR TO MONTH')
+                                   else 'INTERVAL DAY TO SECOND')
+        with pgstore.psycopg.connect(_gDsn) as sConn:
+            with self.assertRaises(pgstore.psycopg.Error) as sRaised:
+                sConn.execute("SELECT CAST(CAST('10:00:00' AS %s) AS %s)"
+                              % (pgtypes.moduleType('TIME WITHOUT TIME ZONE'), sType))
+        return sRaised.exception.sqlstate, int(sRaised.exception.diag.message_detail)
+
+    def test_refused(self):
+        driver(['drop table TIMEIV'])
+        self.run_ok(['create table TIMEIV (ID integer, M time(2), I interval month, J interval hour to second)',
+                     "insert into TIMEIV (ID, M) values (1, time '10:11:12.5')"])
+        for sQualifier, sColumn in (('MONTH', 'I'), ('YEAR TO MONTH', None), ('HOUR TO SECOND', 'J'), ('DAY', None)):
+            with self.subTest(sQualifier):
+                self.assertRaises(ValueError, _gOracle.cast, ('TIME', 2), '10:11:12.50',
+                                  ('IYM' if 'MONTH' in sQualifier else 'IDS', 2, None if 'MONTH' in sQualifier
+                                   else 0, sQualifier))
+                sState, sCode = self.moduleRefusal(sQualifier)
+                sStatements = ['select cast(M as interval %s) from TIMEIV' % sQualifier,
+                               "select cast(time '10:11:12' as interval %s) from dual" % sQualifier]
+                if sColumn:
+                    sStatements.append('update TIMEIV set %s = M' % sColumn)
+                for sAnswer in driver(sStatements, aMessages=True):
+                    self.assertEqual(DatetimeTextReadTest.answer(sAnswer), ('ERR', sState, sCode))
+
+
 class DatetimeTextReadTest(_Values):
     """A character value made a DATE, TIMESTAMP or TIME (with time zone or not) by a CAST, an INSERT, an UPDATE
     or a bound parameter is read as the layer reads it by its default model, each road alike: the value rounded
