@@ -1669,10 +1669,11 @@ def _zoneOperators():
 # is 0 (PostgreSQL refuses it). A binary value meeting a character value compares with the text read as
 # hexadecimal, unpadded (the module's operators).
 _BYTES = [r'''
-create or replace function vel_rules.binary_value(b bytea) returns bytea
+create or replace function vel_rules.binary_value(b %s) returns %s
 language sql immutable strict parallel safe as $$
 select b
-$$''', r'''
+$$''' % (t, t) for t in ('bytea', 'vel_rules."BINARY"', 'vel_rules."BINARY VARYING"',
+                         'vel_rules."BINARY LONG VARYING"')] + [r'''
 create or replace function vel_rules.binary_value(t text) returns vel_rules."BINARY LONG VARYING"
 language sql immutable strict parallel safe as $$
 select vel_rules.vpg_to_longvarbinary(t, -1, false)

@@ -959,6 +959,22 @@ SELECT c.relkind, quote_ident(c.relname) FROM pg_class c
  ORDER BY c.oid"""
 
 
+# the binary columns of a store made before, domains of octets by their lengths (LONG VARBINARY octets
+# themselves): (table, column, the module's type, its length or NULL), those no view reads (PostgreSQL keeps the
+# view's text of the column's type)
+_OLD_BINARY_COLUMNS = """
+SELECT quote_ident(c.relname), quote_ident(a.attname),
+       CASE WHEN t.typname ~ '^vel_binary_' THEN 'BINARY' WHEN t.typname ~ '^vel_varbinary_' THEN 'BINARY VARYING'
+            ELSE 'BINARY LONG VARYING' END, substring(t.typname from '[0-9]+$')::int4
+  FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid JOIN pg_type t ON t.oid = a.atttypid
+ WHERE c.relnamespace = to_regnamespace('vel_user') AND c.relkind = 'r' AND a.attnum > 0 AND NOT a.attisdropped
+   AND (a.atttypid = 'pg_catalog.bytea'::regtype OR t.typnamespace = to_regnamespace('vel_rules')
+                                                    AND t.typname ~ '^vel_(var)?binary_[1-9][0-9]*$')
+   AND NOT EXISTS (SELECT 1 FROM pg_depend d JOIN pg_rewrite r ON r.oid = d.objid
+                    WHERE d.classid = 'pg_rewrite'::regclass AND d.refobjid = c.oid AND r.ev_class <> c.oid)
+ ORDER BY c.oid, a.attnum"""
+
+
 def emptyIsNullTrigger(aTable):
     """The statement that keeps a table's empty character values NULL (aTable: PostgreSQL's quoted name)."""
     return 'CREATE TRIGGER %s BEFORE INSERT OR UPDATE ON %s FOR EACH ROW EXECUTE FUNCTION %s()' % (
@@ -1087,6 +1103,12 @@ def objectsOn(aCursor, aRole):
     for sKind, sName in aCursor.fetchall():
         aCursor.execute('ALTER %s public.%s SET SCHEMA %s' % (
             {'r': 'TABLE', 'v': 'VIEW', 'S': 'SEQUENCE'}[sKind], sName, pgnames.USER_SCHEMA))
+    # and its binary columns as octets: of the module's binary types now, their values kept
+    aCursor.execute(_OLD_BINARY_COLUMNS)
+    for sTable, sColumn, sType, sLength in aCursor.fetchall():
+        sNew = pgtypes.moduleType(sType, *([sLength] if sLength else []))
+        aCursor.execute('ALTER TABLE %s.%s ALTER COLUMN %s TYPE %s USING %s::pg_catalog.bytea::%s' % (
+            pgnames.USER_SCHEMA, sTable, sColumn, sNew, sColumn, sNew))
     sBatch = aCursor if isinstance(aCursor, InstallScript) else _Batch(aCursor)
     pgrules.install(sBatch)
     sBatch.execute(_EMPTY_IS_NULL)

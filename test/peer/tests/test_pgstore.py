@@ -1368,6 +1368,40 @@ class SchemasTest(_Case):
         sAfter = self.pg(sCounts)[0]
         self.assertEqual((sAfter[0] - sBefore[0], sAfter[1], sAfter[2]), (20, sBefore[1], sBefore[2]))
 
+    def test_binary_columns_of_a_store_made_before_are_the_modules_types(self):
+        # a store made before kept BINARY(n) and VARBINARY(n) as domains of octets, LONG VARBINARY as octets:
+        # its install makes them the module's types, values kept (a column a view reads is left as it was)
+        self.script(['create table OLDBIN (ID integer, B long varbinary, V long varbinary, L long varbinary)',
+                     'create table OLDSEEN (ID integer, B long varbinary)', 'commit'])
+        with gServer.cluster._setup_connection(pgstore, gServer.user, gServer.passfile, 'velstore') as sConn:
+            for sDomain, sLength in (('vel_binary_3', 3), ('vel_varbinary_5', 5)):
+                sConn.execute('DROP DOMAIN IF EXISTS vel_rules.%s CASCADE' % sDomain)
+                sConn.execute('CREATE DOMAIN vel_rules.%s AS pg_catalog.bytea CHECK (pg_catalog.length(VALUE) <= %d)'
+                              % (sDomain, sLength))
+            for sTable, sColumn, sType in (('oldbin', 'b', 'vel_rules.vel_binary_3'),
+                                           ('oldbin', 'v', 'vel_rules.vel_varbinary_5'), ('oldbin', 'l', 'pg_catalog.bytea'),
+                                           ('oldseen', 'b', 'vel_rules.vel_binary_3')):
+                sConn.execute('ALTER TABLE vel_user.%s ALTER COLUMN %s TYPE %s USING %s::pg_catalog.bytea'
+                              % (sTable, sColumn, sType, sColumn))
+            sConn.execute("INSERT INTO vel_user.oldbin VALUES (1, '\\x0a0000', '\\x0b0c', '\\x0d0e0f')")
+        self.mStore.forgetTables()
+        self.script(['create view SEEN as select B from OLDSEEN', 'commit'])
+        with gServer.cluster._setup_connection(pgstore, gServer.user, gServer.passfile, 'velstore') as sConn:
+            pgstore.installObjects(sConn, 'velstore')
+        self.mStore.forgetTables()
+        self.assertEqual(dict(self.pg("SELECT attrelid::regclass::text || '.' || attname, "
+                                      "format_type(atttypid, atttypmod) FROM pg_attribute WHERE attrelid IN "
+                                      "('vel_user.oldbin'::regclass, 'vel_user.oldseen'::regclass) "
+                                      "AND attname <> 'id' AND attnum > 0")),
+                         {'oldbin.b': '"BINARY"(3)', 'oldbin.v': '"BINARY VARYING"(5)',
+                          'oldbin.l': '"BINARY LONG VARYING"', 'oldseen.b': 'vel_binary_3'})
+        sSession = self.session('U1')
+        self.assertEqual(self.rows('select B, V, L from OLDBIN', sSession),
+                         [[b'\x0a\x00\x00', b'\x0b\x0c', b'\x0d\x0e\x0f']])
+        self.run_("insert into OLDBIN values (2, '0A', '0b 0c', 'FF')", sSession)
+        self.assertEqual(self.rows("select count(*) from OLDBIN where B = X'0A0000' and V = X'0B0C'", sSession),
+                         [[2]])
+
     def test_a_type_of_a_length_works_in_a_fresh_store(self):
         # each kind of domain a length needs, new to the store: made by the set-up role's maker, checked alike;
         # a binary type's length is the module's modifier, no domain

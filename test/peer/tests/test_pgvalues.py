@@ -1006,6 +1006,34 @@ class BinaryRulesTest(_Values):
                         with self.subTest(column=sType, op=sOp, value=sHex, road=sRoad):
                             self.assertEqual(next(sAnswers), {'rows': sWant})
 
+    def test_a_binary_value_assigned_to_another_binary_type_is_the_layers_cast(self):
+        # (source column, its type, target column, its type, value)
+        sCases = [('B', ('BINARY', 4), 'W', ('VARBINARY', 3), '0A0B0C0D'), ('B', ('BINARY', 4), 'W', ('VARBINARY', 3), '00'),
+                  ('V', ('VARBINARY', 8), 'C', ('BINARY', 2), '0A0B0C'), ('V', ('VARBINARY', 8), 'C', ('BINARY', 2), '0A'),
+                  ('B', ('BINARY', 4), 'C', ('BINARY', 2), '0A'), ('C', ('BINARY', 2), 'B', ('BINARY', 4), '0A0B')]
+        sStatements = ['drop table BINFROM', 'drop table BININTO',
+                       'create table BINFROM (ID integer, B binary(4), C binary(2), V varbinary(8))',
+                       'create table BININTO (ID integer, B binary(4), C binary(2), W varbinary(3))']
+        for i, (sFrom, _, sInto, _, sHex) in enumerate(sCases):
+            sStatements += ["insert into BINFROM (ID, %s) values (%d, X'%s')" % (sFrom, i, sHex),
+                            'insert into BININTO (ID, %s) select ID, %s from BINFROM where ID = %d' % (sInto, sFrom, i),
+                            'insert into BININTO (ID) values (%d)' % (100 + i),
+                            'update BININTO set %s = (select %s from BINFROM where ID = %d) where ID = %d'
+                            % (sInto, sFrom, i, 100 + i),
+                            'select %s from BININTO where ID in (%d, %d) order by ID' % (sInto, i, 100 + i)]
+        sOut = driver(sStatements, aMessages=True)
+        for i, (sFrom, sFromType, sInto, sIntoType, sHex) in enumerate(sCases):
+            sAnswers = sOut[4 + 5 * i:9 + 5 * i]
+            with self.subTest(source=sFromType, target=sIntoType, value=sHex):
+                self.assertNotIn('error', sAnswers[0])
+                sExpected = _gOracle.cast(sFromType, _gOracle.value(sFromType, sHex)[1], sIntoType)
+                if sExpected[0] == 'ERR':
+                    for sAnswer in (sAnswers[1], sAnswers[3]):
+                        self.assertEqual(sAnswer.get('error'), _gOracle.sqlstate(sExpected[1]))
+                        self.assertTrue(sAnswer['message'].endswith('(%d)' % sExpected[1]), sAnswer['message'])
+                else:
+                    self.assertEqual(sAnswers[4], {'rows': [[bytes.fromhex(sExpected[1])]] * 2})
+
     def test_a_cast_to_a_new_length_is_prepared(self):
         # lengths no statement named before: the type's modifier, nothing to make first
         sCases = [('varbinary(3331)', ('VARBINARY', 3331)), ('binary(1777)', ('BINARY', 1777)),
