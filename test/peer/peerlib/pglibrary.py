@@ -82,8 +82,8 @@ class _Declarations:
                         "JOIN pg_namespace n ON n.oid = o.oprnamespace WHERE n.nspname = %s AND o.oprcode <> 0",
                         [SCHEMA])
         self.mOperators = set(aCursor.fetchall())
-        aCursor.execute("SELECT castsource::regtype::text, casttarget::regtype::text FROM pg_cast")
-        self.mCasts = set(aCursor.fetchall())
+        aCursor.execute("SELECT castsource::regtype::text, casttarget::regtype::text, castcontext FROM pg_cast")
+        self.mCasts = {(s, t): c for s, t, c in aCursor.fetchall()}
         aCursor.execute("SELECT f.opfname, a.amname FROM pg_opfamily f JOIN pg_am a ON a.oid = f.opfmethod "
                         "JOIN pg_namespace n ON n.oid = f.opfnamespace WHERE n.nspname = %s", [SCHEMA])
         self.mFamilies = set(aCursor.fetchall())
@@ -216,7 +216,8 @@ class _Declarations:
 
     def cast(self, aRow):
         sSource, sTarget, sHow = aRow['left_type'], aRow['right_type'], aRow['how']
-        sExists = (self.regtype(sSource), self.regtype(sTarget)) in self.mCasts
+        sContext = self.mCasts.get((self.regtype(sSource), self.regtype(sTarget)))
+        sExists = sContext is not None
         if sHow == 'binary':
             if not sExists:
                 self.mSql.append('CREATE CAST (%s AS %s) WITHOUT FUNCTION AS IMPLICIT' % (sSource, sTarget))
@@ -224,6 +225,10 @@ class _Declarations:
         sFunction = 'vpg_to_' + aRow['right_key']
         self.function(sFunction, [sSource, 'int4', 'boolean'], sTarget,
                       'vpg_refuse' if sHow == 'refused' else 'vpg_cast')
+        if sExists and sContext != aRow['context']:
+            # a module whose cast is now of another context: the cast made again (nothing depends on a cast)
+            self.mSql.append('DROP CAST (%s AS %s)' % (sSource, sTarget))
+            sExists = False
         if not sExists:
             self.mSql.append('CREATE CAST (%s AS %s) WITH FUNCTION %s.%s(%s, int4, boolean)%s'
                              % (sSource, sTarget, SCHEMA, sFunction, sSource, _CONTEXTS[aRow['context']]))

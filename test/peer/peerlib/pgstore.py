@@ -1210,9 +1210,10 @@ def installVersion(aConn, aRole, aInstallers):
             sCursor.execute('SELECT stamp FROM %s' % STAMP_TABLE)
             if [r[0] for r in sCursor.fetchall()] == [sStamp]:
                 return False
-        _refuseRetiredTypes(sCursor)
         for sInstall in aInstallers:
             _installPart(sCursor, sInstall, aRole)
+        # after the installers, which convert the columns of the types they know how to; the rest undone
+        _refuseRetiredTypes(sCursor)
         sCursor.execute('CREATE TABLE IF NOT EXISTS %s (stamp text NOT NULL)' % STAMP_TABLE)
         sCursor.execute('REVOKE ALL ON %s FROM PUBLIC' % STAMP_TABLE)
         sCursor.execute('DELETE FROM %s' % STAMP_TABLE)

@@ -258,8 +258,11 @@ void vpgMakeCasts()
             }
             else if( !sLiteral )
             {
-                /* a cast the rules refuse is refused in the library's words */
-                vpgAddRow( "cast", NULL, sSource, sTarget, sTarget, NULL, "e", "refused" );
+                /*
+                 * a cast the rules refuse is refused in the library's words, an assignment's too (PostgreSQL
+                 * would otherwise refuse it in its own); no operator or function is resolved through it
+                 */
+                vpgAddRow( "cast", NULL, sSource, sTarget, sTarget, NULL, "a", "refused" );
             }
         }
     }
