@@ -1225,45 +1225,21 @@ class RetiredType(RuntimeError):
     """A store made by an earlier demo keeps a user's column in a type of the store's that this one has not."""
 
 
-# a declaration of each of the system's types: what the store keeps them as tells which of PostgreSQL's own
-# types a table of this store may have
-_EVERY_TYPE = ('NATIVE_SMALLINT', 'NATIVE_INTEGER', 'NATIVE_BIGINT', 'NATIVE_REAL', 'NATIVE_DOUBLE', 'BOOLEAN',
-               'NUMBER', 'NUMBER(10,2)', 'FLOAT(10)', 'CHAR(3)', 'CHAR(3 OCTETS)', 'VARCHAR(3)', 'VARCHAR(3 OCTETS)',
-               'LONG VARCHAR', 'CLOB', 'BINARY(3)', 'VARBINARY(3)', 'LONG VARBINARY', 'BLOB', 'DATE', 'TIME(3)',
-               'TIMESTAMP(3)', 'TIME(3) WITH TIME ZONE', 'TIMESTAMP(3) WITH TIME ZONE', 'INTERVAL YEAR TO MONTH',
-               'INTERVAL DAY(3) TO SECOND(2)', 'INTERVAL HOUR TO MINUTE')
-
-
-def _keptOwnTypes():
-    """The texts of PostgreSQL's own types the store keeps a declared column as."""
-    from . import sqltext
-    sOut = set()
-    for sDeclared in _EVERY_TYPE:
-        sText, _ = pgtypes.pgType(sqltext.declaredType(sDeclared))
-        if pgtypes.moduleTypeName(sText) is None and not sText.startswith('vel_'):
-            sOut.add(re.sub(r'\(.*\)', '', sText).strip())
-    return sorted(sOut)
-
-
 def _refuseRetiredTypes(aCursor):
-    """Refuses a store whose user tables hold a column of a type that the store no longer keeps (a domain or
-    row type of the store's own schema an earlier store made, or one of PostgreSQL's own that it no longer
-    declares): its values would be read by no rule, and dropping the type would drop the column. Nothing is
-    changed; the user starts afresh or keeps the earlier demo to take the rows out."""
+    """Refuses a store whose user tables hold a column of a type of the store's own schema that the store
+    no longer keeps (a domain or row type an earlier store made, which no installer converted): its values
+    would be read by no rule, and dropping the type would drop the column. Nothing is changed; the user
+    starts afresh or keeps the earlier demo to take the rows out. (PostgreSQL's own types an earlier store
+    declared are read as they are.)"""
     aCursor.execute(
-        'SELECT c.relname, a.attname, t.typname, tn.nspname = $2, c.relkind IN (\'r\', \'p\') AND t.oid <> ALL('
-        'SELECT pg_catalog.to_regtype(k)::oid FROM pg_catalog.unnest($3::text[]) k) '
-        'FROM pg_catalog.pg_attribute a '
+        'SELECT c.relname, a.attname, t.typname FROM pg_catalog.pg_attribute a '
         'JOIN pg_catalog.pg_class c ON c.oid = a.attrelid JOIN pg_catalog.pg_namespace cn ON cn.oid = c.relnamespace '
         'JOIN pg_catalog.pg_type t ON t.oid = a.atttypid JOIN pg_catalog.pg_namespace tn ON tn.oid = t.typnamespace '
-        "WHERE cn.nspname = $1 AND tn.nspname IN ($2, 'pg_catalog') AND c.relkind IN ('r', 'p', 'v', 'm') "
-        'AND a.attnum > 0 AND NOT a.attisdropped ORDER BY c.relname, a.attnum',
-        [pgnames.USER_SCHEMA, RULES_SCHEMA, _keptOwnTypes()])
+        "WHERE cn.nspname = $1 AND tn.nspname = $2 AND c.relkind IN ('r', 'p', 'v', 'm') AND a.attnum > 0 "
+        'AND NOT a.attisdropped ORDER BY c.relname, a.attnum', [pgnames.USER_SCHEMA, RULES_SCHEMA])
     sKept = {n for n, _, _ in pgtypes.fixedDomains()}
-    for sTable, sColumn, sType, sStores, sOwnRetired in aCursor.fetchall():
-        if sStores and (sType in pgtypes.MODULE_TYPES or sType in sKept or pgtypes.lengthDomainOf(sType) is not None):
-            continue
-        if not sStores and not sOwnRetired:
+    for sTable, sColumn, sType in aCursor.fetchall():
+        if sType in pgtypes.MODULE_TYPES or sType in sKept or pgtypes.lengthDomainOf(sType) is not None:
             continue
         raise RetiredType(
             'the store was made by an earlier demo: column %s.%s is of its type %s, which this store keeps no '

@@ -162,24 +162,21 @@ class VersionTest(unittest.TestCase):
                          '1\tf\t2026-02-03 00:00:00\n2\tt\t\n3\tt\t2026-02-04 00:00:00\n')
 
     def test_a_store_with_a_column_of_a_retired_type_is_refused_and_kept(self):
-        # a column of a type an earlier store made and this one no longer keeps, then a new version
-        self.sql('CREATE DOMAIN vel_rules.vel_bygone_kind AS text; '
-                 'CREATE TABLE vel_user.crate (id int4, look vel_rules.vel_bygone_kind); '
+        # a column of a type an earlier store made and this one no longer keeps (its zoned timestamps), then a new
+        # version
+        self.sql('CREATE DOMAIN vel_rules.vel_zoned_timestamp_6 AS text; '
+                 'CREATE TABLE vel_user.crate (id int4, look vel_rules.vel_zoned_timestamp_6); '
                  "INSERT INTO vel_user.crate VALUES (1, 'kept');")
         sBefore, sStamp = self.catalog(), self.stamp()
-        with self.assertRaisesRegex(RuntimeError, r'earlier demo: column CRATE\.LOOK is of its type vel_bygone_kind.*'
+        with self.assertRaisesRegex(RuntimeError, r'earlier demo: column CRATE\.LOOK is of its type vel_zoned_timestamp_6.*'
                                                   r'--fresh'):
             self.start(pgcluster._installers() + (probe('newer'),))
         self.assertEqual(self.catalog(), sBefore)
         self.assertEqual(self.stamp(), sStamp)
         self.assertEqual(self.sql('SELECT * FROM vel_user.crate'), '1\tkept\n')
-        # and one of PostgreSQL's own types the store declares no column as any more
-        self.sql('DROP TABLE vel_user.crate; CREATE TABLE vel_user.span (id int4, took interval)')
-        with self.assertRaisesRegex(RuntimeError, r'earlier demo: column SPAN\.TOOK is of its type interval'):
-            self.start(pgcluster._installers() + (probe('newer'),))
-        # the store's own kept types, PostgreSQL's it keeps and the module's do not stop a start, nor a view's
-        # column of any of PostgreSQL's types
-        self.sql('DROP TABLE vel_user.span; CREATE TABLE vel_user.case_ (at_ vel_rules.vel_date, '
+        # the store's own kept types, PostgreSQL's and the module's do not stop a start, nor a view's column of
+        # any of PostgreSQL's types
+        self.sql('DROP TABLE vel_user.crate; CREATE TABLE vel_user.case_ (at_ vel_rules.vel_date, '
                  'n vel_rules."NUMBER"(4,1), i int4, d numeric(5,2)); '
                  'CREATE VIEW vel_user.spans AS SELECT at_ - at_ AS took FROM vel_user.case_')
         self.start(pgcluster._installers() + (probe('newer'),))
