@@ -1399,14 +1399,15 @@ _ZONED = moduleType('TIMESTAMP WITH TIME ZONE')
 _ZONED_TIME = moduleType('TIME WITH TIME ZONE')
 _TIME = moduleType('TIME WITHOUT TIME ZONE')
 _STAMP = moduleType('TIMESTAMP WITHOUT TIME ZONE')
+_DATE = moduleType('DATE')
 # the module's datetime types the store keeps (pgtypes.pgType)
 MODULE_DATETIMES = ('TIMESTAMP WITH TIME ZONE', 'TIME WITH TIME ZONE', 'TIME WITHOUT TIME ZONE',
-                    'TIMESTAMP WITHOUT TIME ZONE')
+                    'TIMESTAMP WITHOUT TIME ZONE', 'DATE')
 _ZONE_BRIDGES = [r'''
 -- of PostgreSQL's category of datetimes, which COALESCE, CASE and UNION take a TIMESTAMP, DATE or TIME into
 update pg_catalog.pg_type set typcategory = 'D'
  where oid in ('@Z@'::pg_catalog.regtype, '@T@'::pg_catalog.regtype, '@M@'::pg_catalog.regtype,
-               '@S@'::pg_catalog.regtype)
+               '@S@'::pg_catalog.regtype, '@D@'::pg_catalog.regtype)
 ''', r'''
 -- a character value written or cast to one of the module's datetimes: text, which the module's cast reads at the
 -- target's digits (PostgreSQL reads an untyped literal without them, then rounds); any other value as it is
@@ -1521,9 +1522,77 @@ create or replace function vel_rules.module_timestamp(v timestamptz) returns @S@
 language sql stable strict parallel safe set search_path = pg_catalog as $$
 select vel_rules.module_timestamp(v at time zone 'UTC')
 $$''', r'''
+-- the module's text of a DATE or TIMESTAMP as PostgreSQL's timestamp: the system's year -n is n BC
+create or replace function vel_rules.pg_stamp_of(t text) returns timestamp
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select case when left(t, 1) = '-' then (substr(t, 2) || ' BC')::timestamp else t::timestamp end
+$$''', r'''
 create or replace function vel_rules.pg_timestamp(v @S@) returns timestamp
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.timestamp_text(cast(v as text), 6)
+select vel_rules.pg_stamp_of(cast(v as text))
+$$''', r'''
+-- DATE likewise
+create or replace function vel_rules.module_date(v timestamp) returns @D@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select cast(vel_rules.module_timestamp(v) as @D@)
+$$''', r'''
+create or replace function vel_rules.module_date(v date) returns @D@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.module_date(v::timestamp)
+$$''', r'''
+create or replace function vel_rules.pg_date(v @D@) returns timestamp
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.pg_stamp_of(cast(v as text))
+$$''', r'''
+create or replace function vel_rules.text_operand(v @D@) returns text
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select cast(v as text)
+$$''', r'''
+create or replace function pg_catalog.extract(field text, v @D@) returns numeric
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select pg_catalog.extract(field, vel_rules.pg_date(v))
+$$''', r'''
+create or replace function to_char(v @D@) returns text
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select v::text
+$$''', r'''
+create or replace function to_char(v @D@, f text) returns text
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select to_char(vel_rules.pg_date(v), f)
+$$''', r'''
+create or replace function add_months(d @D@, n numeric) returns @D@
+language sql immutable strict parallel safe as $$
+select vel_rules.module_date(add_months(vel_rules.pg_date(d), n))
+$$''', r'''
+create or replace function add_months(d @D@, n int4) returns @D@
+language sql immutable strict parallel safe as $$
+select vel_rules.module_date(add_months(vel_rules.pg_date(d), n))
+$$''', r'''
+create or replace function vel_rules.date_moved(v @D@, i interval) returns @D@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select case when extract(year from i) * 12 + extract(month from i) <> 0
+       then v operator(vel_rules.+) cast(vel_rules.interval_text(i, 6, 0, 4000)
+                                         as vel_rules."INTERVAL YEAR TO MONTH"('YEAR TO MONTH', 6))
+       else v operator(vel_rules.+) cast(vel_rules.interval_text(i, 6, 6, 4000)
+                                         as vel_rules."INTERVAL DAY TO SECOND"('DAY TO SECOND', 6, 6)) end
+$$''', r'''
+-- moved by the days of PostgreSQL's numeric (a NUMBER the store keeps as one): its digits as the store's
+-- NUMBER arithmetic left them, the fraction in microseconds (plus_days), a DATE's rounded to the second
+create or replace function vel_rules.date_plus(v @D@, n numeric) returns @D@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.module_date(vel_rules.timestamp_rounded(vel_rules.plus_days(vel_rules.pg_date(v), n), 0))
+$$''', r'''
+create or replace function vel_rules.stamp_plus(v @S@, n numeric) returns @S@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.module_timestamp(vel_rules.plus_days(vel_rules.pg_timestamp(v), n))
+$$''', r'''
+create or replace function vel_rules.date_plus(v @D@, n float8) returns @D@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select v operator(vel_rules.+) cast(n as vel_rules."NUMBER")
+$$''', r'''
+create or replace function vel_rules.date_plus(v @D@, n float4) returns @D@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select v operator(vel_rules.+) cast(n as vel_rules."NUMBER")
 $$''', r'''
 create or replace function vel_rules.timestamp_rounded(v @S@, p int) returns timestamp
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
@@ -1622,15 +1691,24 @@ select case when extract(year from i) * 12 + extract(month from i) <> 0
        else v operator(vel_rules.+) cast(vel_rules.interval_text(i, 6, 6, 4000)
                                          as vel_rules."INTERVAL DAY TO SECOND"('DAY TO SECOND', 6, 6)) end
 $$''']
+# DATE_PART (PostgreSQL's, by pg_catalog's name): of the local time as PostgreSQL's value
+_ZONE_BRIDGES += [r'''
+create or replace function pg_catalog.date_part(field text, v %s) returns float8
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select pg_catalog.date_part(field, %s)
+$$''' % p for p in (('@D@', 'vel_rules.pg_date(v)'), ('@S@', 'vel_rules.pg_timestamp(v)'),
+                     ('@M@', 'vel_rules.pg_time(v)'), ('@Z@', 'vel_rules.zoned_local(v)'),
+                     ('@T@', 'vel_rules.zoned_time(v)'))]
 _ZONE_BRIDGES = [sSql.replace('@Z@', _ZONED).replace('@T@', _ZONED_TIME).replace('@M@', _TIME).replace('@S@', _STAMP)
-                 for sSql in _ZONE_BRIDGES]
+                 .replace('@D@', _DATE) for sSql in _ZONE_BRIDGES]
 # COALESCE's branches of a zoned type and a datetime PostgreSQL keeps: of the zoned type (branch_type), made
 # after the casts
 _ZONE_BRANCHES = ['create or replace function %s.branch_%s(a %s, b %s) returns %s language sql immutable '
                   'parallel safe as $$select %s$$' % (RULES_SCHEMA, w, x, y, z, b % (z, z))
-                  for z, ts in ((_ZONED, ('timestamp', DATE_DOMAIN, 'timestamptz', _STAMP, _ZONED)),
+                  for z, ts in ((_ZONED, ('timestamp', DATE_DOMAIN, 'timestamptz', _STAMP, _DATE, _ZONED)),
                                 (_ZONED_TIME, ('time', 'timetz', _TIME, _ZONED_TIME)),
-                                (_STAMP, ('timestamp', DATE_DOMAIN, _STAMP)), (_TIME, ('time', _TIME)))
+                                (_STAMP, ('timestamp', DATE_DOMAIN, _DATE, _STAMP)), (_TIME, ('time', _TIME)),
+                                (_DATE, ('date', DATE_DOMAIN, _DATE)))
                   for t in ts for x, y in ((z, t), (t, z))[:1 if t == z else 2]
                   for w, b in (('type', 'null::%s%.0s'), ('value', 'coalesce(a::%s, b::%s)'))]
 
@@ -1640,7 +1718,7 @@ def _moduleTextFunctions():
     """The system's functions of one character value of the module's datetimes, made text first."""
     return ['create or replace function %s(v %s) returns %s language sql immutable strict parallel safe as '
             '$$select pg_catalog.%s(cast(v as text))$$' % (textFunction(sName), t, sResult, sName)
-            for sName, sResult in _TEXT_FUNCTIONS for t in (_ZONED, _ZONED_TIME, _TIME, _STAMP)]
+            for sName, sResult in _TEXT_FUNCTIONS for t in (_ZONED, _ZONED_TIME, _TIME, _STAMP, _DATE)]
 
 
 # the casts between PostgreSQL's datetimes and the zoned types: (source, target, function, context)
@@ -1661,6 +1739,9 @@ _ZONE_CASTS = (
     ('timestamp', _STAMP, 'vel_rules.module_timestamp', 'implicit'),
     ('timestamptz', _STAMP, 'vel_rules.module_timestamp', 'assignment'),
     (_STAMP, 'timestamp', 'vel_rules.pg_timestamp', 'assignment'),
+    ('date', _DATE, 'vel_rules.module_date', 'implicit'),
+    ('timestamp', _DATE, 'vel_rules.module_date', 'assignment'),
+    (_DATE, 'timestamp', 'vel_rules.pg_date', 'assignment'),
 )
 
 
@@ -1688,12 +1769,22 @@ def _zoneOperators():
             _Operator('+', _STAMP, 'interval', 'add', 'vel_rules.stamp_moved($1, $2)', _STAMP),
             _Operator('+', 'interval', _STAMP, 'add', 'vel_rules.stamp_moved($2, $1)', _STAMP),
             _Operator('-', _STAMP, 'interval', 'subtract', 'vel_rules.stamp_moved($1, -$2)', _STAMP)]
-    for sFloat in ('float8', 'float4'):
+    for sFloat in ('float8', 'float4', 'numeric'):
         sOut += [_Operator('+', _STAMP, sFloat, 'add', 'vel_rules.stamp_plus($1, $2)', _STAMP),
                  _Operator('+', sFloat, _STAMP, 'add', 'vel_rules.stamp_plus($2, $1)', _STAMP),
                  _Operator('-', _STAMP, sFloat, 'subtract', 'vel_rules.stamp_plus($1, -$2)', _STAMP)]
         for sOperator, sName in zip(sOut[-3:], ('add_stamp_', 'add_%s_stamp', 'subtract_stamp_')):
             sOperator.mFunction = sName % sFloat if '%' in sName else sName + sFloat
+        sOut += [_Operator('+', _DATE, sFloat, 'add', 'vel_rules.date_plus($1, $2)', _DATE),
+                 _Operator('+', sFloat, _DATE, 'add', 'vel_rules.date_plus($2, $1)', _DATE),
+                 _Operator('-', _DATE, sFloat, 'subtract', 'vel_rules.date_plus($1, -$2)', _DATE)]
+        for sOperator, sName in zip(sOut[-3:], ('add_date_', 'add_%s_date', 'subtract_date_')):
+            sOperator.mFunction = sName % sFloat if '%' in sName else sName + sFloat
+    sOut += [_Operator('+', _DATE, 'interval', 'add', 'vel_rules.date_moved($1, $2)', _DATE),
+             _Operator('+', 'interval', _DATE, 'add', 'vel_rules.date_moved($2, $1)', _DATE),
+             _Operator('-', _DATE, 'interval', 'subtract', 'vel_rules.date_moved($1, -$2)', _DATE)]
+    for sOperator, sName in zip(sOut[-3:], ('add_date_interval', 'add_interval_date', 'subtract_date_interval')):
+        sOperator.mFunction = sName
     for sOperator, sName in zip(sOut, ('add_zoned_interval', 'add_interval_zoned', 'subtract_zoned_interval',
                                        'add_time_interval', 'add_interval_time', 'subtract_time_interval',
                                        'add_stamp_interval', 'add_interval_stamp', 'subtract_stamp_interval')):

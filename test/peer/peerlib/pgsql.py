@@ -508,14 +508,8 @@ class _Writer:
         if sType == im.TIME:
             return 'CAST(%s AS %s)' % (quotedString(im.formatTimeOfDay(im.parseTime(sCanon)[0], True)),
                                        pgtypes.moduleType('TIME WITHOUT TIME ZONE'))
-        if sType == im.TIMESTAMP:
-            return 'CAST(%s AS %s)' % (quotedString(pgtypes.timestampText(sCanon)),
-                                       pgtypes.moduleType('TIMESTAMP WITHOUT TIME ZONE'))
-        sPg = pgtypes.DATE_DOMAIN
-        if sCanon.startswith('-'):
-            sCanon = sCanon[1:] + ' BC'   # the system's year 0 and before: PostgreSQL's BC years
-            sCanon = _astronomicalToBc(sCanon)
-        return "CAST(%s AS %s)" % (quotedString(sCanon), qualifiedType(sPg))
+        return 'CAST(%s AS %s)' % (quotedString(pgtypes.timestampText(sCanon, sType == im.DATE)),
+                                   pgtypes.moduleType('DATE' if sType == im.DATE else 'TIMESTAMP WITHOUT TIME ZONE'))
 
     def _number(self, i):
         """A number literal: an integer PostgreSQL's where it counts or places (the roles' plain ones), the

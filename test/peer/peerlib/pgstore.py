@@ -664,7 +664,9 @@ _ZONE_RE = re.compile(r'([+-])(\d\d)(?::(\d\d))?(?::(\d\d))?$')
 
 
 def _datetimeText(aText, aZoned):
-    """PostgreSQL's ISO text of a datetime as the system writes it (astronomical years, zone +HH:MM)."""
+    """PostgreSQL's ISO text of a datetime, or the module's, as the peer writes it (astronomical years, zone
+    +HH:MM)."""
+    aText = pgtypes.peerYear(aText)
     sMatch = _BC_RE.match(aText)
     if sMatch:
         aText = '-%04d%s' % (int(sMatch.group(1)) - 1, sMatch.group(2))

@@ -339,7 +339,7 @@ class TypesTest(_Case):
         ('TIMESTAMP(3)', '"TIMESTAMP WITHOUT TIME ZONE"(3)', im.TIMESTAMP),
         ('TIME(2)', '"TIME WITHOUT TIME ZONE"(2)', im.TIME),
         ('TIMESTAMP(4) WITH TIME ZONE', '"TIMESTAMP WITH TIME ZONE"(4)', im.TIMESTAMP_TZ),
-        ('DATE', 'vel_date', im.DATE), ('BOOLEAN', 'boolean', im.BOOLEAN),
+        ('DATE', '"DATE"', im.DATE), ('BOOLEAN', 'boolean', im.BOOLEAN),
         ('INTERVAL YEAR TO MONTH', 'interval year to month', im.INTERVAL_YM),
         ('INTERVAL DAY TO SECOND(3)', 'interval day to second(3)', im.INTERVAL_DS),
         ('VARBINARY(4)', 'vel_varbinary_4', im.VARBINARY),
