@@ -1112,281 +1112,21 @@ select time '00:00:00' + floor((extract(epoch from t) * 1000000 + 10 ^ (6 - p) /
 $$''']
 
 
-# ---------------------------------------------------------------- datetime models (MODELS)
-# The system's default models of its datetimes as model_read takes them, a field or a separator each
-DATETIME_MODELS = {
-    'DATE': '{SYYYY,-,MM,-,DD," ",HH24,:,MI,:,SS}',
-    'TIMESTAMP': '{SYYYY,-,MM,-,DD," ",HH24,:,MI,:,SS,.,FF6}',
-    'TIME': '{HH24,:,MI,:,SS,.,FF6}',
-    'TIMESTAMPTZ': '{SYYYY,-,MM,-,DD," ",HH24,:,MI,:,SS,.,FF6," ",TZH,:,TZM}',
-    'TIMETZ': '{HH24,:,MI,:,SS,.,FF6," ",TZH,:,TZM}'}
-
-
-def _withModels(aSql):
-    for sName, sModel in DATETIME_MODELS.items():
-        aSql = aSql.replace('@%s@' % sName, sModel)
-    return aSql
-
-
-_MODELS = [r'''
--- The system's reading of a character value by a model, for the default models of the zoned types: a model's
--- separator any ASCII punctuation of the text (the blank too), not a letter, digit, " or &
-create or replace function vel_rules.model_punct(c text) returns boolean
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select c <> '' and position(c in ' !#$%''()*+,-./:;<=>?@[\]^_`{|}~') > 0
-$$''', r'''
-create or replace function vel_rules.model_blank(c text) returns boolean
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select c ~ '^[ \t\n\v\f\r]$'
-$$''', r'''
-create or replace function vel_rules.model_skip(v text, pos int) returns int
-language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
-begin
-    while pos <= length(v) and vel_rules.model_blank(substr(v, pos, 1)) loop
-        pos := pos + 1;
-    end loop;
-    return pos;
-end $$''', r'''
--- a field's digits at pos, at most its width (cut to the text left): before a separator of the model a
--- punctuation or blank ends them, a full width must be followed by one or by that separator; code the error
-create or replace function vel_rules.model_number(v text, pos int, widest int, after text,
-                                                  out code int, out val int, out cnt int)
-language plpgsql immutable parallel safe set search_path = pg_catalog as $$
-declare
-    width int := least(widest, length(v) - pos + 1);
-    c text;
-begin
-    code := 0;
-    val := 0;
-    cnt := 0;
-    while cnt < width and substr(v, pos + cnt, 1) ~ '^[0-9]$' loop
-        val := val * 10 + ascii(substr(v, pos + cnt, 1)) - 48;
-        cnt := cnt + 1;
-    end loop;
-    if cnt < width then
-        c := substr(v, pos + cnt, 1);
-        if coalesce(length(after), 0) = 1 then
-            if cnt = 0 or not (vel_rules.model_punct(c) or vel_rules.model_blank(c)) then
-                code := 12142;
-            end if;
-        elsif not vel_rules.model_blank(c) then
-            code := 12142;
-        end if;
-    elsif coalesce(length(after), 0) = 1 and pos + width <= length(v) then
-        c := substr(v, pos + width, 1);
-        if not vel_rules.model_punct(c) and c <> after then
-            code := 12136;
-        end if;
-    end if;
-end $$''', r'''
--- a character value read as the system reads a datetime by its default model (pgrules' DATETIME_MODELS), one
--- dated starting with SYYYY: blanks before any field, the fields after the date may be left out (the offset's
--- then the session's, UTC) and so may the fraction's digits; the local time rounded to p digits (a time of day
--- on 2000-01-01, brought into the day) and the zone as the system's image has it (the negated offset in seconds)
-create or replace function vel_rules.model_read(v text, model text[], p int, out local timestamp, out zone int4)
-language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
-declare
-    dated boolean := model[1] = 'SYYYY';
-    n int := length(v);
-    pos int := vel_rules.model_skip(v, 1);
-    i int := 1;
-    e text;
-    c text;
-    signed int;
-    code int;
-    val int;
-    cnt int;
-    y int := 0;
-    mo int := 1;
-    d int := 1;
-    h int := 0;
-    mi int := 0;
-    s int := 0;
-    f int8 := 0;
-    negative boolean := false;
-    tzh int := 0;
-    tzm int := 0;
-    offs int;
-    unit int8 := (10 ^ (6 - p))::int8;
-    micros int8;
-begin
-    while pos <= n and i <= cardinality(model) loop
-        e := model[i];
-        if length(e) = 1 then
-            -- a separator: any punctuation of the text, or itself; a blank nothing
-            if e <> ' ' then
-                c := substr(v, pos, 1);
-                if not vel_rules.model_punct(c) and c <> e then
-                    perform vel_rules.fail(12136);
-                end if;
-                pos := pos + 1;
-            end if;
-            pos := vel_rules.model_skip(v, pos);
-            i := i + 1;
-            continue;
-        end if;
-        signed := 0;
-        if e in ('SYYYY', 'TZH') and substr(v, pos, 1) in ('+', '-') then
-            signed := 1;
-            negative := substr(v, pos, 1) = '-';
-            if e = 'TZH' then
-                signed := vel_rules.model_skip(v, pos + 1) - pos;
-            end if;
-        end if;
-        select r.code, r.val, r.cnt into code, val, cnt
-            from vel_rules.model_number(v, pos + signed, case e when 'SYYYY' then 4 when 'FF6' then 6 else 2 end,
-                                        model[i + 1]) r;
-        if code <> 0 and e = 'FF6' and i < cardinality(model) then
-            -- the fraction's digits left out before the offset
-            i := i + 1;
-            continue;
-        elsif code <> 0 then
-            perform vel_rules.fail(code);
-        end if;
-        case e
-            when 'SYYYY' then
-                if val = 0 then
-                    perform vel_rules.fail(12139, '4714 BC', '9999 AD');
-                end if;
-                y := case when negative then 1 - val else val end;
-                negative := false;
-            when 'MM' then
-                if val not between 1 and 12 then
-                    perform vel_rules.fail(12141);
-                end if;
-                mo := val;
-            when 'DD' then
-                if val not between 1 and 31 then
-                    perform vel_rules.fail(12143);
-                end if;
-                d := val;
-            when 'HH24' then
-                if val > 23 then
-                    perform vel_rules.fail(12152, '0', '23');
-                end if;
-                h := val;
-            when 'MI' then
-                if val > 59 then
-                    perform vel_rules.fail(12153);
-                end if;
-                mi := val;
-            when 'SS' then
-                if val > 59 then
-                    perform vel_rules.fail(12154);
-                end if;
-                s := val;
-            when 'FF6' then
-                f := val * (10 ^ (6 - cnt))::int8;
-            when 'TZH' then
-                if val > 14 then
-                    perform vel_rules.fail(12156);
-                end if;
-                tzh := val;
-            else
-                if val > 59 then
-                    perform vel_rules.fail(12157);
-                end if;
-                tzm := val;
-        end case;
-        pos := vel_rules.model_skip(v, pos + signed + cnt);
-        i := i + 1;
-    end loop;
-    if i > cardinality(model) then
-        if pos <= n then
-            perform vel_rules.fail(12138);
-        end if;
-    elsif dated and i <= 5 then
-        -- the text ended within the date
-        perform vel_rules.fail(12137);
-    end if;
-    -- an offset's fields left out are the session's (UTC)
-    offs := (tzh * 3600 + tzm * 60) * case when negative then -1 else 1 end;
-    if abs(offs) > 50400 then
-        perform vel_rules.fail(12116);
-    end if;
-    zone := -offs;
-    micros := (((h * 60 + mi) * 60 + s) * 1000000::int8 + f + unit / 2) / unit * unit;
-    if not dated then
-        local := '2000-01-01'::timestamp + (micros % 86400000000) * interval '1 microsecond';
-        return;
-    end if;
-    if d > extract(day from make_date(2000 + (y % 400 + 400) % 400, mo, 1) + interval '1 month - 1 day') then
-        perform vel_rules.fail(12163);
-    end if;
-    -- within the system's range: from 24 November 4714 BC to the end of 9999
-    if y < -4713 or y = -4713 and (mo < 11 or mo = 11 and d < 24) then
-        perform vel_rules.fail(12013);
-    end if;
-    local := make_timestamp(case when y <= 0 then y - 1 else y end, mo, d, 0, 0, 0)
-             + micros * interval '1 microsecond';
-    if local >= '10000-01-01'::timestamp then
-        perform vel_rules.fail(12013);
-    end if;
-end $$''']
-_MODELS = [_withModels(sSql) for sSql in _MODELS]
-
-
-# A character value made a DATE, TIMESTAMP(p) or TIME(p) (cast, written, or compared with such a column) is read
-# by the type's default model as the zoned types' values are (model_read), not by PostgreSQL's reading, which
-# takes 'now', 'epoch', '20240101', a 'T' between date and time, 24:00:00, an offset ...; a value of another
-# type is left as it is, to PostgreSQL's conversion and the rounding after it. p the digits it is rounded to.
-_DATETIME_TEXTS = [r'''
-create or replace function vel_rules.@K@_text(v text, p int) returns @R@
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select r.local::@R@ from vel_rules.model_read(v, '@M@', p) r
-$$''', r'''
-create or replace function vel_rules.@K@_text(v varchar, p int) returns @R@
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.@K@_text(v::text, p)
-$$''', r'''
-create or replace function vel_rules.@K@_text(v anyelement, p int) returns anyelement
-language sql immutable parallel safe as $$
-select v
-$$''']
-_DATETIME_TEXTS = [_withModels(sSql.replace('@K@', k).replace('@R@', r).replace('@M@', '@%s@' % k.upper()))
-                   for k, r in (('timestamp', 'timestamp'), ('date', 'timestamp'), ('time', 'time'))
-                   for sSql in _DATETIME_TEXTS]
-
-
-# the store's texts a compared character literal or bound text is written as, each read by the model of the
-# datetime it meets (PostgreSQL would read it by its own reading, or find no operator)
-_COMPARED_TEXTS = (LITERAL_DOMAIN, NUMBER_TEXT_DOMAIN, COMPARED_TEXT_DOMAIN)
-# the datetimes without a zone and the kind (readKind) a text compared with one is read as
-_COMPARED_DATETIMES = ((DATE_DOMAIN, 'date', 0), ('date', 'date', 0), ('timestamp', 'timestamp', 6),
-                       ('time', 'time', 6))
 # the types PostgreSQL reads its untyped literal into as it is, which the compared text meets so too
 _LITERAL_READ = ('numeric', 'int2', 'int4', 'int8', 'float4', 'float8', 'boolean', 'interval', 'bytea')
 
 
 def _comparedTextOperators():
-    """The comparisons of a compared text with a datetime, read by the datetime's model (inlined: the other side's
-    index serves); and of the compared text with what PostgreSQL reads its untyped literal into, so read."""
+    """The comparisons of the compared text with what PostgreSQL reads its untyped literal into, so read (a
+    datetime meets it by the module's comparison with text, PostgreSQL's own datetimes by their implicit casts
+    to the module's)."""
     sOut = []
-    for sText in _COMPARED_TEXTS:
-        for sWhen, sKind, sDigits in _COMPARED_DATETIMES:
-            sRead = readText('%s::text', sKind, sDigits)
-            sOut += _direct(sWhen, sText, '$1 operator(pg_catalog.{op}) %s' % (sRead % '$2'), aStrict=False)
-            sOut += _direct(sText, sWhen, '%s operator(pg_catalog.{op}) $2' % (sRead % '$1'), aStrict=False)
     for sType in _LITERAL_READ:
         sOut += _direct(sType, COMPARED_TEXT_DOMAIN, '$1 operator(pg_catalog.{op}) $2::text::%s' % sType,
                         aStrict=False)
         sOut += _direct(COMPARED_TEXT_DOMAIN, sType, '$1::text::%s operator(pg_catalog.{op}) $2' % sType,
                         aStrict=False)
     return sOut
-
-
-def readKind(aType):
-    """(the kind, digits) a character value going to PostgreSQL's type aType is read by (readText): a DATE's,
-    a TIMESTAMP(p)'s or a TIME(p)'s; None for another type."""
-    if aType in (DATE_DOMAIN, 'date'):
-        return 'date', 0
-    sMatch = re.fullmatch(r'(timestamp|time)(?:\((\d)\))?(?: without time zone)?', aType)
-    return (sMatch.group(1), int(sMatch.group(2) or 6)) if sMatch else None
-
-
-def readText(aValue, aKind, aDigits):
-    """A value going to a datetime of the kind readKind gives, a character value read by the type's model."""
-    return 'vel_rules.%s_text(%s, %d)' % (aKind, aValue, aDigits)
 
 
 # The WITH TIME ZONE types are the module's (pgtypes.moduleType): it compares, orders, hashes and casts them
@@ -1423,21 +1163,26 @@ create or replace function vel_rules.module_text(v anyelement) returns anyelemen
 language sql immutable strict parallel safe as $$
 select v
 $$''', r'''
+-- the module's text of a DATE or TIMESTAMP as PostgreSQL's timestamp: the system's year -n is n BC
+create or replace function vel_rules.pg_stamp_of(t text) returns timestamp
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select case when left(t, 1) = '-' then (substr(t, 2) || ' BC')::timestamp else t::timestamp end
+$$''', r'''
 create or replace function vel_rules.zoned_local(v @Z@) returns timestamp
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.timestamp_text(cast(cast(v as vel_rules."TIMESTAMP WITHOUT TIME ZONE") as text), 6)
+select vel_rules.pg_stamp_of(cast(cast(v as vel_rules."TIMESTAMP WITHOUT TIME ZONE") as text))
 $$''', r'''
 create or replace function vel_rules.zoned_date(v @Z@) returns date
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.date_text(cast(cast(v as vel_rules."DATE") as text), 0)::date
+select vel_rules.pg_stamp_of(cast(cast(v as vel_rules."DATE") as text))::date
 $$''', r'''
 create or replace function vel_rules.zoned_time(v @Z@) returns time
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.time_text(cast(cast(v as vel_rules."TIME WITHOUT TIME ZONE") as text), 6)
+select cast(cast(v as vel_rules."TIME WITHOUT TIME ZONE") as text)::time
 $$''', r'''
 create or replace function vel_rules.zoned_time(v @T@) returns time
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.time_text(cast(cast(v as vel_rules."TIME WITHOUT TIME ZONE") as text), 6)
+select cast(cast(v as vel_rules."TIME WITHOUT TIME ZONE") as text)::time
 $$''', r'''
 create or replace function vel_rules.zoned_of(v timestamp) returns @Z@
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
@@ -1521,11 +1266,6 @@ $$''', r'''
 create or replace function vel_rules.module_timestamp(v timestamptz) returns @S@
 language sql stable strict parallel safe set search_path = pg_catalog as $$
 select vel_rules.module_timestamp(v at time zone 'UTC')
-$$''', r'''
--- the module's text of a DATE or TIMESTAMP as PostgreSQL's timestamp: the system's year -n is n BC
-create or replace function vel_rules.pg_stamp_of(t text) returns timestamp
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select case when left(t, 1) = '-' then (substr(t, 2) || ' BC')::timestamp else t::timestamp end
 $$''', r'''
 create or replace function vel_rules.pg_timestamp(v @S@) returns timestamp
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
@@ -1650,7 +1390,7 @@ select cast(to_char(v, 'HH24:MI:SS.US') as @M@)
 $$''', r'''
 create or replace function vel_rules.pg_time(v @M@) returns time
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.time_text(cast(v as text), 6)
+select cast(v as text)::time
 $$''', r'''
 -- made an interval as the module makes one of it (the layer has no such conversion)
 create or replace function vel_rules.time_interval(v @M@) returns interval
@@ -2292,7 +2032,7 @@ create or replace function vel_rules.vel_text(v %s, a int, fixed boolean) return
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select %s
 $$''' % (t, 'v::text' if t == 'text' else 'vel_rules.text_fits(v::text, a)') for t in ('int2', 'int4', 'int8', 'text')] + [r'''
--- the year of the system's default forms, SYYYY: PostgreSQL's year n BC is the system's -n (model_read)
+-- the year of the system's default forms, SYYYY: PostgreSQL's year n BC is the system's -n
 create or replace function vel_rules.signed_year(v timestamp) returns text
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select case when extract(year from v) > 0 then to_char(v, 'YYYY')
@@ -2477,8 +2217,8 @@ def install(aCursor):
     for sDomain in fixedDomains():
         createDomain(aCursor, *sDomain)
     for sSql in _failSql() + _CAST_TEXT + _INTERVALS + _ROUNDED + _BYTES + _FUNCTIONS + _RENDERINGS + _ASSIGNMENTS + \
-            _LIBRARY + _textFunctions() + _BOOLEAN_AGGREGATES + _branchTypes() + _MODELS + \
-            _DATETIME_TEXTS + _ZONE_BRIDGES + _moduleTextFunctions():
+            _LIBRARY + _textFunctions() + _BOOLEAN_AGGREGATES + _branchTypes() + _ZONE_BRIDGES + \
+            _moduleTextFunctions():
         aCursor.execute(sSql)
     _zoneCasts(aCursor)
     for sSql in _ZONE_BRANCHES:
