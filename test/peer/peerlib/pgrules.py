@@ -17,10 +17,10 @@ CHECK, joins, either operand order) decides alike.
   rule above; BOOLEAN against one: the text read as TRUE or FALSE; text that is neither is 22018.
 - NUMBER arithmetic keeps 20 base-100 digits; division where integers or NUMBER values meet is NUMBER
   division (10 / 4 is 2.5); a zero divisor is 22012.
-- A DATE or TIMESTAMP plus or minus a number is that many days later or earlier (the fraction in
-  microseconds, the rest cut off); a DATE plus or minus a number or an interval is a DATE.
-- TIME WITH TIME ZONE against TIME WITH TIME ZONE: by the UTC time alone (the local time less its offset, not
-  brought into the day), the zone not looked at: 10:00 +01:00 equals 09:00 +00:00.
+- The datetimes are the module's types (pgtypes.moduleType): the layer compares, orders, casts and moves them;
+  what meets PostgreSQL's own datetimes, intervals and numerics goes by the system's text of the value
+  (_ZONE_BRIDGES), a DATE or TIMESTAMP moved by a numeric's days as the store's NUMBER arithmetic left them
+  (the fraction in microseconds, the rest cut off).
 - TO_NUMBER(text).
 
 install(aCursor) creates them, idempotently, as the role that owns the store's schema (no superuser):
