@@ -206,6 +206,22 @@ class ZonedText(str):
     """A TIMESTAMP WITH TIME ZONE value's text, which a store may keep apart from a character value's."""
 
 
+class ZonedTimeText(str):
+    """A TIME WITH TIME ZONE value's text, likewise."""
+
+
+class DateText(str):
+    """A DATE value's text, likewise."""
+
+
+class TimeText(str):
+    """A TIME value's text, likewise."""
+
+
+class TimestampText(str):
+    """A TIMESTAMP value's text, likewise."""
+
+
 def parseTimestamp(aText, aWithZone=False):
     """Text to (microseconds from Julian day 0 in local time, GMT offset or None)."""
     sMatch = _DATE_RE.match(aText)
@@ -416,14 +432,15 @@ def decodeValue(aType, aImage, aOrder):
     if aType in (BINARY, VARBINARY, LONGVARBINARY):
         return bytes(aImage)
     if aType in (DATE, TIMESTAMP):
-        return formatTimestamp(struct.unpack(aOrder + 'q', aImage)[0], aType == DATE)
+        return (DateText if aType == DATE else TimestampText)(formatTimestamp(struct.unpack(aOrder + 'q', aImage)[0],
+                                                                              aType == DATE))
     if aType == TIME:
-        return formatTimeOfDay(struct.unpack(aOrder + 'q', aImage)[0])
+        return TimeText(formatTimeOfDay(struct.unpack(aOrder + 'q', aImage)[0]))
     if aType in (TIME_TZ, TIMESTAMP_TZ):
         sUtc, sZone = struct.unpack(aOrder + 'qi', aImage)
         sLocal = sUtc - sZone * USEC_PER_SEC
         if aType == TIME_TZ:
-            return formatTimeOfDay(sLocal % USEC_PER_DAY) + formatZone(-sZone)
+            return ZonedTimeText(formatTimeOfDay(sLocal % USEC_PER_DAY) + formatZone(-sZone))
         return ZonedText(formatTimestamp(sLocal) + formatZone(-sZone))
     if aType == INTERVAL_YM:
         return formatYearMonth(struct.unpack(aOrder + 'ii', aImage)[0])

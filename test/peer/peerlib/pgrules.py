@@ -16,10 +16,10 @@ CHECK, joins, either operand order) decides alike.
   rule above; BOOLEAN against one: the text read as TRUE or FALSE; text that is neither is 22018.
 - NUMBER arithmetic keeps 20 base-100 digits; division where integers or NUMBER values meet is NUMBER
   division (10 / 4 is 2.5); a zero divisor is 22012.
-- A DATE or TIMESTAMP plus or minus a number is that many days later or earlier (the fraction in
-  microseconds, the rest cut off); a DATE plus or minus a number or an interval is a DATE.
-- TIME WITH TIME ZONE against TIME WITH TIME ZONE: by the UTC time alone (the local time less its offset, not
-  brought into the day), the zone not looked at: 10:00 +01:00 equals 09:00 +00:00.
+- The datetimes are the module's types (pgtypes.moduleType): the layer compares, orders, casts and moves them;
+  what meets PostgreSQL's own datetimes, intervals and numerics goes by the system's text of the value
+  (_ZONE_BRIDGES), a DATE or TIMESTAMP moved by a numeric's days as the store's NUMBER arithmetic left them
+  (the fraction in microseconds, the rest cut off).
 - TO_NUMBER(text).
 
 install(aCursor) creates them, idempotently, as the role that owns the store's schema (no superuser):
@@ -1070,281 +1070,21 @@ select time '00:00:00' + floor((extract(epoch from t) * 1000000 + 10 ^ (6 - p) /
 $$''']
 
 
-# ---------------------------------------------------------------- datetime models (MODELS)
-# The system's default models of its datetimes as model_read takes them, a field or a separator each
-DATETIME_MODELS = {
-    'DATE': '{SYYYY,-,MM,-,DD," ",HH24,:,MI,:,SS}',
-    'TIMESTAMP': '{SYYYY,-,MM,-,DD," ",HH24,:,MI,:,SS,.,FF6}',
-    'TIME': '{HH24,:,MI,:,SS,.,FF6}',
-    'TIMESTAMPTZ': '{SYYYY,-,MM,-,DD," ",HH24,:,MI,:,SS,.,FF6," ",TZH,:,TZM}',
-    'TIMETZ': '{HH24,:,MI,:,SS,.,FF6," ",TZH,:,TZM}'}
-
-
-def _withModels(aSql):
-    for sName, sModel in DATETIME_MODELS.items():
-        aSql = aSql.replace('@%s@' % sName, sModel)
-    return aSql
-
-
-_MODELS = [r'''
--- The system's reading of a character value by a model, for the default models of the zoned types: a model's
--- separator any ASCII punctuation of the text (the blank too), not a letter, digit, " or &
-create or replace function vel_rules.model_punct(c text) returns boolean
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select c <> '' and position(c in ' !#$%''()*+,-./:;<=>?@[\]^_`{|}~') > 0
-$$''', r'''
-create or replace function vel_rules.model_blank(c text) returns boolean
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select c ~ '^[ \t\n\v\f\r]$'
-$$''', r'''
-create or replace function vel_rules.model_skip(v text, pos int) returns int
-language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
-begin
-    while pos <= length(v) and vel_rules.model_blank(substr(v, pos, 1)) loop
-        pos := pos + 1;
-    end loop;
-    return pos;
-end $$''', r'''
--- a field's digits at pos, at most its width (cut to the text left): before a separator of the model a
--- punctuation or blank ends them, a full width must be followed by one or by that separator; code the error
-create or replace function vel_rules.model_number(v text, pos int, widest int, after text,
-                                                  out code int, out val int, out cnt int)
-language plpgsql immutable parallel safe set search_path = pg_catalog as $$
-declare
-    width int := least(widest, length(v) - pos + 1);
-    c text;
-begin
-    code := 0;
-    val := 0;
-    cnt := 0;
-    while cnt < width and substr(v, pos + cnt, 1) ~ '^[0-9]$' loop
-        val := val * 10 + ascii(substr(v, pos + cnt, 1)) - 48;
-        cnt := cnt + 1;
-    end loop;
-    if cnt < width then
-        c := substr(v, pos + cnt, 1);
-        if coalesce(length(after), 0) = 1 then
-            if cnt = 0 or not (vel_rules.model_punct(c) or vel_rules.model_blank(c)) then
-                code := 12142;
-            end if;
-        elsif not vel_rules.model_blank(c) then
-            code := 12142;
-        end if;
-    elsif coalesce(length(after), 0) = 1 and pos + width <= length(v) then
-        c := substr(v, pos + width, 1);
-        if not vel_rules.model_punct(c) and c <> after then
-            code := 12136;
-        end if;
-    end if;
-end $$''', r'''
--- a character value read as the system reads a datetime by its default model (pgrules' DATETIME_MODELS), one
--- dated starting with SYYYY: blanks before any field, the fields after the date may be left out (the offset's
--- then the session's, UTC) and so may the fraction's digits; the local time rounded to p digits (a time of day
--- on 2000-01-01, brought into the day) and the zone as the system's image has it (the negated offset in seconds)
-create or replace function vel_rules.model_read(v text, model text[], p int, out local timestamp, out zone int4)
-language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
-declare
-    dated boolean := model[1] = 'SYYYY';
-    n int := length(v);
-    pos int := vel_rules.model_skip(v, 1);
-    i int := 1;
-    e text;
-    c text;
-    signed int;
-    code int;
-    val int;
-    cnt int;
-    y int := 0;
-    mo int := 1;
-    d int := 1;
-    h int := 0;
-    mi int := 0;
-    s int := 0;
-    f int8 := 0;
-    negative boolean := false;
-    tzh int := 0;
-    tzm int := 0;
-    offs int;
-    unit int8 := (10 ^ (6 - p))::int8;
-    micros int8;
-begin
-    while pos <= n and i <= cardinality(model) loop
-        e := model[i];
-        if length(e) = 1 then
-            -- a separator: any punctuation of the text, or itself; a blank nothing
-            if e <> ' ' then
-                c := substr(v, pos, 1);
-                if not vel_rules.model_punct(c) and c <> e then
-                    perform vel_rules.fail(12136);
-                end if;
-                pos := pos + 1;
-            end if;
-            pos := vel_rules.model_skip(v, pos);
-            i := i + 1;
-            continue;
-        end if;
-        signed := 0;
-        if e in ('SYYYY', 'TZH') and substr(v, pos, 1) in ('+', '-') then
-            signed := 1;
-            negative := substr(v, pos, 1) = '-';
-            if e = 'TZH' then
-                signed := vel_rules.model_skip(v, pos + 1) - pos;
-            end if;
-        end if;
-        select r.code, r.val, r.cnt into code, val, cnt
-            from vel_rules.model_number(v, pos + signed, case e when 'SYYYY' then 4 when 'FF6' then 6 else 2 end,
-                                        model[i + 1]) r;
-        if code <> 0 and e = 'FF6' and i < cardinality(model) then
-            -- the fraction's digits left out before the offset
-            i := i + 1;
-            continue;
-        elsif code <> 0 then
-            perform vel_rules.fail(code);
-        end if;
-        case e
-            when 'SYYYY' then
-                if val = 0 then
-                    perform vel_rules.fail(12139, '4714 BC', '9999 AD');
-                end if;
-                y := case when negative then 1 - val else val end;
-                negative := false;
-            when 'MM' then
-                if val not between 1 and 12 then
-                    perform vel_rules.fail(12141);
-                end if;
-                mo := val;
-            when 'DD' then
-                if val not between 1 and 31 then
-                    perform vel_rules.fail(12143);
-                end if;
-                d := val;
-            when 'HH24' then
-                if val > 23 then
-                    perform vel_rules.fail(12152, '0', '23');
-                end if;
-                h := val;
-            when 'MI' then
-                if val > 59 then
-                    perform vel_rules.fail(12153);
-                end if;
-                mi := val;
-            when 'SS' then
-                if val > 59 then
-                    perform vel_rules.fail(12154);
-                end if;
-                s := val;
-            when 'FF6' then
-                f := val * (10 ^ (6 - cnt))::int8;
-            when 'TZH' then
-                if val > 14 then
-                    perform vel_rules.fail(12156);
-                end if;
-                tzh := val;
-            else
-                if val > 59 then
-                    perform vel_rules.fail(12157);
-                end if;
-                tzm := val;
-        end case;
-        pos := vel_rules.model_skip(v, pos + signed + cnt);
-        i := i + 1;
-    end loop;
-    if i > cardinality(model) then
-        if pos <= n then
-            perform vel_rules.fail(12138);
-        end if;
-    elsif dated and i <= 5 then
-        -- the text ended within the date
-        perform vel_rules.fail(12137);
-    end if;
-    -- an offset's fields left out are the session's (UTC)
-    offs := (tzh * 3600 + tzm * 60) * case when negative then -1 else 1 end;
-    if abs(offs) > 50400 then
-        perform vel_rules.fail(12116);
-    end if;
-    zone := -offs;
-    micros := (((h * 60 + mi) * 60 + s) * 1000000::int8 + f + unit / 2) / unit * unit;
-    if not dated then
-        local := '2000-01-01'::timestamp + (micros % 86400000000) * interval '1 microsecond';
-        return;
-    end if;
-    if d > extract(day from make_date(2000 + (y % 400 + 400) % 400, mo, 1) + interval '1 month - 1 day') then
-        perform vel_rules.fail(12163);
-    end if;
-    -- within the system's range: from 24 November 4714 BC to the end of 9999
-    if y < -4713 or y = -4713 and (mo < 11 or mo = 11 and d < 24) then
-        perform vel_rules.fail(12013);
-    end if;
-    local := make_timestamp(case when y <= 0 then y - 1 else y end, mo, d, 0, 0, 0)
-             + micros * interval '1 microsecond';
-    if local >= '10000-01-01'::timestamp then
-        perform vel_rules.fail(12013);
-    end if;
-end $$''']
-_MODELS = [_withModels(sSql) for sSql in _MODELS]
-
-
-# A character value made a DATE, TIMESTAMP(p) or TIME(p) (cast, written, or compared with such a column) is read
-# by the type's default model as the zoned types' values are (model_read), not by PostgreSQL's reading, which
-# takes 'now', 'epoch', '20240101', a 'T' between date and time, 24:00:00, an offset ...; a value of another
-# type is left as it is, to PostgreSQL's conversion and the rounding after it. p the digits it is rounded to.
-_DATETIME_TEXTS = [r'''
-create or replace function vel_rules.@K@_text(v text, p int) returns @R@
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select r.local::@R@ from vel_rules.model_read(v, '@M@', p) r
-$$''', r'''
-create or replace function vel_rules.@K@_text(v varchar, p int) returns @R@
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.@K@_text(v::text, p)
-$$''', r'''
-create or replace function vel_rules.@K@_text(v anyelement, p int) returns anyelement
-language sql immutable parallel safe as $$
-select v
-$$''']
-_DATETIME_TEXTS = [_withModels(sSql.replace('@K@', k).replace('@R@', r).replace('@M@', '@%s@' % k.upper()))
-                   for k, r in (('timestamp', 'timestamp'), ('date', 'timestamp'), ('time', 'time'))
-                   for sSql in _DATETIME_TEXTS]
-
-
-# the store's texts a compared character literal or bound text is written as, each read by the model of the
-# datetime it meets (PostgreSQL would read it by its own reading, or find no operator)
-_COMPARED_TEXTS = (LITERAL_DOMAIN, NUMBER_TEXT_DOMAIN, COMPARED_TEXT_DOMAIN)
-# the datetimes without a zone and the kind (readKind) a text compared with one is read as
-_COMPARED_DATETIMES = ((DATE_DOMAIN, 'date', 0), ('date', 'date', 0), ('timestamp', 'timestamp', 6),
-                       ('time', 'time', 6))
 # the types PostgreSQL reads its untyped literal into as it is, which the compared text meets so too
 _LITERAL_READ = ('numeric', 'int2', 'int4', 'int8', 'float4', 'float8', 'boolean', 'interval', 'bytea')
 
 
 def _comparedTextOperators():
-    """The comparisons of a compared text with a datetime, read by the datetime's model (inlined: the other side's
-    index serves); and of the compared text with what PostgreSQL reads its untyped literal into, so read."""
+    """The comparisons of the compared text with what PostgreSQL reads its untyped literal into, so read (a
+    datetime meets it by the module's comparison with text, PostgreSQL's own datetimes by their implicit casts
+    to the module's)."""
     sOut = []
-    for sText in _COMPARED_TEXTS:
-        for sWhen, sKind, sDigits in _COMPARED_DATETIMES:
-            sRead = readText('%s::text', sKind, sDigits)
-            sOut += _direct(sWhen, sText, '$1 operator(pg_catalog.{op}) %s' % (sRead % '$2'), aStrict=False)
-            sOut += _direct(sText, sWhen, '%s operator(pg_catalog.{op}) $2' % (sRead % '$1'), aStrict=False)
     for sType in _LITERAL_READ:
         sOut += _direct(sType, COMPARED_TEXT_DOMAIN, '$1 operator(pg_catalog.{op}) $2::text::%s' % sType,
                         aStrict=False)
         sOut += _direct(COMPARED_TEXT_DOMAIN, sType, '$1::text::%s operator(pg_catalog.{op}) $2' % sType,
                         aStrict=False)
     return sOut
-
-
-def readKind(aType):
-    """(the kind, digits) a character value going to PostgreSQL's type aType is read by (readText): a DATE's,
-    a TIMESTAMP(p)'s or a TIME(p)'s; None for another type."""
-    if aType in (DATE_DOMAIN, 'date'):
-        return 'date', 0
-    sMatch = re.fullmatch(r'(timestamp|time)(?:\((\d)\))?(?: without time zone)?', aType)
-    return (sMatch.group(1), int(sMatch.group(2) or 6)) if sMatch else None
-
-
-def readText(aValue, aKind, aDigits):
-    """A value going to a datetime of the kind readKind gives, a character value read by the type's model."""
-    return 'vel_rules.%s_text(%s, %d)' % (aKind, aValue, aDigits)
 
 
 # The WITH TIME ZONE types are the module's (pgtypes.moduleType): it compares, orders, hashes and casts them
@@ -1357,14 +1097,15 @@ _ZONED = moduleType('TIMESTAMP WITH TIME ZONE')
 _ZONED_TIME = moduleType('TIME WITH TIME ZONE')
 _TIME = moduleType('TIME WITHOUT TIME ZONE')
 _STAMP = moduleType('TIMESTAMP WITHOUT TIME ZONE')
+_DATE = moduleType('DATE')
 # the module's datetime types the store keeps (pgtypes.pgType)
 MODULE_DATETIMES = ('TIMESTAMP WITH TIME ZONE', 'TIME WITH TIME ZONE', 'TIME WITHOUT TIME ZONE',
-                    'TIMESTAMP WITHOUT TIME ZONE')
+                    'TIMESTAMP WITHOUT TIME ZONE', 'DATE')
 _ZONE_BRIDGES = [r'''
 -- of PostgreSQL's category of datetimes, which COALESCE, CASE and UNION take a TIMESTAMP, DATE or TIME into
 update pg_catalog.pg_type set typcategory = 'D'
  where oid in ('@Z@'::pg_catalog.regtype, '@T@'::pg_catalog.regtype, '@M@'::pg_catalog.regtype,
-               '@S@'::pg_catalog.regtype)
+               '@S@'::pg_catalog.regtype, '@D@'::pg_catalog.regtype)
 ''', r'''
 -- a character value written or cast to one of the module's datetimes: text, which the module's cast reads at the
 -- target's digits (PostgreSQL reads an untyped literal without them, then rounds); any other value as it is
@@ -1380,21 +1121,26 @@ create or replace function vel_rules.module_text(v anyelement) returns anyelemen
 language sql immutable strict parallel safe as $$
 select v
 $$''', r'''
+-- the module's text of a DATE or TIMESTAMP as PostgreSQL's timestamp: the system's year -n is n BC
+create or replace function vel_rules.pg_stamp_of(t text) returns timestamp
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select case when left(t, 1) = '-' then (substr(t, 2) || ' BC')::timestamp else t::timestamp end
+$$''', r'''
 create or replace function vel_rules.zoned_local(v @Z@) returns timestamp
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.timestamp_text(cast(cast(v as vel_rules."TIMESTAMP WITHOUT TIME ZONE") as text), 6)
+select vel_rules.pg_stamp_of(cast(cast(v as vel_rules."TIMESTAMP WITHOUT TIME ZONE") as text))
 $$''', r'''
 create or replace function vel_rules.zoned_date(v @Z@) returns date
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.date_text(cast(cast(v as vel_rules."DATE") as text), 0)::date
+select vel_rules.pg_stamp_of(cast(cast(v as vel_rules."DATE") as text))::date
 $$''', r'''
 create or replace function vel_rules.zoned_time(v @Z@) returns time
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.time_text(cast(cast(v as vel_rules."TIME WITHOUT TIME ZONE") as text), 6)
+select cast(cast(v as vel_rules."TIME WITHOUT TIME ZONE") as text)::time
 $$''', r'''
 create or replace function vel_rules.zoned_time(v @T@) returns time
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.time_text(cast(cast(v as vel_rules."TIME WITHOUT TIME ZONE") as text), 6)
+select cast(cast(v as vel_rules."TIME WITHOUT TIME ZONE") as text)::time
 $$''', r'''
 create or replace function vel_rules.zoned_of(v timestamp) returns @Z@
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
@@ -1481,7 +1227,70 @@ select vel_rules.module_timestamp(v at time zone 'UTC')
 $$''', r'''
 create or replace function vel_rules.pg_timestamp(v @S@) returns timestamp
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.timestamp_text(cast(v as text), 6)
+select vel_rules.pg_stamp_of(cast(v as text))
+$$''', r'''
+-- DATE likewise
+create or replace function vel_rules.module_date(v timestamp) returns @D@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select cast(vel_rules.module_timestamp(v) as @D@)
+$$''', r'''
+create or replace function vel_rules.module_date(v date) returns @D@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.module_date(v::timestamp)
+$$''', r'''
+create or replace function vel_rules.pg_date(v @D@) returns timestamp
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.pg_stamp_of(cast(v as text))
+$$''', r'''
+create or replace function vel_rules.text_operand(v @D@) returns text
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select cast(v as text)
+$$''', r'''
+create or replace function pg_catalog.extract(field text, v @D@) returns numeric
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select pg_catalog.extract(field, vel_rules.pg_date(v))
+$$''', r'''
+create or replace function to_char(v @D@) returns text
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select v::text
+$$''', r'''
+create or replace function to_char(v @D@, f text) returns text
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select to_char(vel_rules.pg_date(v), f)
+$$''', r'''
+create or replace function add_months(d @D@, n numeric) returns @D@
+language sql immutable strict parallel safe as $$
+select vel_rules.module_date(add_months(vel_rules.pg_date(d), n))
+$$''', r'''
+create or replace function add_months(d @D@, n int4) returns @D@
+language sql immutable strict parallel safe as $$
+select vel_rules.module_date(add_months(vel_rules.pg_date(d), n))
+$$''', r'''
+create or replace function vel_rules.date_moved(v @D@, i interval) returns @D@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select case when extract(year from i) * 12 + extract(month from i) <> 0
+       then v operator(vel_rules.+) cast(vel_rules.interval_text(i, 6, 0, 4000)
+                                         as vel_rules."INTERVAL YEAR TO MONTH"('YEAR TO MONTH', 6))
+       else v operator(vel_rules.+) cast(vel_rules.interval_text(i, 6, 6, 4000)
+                                         as vel_rules."INTERVAL DAY TO SECOND"('DAY TO SECOND', 6, 6)) end
+$$''', r'''
+-- moved by the days of PostgreSQL's numeric (a NUMBER the store keeps as one): its digits as the store's
+-- NUMBER arithmetic left them, the fraction in microseconds (plus_days), a DATE's rounded to the second
+create or replace function vel_rules.date_plus(v @D@, n numeric) returns @D@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.module_date(vel_rules.timestamp_rounded(vel_rules.plus_days(vel_rules.pg_date(v), n), 0))
+$$''', r'''
+create or replace function vel_rules.stamp_plus(v @S@, n numeric) returns @S@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.module_timestamp(vel_rules.plus_days(vel_rules.pg_timestamp(v), n))
+$$''', r'''
+create or replace function vel_rules.date_plus(v @D@, n float8) returns @D@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select v operator(vel_rules.+) cast(n as vel_rules."NUMBER")
+$$''', r'''
+create or replace function vel_rules.date_plus(v @D@, n float4) returns @D@
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select v operator(vel_rules.+) cast(n as vel_rules."NUMBER")
 $$''', r'''
 create or replace function vel_rules.timestamp_rounded(v @S@, p int) returns timestamp
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
@@ -1539,7 +1348,7 @@ select cast(to_char(v, 'HH24:MI:SS.US') as @M@)
 $$''', r'''
 create or replace function vel_rules.pg_time(v @M@) returns time
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.time_text(cast(v as text), 6)
+select cast(v as text)::time
 $$''', r'''
 -- made an interval as the module makes one of it (the layer has no such conversion)
 create or replace function vel_rules.time_interval(v @M@) returns interval
@@ -1580,15 +1389,24 @@ select case when extract(year from i) * 12 + extract(month from i) <> 0
        else v operator(vel_rules.+) cast(vel_rules.interval_text(i, 6, 6, 4000)
                                          as vel_rules."INTERVAL DAY TO SECOND"('DAY TO SECOND', 6, 6)) end
 $$''']
+# DATE_PART (PostgreSQL's, by pg_catalog's name): of the local time as PostgreSQL's value
+_ZONE_BRIDGES += [r'''
+create or replace function pg_catalog.date_part(field text, v %s) returns float8
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select pg_catalog.date_part(field, %s)
+$$''' % p for p in (('@D@', 'vel_rules.pg_date(v)'), ('@S@', 'vel_rules.pg_timestamp(v)'),
+                     ('@M@', 'vel_rules.pg_time(v)'), ('@Z@', 'vel_rules.zoned_local(v)'),
+                     ('@T@', 'vel_rules.zoned_time(v)'))]
 _ZONE_BRIDGES = [sSql.replace('@Z@', _ZONED).replace('@T@', _ZONED_TIME).replace('@M@', _TIME).replace('@S@', _STAMP)
-                 for sSql in _ZONE_BRIDGES]
+                 .replace('@D@', _DATE) for sSql in _ZONE_BRIDGES]
 # COALESCE's branches of a zoned type and a datetime PostgreSQL keeps: of the zoned type (branch_type), made
 # after the casts
 _ZONE_BRANCHES = ['create or replace function %s.branch_%s(a %s, b %s) returns %s language sql immutable '
                   'parallel safe as $$select %s$$' % (RULES_SCHEMA, w, x, y, z, b % (z, z))
-                  for z, ts in ((_ZONED, ('timestamp', DATE_DOMAIN, 'timestamptz', _STAMP, _ZONED)),
+                  for z, ts in ((_ZONED, ('timestamp', DATE_DOMAIN, 'timestamptz', _STAMP, _DATE, _ZONED)),
                                 (_ZONED_TIME, ('time', 'timetz', _TIME, _ZONED_TIME)),
-                                (_STAMP, ('timestamp', DATE_DOMAIN, _STAMP)), (_TIME, ('time', _TIME)))
+                                (_STAMP, ('timestamp', DATE_DOMAIN, _DATE, _STAMP)), (_TIME, ('time', _TIME)),
+                                (_DATE, ('date', DATE_DOMAIN, _DATE)))
                   for t in ts for x, y in ((z, t), (t, z))[:1 if t == z else 2]
                   for w, b in (('type', 'null::%s%.0s'), ('value', 'coalesce(a::%s, b::%s)'))]
 
@@ -1598,7 +1416,7 @@ def _moduleTextFunctions():
     """The system's functions of one character value of the module's datetimes, made text first."""
     return ['create or replace function %s(v %s) returns %s language sql immutable strict parallel safe as '
             '$$select pg_catalog.%s(cast(v as text))$$' % (textFunction(sName), t, sResult, sName)
-            for sName, sResult in _TEXT_FUNCTIONS for t in (_ZONED, _ZONED_TIME, _TIME, _STAMP)]
+            for sName, sResult in _TEXT_FUNCTIONS for t in (_ZONED, _ZONED_TIME, _TIME, _STAMP, _DATE)]
 
 
 # the casts between PostgreSQL's datetimes and the zoned types: (source, target, function, context)
@@ -1619,6 +1437,9 @@ _ZONE_CASTS = (
     ('timestamp', _STAMP, 'vel_rules.module_timestamp', 'implicit'),
     ('timestamptz', _STAMP, 'vel_rules.module_timestamp', 'assignment'),
     (_STAMP, 'timestamp', 'vel_rules.pg_timestamp', 'assignment'),
+    ('date', _DATE, 'vel_rules.module_date', 'implicit'),
+    ('timestamp', _DATE, 'vel_rules.module_date', 'assignment'),
+    (_DATE, 'timestamp', 'vel_rules.pg_date', 'assignment'),
 )
 
 
@@ -1646,12 +1467,22 @@ def _zoneOperators():
             _Operator('+', _STAMP, 'interval', 'add', 'vel_rules.stamp_moved($1, $2)', _STAMP),
             _Operator('+', 'interval', _STAMP, 'add', 'vel_rules.stamp_moved($2, $1)', _STAMP),
             _Operator('-', _STAMP, 'interval', 'subtract', 'vel_rules.stamp_moved($1, -$2)', _STAMP)]
-    for sFloat in ('float8', 'float4'):
+    for sFloat in ('float8', 'float4', 'numeric'):
         sOut += [_Operator('+', _STAMP, sFloat, 'add', 'vel_rules.stamp_plus($1, $2)', _STAMP),
                  _Operator('+', sFloat, _STAMP, 'add', 'vel_rules.stamp_plus($2, $1)', _STAMP),
                  _Operator('-', _STAMP, sFloat, 'subtract', 'vel_rules.stamp_plus($1, -$2)', _STAMP)]
         for sOperator, sName in zip(sOut[-3:], ('add_stamp_', 'add_%s_stamp', 'subtract_stamp_')):
             sOperator.mFunction = sName % sFloat if '%' in sName else sName + sFloat
+        sOut += [_Operator('+', _DATE, sFloat, 'add', 'vel_rules.date_plus($1, $2)', _DATE),
+                 _Operator('+', sFloat, _DATE, 'add', 'vel_rules.date_plus($2, $1)', _DATE),
+                 _Operator('-', _DATE, sFloat, 'subtract', 'vel_rules.date_plus($1, -$2)', _DATE)]
+        for sOperator, sName in zip(sOut[-3:], ('add_date_', 'add_%s_date', 'subtract_date_')):
+            sOperator.mFunction = sName % sFloat if '%' in sName else sName + sFloat
+    sOut += [_Operator('+', _DATE, 'interval', 'add', 'vel_rules.date_moved($1, $2)', _DATE),
+             _Operator('+', 'interval', _DATE, 'add', 'vel_rules.date_moved($2, $1)', _DATE),
+             _Operator('-', _DATE, 'interval', 'subtract', 'vel_rules.date_moved($1, -$2)', _DATE)]
+    for sOperator, sName in zip(sOut[-3:], ('add_date_interval', 'add_interval_date', 'subtract_date_interval')):
+        sOperator.mFunction = sName
     for sOperator, sName in zip(sOut, ('add_zoned_interval', 'add_interval_zoned', 'subtract_zoned_interval',
                                        'add_time_interval', 'add_interval_time', 'subtract_time_interval',
                                        'add_stamp_interval', 'add_interval_stamp', 'subtract_stamp_interval')):
@@ -2135,7 +1966,7 @@ create or replace function vel_rules.vel_text(v %s, a int, fixed boolean) return
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select %s
 $$''' % (t, 'v::text' if t == 'text' else 'vel_rules.text_fits(v::text, a)') for t in ('int2', 'int4', 'int8', 'text')] + [r'''
--- the year of the system's default forms, SYYYY: PostgreSQL's year n BC is the system's -n (model_read)
+-- the year of the system's default forms, SYYYY: PostgreSQL's year n BC is the system's -n
 create or replace function vel_rules.signed_year(v timestamp) returns text
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select case when extract(year from v) > 0 then to_char(v, 'YYYY')
@@ -2331,8 +2162,8 @@ def install(aCursor):
     for sDomain in fixedDomains():
         createDomain(aCursor, *sDomain)
     for sSql in _failSql() + _CAST_TEXT + _ROUNDED + _BYTES + _FUNCTIONS + _RENDERINGS + _ASSIGNMENTS + \
-            _LIBRARY + _textFunctions() + _BOOLEAN_AGGREGATES + _branchTypes() + _MODELS + \
-            _DATETIME_TEXTS + _ZONE_BRIDGES + _intervalSql() + _moduleTextFunctions():
+            _LIBRARY + _textFunctions() + _BOOLEAN_AGGREGATES + _branchTypes() + _ZONE_BRIDGES + \
+            _intervalSql() + _moduleTextFunctions():
         aCursor.execute(sSql)
     _zoneCasts(aCursor)
     _intervalCasts(aCursor)

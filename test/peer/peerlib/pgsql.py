@@ -526,14 +526,8 @@ class _Writer:
         if sType == im.TIME:
             return 'CAST(%s AS %s)' % (quotedString(im.formatTimeOfDay(im.parseTime(sCanon)[0], True)),
                                        pgtypes.moduleType('TIME WITHOUT TIME ZONE'))
-        if sType == im.TIMESTAMP:
-            return 'CAST(%s AS %s)' % (quotedString(pgtypes.timestampText(sCanon)),
-                                       pgtypes.moduleType('TIMESTAMP WITHOUT TIME ZONE'))
-        sPg = pgtypes.DATE_DOMAIN
-        if sCanon.startswith('-'):
-            sCanon = sCanon[1:] + ' BC'   # the system's year 0 and before: PostgreSQL's BC years
-            sCanon = _astronomicalToBc(sCanon)
-        return "CAST(%s AS %s)" % (quotedString(sCanon), qualifiedType(sPg))
+        return 'CAST(%s AS %s)' % (quotedString(pgtypes.timestampText(sCanon, sType == im.DATE)),
+                                   pgtypes.moduleType('DATE' if sType == im.DATE else 'TIMESTAMP WITHOUT TIME ZONE'))
 
     def _number(self, i):
         """A number literal: an integer PostgreSQL's where it counts or places (the roles' plain ones), the
@@ -586,10 +580,9 @@ class _Writer:
         return _stringLiteral(t.mText)
 
     def _datetimeMeeting(self, i):
-        """For a string or marker compared with columns that are all DATE, all TIMESTAMP or all TIME: the text (a
-        %s for its value) that reads it as one by the type's model, which PostgreSQL would read it into by its
-        own reading; with columns all of one of the module's datetime types, a text cast to it (a value of the
-        column's type, which an index of it finds). None where it meets anything else."""
+        """For a string or marker compared with columns that are all of one of the module's datetime types: the
+        text (a %s for its value) cast to it, a value of the column's type, which an index of it finds. None where
+        it meets anything else."""
         sMeets = self.mRoles.mMeets.get(i)
         if not sMeets or self.mColumns is None or None in sMeets:
             return None
@@ -597,9 +590,9 @@ class _Writer:
         if len(sKinds) != 1:
             return None
         sKind = sKinds.pop()
-        if sKind is not None and sKind[0] == 'module':
-            return 'CAST(CAST(%%s AS pg_catalog.text) AS %s)' % pgtypes.moduleType(sKind[1])
-        return None if sKind is None else pgrules.readText('%s', *sKind)
+        if sKind is None:
+            return None
+        return 'CAST(CAST(%%s AS pg_catalog.text) AS %s)' % pgtypes.moduleType(sKind)
 
     def _meetsIntegers(self, i):
         """Whether a string or marker is compared with columns alone, each an integer in every table the
@@ -629,9 +622,8 @@ class _Writer:
         return sTypes
 
     def _columnKind(self, aNames):
-        """The kind and digits a text compared with a column (its names' tokens) of a table the statement reads is
-        read by where it is a DATE, TIMESTAMP or TIME in every such table it can be (pgrules.readKind, all digits);
-        else None."""
+        """The module's datetime type (pgtypes.MODULE_TYPES' name) of a column (its names' tokens) of a table the
+        statement reads where it is of that type in every such table it can be; else None."""
         sNames = [self._systemName(k) for k in aNames]
         sKinds = set()
         for sFirst, sLast, sAlias in self.mRoles.mTableUses:
@@ -646,13 +638,8 @@ class _Writer:
                 self.mTableColumns[sTable] = dict(self.mColumns(sTable) or ())
             sTypes = self.mTableColumns[sTable]
             if sNames[-1] in sTypes:
-                sType = sTypes[sNames[-1]]
-                sRead = pgrules.readKind(sType)
-                sModule = pgtypes.moduleTypeName(sType)
-                if sModule in pgrules.MODULE_DATETIMES:
-                    sKinds.add(('module', sModule))
-                else:
-                    sKinds.add(None if sRead is None else (sRead[0], 0 if sRead[0] == 'date' else 6))
+                sModule = pgtypes.moduleTypeName(sTypes[sNames[-1]])
+                sKinds.add(sModule if sModule in pgrules.MODULE_DATETIMES else None)
         return sKinds.pop() if len(sKinds) == 1 else None
 
     def _word(self, i):
@@ -1226,12 +1213,8 @@ class _Writer:
     def _checkedText(self, aStart, aType):
         """The value of a CAST just written (from aStart to its AS) held to the system's reading where it is a
         character value going to a datetime, an interval, a number or a BOOLEAN: PostgreSQL would read its own
-        forms into it ('now', 'epoch', 'infinity', 'NaN' ...), which the system's conversions do not; a DATE,
-        TIMESTAMP or TIME reads it by the type's model."""
-        sRead = pgrules.readKind(aType)
-        if sRead is not None:
-            self.mOut[aStart:-1] = [pgrules.readText(' '.join(self.mOut[aStart:-1]), *sRead)]
-            return
+        forms into it ('now', 'epoch', 'infinity', 'NaN' ...), which the system's conversions do not (the module's
+        datetimes read it by their own models)."""
         if pgtypes.moduleTypeName(aType) in _BINARIES and re.fullmatch(r'\$\d+', ' '.join(self.mOut[aStart:-1])):
             # a marker takes the binary type it is cast to (the layer casts no text to one): its text is
             # written into it as into a column
@@ -1610,8 +1593,8 @@ def _roundedValue(aValue, aDigits, aBase, aNumber=False):
             return 'CAST(CAST(%s AS pg_catalog.text) AS %s)' % (aValue, sType)
         return aValue
     if aBase == 'date':
-        # a TIMESTAMP WITH TIME ZONE by its local time; a text by the DATE's model
-        return 'vel_rules.date_truncated(CAST(%s AS timestamp))' % pgrules.readText(aValue, 'date', 0)
+        # a TIMESTAMP WITH TIME ZONE by its local time
+        return 'vel_rules.date_truncated(CAST(%s AS timestamp))' % aValue
     if aBase == 'numeric':
         if aDigits != 38:
             return pgrules.keptValue(aValue, aDigits)        # a FLOAT(p)'s digits
@@ -1622,8 +1605,6 @@ def _roundedValue(aValue, aDigits, aBase, aNumber=False):
     if aBase == 'text':
         # a bound value too: a text the client converted for the column is itself, a DOUBLE the server's text
         return pgrules.renderedText(aValue, aDigits)
-    if aBase in ('timestamp', 'time'):
-        aValue = pgrules.readText(aValue, aBase, aDigits)
     return 'vel_rules.timestamp_rounded(%s, %d)' % (aValue, aDigits)
 
 
@@ -1667,7 +1648,6 @@ def roundedDigits(aType):
     # an interval: a character value read for the column's qualifier (the type standing for the digits)
     if pgtypes.moduleTypeName(aType) in _INTERVAL_TYPES:
         return aType, 'interval'
-    # (all digits: a character value goes by the type's model, readText)
     sMatch = re.fullmatch(r'timestamp\((\d)\)( with time zone| without time zone)?', aType)
     if sMatch and (int(sMatch.group(1)) < 6 or sMatch.group(2) != ' with time zone'):
         return int(sMatch.group(1)), 'timestamptz' if sMatch.group(2) == ' with time zone' else 'timestamp'

@@ -150,10 +150,10 @@ class _ComparedText(str):
 
 def _knowLiterals(aConn):
     """Teaches a connection to bind a _LiteralText as the store's literal text, a _NumberText as its number
-    text and a _ComparedText as its compared text (each once the store has it), and a TIMESTAMP WITH TIME ZONE parameter as the module's type."""
+    text and a _ComparedText as its compared text (each once the store has it), and a datetime parameter as the module's type."""
     for sClass, sDomain in ((_LiteralText, pgtypes.LITERAL_DOMAIN), (_NumberText, pgtypes.NUMBER_TEXT_DOMAIN),
-                            (_ComparedText, pgtypes.COMPARED_TEXT_DOMAIN),
-                            (im.ZonedText, pgtypes.moduleType('TIMESTAMP WITH TIME ZONE'))):
+                            (_ComparedText, pgtypes.COMPARED_TEXT_DOMAIN)) + \
+            tuple((c, pgtypes.moduleType(n)) for c, (n, _) in _DATETIME_TEXTS.items()):
         with aConn.cursor() as sCursor:
             sCursor.execute('SELECT to_regtype($1)::oid', [sDomain])
             sOid = sCursor.fetchone()[0]
@@ -161,6 +161,15 @@ def _knowLiterals(aConn):
             aConn.adapters.register_dumper(sClass, _dumperOf(sClass, sOid))
     return aConn
 
+
+# a datetime parameter's text (images' classes): the module's type it is bound as and its text in the type's
+# default model
+_DATETIME_TEXTS = {
+    im.ZonedText: ('TIMESTAMP WITH TIME ZONE', pgtypes.zonedText),
+    im.ZonedTimeText: ('TIME WITH TIME ZONE', lambda v: pgtypes.zonedText(v, True)),
+    im.TimestampText: ('TIMESTAMP WITHOUT TIME ZONE', pgtypes.timestampText),
+    im.DateText: ('DATE', lambda v: pgtypes.timestampText(v, True)),
+    im.TimeText: ('TIME WITHOUT TIME ZONE', lambda v: im.formatTimeOfDay(im.parseTime(v)[0], True))}
 
 # the dumper classes made, by (the class of the value, the oid it is bound as): one class for every
 # connection of a database, since the client library keeps each dumper class it meets for ever
@@ -171,8 +180,9 @@ def _dumperOf(aClass, aOid):
     sDumper = _DUMPERS.get((aClass, aOid))
     if sDumper is None:
         sMembers = {'oid': aOid}
-        if aClass is im.ZonedText:
-            sMembers['dump'] = lambda self, aValue: pgtypes.zonedText(aValue).encode('utf-8')
+        if aClass in _DATETIME_TEXTS:
+            sText = _DATETIME_TEXTS[aClass][1]
+            sMembers['dump'] = lambda self, aValue: sText(aValue).encode('utf-8')
         sDumper = _DUMPERS.setdefault((aClass, aOid), type(
             aClass.__name__.lstrip('_') + 'Dumper', (psycopg.types.string.StrDumperUnknown,), sMembers))
     return sDumper
@@ -666,7 +676,9 @@ _ZONE_RE = re.compile(r'([+-])(\d\d)(?::(\d\d))?(?::(\d\d))?$')
 
 
 def _datetimeText(aText, aZoned):
-    """PostgreSQL's ISO text of a datetime as the system writes it (astronomical years, zone +HH:MM)."""
+    """PostgreSQL's ISO text of a datetime, or the module's, as the peer writes it (astronomical years, zone
+    +HH:MM)."""
+    aText = pgtypes.peerYear(aText)
     sMatch = _BC_RE.match(aText)
     if sMatch:
         aText = '-%04d%s' % (int(sMatch.group(1)) - 1, sMatch.group(2))
@@ -751,6 +763,8 @@ def _comparedText(aText, aIntegers=False):
 
 def _boundValue(aValue):
     """A bound parameter's Python form as the client library takes it, worked out before anything runs."""
+    if type(aValue) in _DATETIME_TEXTS:
+        return aValue                 # bound as the module's type (_knowLiterals)
     if isinstance(aValue, str):
         if '\x00' in aValue:
             raise fail(ERR_VALUE, 'the store keeps no NUL character in a text')

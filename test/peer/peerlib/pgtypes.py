@@ -124,12 +124,34 @@ def moduleTypeName(aText):
     return sName if sName in MODULE_TYPES else None
 
 
-def timestampText(aText):
-    """A TIMESTAMP's value in the peer's text ('2024-01-01 10:00:00.5') as the module's type reads it, the
-    system's default model: every fractional digit."""
+def systemYear(aText):
+    """A datetime's text whose year is the peer's (astronomical: a year 0, 1 BC) with the system's year (no
+    year 0: -1 is 1 BC)."""
+    sMatch = re.match(r'(-?\d+)(?=-)', aText)
+    sYear = int(sMatch.group(1))
+    if sYear > 0:
+        return aText
+    return '-%04d%s' % (1 - sYear, aText[sMatch.end():])
+
+
+def peerYear(aText):
+    """The reverse of systemYear: the system's year as the peer's."""
+    if not aText.startswith('-'):
+        return aText
+    sMatch = re.match(r'-(\d+)(?=-)', aText)
+    sYear = 1 - int(sMatch.group(1))
+    return ('%04d' if sYear == 0 else '-%04d') % abs(sYear) + aText[sMatch.end():]
+
+
+def timestampText(aText, aDate=False):
+    """A TIMESTAMP's (aDate: DATE's) value in the peer's text ('2024-01-01 10:00:00.5') as the module's type
+    reads it, the system's default model: the system's year, every fractional digit (a DATE none)."""
     sMicros, _ = im.parseTimestamp(aText)
     sDay, sOfDay = divmod(sMicros, im.USEC_PER_DAY)
-    return '%s %s' % (im.formatTimestamp(sDay * im.USEC_PER_DAY, True), im.formatTimeOfDay(sOfDay, True))
+    if aDate:
+        return systemYear('%s %s' % (im.formatTimestamp(sDay * im.USEC_PER_DAY, True),
+                                     im.formatTimeOfDay(sOfDay - sOfDay % im.USEC_PER_SEC)))
+    return systemYear('%s %s' % (im.formatTimestamp(sDay * im.USEC_PER_DAY, True), im.formatTimeOfDay(sOfDay, True)))
 
 
 def zonedText(aText, aTime=False):
@@ -140,8 +162,8 @@ def zonedText(aText, aTime=False):
         return '%s %s' % (im.formatTimeOfDay(sMicros, True), im.formatZone(sOffset))
     sMicros, sOffset = im.parseTimestamp(aText, True)
     sDay, sOfDay = divmod(sMicros, im.USEC_PER_DAY)
-    return '%s %s %s' % (im.formatTimestamp(sDay * im.USEC_PER_DAY, True), im.formatTimeOfDay(sOfDay, True),
-                         im.formatZone(sOffset))
+    return systemYear('%s %s %s' % (im.formatTimestamp(sDay * im.USEC_PER_DAY, True),
+                                    im.formatTimeOfDay(sOfDay, True), im.formatZone(sOffset)))
 
 
 # the system's types PostgreSQL keeps as they are, both ways: (name, image type, PostgreSQL's type, its oid)
@@ -215,7 +237,7 @@ def pgType(aType):
         sLength = _length(aType, 1 if sName == 'BINARY' else 4000, 2000 if sName == 'BINARY' else 4000)
         return moduleType('BINARY' if sName == 'BINARY' else 'BINARY VARYING', sLength), []
     if sName == 'DATE':
-        return DATE_DOMAIN, []
+        return moduleType('DATE'), []
     if sName in ('TIME', 'TIMESTAMP'):
         sPrecision = aType.mArgs[0] if aType.mArgs else 6
         if not 0 <= sPrecision <= 6:

@@ -339,7 +339,7 @@ class TypesTest(_Case):
         ('TIMESTAMP(3)', '"TIMESTAMP WITHOUT TIME ZONE"(3)', im.TIMESTAMP),
         ('TIME(2)', '"TIME WITHOUT TIME ZONE"(2)', im.TIME),
         ('TIMESTAMP(4) WITH TIME ZONE', '"TIMESTAMP WITH TIME ZONE"(4)', im.TIMESTAMP_TZ),
-        ('DATE', 'vel_date', im.DATE), ('BOOLEAN', 'boolean', im.BOOLEAN),
+        ('DATE', '"DATE"', im.DATE), ('BOOLEAN', 'boolean', im.BOOLEAN),
         ('INTERVAL YEAR TO MONTH', '"INTERVAL YEAR TO MONTH"(\'YEAR TO MONTH\',2)', im.INTERVAL_YM),
         ('INTERVAL DAY(4) TO SECOND(3)', '"INTERVAL DAY TO SECOND"(\'DAY TO SECOND\',4,3)',
          im.INTERVAL_DS),
@@ -2398,6 +2398,32 @@ class PlanTest(_Case):
                 self.assertRegex(sPlan, 'Index (Only )?Scan', sPlan)
                 self.assertEqual(self.rows('select k from zi where ' + sWhere), [[sKey]])
 
+
+class DatetimeParameterTest(_Case):
+    def test_bound_as_the_modules_types(self):
+        # values as a client's images give them (images.decodeValue), a year before 1 and no fraction among them:
+        # kept as the images say, and made text as the layer renders the same values
+        self.script(['create table dp (k integer, d date, ts timestamp(6), t time(6), tz timestamp(6) with time zone, '
+                     'u time(6) with time zone)'])
+        sTypes = (im.DATE, im.TIMESTAMP, im.TIME, im.TIMESTAMP_TZ, im.TIME_TZ)
+        sOracleTypes = (('DATE',), ('TIMESTAMP', 6), ('TIME', 6), ('TIMESTAMPTZ', 6), ('TIMETZ', 6))
+        sRows = [[im.DateText('-0043-03-15 10:11:12'), im.TimestampText('-0043-03-15 10:00:00.5'),
+                  im.TimeText('10:11:12'), im.ZonedText('0000-12-31 10:00:00-04:30'), im.ZonedTimeText('10:11:12+01:00')],
+                 [im.DateText('2024-02-29'), im.TimestampText('2024-02-29 23:59:59.999999'), im.TimeText('00:00:00.5'),
+                  im.ZonedText('2024-02-29 23:00:00+14:00'), im.ZonedTimeText('23:59:59.25-09:30')]]
+        self.run_('insert into dp values (?, ?, ?, ?, ?, ?)', aRows=[[k] + r for k, r in enumerate(sRows)])
+        sGot = self.rows('select d, ts, t, tz, u from dp order by k')
+        sTexts = self.rows('select cast(d as varchar(40)), cast(ts as varchar(40)), cast(t as varchar(40)), '
+                           'cast(tz as varchar(40)), cast(u as varchar(40)) from dp order by k')
+        for sSent, sBack, sText in zip(sRows, sGot, sTexts):
+            for t, sOracle, v, sValue, sMade in zip(sTypes, sOracleTypes, sSent, sBack, sText):
+                with self.subTest(value=v):
+                    self.assertEqual(im.encodeValue(t, sValue, '<'), im.encodeValue(t, v, '<'))
+                    sStatus, sRead = layer().cast(('VARCHAR', 60), sMade, sOracle)
+                    self.assertEqual(sStatus, 'OK', sMade)
+                    self.assertEqual(layer().cast(sOracle, sRead, ('VARCHAR', 40)), ('OK', sMade))
+                    self.assertEqual(im.encodeValue(t, pgstore._converter(
+                        type('C', (), {'mType': t})())(sMade), '<'), im.encodeValue(t, v, '<'))
 
 class PsmTest(_Case):
     def test_a_block_runs_on_the_store_all_or_nothing(self):
