@@ -953,10 +953,31 @@ SELECT c.relkind, quote_ident(c.relname) FROM pg_class c
  ORDER BY c.oid"""
 
 
+# The row trigger goes on a table with a column whose empty value is NULL (a character or binary one: of a
+# domain over PostgreSQL's text types, or of the module's types) when it is made or a column is added or given a
+# new type, and stays; a table of other columns alone has none to fire for each of its rows.
+_KEPT_EMPTY_TYPES = ['pg_catalog.text', 'pg_catalog.varchar', 'pg_catalog.bpchar'] + [
+    pgtypes.moduleType(n) for n, i in pgtypes.MODULE_TYPES.items()
+    if i in (im.CHARACTER, im.VARCHAR, im.LONGVARCHAR, im.BINARY, im.VARBINARY, im.LONGVARBINARY)]
+_KEEP_EMPTY_NULL = r'''
+create or replace function %(schema)s.%(name)s_on(rel regclass) returns void language plpgsql
+set search_path = pg_catalog as $$
+begin
+    if exists (select 1 from pg_attribute a join pg_type t on t.oid = a.atttypid
+                where a.attrelid = rel and a.attnum > 0 and not a.attisdropped
+                  and coalesce(nullif(t.typbasetype, 0), t.oid) in (
+                      select to_regtype(n) from unnest(array[%(types)s]) n))
+       and not exists (select 1 from pg_trigger where tgrelid = rel and tgname = '%(name)s') then
+        execute format('create trigger %(name)s before insert or update on %%s for each row '
+                       'execute function %(schema)s.%(name)s()', rel);
+    end if;
+end $$'''
+
+
 def emptyIsNullTrigger(aTable):
-    """The statement that keeps a table's empty character values NULL (aTable: PostgreSQL's quoted name)."""
-    return 'CREATE TRIGGER %s BEFORE INSERT OR UPDATE ON %s FOR EACH ROW EXECUTE FUNCTION %s()' % (
-        EMPTY_IS_NULL, aTable, EMPTY_IS_NULL)
+    """The statement that keeps a table's empty character values NULL (aTable: PostgreSQL's quoted name), made
+    or changed by the statement before: its row trigger made where a column needs it."""
+    return 'SELECT %s.%s_on(%s::regclass)' % (RULES_SCHEMA, EMPTY_IS_NULL, pgsql.quotedString(aTable))
 
 
 # ------------------------------------------------------------------ the store's objects
@@ -1084,6 +1105,8 @@ def objectsOn(aCursor, aRole):
     sBatch = aCursor if isinstance(aCursor, InstallScript) else _Batch(aCursor)
     pgrules.install(sBatch)
     sBatch.execute(_EMPTY_IS_NULL)
+    sBatch.execute(_KEEP_EMPTY_NULL % {'schema': RULES_SCHEMA, 'name': EMPTY_IS_NULL,
+                                       'types': ', '.join(pgsql.quotedString(t) for t in _KEPT_EMPTY_TYPES)})
     sBatch.execute(_domainMakerSql())
     sBatch.execute('GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA %s TO %s' % (RULES_SCHEMA, sQuoted))
     sBatch.execute('REVOKE ALL ON FUNCTION %s(int4, int4) FROM PUBLIC' % _DOMAIN_MAKER)

@@ -619,6 +619,30 @@ class TypesTest(_Case):
             with self.subTest(sSql):
                 self.assertEqual(self.rows(sSql), sWanted)
 
+    def test_the_row_trigger_goes_on_a_table_with_a_column_whose_empty_value_is_null(self):
+        # (statements, the table, whether its rows go through the trigger that keeps empty values NULL)
+        cases = ((['create table tn (id integer, n number(5,2), d date, t timestamp with time zone)'], 'tn', False),
+                 (['create table tc (id integer, c char(3))'], 'tc', True),
+                 (['create table tv (v varchar(5 octets))'], 'tv', True),
+                 (['create table tl (l long varchar)'], 'tl', True),
+                 (['create table tb (b varbinary(4))'], 'tb', True),
+                 (['create table ta (id integer)', 'alter table ta add c varchar(4)'], 'ta', True),
+                 (['create table tp (id integer)', 'alter table tp add (n number, d date)'], 'tp', False),
+                 (['create table tm (id integer, n integer)', 'alter table tm modify n char(2)'], 'tm', True),
+                 (['create table tk (id integer, n integer)', 'alter table tk modify n number(3)'], 'tk', False),
+                 (['create table tr (id integer, n integer)', 'alter table tr modify (n not null)'], 'tr', False),
+                 (['create table ts as select 1 as one from dual'], 'ts', False),
+                 (["create table tt as select 'x' as one from dual"], 'tt', True))
+        for sStatements, sTable, sWanted in cases:
+            with self.subTest(sTable):
+                self.script(sStatements + ['commit'])
+                self.assertEqual(self.pg("SELECT count(*) FROM pg_trigger WHERE tgrelid = 'vel_user.\"%s\"'::regclass "
+                                         "AND tgname = 'vel_empty_is_null'" % sTable), [(1 if sWanted else 0,)])
+        # a table keeps its trigger when its character column goes
+        self.script(['alter table tm modify n number(3)', "insert into tc values (1, '')", 'commit'])
+        self.assertEqual(self.pg('SELECT count(*) FROM pg_trigger WHERE tgrelid = \'vel_user."tm"\'::regclass'), [(1,)])
+        self.assertEqual(self.rows('select count(*) from tc where c is null'), [[1]])
+
     def test_too_long_is_refused_blanks_and_all(self):
         # PostgreSQL's own varchar(4) would cut the blanks off and keep 'abcd'
         self.script(['create table cv (v varchar(4), o varchar(4 octets))', 'commit'])
