@@ -925,23 +925,24 @@ def xidOf(aGid):
 
 
 # An empty character value is NULL to the server: a row written with one keeps NULL. A CHAR(n) value is
-# blank-padded to n (pgrules' padded()); a BINARY(n) one is zero-padded by its type. (A CHAR column of a
-# store made before, PostgreSQL's char(n), is padded before a trigger sees it: there the empty text stays
-# blanks.)
+# blank-padded to n; a BINARY(n) one is zero-padded by its type. Both by the module's row trigger function
+# (pglibrary declares it). (A CHAR column of a store made before, PostgreSQL's char(n), is padded before a
+# trigger sees it: there the empty text stays blanks.)
 EMPTY_IS_NULL = 'vel_empty_is_null'
-_EMPTY_IS_NULL = r'''
-create or replace function %s() returns trigger language plpgsql set search_path = pg_catalog as $$
+_EMPTY_IS_NULL_FUNCTION = '%s.vpg_empty_is_null' % RULES_SCHEMA
+# a store made before kept a trigger function of its own: its tables' triggers run the module's
+_TRIGGERS_MOVED = r'''
+do $$
 declare
-    sRow jsonb := to_jsonb(NEW);
-    sKept jsonb := vel_rules.padded(sRow, TG_RELID);
-    sEmpty text[] := array(select key from jsonb_each(sRow) where value = '""'::jsonb);
+    sRow record;
 begin
-    if cardinality(sEmpty) = 0 and sKept = sRow then
-        return NEW;
-    end if;
-    return jsonb_populate_record(NEW, sKept || coalesce((select jsonb_object_agg(k, null) from unnest(sEmpty) k),
-                                                        '{}'::jsonb));
-end $$''' % EMPTY_IS_NULL
+    for sRow in select t.tgrelid::regclass as rel from pg_catalog.pg_trigger t
+                 where t.tgname = '%(name)s' and t.tgfoid <> '%(function)s()'::pg_catalog.regprocedure loop
+        execute pg_catalog.format('drop trigger %(name)s on %%s', sRow.rel);
+        execute pg_catalog.format('create trigger %(name)s before insert or update on %%s for each row '
+                                  'execute function %(function)s()', sRow.rel);
+    end loop;
+end $$''' % {'name': EMPTY_IS_NULL, 'function': _EMPTY_IS_NULL_FUNCTION}
 
 
 # the user's tables, views and sequences (a column's own sequence aside) of a store made before
@@ -969,7 +970,7 @@ begin
                       select to_regtype(n) from unnest(array[%(types)s]) n))
        and not exists (select 1 from pg_trigger where tgrelid = rel and tgname = '%(name)s') then
         execute format('create trigger %(name)s before insert or update on %%s for each row '
-                       'execute function %(schema)s.%(name)s()', rel);
+                       'execute function %(function)s()', rel);
     end if;
 end $$'''
 
@@ -1104,8 +1105,10 @@ def objectsOn(aCursor, aRole):
             {'r': 'TABLE', 'v': 'VIEW', 'S': 'SEQUENCE'}[sKind], sName, pgnames.USER_SCHEMA))
     sBatch = aCursor if isinstance(aCursor, InstallScript) else _Batch(aCursor)
     pgrules.install(sBatch)
-    sBatch.execute(_EMPTY_IS_NULL)
+    sBatch.execute(_TRIGGERS_MOVED)
+    sBatch.execute('DROP FUNCTION IF EXISTS %s.%s()' % (RULES_SCHEMA, EMPTY_IS_NULL))
     sBatch.execute(_KEEP_EMPTY_NULL % {'schema': RULES_SCHEMA, 'name': EMPTY_IS_NULL,
+                                       'function': _EMPTY_IS_NULL_FUNCTION,
                                        'types': ', '.join(pgsql.quotedString(t) for t in _KEPT_EMPTY_TYPES)})
     sBatch.execute(_domainMakerSql())
     sBatch.execute('GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA %s TO %s' % (RULES_SCHEMA, sQuoted))
