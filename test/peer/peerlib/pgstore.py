@@ -1107,6 +1107,7 @@ def objectsOn(aCursor, aRole):
     pgrules.install(sBatch)
     sBatch.execute(_TRIGGERS_MOVED)
     sBatch.execute('DROP FUNCTION IF EXISTS %s.%s()' % (RULES_SCHEMA, EMPTY_IS_NULL))
+    sBatch.execute('DROP FUNCTION IF EXISTS %s.padded(jsonb, oid)' % RULES_SCHEMA)
     sBatch.execute(_KEEP_EMPTY_NULL % {'schema': RULES_SCHEMA, 'name': EMPTY_IS_NULL,
                                        'function': _EMPTY_IS_NULL_FUNCTION,
                                        'types': ', '.join(pgsql.quotedString(t) for t in _KEPT_EMPTY_TYPES)})

@@ -642,6 +642,9 @@ class TypesTest(_Case):
         self.script(['alter table tm modify n number(3)', "insert into tc values (1, '')", 'commit'])
         self.assertEqual(self.pg('SELECT count(*) FROM pg_trigger WHERE tgrelid = \'vel_user."tm"\'::regclass'), [(1,)])
         self.assertEqual(self.rows('select count(*) from tc where c is null'), [[1]])
+        # an empty binary value is NULL too
+        self.run_('insert into tb values (?)', aRows=[[b'']])
+        self.assertEqual(self.rows('select count(*) from tb where b is null'), [[1]])
 
     def test_too_long_is_refused_blanks_and_all(self):
         # PostgreSQL's own varchar(4) would cut the blanks off and keep 'abcd'
@@ -1300,6 +1303,22 @@ class SchemasTest(_Case):
         self.assertEqual(self.pg('SELECT vel_rules.planted()'), [('velstore',)])
         self.assertEqual(self.rows("select to_number('2.5'), max(date '2026-01-02') from dual"),
                          [[Decimal('2.5'), '2026-01-02 00:00:00']])
+
+    def test_a_store_made_before_has_its_tables_rows_kept_by_the_modules_trigger(self):
+        # as an earlier version left it: its own trigger function on the tables, which keeps nothing here
+        self.script(['create table kept (v varchar(4), c char(3))', 'commit'])
+        gServer.psql('DROP TABLE %s; ' % pgstore.STAMP_TABLE +
+                     'CREATE FUNCTION vel_rules.vel_empty_is_null() RETURNS trigger LANGUAGE plpgsql '
+                     'AS $$BEGIN RETURN NEW; END$$; '
+                     'DROP TRIGGER vel_empty_is_null ON vel_user.kept; '
+                     'CREATE TRIGGER vel_empty_is_null BEFORE INSERT OR UPDATE ON vel_user.kept FOR EACH ROW '
+                     'EXECUTE FUNCTION vel_rules.vel_empty_is_null()', 'velstore')
+        gServer.make_store()
+        self.assertEqual(self.pg("SELECT tgfoid = 'vel_rules.vpg_empty_is_null()'::regprocedure FROM pg_trigger "
+                                 "WHERE tgrelid = 'vel_user.kept'::regclass"), [(True,)])
+        self.assertEqual(self.pg("SELECT count(*) FROM pg_proc WHERE proname = 'vel_empty_is_null'"), [(0,)])
+        self.script(["insert into kept values ('', 'a')", 'commit'])
+        self.assertEqual(self.rows('select v, c from kept'), [[None, 'a  ']])
 
     def test_the_store_role_makes_nothing_but_the_users_objects(self):
         # (statement as the store's role, whether it runs)
