@@ -17,7 +17,9 @@ types; nothing of a rule is written here. What install adds is only the SQL arou
 - casts through vel_rules.vpg_to_<target key>(source, int4, bool), a length coercion being the cast of a
   type to itself;
 - arithmetic vpg_add, vpg_sub, vpg_mul, vpg_div, vpg_neg behind + - * / and prefix -;
-- aggregates vel_rules.min and vel_rules.max of each type (vpg_smaller, vpg_larger).
+- aggregates vel_rules.min and vel_rules.max of each type (vpg_smaller, vpg_larger);
+- the trigger function vel_rules.vpg_empty_is_null() of the store's tables (an empty character or binary value
+  NULL, a CHAR(n) of the store's domain blank-padded by the layer's cast).
 
 The database keeps which module file it declared, as the comment of vel_rules.vpg_catalog(): the module's
 path and a digest of its bytes. A rebuilt module makes the next install declare again, creating what is
@@ -301,6 +303,9 @@ def install(aCursor, aModulePath):
             for sRow in sRows:
                 if sRow['kind'] == sKind:
                     sMake(sRow)
+        # the store's row trigger (pgstore): an empty character or binary value NULL, a CHAR(n) padded
+        sDeclare.mSql.append('CREATE OR REPLACE FUNCTION %s.vpg_empty_is_null() RETURNS trigger AS %s, %s LANGUAGE C'
+                             % (SCHEMA, sDeclare.mModule, _literal('vpg_empty_is_null')))
         for sStatement in sDeclare.mSql:
             aCursor.execute(sStatement)
         aCursor.execute('COMMENT ON FUNCTION %s.vpg_catalog() IS %s' % (SCHEMA, _literal(sStamp)))

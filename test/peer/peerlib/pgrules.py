@@ -1495,7 +1495,7 @@ def _zoneOperators():
 # skipped, an even count of digits), not PostgreSQL's escape text: '10E5' is the two bytes 10 E5 (12011 else),
 # as the module's binary types read text when it is assigned (the module's cast of it with explicit false; a
 # CAST written as one is the library's, which refuses). A CHAR(n) value (pgtypes.CHAR_DOMAIN, text) is
-# blank-padded to n on every road (the store's row trigger, padded()), and so is one CAST to CHAR(n)
+# blank-padded to n on every road (the store's row trigger, the module's), and so is one CAST to CHAR(n)
 # (castValue); BINARY(n) is the module's type, which pads by itself. A double written to a REAL that underflows
 # is 0 (PostgreSQL refuses it). A binary value meeting a character value compares with the text read as
 # hexadecimal, unpadded (the module's operators).
@@ -1533,18 +1533,6 @@ create or replace function vel_rules.char_padded(t text, n int, octets boolean) 
 language sql immutable strict parallel safe as $$
 select t operator(pg_catalog.||) pg_catalog.repeat(' ', n operator(pg_catalog.-)
        case when octets then pg_catalog.octet_length(t) else pg_catalog.char_length(t) end)
-$$''', r'''
--- a row (as jsonb) of table rel with its CHAR(n) values blank-padded to n (the length is the last part of
--- the column's domain's name)
-create or replace function vel_rules.padded(r jsonb, rel oid) returns jsonb
-language sql stable parallel safe set search_path = pg_catalog as $$
-select r || coalesce((
-    select jsonb_object_agg(a.attname,
-               vel_rules.char_padded(r ->> a.attname, n, t.typname like 'vel\_char\_bytes\_%'))
-      from pg_attribute a join pg_type t on t.oid = a.atttypid,
-           lateral (select (regexp_match(t.typname, '[0-9]+$'))[1]::int n) l
-     where a.attrelid = rel and a.attnum > 0 and not a.attisdropped
-       and t.typname ~ '^vel_(char|char_bytes)_[0-9]+$' and r ->> a.attname is not null), '{}'::jsonb)
 $$''']
 
 

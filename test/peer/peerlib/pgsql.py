@@ -373,7 +373,8 @@ class Translation:
         self.mVerb = ''               # the first word
         self.mNames = None            # the result names of a query's select list, or None
         self.mDomains = []            # (name, base, check) the statement's types need
-        self.mCreated = None          # the table CREATE TABLE makes, as PostgreSQL's quoted name
+        self.mCreated = None          # the table CREATE TABLE makes, or ALTER TABLE adds a column to or gives
+                                      # one a new type, as PostgreSQL's quoted name
         self.mLocks = False           # a query that locks its rows (FOR UPDATE)
         self.mReplaced = None         # CREATE OR REPLACE VIEW as a DROP and a CREATE of the view
         self.mDropped = None          # the table DROP TABLE drops, as PostgreSQL's quoted name (qualified)
@@ -839,7 +840,8 @@ class _Writer:
         # PostgreSQL describes a value of a domain by its base type: the CAST's own type describes its column
         self.mResult.mCastTypes = {p: self.mTypesAt[j] for p, j in r.mItemCasts.items() if j in self.mTypesAt}
         sVerb = self.mResult.mVerb
-        if sVerb == 'CREATE' and r.mTable is not None:
+        if sVerb == 'CREATE' and r.mTable is not None or sVerb == 'ALTER' and self.up(1) == 'TABLE' and (
+                r.mRetyped or self.up(r.mTable[1] + 1) == 'ADD'):
             self.mResult.mCreated = ''.join(self._quotedPart(k) for k in range(r.mTable[0], r.mTable[1] + 1))
         if sVerb == 'DROP' and self.up(1) == 'TABLE':
             self.mResult.mDropped = '.'.join(self._quotedPart(j) for j in range(r.mTable[0], r.mTable[1] + 1, 2))

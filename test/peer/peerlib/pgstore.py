@@ -945,23 +945,24 @@ def xidOf(aGid):
 
 
 # An empty character value is NULL to the server: a row written with one keeps NULL. A CHAR(n) value is
-# blank-padded to n (pgrules' padded()); a BINARY(n) one is zero-padded by its type. (A CHAR column of a
-# store made before, PostgreSQL's char(n), is padded before a trigger sees it: there the empty text stays
-# blanks.)
+# blank-padded to n; a BINARY(n) one is zero-padded by its type. Both by the module's row trigger function
+# (pglibrary declares it). (A CHAR column of a store made before, PostgreSQL's char(n), is padded before a
+# trigger sees it: there the empty text stays blanks.)
 EMPTY_IS_NULL = 'vel_empty_is_null'
-_EMPTY_IS_NULL = r'''
-create or replace function %s() returns trigger language plpgsql set search_path = pg_catalog as $$
+_EMPTY_IS_NULL_FUNCTION = '%s.vpg_empty_is_null' % RULES_SCHEMA
+# a store made before kept a trigger function of its own: its tables' triggers run the module's
+_TRIGGERS_MOVED = r'''
+do $$
 declare
-    sRow jsonb := to_jsonb(NEW);
-    sKept jsonb := vel_rules.padded(sRow, TG_RELID);
-    sEmpty text[] := array(select key from jsonb_each(sRow) where value = '""'::jsonb);
+    sRow record;
 begin
-    if cardinality(sEmpty) = 0 and sKept = sRow then
-        return NEW;
-    end if;
-    return jsonb_populate_record(NEW, sKept || coalesce((select jsonb_object_agg(k, null) from unnest(sEmpty) k),
-                                                        '{}'::jsonb));
-end $$''' % EMPTY_IS_NULL
+    for sRow in select t.tgrelid::regclass as rel from pg_catalog.pg_trigger t
+                 where t.tgname = '%(name)s' and t.tgfoid <> '%(function)s()'::pg_catalog.regprocedure loop
+        execute pg_catalog.format('drop trigger %(name)s on %%s', sRow.rel);
+        execute pg_catalog.format('create trigger %(name)s before insert or update on %%s for each row '
+                                  'execute function %(function)s()', sRow.rel);
+    end loop;
+end $$''' % {'name': EMPTY_IS_NULL, 'function': _EMPTY_IS_NULL_FUNCTION}
 
 
 # the user's tables, views and sequences (a column's own sequence aside) of a store made before
@@ -989,10 +990,31 @@ SELECT quote_ident(c.relname), quote_ident(a.attname),
  ORDER BY c.oid, a.attnum"""
 
 
+# The row trigger goes on a table with a column whose empty value is NULL (a character or binary one: of a
+# domain over PostgreSQL's text types, or of the module's types) when it is made or a column is added or given a
+# new type, and stays; a table of other columns alone has none to fire for each of its rows.
+_KEPT_EMPTY_TYPES = ['pg_catalog.text', 'pg_catalog.varchar', 'pg_catalog.bpchar'] + [
+    pgtypes.moduleType(n) for n, i in pgtypes.MODULE_TYPES.items()
+    if i in (im.CHARACTER, im.VARCHAR, im.LONGVARCHAR, im.BINARY, im.VARBINARY, im.LONGVARBINARY)]
+_KEEP_EMPTY_NULL = r'''
+create or replace function %(schema)s.%(name)s_on(rel regclass) returns void language plpgsql
+set search_path = pg_catalog as $$
+begin
+    if exists (select 1 from pg_attribute a join pg_type t on t.oid = a.atttypid
+                where a.attrelid = rel and a.attnum > 0 and not a.attisdropped
+                  and coalesce(nullif(t.typbasetype, 0), t.oid) in (
+                      select to_regtype(n) from unnest(array[%(types)s]) n))
+       and not exists (select 1 from pg_trigger where tgrelid = rel and tgname = '%(name)s') then
+        execute format('create trigger %(name)s before insert or update on %%s for each row '
+                       'execute function %(function)s()', rel);
+    end if;
+end $$'''
+
+
 def emptyIsNullTrigger(aTable):
-    """The statement that keeps a table's empty character values NULL (aTable: PostgreSQL's quoted name)."""
-    return 'CREATE TRIGGER %s BEFORE INSERT OR UPDATE ON %s FOR EACH ROW EXECUTE FUNCTION %s()' % (
-        EMPTY_IS_NULL, aTable, EMPTY_IS_NULL)
+    """The statement that keeps a table's empty character values NULL (aTable: PostgreSQL's quoted name), made
+    or changed by the statement before: its row trigger made where a column needs it."""
+    return 'SELECT %s.%s_on(%s::regclass)' % (RULES_SCHEMA, EMPTY_IS_NULL, pgsql.quotedString(aTable))
 
 
 # ------------------------------------------------------------------ the store's objects
@@ -1125,7 +1147,12 @@ def objectsOn(aCursor, aRole):
             pgnames.USER_SCHEMA, sTable, sColumn, sNew, sColumn, sNew))
     sBatch = aCursor if isinstance(aCursor, InstallScript) else _Batch(aCursor)
     pgrules.install(sBatch)
-    sBatch.execute(_EMPTY_IS_NULL)
+    sBatch.execute(_TRIGGERS_MOVED)
+    sBatch.execute('DROP FUNCTION IF EXISTS %s.%s()' % (RULES_SCHEMA, EMPTY_IS_NULL))
+    sBatch.execute('DROP FUNCTION IF EXISTS %s.padded(jsonb, oid)' % RULES_SCHEMA)
+    sBatch.execute(_KEEP_EMPTY_NULL % {'schema': RULES_SCHEMA, 'name': EMPTY_IS_NULL,
+                                       'function': _EMPTY_IS_NULL_FUNCTION,
+                                       'types': ', '.join(pgsql.quotedString(t) for t in _KEPT_EMPTY_TYPES)})
     sBatch.execute(_domainMakerSql())
     sBatch.execute('GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA %s TO %s' % (RULES_SCHEMA, sQuoted))
     sBatch.execute('REVOKE ALL ON FUNCTION %s(int4, int4) FROM PUBLIC' % _DOMAIN_MAKER)

@@ -27,7 +27,7 @@ VARCHAR_DOMAIN = 'vel_varchar_%d'
 OCTET_VARCHAR_DOMAIN = 'vel_varchar_octets_%d'
 OCTET_CHAR_DOMAIN = 'vel_char_octets_%d'          # over char(n): a store made before keeps it
 # CHAR(n) over text, so that a value keeps its blanks wherever it goes (PostgreSQL's char(n) drops them when
-# made text); the store's row trigger pads it to n (pgrules' padded()), in characters or in octets
+# made text); the store's row trigger pads it to n (the module's), in characters or in octets
 CHAR_DOMAIN = 'vel_char_%d'
 OCTET_CHAR_TEXT_DOMAIN = 'vel_char_bytes_%d'
 # LONG VARCHAR over varchar, not text: PostgreSQL resolves an operator by the base type, and text meeting text is

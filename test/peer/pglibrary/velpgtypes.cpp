@@ -42,7 +42,11 @@ extern "C" {
 #include <postgres.h>
 #include <fmgr.h>
 #include <funcapi.h>
+#include <access/detoast.h>
 #include <access/hash.h>
+#include <access/htup_details.h>
+#include <commands/trigger.h>
+#include <mb/pg_wchar.h>
 #include <catalog/namespace.h>
 #include <catalog/pg_proc.h>
 #include <catalog/pg_type.h>
@@ -476,6 +480,7 @@ PG_FUNCTION_INFO_V1( vpg_neg );
 PG_FUNCTION_INFO_V1( vpg_smaller );
 PG_FUNCTION_INFO_V1( vpg_larger );
 PG_FUNCTION_INFO_V1( vpg_catalog );
+PG_FUNCTION_INFO_V1( vpg_empty_is_null );
 
 /* input: (cstring, the type's oid, modifier) */
 Datum vpg_in( PG_FUNCTION_ARGS )
@@ -1131,6 +1136,226 @@ Datum vpg_catalog( PG_FUNCTION_ARGS )
         tuplestore_putvalues( sSet->setResult, sSet->setDesc, sValues, sNulls );
     }
     return (Datum)0;
+}
+
+/* ------------------------------------------------------------------ the store's row trigger */
+
+namespace
+{
+
+/*
+ * What the store's row trigger does to a column: an empty value of a character or binary type is NULL to the
+ * server; a CHAR(n) the store keeps as its domain over text (vel_char_<n>, vel_char_bytes_<n> in octets) is
+ * blank-padded to n by the layer's cast to CHARACTER(n).  A longer value is left to the domain, which refuses it.
+ */
+#define VPG_ROW_KEPT    0
+#define VPG_ROW_EMPTY   1
+#define VPG_ROW_PADDED  2
+
+typedef struct vpgRowColumn
+{
+    stlInt32 mKind;
+    stlInt32 mLength;      /* a padded one's n */
+    bool     mOctets;      /* n counts octets */
+} vpgRowColumn;
+
+typedef struct vpgRowInfo
+{
+    Oid            mRelation;
+    int            mCount;
+    bool           mAny;
+    vpgRowColumn * mColumns;
+} vpgRowInfo;
+
+/* n of the store's CHAR(n) domain aType, 0 for any other type. */
+stlInt32 vpgPaddedLength( Oid aType, bool * aOctets )
+{
+    HeapTuple    sTuple = SearchSysCache1( TYPEOID, ObjectIdGetDatum( aType ) );
+    Form_pg_type sForm;
+    const char * sName;
+    const char * sDigits = NULL;
+    stlInt32     sLength = 0;
+
+    if( !HeapTupleIsValid( sTuple ) )
+    {
+        elog( ERROR, "cache lookup failed for type %u", aType );
+    }
+    sForm = (Form_pg_type)GETSTRUCT( sTuple );
+    sName = NameStr( sForm->typname );
+    *aOctets = false;
+    if( ( sForm->typtype == TYPTYPE_DOMAIN ) && ( sForm->typbasetype == TEXTOID ) )
+    {
+        if( std::strncmp( sName, "vel_char_bytes_", 15 ) == 0 )
+        {
+            sDigits = sName + 15;
+            *aOctets = true;
+        }
+        else if( std::strncmp( sName, "vel_char_", 9 ) == 0 )
+        {
+            sDigits = sName + 9;
+        }
+    }
+    for( ; ( sDigits != NULL ) && ( *sDigits != '\0' ); sDigits++ )
+    {
+        if( ( *sDigits < '0' ) || ( *sDigits > '9' ) || ( sLength > ( VPG_TYPMOD_OCTETS - 1 ) / 10 ) )
+        {
+            sLength = 0;
+            break;
+        }
+        sLength = sLength * 10 + ( *sDigits - '0' );
+    }
+    ReleaseSysCache( sTuple );
+    return ( sLength < VPG_TYPMOD_OCTETS ) ? sLength : 0;
+}
+
+/* What the trigger does to each column of the relation, looked up once per statement. */
+vpgRowInfo * vpgRowOf( FunctionCallInfo fcinfo, Relation aRelation )
+{
+    vpgRowInfo * sInfo = (vpgRowInfo *)fcinfo->flinfo->fn_extra;
+    TupleDesc    sDesc = RelationGetDescr( aRelation );
+
+    if( ( sInfo != NULL ) && ( sInfo->mRelation == RelationGetRelid( aRelation ) ) && ( sInfo->mCount == sDesc->natts ) )
+    {
+        return sInfo;
+    }
+    vpgStart();
+    vpgLookUpOwnTypes();
+    sInfo = (vpgRowInfo *)MemoryContextAllocZero( fcinfo->flinfo->fn_mcxt, sizeof( vpgRowInfo ) );
+    sInfo->mColumns = (vpgRowColumn *)MemoryContextAllocZero( fcinfo->flinfo->fn_mcxt,
+                                                              sizeof( vpgRowColumn ) * ( sDesc->natts + 1 ) );
+    sInfo->mRelation = RelationGetRelid( aRelation );
+    sInfo->mCount = sDesc->natts;
+    for( int i = 0; i < sDesc->natts; i++ )
+    {
+        Form_pg_attribute sAttr = TupleDescAttr( sDesc, i );
+        Oid               sBase;
+        bool              sEmptyIsNull;
+
+        if( sAttr->attisdropped )
+        {
+            continue;
+        }
+        sBase = getBaseType( sAttr->atttypid );
+        sEmptyIsNull = ( sBase == TEXTOID ) || ( sBase == VARCHAROID ) || ( sBase == BPCHAROID );
+        for( vpgType t = VPG_CHAR; t <= VPG_LONGVARBINARY; t++ )
+        {
+            sEmptyIsNull = sEmptyIsNull || ( OidIsValid( gVpgOwnOids[t] ) && ( sBase == gVpgOwnOids[t] ) );
+        }
+        if( !sEmptyIsNull )
+        {
+            continue;
+        }
+        sInfo->mColumns[i].mKind = VPG_ROW_EMPTY;
+        sInfo->mAny = true;
+        if( sAttr->atttypid != sBase )
+        {
+            sInfo->mColumns[i].mLength = vpgPaddedLength( sAttr->atttypid, &sInfo->mColumns[i].mOctets );
+            if( sInfo->mColumns[i].mLength > 0 )
+            {
+                sInfo->mColumns[i].mKind = VPG_ROW_PADDED;
+            }
+        }
+    }
+    fcinfo->flinfo->fn_extra = sInfo;
+    return sInfo;
+}
+
+/* A CHAR(n) domain's value padded to n, or (Datum)0 where it needs no padding. */
+Datum vpgPadded( Datum aValue, const vpgRowColumn * aColumn )
+{
+    struct varlena * sText = pg_detoast_datum_packed( (struct varlena *)DatumGetPointer( aValue ) );
+    vpgValue         sSource;
+    stlInt64         sHas;
+    stlInt64         sLength = 0;
+    vpgOut           sOut;
+    stlErrorStack    sErrorStack;
+
+    sSource.mType = VPG_TEXT;
+    sSource.mTypmod = -1;
+    sSource.mData = VARDATA_ANY( sText );
+    sSource.mLength = VARSIZE_ANY_EXHDR( sText );
+    sHas = aColumn->mOctets ? sSource.mLength : pg_mbstrlen_with_len( (const char *)sSource.mData, (int)sSource.mLength );
+    if( sHas >= aColumn->mLength )
+    {
+        return (Datum)0;
+    }
+    stlInt32 sTypmod = aColumn->mLength | ( aColumn->mOctets ? VPG_TYPMOD_OCTETS : 0 );
+    vpgPrepareOut( VPG_TEXT, vpgCastRoom( &sSource, VPG_CHAR, sTypmod ), &sOut );
+    STL_INIT_ERROR_STACK( &sErrorStack );
+    if( vpgCast( &sSource, VPG_CHAR, sTypmod, sOut.mBuffer, sOut.mSize, &sLength, &sErrorStack ) != STL_SUCCESS )
+    {
+        vpgRaise( &sErrorStack );
+    }
+    return vpgOutDatum( &sOut, sLength );
+}
+
+} // namespace
+
+/* BEFORE INSERT OR UPDATE, FOR EACH ROW: the row as the server keeps it (vpgRowOf). */
+Datum vpg_empty_is_null( PG_FUNCTION_ARGS )
+{
+    TriggerData  * sData = (TriggerData *)fcinfo->context;
+    HeapTuple      sTuple;
+    TupleDesc      sDesc;
+    vpgRowInfo   * sInfo;
+    Datum        * sValues = NULL;
+    bool         * sNulls = NULL;
+    bool         * sReplaced = NULL;
+
+    if( !CALLED_AS_TRIGGER( fcinfo ) || !TRIGGER_FIRED_FOR_ROW( sData->tg_event ) ||
+        !TRIGGER_FIRED_BEFORE( sData->tg_event ) || TRIGGER_FIRED_BY_DELETE( sData->tg_event ) )
+    {
+        ereport( ERROR, ( errcode( ERRCODE_E_R_I_E_TRIGGER_PROTOCOL_VIOLATED ),
+                          errmsg( "vpg_empty_is_null runs before a row's insert or update alone" ) ) );
+    }
+    sTuple = TRIGGER_FIRED_BY_UPDATE( sData->tg_event ) ? sData->tg_newtuple : sData->tg_trigtuple;
+    sDesc = RelationGetDescr( sData->tg_relation );
+    sInfo = vpgRowOf( fcinfo, sData->tg_relation );
+    if( !sInfo->mAny )
+    {
+        return PointerGetDatum( sTuple );
+    }
+    for( int i = 0; i < sDesc->natts; i++ )
+    {
+        const vpgRowColumn * sColumn = &sInfo->mColumns[i];
+        bool                 sNull;
+        Datum                sValue;
+        Datum                sNew = (Datum)0;
+        bool                 sEmpty;
+
+        if( sColumn->mKind == VPG_ROW_KEPT )
+        {
+            continue;
+        }
+        sValue = heap_getattr( sTuple, i + 1, sDesc, &sNull );
+        if( sNull )
+        {
+            continue;
+        }
+        sEmpty = ( toast_raw_datum_size( sValue ) == VARHDRSZ );
+        if( !sEmpty && ( sColumn->mKind == VPG_ROW_PADDED ) )
+        {
+            sNew = vpgPadded( sValue, sColumn );
+        }
+        if( !sEmpty && ( sNew == (Datum)0 ) )
+        {
+            continue;
+        }
+        if( sValues == NULL )
+        {
+            sValues = (Datum *)palloc0( sizeof( Datum ) * sDesc->natts );
+            sNulls = (bool *)palloc0( sizeof( bool ) * sDesc->natts );
+            sReplaced = (bool *)palloc0( sizeof( bool ) * sDesc->natts );
+        }
+        sReplaced[i] = true;
+        sNulls[i] = sEmpty;
+        sValues[i] = sNew;
+    }
+    if( sValues == NULL )
+    {
+        return PointerGetDatum( sTuple );
+    }
+    return PointerGetDatum( heap_modify_tuple( sTuple, sDesc, sValues, sNulls, sReplaced ) );
 }
 
 } // extern "C"

@@ -347,7 +347,6 @@ dtlFuncVector * vpgSessionVector()
  *   day_second  indicator << 8 | leading precision << 4 | fractional precision
  */
 #define VPG_TYPMOD_FLOAT   0x100000
-#define VPG_TYPMOD_OCTETS  0x100000
 
 namespace
 {

@@ -102,6 +102,9 @@ typedef struct vpgAttr
 #define VPG_OP_GT  DTL_COMP_OPER_GREATER_THAN
 #define VPG_OP_GE  DTL_COMP_OPER_GREATER_THAN_EQUAL
 
+/* A CHARACTER's or CHARACTER VARYING's modifier counting its length n in octets: n | VPG_TYPMOD_OCTETS. */
+#define VPG_TYPMOD_OCTETS  0x100000
+
 stlStatus vpgInitialize( stlErrorStack * aErrorStack );
 dtlFuncVector * vpgSessionVector();
 

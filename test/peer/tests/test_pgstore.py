@@ -620,6 +620,33 @@ class TypesTest(_Case):
             with self.subTest(sSql):
                 self.assertEqual(self.rows(sSql), sWanted)
 
+    def test_the_row_trigger_goes_on_a_table_with_a_column_whose_empty_value_is_null(self):
+        # (statements, the table, whether its rows go through the trigger that keeps empty values NULL)
+        cases = ((['create table tn (id integer, n number(5,2), d date, t timestamp with time zone)'], 'tn', False),
+                 (['create table tc (id integer, c char(3))'], 'tc', True),
+                 (['create table tv (v varchar(5 octets))'], 'tv', True),
+                 (['create table tl (l long varchar)'], 'tl', True),
+                 (['create table tb (b varbinary(4))'], 'tb', True),
+                 (['create table ta (id integer)', 'alter table ta add c varchar(4)'], 'ta', True),
+                 (['create table tp (id integer)', 'alter table tp add (n number, d date)'], 'tp', False),
+                 (['create table tm (id integer, n integer)', 'alter table tm modify n char(2)'], 'tm', True),
+                 (['create table tk (id integer, n integer)', 'alter table tk modify n number(3)'], 'tk', False),
+                 (['create table tr (id integer, n integer)', 'alter table tr modify (n not null)'], 'tr', False),
+                 (['create table ts as select 1 as one from dual'], 'ts', False),
+                 (["create table tt as select 'x' as one from dual"], 'tt', True))
+        for sStatements, sTable, sWanted in cases:
+            with self.subTest(sTable):
+                self.script(sStatements + ['commit'])
+                self.assertEqual(self.pg("SELECT count(*) FROM pg_trigger WHERE tgrelid = 'vel_user.\"%s\"'::regclass "
+                                         "AND tgname = 'vel_empty_is_null'" % sTable), [(1 if sWanted else 0,)])
+        # a table keeps its trigger when its character column goes
+        self.script(['alter table tm modify n number(3)', "insert into tc values (1, '')", 'commit'])
+        self.assertEqual(self.pg('SELECT count(*) FROM pg_trigger WHERE tgrelid = \'vel_user."tm"\'::regclass'), [(1,)])
+        self.assertEqual(self.rows('select count(*) from tc where c is null'), [[1]])
+        # an empty binary value is NULL too
+        self.run_('insert into tb values (?)', aRows=[[b'']])
+        self.assertEqual(self.rows('select count(*) from tb where b is null'), [[1]])
+
     def test_too_long_is_refused_blanks_and_all(self):
         # PostgreSQL's own varchar(4) would cut the blanks off and keep 'abcd'
         self.script(['create table cv (v varchar(4), o varchar(4 octets))', 'commit'])
@@ -1306,6 +1333,22 @@ class SchemasTest(_Case):
         self.assertEqual(self.pg('SELECT vel_rules.planted()'), [('velstore',)])
         self.assertEqual(self.rows("select to_number('2.5'), max(date '2026-01-02') from dual"),
                          [[Decimal('2.5'), '2026-01-02 00:00:00']])
+
+    def test_a_store_made_before_has_its_tables_rows_kept_by_the_modules_trigger(self):
+        # as an earlier version left it: its own trigger function on the tables, which keeps nothing here
+        self.script(['create table kept (v varchar(4), c char(3))', 'commit'])
+        gServer.psql('DROP TABLE %s; ' % pgstore.STAMP_TABLE +
+                     'CREATE FUNCTION vel_rules.vel_empty_is_null() RETURNS trigger LANGUAGE plpgsql '
+                     'AS $$BEGIN RETURN NEW; END$$; '
+                     'DROP TRIGGER vel_empty_is_null ON vel_user.kept; '
+                     'CREATE TRIGGER vel_empty_is_null BEFORE INSERT OR UPDATE ON vel_user.kept FOR EACH ROW '
+                     'EXECUTE FUNCTION vel_rules.vel_empty_is_null()', 'velstore')
+        gServer.make_store()
+        self.assertEqual(self.pg("SELECT tgfoid = 'vel_rules.vpg_empty_is_null()'::regprocedure FROM pg_trigger "
+                                 "WHERE tgrelid = 'vel_user.kept'::regclass"), [(True,)])
+        self.assertEqual(self.pg("SELECT count(*) FROM pg_proc WHERE proname = 'vel_empty_is_null'"), [(0,)])
+        self.script(["insert into kept values ('', 'a')", 'commit'])
+        self.assertEqual(self.rows('select v, c from kept'), [[None, 'a  ']])
 
     def test_the_store_role_makes_nothing_but_the_users_objects(self):
         # (statement as the store's role, whether it runs)
