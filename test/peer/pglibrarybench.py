@@ -66,14 +66,17 @@ def wallMs(aCur, aSql, aArgs=None):
     return (time.perf_counter() - sStart) * 1000
 
 
-def lookupMs(aCur, aSql, aArgs, aCount=200):
-    """The median of aCount lookups' round trips, in milliseconds."""
+def lookupMs(aCur, aSql, aArgs, aCount=200, aBudget=10.0):
+    """The median of aCount lookups' round trips, in milliseconds (fewer, at least three, where they take more
+    than aBudget seconds in all: a lookup that scans the table)."""
     sTimes = []
     for _ in range(aCount):
         sStart = time.perf_counter()
         aCur.execute(aSql, aArgs)
         aCur.fetchall()
         sTimes.append(time.perf_counter() - sStart)
+        if len(sTimes) >= 3 and sum(sTimes) > aBudget:
+            break
     return statistics.median(sTimes) * 1000
 
 
