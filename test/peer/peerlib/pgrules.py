@@ -898,9 +898,8 @@ end $$''']
 # does not fit), at the value's own leading precision, which the cast reads off the call site: these
 # functions are inlined into the query (SQL, not strict, no setting of their own, stable so that a constant
 # is not made before, the value named once) so that it sees the value's modifier; a room beyond the longest
-# VARCHAR holds any interval's text. A datetime PostgreSQL's own type keeps is moved by one as by
-# PostgreSQL's interval of the same length (pg_interval: the library's text of it, one sign for all its fields,
-# read by PostgreSQL).
+# VARCHAR holds any interval's text. EXTRACT of one is PostgreSQL's of its interval of the same length
+# (pg_interval: the library's text of it, one sign for all its fields, read by PostgreSQL).
 _MODULE_INTERVALS = ('INTERVAL YEAR TO MONTH', 'INTERVAL DAY TO SECOND')
 # their keys in the module's function names (vpg_to_<key>)
 _INTERVAL_KEYS = ('iym', 'ids')
@@ -909,9 +908,7 @@ _CHARACTER_SOURCES = ('varchar', 'bpchar')
 
 
 def _intervalSql():
-    # EXTRACT's value (the writer's extract_source) of any other type as it is, inlined
-    sOut = ['create or replace function vel_rules.extract_source(v anyelement) returns anyelement language sql '
-            'immutable parallel safe as $$select v$$']
+    sOut = []
     for sName, sKey in zip(_MODULE_INTERVALS, _INTERVAL_KEYS):
         sType = moduleType(sName)
         sOut += [r'''
@@ -952,9 +949,11 @@ create or replace aggregate vel_rules.sum(%s) (sfunc = vel_rules.vpg_add, stype 
             sType, sType), r'''
 create or replace aggregate vel_rules.avg(%s) (sfunc = vel_rules.interval_mean_step, stype = %s,
                                               finalfunc = vel_rules.interval_mean, parallel = safe)''' % (sType, sMean)]
-        # EXTRACT of one: PostgreSQL's of the interval of the same length
-        sOut.append('create or replace function vel_rules.extract_source(v %s) returns interval language sql '
-                    'immutable strict parallel safe as $$select vel_rules.pg_interval(v)$$' % sType)
+        # EXTRACT of one (PostgreSQL calls its own by pg_catalog's name): PostgreSQL's of the interval of the
+        # same length
+        sOut.append('create or replace function pg_catalog.extract(field text, v %s) returns numeric language sql '
+                    'immutable strict parallel safe set search_path = pg_catalog as '
+                    '$$select pg_catalog.extract(field, vel_rules.pg_interval(v))$$' % sType)
         # a NUMBER column (PostgreSQL's numeric) takes one by the library's cast to its NUMBER
         sOut.append(r'''
 create or replace function vel_rules.interval_number(v %s) returns numeric
@@ -980,24 +979,6 @@ def _intervalCasts(aCursor):
             if not aCursor.fetchone():
                 aCursor.execute('create cast (%s as %s) with function %s as assignment'
                                 % (sSource, sTarget, sFunction))
-
-
-def _intervalOperators():
-    """A datetime of PostgreSQL's own type (DATE, TIMESTAMP, TIME) moved by one of the module's intervals, by
-    the operator it has with PostgreSQL's interval (the module's datetimes have their own)."""
-    sOut = []
-    for sName, sKey in zip(_MODULE_INTERVALS, _INTERVAL_KEYS):
-        sType = moduleType(sName)
-        for sWhen, sWord in ((DATE_DOMAIN, 'date'), ('timestamp', 'timestamp'), ('time', 'time')):
-            for sOp, sVerb, sLeft, sRight, sBody in (
-                    ('+', 'add', sWhen, sType, '$1 + vel_rules.pg_interval($2)'),
-                    ('+', 'add', sType, sWhen, 'vel_rules.pg_interval($1) + $2'),
-                    ('-', 'subtract', sWhen, sType, '$1 - vel_rules.pg_interval($2)')):
-                sOperator = _Operator(sOp, sLeft, sRight, sVerb, sBody, sWhen)
-                # named by the keys: the type's own name holds quotes and blanks
-                sOperator.mFunction = '_'.join((sVerb, sWord, sKey) if sLeft == sWhen else (sVerb, sKey, sWord))
-                sOut.append(sOperator)
-    return sOut
 
 
 # A value rounded or moved past the last day of 9999 is 22008 (the layer's 12126), never kept: PostgreSQL's
@@ -1350,15 +1331,6 @@ create or replace function vel_rules.pg_time(v @M@) returns time
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select cast(v as text)::time
 $$''', r'''
--- made an interval as the module makes one of it (the layer has no such conversion)
-create or replace function vel_rules.time_interval(v @M@) returns interval
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select cast(cast(v as vel_rules."INTERVAL DAY TO SECOND") as text)::interval
-$$''', r'''
-create or replace function vel_rules.interval_value(v @M@, ind int) returns interval
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.time_interval(v)
-$$''', r'''
 create or replace function vel_rules.timestamp_rounded(v @M@, p int) returns time
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select vel_rules.timestamp_rounded(vel_rules.pg_time(v), p)
@@ -1433,7 +1405,6 @@ _ZONE_CASTS = (
     ('timetz', _TIME, 'vel_rules.module_time', 'assignment'),
     ('timestamp', _TIME, 'vel_rules.module_time', 'assignment'),
     (_TIME, 'time', 'vel_rules.pg_time', 'assignment'),
-    (_TIME, 'interval', 'vel_rules.time_interval', 'assignment'),
     ('timestamp', _STAMP, 'vel_rules.module_timestamp', 'implicit'),
     ('timestamptz', _STAMP, 'vel_rules.module_timestamp', 'assignment'),
     (_STAMP, 'timestamp', 'vel_rules.pg_timestamp', 'assignment'),
@@ -2157,8 +2128,7 @@ def install(aCursor):
     _intervalCasts(aCursor)
     for sSql in _ZONE_BRANCHES:
         aCursor.execute(sSql)
-    sOperators = _operators() + _byteOperators() + _charOperators() + _zoneOperators() + _comparedTextOperators() + \
-        _intervalOperators()
+    sOperators = _operators() + _byteOperators() + _charOperators() + _zoneOperators() + _comparedTextOperators()
     sOids = _typeOids(aCursor, {o.mLeft for o in sOperators} | {o.mRight for o in sOperators})
     sExisting = _existingOperators(aCursor)
     aCursor.execute('select quote_ident(current_schema())')

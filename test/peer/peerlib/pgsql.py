@@ -796,11 +796,6 @@ class _Writer:
             if i in sBranches:
                 self._writeBranches(sOutAt, *sBranches[i])
             madeText(i)
-            sFrom = r.mExtracts.get(i)
-            if sFrom in sOutAt and not (sFrom == i and (t.mKind in ('str', 'mark') or t.mUpper == 'NULL')):
-                # EXTRACT's value as PostgreSQL's extract takes it (pgrules' extract_source); a literal, NULL or
-                # a marker has no type of its own to choose by
-                sOut[sOutAt[sFrom]:] = ['%s.extract_source(%s)' % (RULES_SCHEMA, ' '.join(sOut[sOutAt[sFrom]:]))]
             if i in r.mLikes:
                 # LIKE with no ESCAPE has no escape character (PostgreSQL's would be \)
                 sOut.append("ESCAPE ''")

@@ -246,7 +246,6 @@ def pgType(aType):
             # kept with the offset it was written with, compared by the instant: the module's type
             return moduleType('%s WITH TIME ZONE' % sName, sPrecision), []
         return moduleType('%s WITHOUT TIME ZONE' % sName, sPrecision), []
-        return '%s(%d)%s' % (sName.lower(), sPrecision, ' with time zone' if aType.mZone else ''), []
     raise TypeError_('type %s is not kept by the store' % sName)
 
 

@@ -343,7 +343,6 @@ class Roles:
         self.mReads = False          # a statement whose queries, UPDATE or DELETE read tables by name (no table's
                                      # CHECK, whose column may be named with its table's name)
         self.mLikes = set()          # the last token of the pattern of a LIKE without ESCAPE
-        self.mExtracts = {}          # EXTRACT's value: its last token -> its first
         self.mDropClause = None      # DROP ... CASCADE [CONSTRAINTS] or RESTRICT: (its first token, its last, the
                                      # token of the column or constraint ALTER TABLE drops or None)
         self.mInto = []              # SELECT ... INTO markers: (INTO's token, the markers' tokens)
@@ -556,8 +555,6 @@ def _roles(aTree):
         elif d in _FROM_FOR:
             sArgs = [c for c in sKids if isinstance(c, lark.Tree) and c.data != 'field']
             r.mPlain.update(_leaf(a) for a in sArgs[_FROM_FOR[d] if d != 'extract' else 0:] if _bare(a, 'integer'))
-            if d == 'extract':
-                r.mExtracts[_last(sKids[-1])] = _first(sKids[-1])
         elif d == 'trim_from':
             if _bare(sKids[-1], 'integer'):
                 r.mPlain.add(_leaf(sKids[-1]))
