@@ -861,9 +861,6 @@ def _branchType(aLeft, aRight):
     return max(aLeft, aRight)          # the wider integer
 
 
-# A TIMESTAMP (WITH TIME ZONE) at p fractional digits, a half rounded up, as the system rounds: PostgreSQL
-# rounds a time before 2000 (below its epoch) half to the earlier value. pgsql passes through it what a
-# CAST, INSERT ... VALUES or UPDATE ... SET gives such a type, which PostgreSQL's rounding then keeps.
 # A character value cast to a datetime, an interval, a number or a BOOLEAN: PostgreSQL would read its own
 # forms ('now', 'epoch', 'infinity', 'NaN' ...) into it; the system's forms hold no letter but a number's
 # exponent and TRUE or FALSE.
@@ -982,40 +979,7 @@ def _intervalCasts(aCursor):
 
 
 # A value rounded or moved past the last day of 9999 is 22008 (the layer's 12126), never kept: PostgreSQL's
-# range goes on. A TIME rounded up to midnight is 00:00:00 (PostgreSQL's is 24:00:00).
-# A value of INSERT ... SELECT's query as its column (of kind k, @T@) takes it before it is rounded (the
-# query's values are typed by then): a character literal of the query read as the datetime (assigned_text),
-# any other character value refused as PostgreSQL's assignment refuses it (a text as the store's 12013, a
-# VARCHAR as PostgreSQL's 42804), any other value as it is.
-_ASSIGNED = [r'''
-create or replace function vel_rules.assigned(a anyelement, k @T@) returns anyelement
-language sql immutable parallel safe as $$
-select a
-$$''', r'''
-create or replace function vel_rules.assigned(a text, k @T@) returns @T@
-language plpgsql immutable parallel safe set search_path = pg_catalog as $$
-begin
-    if a is not null then
-        perform vel_rules.fail(12013);
-    end if;
-    return null;
-end $$''', r'''
-create or replace function vel_rules.assigned(a varchar, k @T@) returns @T@
-language plpgsql immutable parallel safe set search_path = pg_catalog as $$
-begin
-    if a is not null then
-        raise exception using errcode = '42804', message = format(
-            'column is of type %s but expression is of type character varying', pg_typeof(k));
-    end if;
-    return null;
-end $$''', r'''
-create or replace function vel_rules.assigned_text(a text, k @T@) returns @T@
-language sql @V@ parallel safe set search_path = pg_catalog as $$
-select vel_rules.cast_text(a, @CODE@)::@T@
-$$''']
-# (kind, volatility of reading a text into it, the layer's error for a text it cannot read)
-_ASSIGNED_KINDS = (('timestamptz', 'stable', 12013),)
-
+# range goes on.
 _ROUNDED = [r'''
 create or replace function vel_rules.in_range(t timestamp) returns timestamp
 language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
@@ -1032,22 +996,18 @@ begin
         perform vel_rules.fail(12126);
     end if;
     return t;
-end $$'''] + [r'''
-create or replace function vel_rules.timestamp_rounded(t %s, p int) returns %s
+end $$''', r'''
+-- a timestamp at p fractional digits, a half rounded up, as the system rounds (PostgreSQL rounds a time before
+-- 2000, below its epoch, half to the earlier value)
+create or replace function vel_rules.timestamp_rounded(t timestamp, p int) returns timestamp
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select vel_rules.in_range(date_trunc('minute', t)
        + floor((extract(microseconds from t) + 10 ^ (6 - p) / 2) / 10 ^ (6 - p)) * 10 ^ (6 - p) * interval '1 microsecond')
-$$''' % (t, t) for t in ('timestamp', 'timestamptz')] + [r'''
+$$''', r'''
 -- a DATE keeps the whole seconds of a time, its fraction cut off (not rounded)
 create or replace function vel_rules.date_truncated(t timestamp) returns timestamp
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select date_trunc('second', t)
-$$'''] + [sSql.replace('@T@', t).replace('@V@', v).replace('@CODE@', str(c))
-         for t, v, c in _ASSIGNED_KINDS for sSql in _ASSIGNED] + [r'''
-create or replace function vel_rules.timestamp_rounded(t time, p int) returns time
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select time '00:00:00' + floor((extract(epoch from t) * 1000000 + 10 ^ (6 - p) / 2) / 10 ^ (6 - p))
-       * 10 ^ (6 - p) * interval '1 microsecond'
 $$''']
 
 
@@ -1141,15 +1101,6 @@ select cast(to_char('2000-01-01'::timestamp + v::time, 'HH24:MI:SS.US') || ' '
        || case when extract(timezone from v) < 0 then '-' else '+' end
        || to_char(abs(extract(timezone from v))::int / 3600, 'FM00') || ':'
        || to_char(abs(extract(timezone from v))::int % 3600 / 60, 'FM00') as @T@)
-$$''', r'''
--- written to a TIMESTAMP or TIME column: its local time, rounded there
-create or replace function vel_rules.timestamp_rounded(v @Z@, p int) returns timestamp
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.timestamp_rounded(vel_rules.zoned_local(v), p)
-$$''', r'''
-create or replace function vel_rules.timestamp_rounded(v @T@, p int) returns time
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.timestamp_rounded(vel_rules.zoned_time(v), p)
 $$''', r'''
 -- the offset's hour or minute (TZH, TZM) of a zoned value's text, the number with the offset's sign
 create or replace function vel_rules.zone_part(t text, minutes boolean) returns int
@@ -1273,10 +1224,6 @@ create or replace function vel_rules.date_plus(v @D@, n float4) returns @D@
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select v operator(vel_rules.+) cast(n as vel_rules."NUMBER")
 $$''', r'''
-create or replace function vel_rules.timestamp_rounded(v @S@, p int) returns timestamp
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.timestamp_rounded(vel_rules.pg_timestamp(v), p)
-$$''', r'''
 create or replace function pg_catalog.extract(field text, v @S@) returns numeric
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select pg_catalog.extract(field, vel_rules.pg_timestamp(v))
@@ -1330,10 +1277,6 @@ $$''', r'''
 create or replace function vel_rules.pg_time(v @M@) returns time
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select cast(v as text)::time
-$$''', r'''
-create or replace function vel_rules.timestamp_rounded(v @M@, p int) returns time
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.timestamp_rounded(vel_rules.pg_time(v), p)
 $$''', r'''
 create or replace function pg_catalog.extract(field text, v @M@) returns numeric
 language sql immutable strict parallel safe set search_path = pg_catalog as $$

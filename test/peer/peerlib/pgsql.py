@@ -811,11 +811,9 @@ class _Writer:
         sRows = self._roundedRows()
         if sRows is not None and sRows[0] in sOutAt:
             # the query's rows as it gives them, each value then rounded as a value written into its column
-            sAt, sCount, sRounded, sLiterals = sRows
+            sAt, sCount, sRounded = sRows
             sNames = ['%s.%s' % (_ROWS, _column(p)) for p in range(sCount)]
-            sItems = [_roundedValue(n if sRounded[p][1] not in _ASSIGNED_AFTER else 'vel_rules.%s(%s, NULL::%s)' % (
-                'assigned_text' if p in sLiterals else 'assigned', n, sRounded[p][1]), *sRounded[p])
-                if p in sRounded else n for p, n in enumerate(sNames)]
+            sItems = [_roundedValue(n, *sRounded[p]) if p in sRounded else n for p, n in enumerate(sNames)]
             sOut[sOutAt[sAt]:] = ['SELECT', ', '.join(sItems), 'FROM', '('] + sOut[sOutAt[sAt]:] + [
                 ')', _ROWS, '(%s)' % ', '.join(_column(p) for p in range(sCount))]
         sTexts = self._textRows()
@@ -1243,9 +1241,6 @@ class _Writer:
             self.mOut[aStart:-1] = [pgrules.keptValue('CAST(%s AS pg_catalog.numeric)' % sValue, sDigits)]
         elif sBase == 'date':
             self.mOut[aStart:-1] = [_roundedValue('CAST(%s AS timestamp)' % sValue, sDigits, sBase)]
-        else:
-            self.mOut[aStart:-1] = ['vel_rules.timestamp_rounded(CAST(%s AS %s), %d)' % (
-                sValue, qualifiedType(sBase), sDigits)]
 
     def _writtenValues(self):
         """(first token, token after it, digits, type) of each value INSERT ... VALUES or UPDATE ... SET
@@ -1318,15 +1313,14 @@ class _Writer:
         return sNames, dict(sTypes)
 
     def _roundedRows(self):
-        """(token where the query of INSERT ... SELECT starts, its columns, {position: (digits, type)}, the
-        positions of character literals) where it writes into columns the system rounds half up where
-        PostgreSQL would not (roundedDigits), or None."""
+        """(token where the query of INSERT ... SELECT starts, its columns, {position: (digits, type)}) where it
+        writes into columns the system rounds half up where PostgreSQL would not (roundedDigits), or None."""
         r = self.mRoles
         sWritten = self._writtenColumns() if r.mInsertQuery is not None else None
         if sWritten is None:
             return None
         sNames, sByName = sWritten
-        sStart, sItems, sJoined = r.mInsertQuery
+        sStart, sItems, _ = r.mInsertQuery
         if len(sItems) > len(sNames):
             return None
         sRounded = {p: roundedDigits(sByName.get(n, '')) for p, n in enumerate(sNames[:len(sItems)])}
@@ -1337,10 +1331,7 @@ class _Writer:
             for p, n in enumerate(sNames[:len(sItems)]):
                 if p not in sRounded and _writtenDigits(sByName.get(n, '')):
                     sRounded[p] = _writtenDigits(sByName.get(n, ''))
-        # the items that are a character literal (PostgreSQL would read one into the column) in a query of no
-        # set operation (whose other branches give the column's type)
-        sLiterals = set() if sJoined else {p for p, sLiteral in enumerate(sItems) if sLiteral}
-        return (sStart, len(sItems), sRounded, sLiterals) if sRounded else None
+        return (sStart, len(sItems), sRounded) if sRounded else None
 
     def _typeCaseNulls(self, aOutAt, aResults, aElse):
         """A CASE written up to its END, its NULL results (the ELSE it lacks among them) made NULLs of its
@@ -1538,10 +1529,6 @@ def _textCastCode(aType):
     """The data-type error of a character value a CAST to aType (PostgreSQL's text of the type) cannot read,
     or None where the target is itself character or binary."""
     sBase = aType.split('(')[0].strip()
-    if sBase == pgtypes.DATE_DOMAIN or sBase.startswith('timestamp'):
-        return 12013
-    if sBase.startswith('time'):
-        return 12015
     if sBase in ('numeric', 'double precision', 'real', 'integer', 'bigint', 'smallint', 'float8', 'float4', 'int8',
                  'int4', 'int2'):
         return 12006
@@ -1599,10 +1586,8 @@ def _roundedValue(aValue, aDigits, aBase, aNumber=False):
         if re.fullmatch(r"[(\s]*(\$\d+|null|'(?:[^']|'')*')[)\s]*", aValue, re.I):
             aValue = 'CAST(%s AS numeric)' % aValue
         return 'vel_rules.number_column(%s)' % aValue
-    if aBase == 'text':
-        # a bound value too: a text the client converted for the column is itself, a DOUBLE the server's text
-        return pgrules.renderedText(aValue, aDigits)
-    return 'vel_rules.timestamp_rounded(%s, %d)' % (aValue, aDigits)
+    # a text: a bound value too, a text the client converted for the column is itself, a DOUBLE the server's text
+    return pgrules.renderedText(aValue, aDigits)
 
 
 # the store's functions a value written into a column is converted by (a DEFAULT's text is the value inside)
@@ -1615,10 +1600,7 @@ CONVERSIONS = frozenset(('vel_text', 'char_padded', 'number_column', 'number_dig
 _FORMATTED = {'int2': 'smallint', 'int4': 'integer', 'int8': 'bigint', 'float4': 'real', 'float8': 'double precision'}
 
 # the kinds a query's values are rounded to after the query runs (INSERT ... SELECT), as the server does
-_ROUNDED_AFTER = ('timestamp', 'timestamptz', 'date', 'time')
-# those of them a value of the query takes as the column's type first (pgrules' assigned); a DATE, TIMESTAMP or
-# TIME reads a character value by its model (_roundedValue)
-_ASSIGNED_AFTER = ('timestamptz',)
+_ROUNDED_AFTER = ('date',)
 
 
 @functools.lru_cache(maxsize=1024)
@@ -1645,15 +1627,8 @@ def roundedDigits(aType):
     # an interval: a character value read for the column's qualifier (the type standing for the digits)
     if pgtypes.moduleTypeName(aType) in _INTERVAL_TYPES:
         return aType, 'interval'
-    sMatch = re.fullmatch(r'timestamp\((\d)\)( with time zone| without time zone)?', aType)
-    if sMatch and (int(sMatch.group(1)) < 6 or sMatch.group(2) != ' with time zone'):
-        return int(sMatch.group(1)), 'timestamptz' if sMatch.group(2) == ' with time zone' else 'timestamp'
     # NUMBER without precision keeps 38 significant digits (pgrules), PostgreSQL's numeric every one
     if aType == 'numeric':
         return 38, 'numeric'
-    # a TIME rounded up to midnight is 00:00:00 (pgrules), PostgreSQL's 24:00:00
-    sMatch = re.fullmatch(r'time\((\d)\)( without time zone)?', aType)
-    if sMatch:
-        return int(sMatch.group(1)), 'time'
     return None
 
