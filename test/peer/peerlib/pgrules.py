@@ -1198,14 +1198,6 @@ create or replace function add_months(d @D@, n int4) returns @D@
 language sql immutable strict parallel safe as $$
 select vel_rules.module_date(add_months(vel_rules.pg_date(d), n))
 $$''', r'''
-create or replace function vel_rules.date_moved(v @D@, i interval) returns @D@
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select case when extract(year from i) * 12 + extract(month from i) <> 0
-       then v operator(vel_rules.+) cast(vel_rules.interval_text(i, 6, 0, 4000)
-                                         as vel_rules."INTERVAL YEAR TO MONTH"('YEAR TO MONTH', 6))
-       else v operator(vel_rules.+) cast(vel_rules.interval_text(i, 6, 6, 4000)
-                                         as vel_rules."INTERVAL DAY TO SECOND"('DAY TO SECOND', 6, 6)) end
-$$''', r'''
 -- moved by the days of PostgreSQL's numeric (a NUMBER the store keeps as one): its digits as the store's
 -- NUMBER arithmetic left them, the fraction in microseconds (plus_days), a DATE's rounded to the second
 create or replace function vel_rules.date_plus(v @D@, n numeric) returns @D@
@@ -1253,14 +1245,6 @@ create or replace function add_months(d @S@, n int4) returns @S@
 language sql immutable strict parallel safe as $$
 select vel_rules.module_timestamp(add_months(vel_rules.pg_timestamp(d), n))
 $$''', r'''
-create or replace function vel_rules.stamp_moved(v @S@, i interval) returns @S@
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select case when extract(year from i) * 12 + extract(month from i) <> 0
-       then v operator(vel_rules.+) cast(vel_rules.interval_text(i, 6, 0, 4000)
-                                         as vel_rules."INTERVAL YEAR TO MONTH"('YEAR TO MONTH', 6))
-       else v operator(vel_rules.+) cast(vel_rules.interval_text(i, 6, 6, 4000)
-                                         as vel_rules."INTERVAL DAY TO SECOND"('DAY TO SECOND', 6, 6)) end
-$$''', r'''
 -- TIME: PostgreSQL's (LOCALTIME, SYSTIME's, a TIMESTAMP's time of day) as the module's, and back
 create or replace function vel_rules.module_time(v time) returns @M@
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
@@ -1295,8 +1279,9 @@ language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select v operator(vel_rules.+) cast(vel_rules.interval_text(i, 6, 6, 4000)
                                     as vel_rules."INTERVAL DAY TO SECOND"('DAY TO SECOND', 6, 6))
 $$''', r'''
--- moved by an interval: by the module's interval of its text, a year-month one where it has months
-create or replace function vel_rules.zoned_moved(v @Z@, i interval) returns @Z@
+-- a DATE, TIMESTAMP or TIMESTAMP WITH TIME ZONE moved by PostgreSQL's interval (of two datetimes PostgreSQL
+-- keeps): by the module's interval of its text, a year-month one where it has months
+create or replace function vel_rules.point_moved(v anyelement, i interval) returns anyelement
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select case when extract(year from i) * 12 + extract(month from i) <> 0
        then v operator(vel_rules.+) cast(vel_rules.interval_text(i, 6, 0, 4000)
@@ -1371,16 +1356,16 @@ def _zoneCasts(aCursor):
 
 
 def _zoneOperators():
-    """A TIMESTAMP WITH TIME ZONE or a TIME moved by PostgreSQL's interval."""
-    sOut = [_Operator('+', _ZONED, 'interval', 'add', 'vel_rules.zoned_moved($1, $2)', _ZONED),
-            _Operator('+', 'interval', _ZONED, 'add', 'vel_rules.zoned_moved($2, $1)', _ZONED),
-            _Operator('-', _ZONED, 'interval', 'subtract', 'vel_rules.zoned_moved($1, -$2)', _ZONED),
+    """The module's datetimes moved by PostgreSQL's interval, and a DATE or TIMESTAMP by a number's days."""
+    sOut = [_Operator('+', _ZONED, 'interval', 'add', 'vel_rules.point_moved($1, $2)', _ZONED),
+            _Operator('+', 'interval', _ZONED, 'add', 'vel_rules.point_moved($2, $1)', _ZONED),
+            _Operator('-', _ZONED, 'interval', 'subtract', 'vel_rules.point_moved($1, -$2)', _ZONED),
             _Operator('+', _TIME, 'interval', 'add', 'vel_rules.time_moved($1, $2)', _TIME),
             _Operator('+', 'interval', _TIME, 'add', 'vel_rules.time_moved($2, $1)', _TIME),
             _Operator('-', _TIME, 'interval', 'subtract', 'vel_rules.time_moved($1, -$2)', _TIME),
-            _Operator('+', _STAMP, 'interval', 'add', 'vel_rules.stamp_moved($1, $2)', _STAMP),
-            _Operator('+', 'interval', _STAMP, 'add', 'vel_rules.stamp_moved($2, $1)', _STAMP),
-            _Operator('-', _STAMP, 'interval', 'subtract', 'vel_rules.stamp_moved($1, -$2)', _STAMP)]
+            _Operator('+', _STAMP, 'interval', 'add', 'vel_rules.point_moved($1, $2)', _STAMP),
+            _Operator('+', 'interval', _STAMP, 'add', 'vel_rules.point_moved($2, $1)', _STAMP),
+            _Operator('-', _STAMP, 'interval', 'subtract', 'vel_rules.point_moved($1, -$2)', _STAMP)]
     for sFloat in ('float8', 'float4', 'numeric'):
         sOut += [_Operator('+', _STAMP, sFloat, 'add', 'vel_rules.stamp_plus($1, $2)', _STAMP),
                  _Operator('+', sFloat, _STAMP, 'add', 'vel_rules.stamp_plus($2, $1)', _STAMP),
@@ -1392,9 +1377,9 @@ def _zoneOperators():
                  _Operator('-', _DATE, sFloat, 'subtract', 'vel_rules.date_plus($1, -$2)', _DATE)]
         for sOperator, sName in zip(sOut[-3:], ('add_date_', 'add_%s_date', 'subtract_date_')):
             sOperator.mFunction = sName % sFloat if '%' in sName else sName + sFloat
-    sOut += [_Operator('+', _DATE, 'interval', 'add', 'vel_rules.date_moved($1, $2)', _DATE),
-             _Operator('+', 'interval', _DATE, 'add', 'vel_rules.date_moved($2, $1)', _DATE),
-             _Operator('-', _DATE, 'interval', 'subtract', 'vel_rules.date_moved($1, -$2)', _DATE)]
+    sOut += [_Operator('+', _DATE, 'interval', 'add', 'vel_rules.point_moved($1, $2)', _DATE),
+             _Operator('+', 'interval', _DATE, 'add', 'vel_rules.point_moved($2, $1)', _DATE),
+             _Operator('-', _DATE, 'interval', 'subtract', 'vel_rules.point_moved($1, -$2)', _DATE)]
     for sOperator, sName in zip(sOut[-3:], ('add_date_interval', 'add_interval_date', 'subtract_date_interval')):
         sOperator.mFunction = sName
     for sOperator, sName in zip(sOut, ('add_zoned_interval', 'add_interval_zoned', 'subtract_zoned_interval',
