@@ -1321,24 +1321,17 @@ def _moduleTextFunctions():
 
 # the casts between PostgreSQL's datetimes and the zoned types: (source, target, function, context)
 _ZONE_CASTS = (
-    (_ZONED, 'timestamp', 'vel_rules.zoned_local', 'assignment'),
-    (_ZONED, 'time', 'vel_rules.zoned_time', 'assignment'),
-    (_ZONED, 'date', 'vel_rules.zoned_date', 'assignment'),
     ('timestamp', _ZONED, 'vel_rules.zoned_of', 'assignment'),
     ('timestamptz', _ZONED, 'vel_rules.zoned_of', 'implicit'),
-    (_ZONED_TIME, 'time', 'vel_rules.zoned_time', 'assignment'),
     ('time', _ZONED_TIME, 'vel_rules.zoned_time_of', 'assignment'),
     ('timetz', _ZONED_TIME, 'vel_rules.zoned_time_of', 'implicit'),
     ('time', _TIME, 'vel_rules.module_time', 'implicit'),
     ('timetz', _TIME, 'vel_rules.module_time', 'assignment'),
     ('timestamp', _TIME, 'vel_rules.module_time', 'assignment'),
-    (_TIME, 'time', 'vel_rules.pg_time', 'assignment'),
     ('timestamp', _STAMP, 'vel_rules.module_timestamp', 'implicit'),
     ('timestamptz', _STAMP, 'vel_rules.module_timestamp', 'assignment'),
-    (_STAMP, 'timestamp', 'vel_rules.pg_timestamp', 'assignment'),
     ('date', _DATE, 'vel_rules.module_date', 'implicit'),
     ('timestamp', _DATE, 'vel_rules.module_date', 'assignment'),
-    (_DATE, 'timestamp', 'vel_rules.pg_date', 'assignment'),
 )
 
 

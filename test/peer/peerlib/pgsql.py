@@ -1222,9 +1222,8 @@ class _Writer:
         self.mOut[aStart:-1] = ['vel_rules.cast_text(%s, %d)' % (sValue, sCode)]
 
     def _rounded(self, aStart, aType):
-        """The value of a CAST just written (from aStart to its AS) rounded first by the system's rule where
-        it goes to a TIMESTAMP of fewer than 6 fractional digits or to a DATE: PostgreSQL would round a time
-        before 2000 half down."""
+        """The value of a CAST just written (from aStart to its AS) converted first by the system's rule where
+        it goes to a CHAR(n), a character type, an interval, a NUMBER of no precision or a FLOAT(p)."""
         sCast = castValue(' '.join(self.mOut[aStart:-1]), aType)
         if sCast is not None:
             self.mOut[aStart:-1] = [sCast]
@@ -1239,8 +1238,6 @@ class _Writer:
         elif sBase == 'numeric':
             # a NUMBER's or FLOAT(p)'s significant digits (a column written keeps its range too: _roundedValue)
             self.mOut[aStart:-1] = [pgrules.keptValue('CAST(%s AS pg_catalog.numeric)' % sValue, sDigits)]
-        elif sBase == 'date':
-            self.mOut[aStart:-1] = [_roundedValue('CAST(%s AS timestamp)' % sValue, sDigits, sBase)]
 
     def _writtenValues(self):
         """(first token, token after it, digits, type) of each value INSERT ... VALUES or UPDATE ... SET
