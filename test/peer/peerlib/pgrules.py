@@ -1071,10 +1071,6 @@ create or replace function vel_rules.zoned_local(v @Z@) returns timestamp
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select vel_rules.pg_stamp_of(cast(cast(v as vel_rules."TIMESTAMP WITHOUT TIME ZONE") as text))
 $$''', r'''
-create or replace function vel_rules.zoned_date(v @Z@) returns date
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.pg_stamp_of(cast(cast(v as vel_rules."DATE") as text))::date
-$$''', r'''
 create or replace function vel_rules.zoned_time(v @Z@) returns time
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select cast(cast(v as vel_rules."TIME WITHOUT TIME ZONE") as text)::time
