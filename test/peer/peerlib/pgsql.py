@@ -1241,8 +1241,8 @@ class _Writer:
 
     def _writtenValues(self):
         """(first token, token after it, digits, type) of each value INSERT ... VALUES or UPDATE ... SET
-        writes into a column the system rounds half up where PostgreSQL would not (pgrules' timestamp_rounded, before
-        PostgreSQL's own rounding to the column, which then keeps it); DEFAULT aside."""
+        writes into a column whose values the system converts otherwise than PostgreSQL (roundedDigits); DEFAULT
+        aside."""
         r = self.mRoles
         if self.mColumns is None or (r.mRows is None and not r.mAssigned and not r.mSelected):
             return []
@@ -1596,7 +1596,7 @@ CONVERSIONS = frozenset(('vel_text', 'char_padded', 'number_column', 'number_dig
 # pgtypes' texts of PostgreSQL's own types as PostgreSQL names them back (a table's columns, translate's aColumns)
 _FORMATTED = {'int2': 'smallint', 'int4': 'integer', 'int8': 'bigint', 'float4': 'real', 'float8': 'double precision'}
 
-# the kinds a query's values are rounded to after the query runs (INSERT ... SELECT), as the server does
+# the kinds a query's values are converted to after the query runs (INSERT ... SELECT), as the server does
 _ROUNDED_AFTER = ('date',)
 
 
@@ -1611,8 +1611,8 @@ def _writtenDigits(aType):
 
 @functools.lru_cache(maxsize=1024)
 def roundedDigits(aType):
-    """(fractional digits, PostgreSQL's type to round in) of a column type (PostgreSQL's text of it) whose
-    values the system rounds half up where PostgreSQL would not (before 2000), or None. A NUMBER of no precision or
+    """(digits, kind of conversion) of a column type (PostgreSQL's text of it) whose values the system converts
+    otherwise than PostgreSQL (a DATE of the store's domain keeps whole seconds), or None. A NUMBER of no precision or
     a FLOAT(p) keeps its significant digits (pgrules.keptDigits); a value made text for a character type takes
     the system's rendering (pgrules.renderedText, the type standing for the digits)."""
     if pgrules.keptDigits(aType) is not None:
