@@ -182,6 +182,18 @@ class VersionTest(unittest.TestCase):
         self.start(pgcluster._installers() + (probe('newer'),))
         self.assertEqual(self.sql('SELECT vel_rules.start_probe()'), 'newer\n')
 
+    def test_a_start_without_the_module_is_refused_and_changes_nothing(self):
+        sBefore, sStamp = self.catalog(), self.stamp()
+        for sModule in (None, os.path.join(gTmp, 'no-such-module.so')):
+            with self.subTest(sModule), mock.patch.dict(os.environ):
+                os.environ.pop('VEL_PG_LIBRARY', None)
+                if sModule:
+                    os.environ['VEL_PG_LIBRARY'] = sModule
+                with self.assertRaisesRegex(RuntimeError, 'VEL_PG_LIBRARY names'):
+                    self.start(pgcluster._installers() + (probe('unmoduled'),))
+        self.assertEqual(self.catalog(), sBefore)
+        self.assertEqual(self.stamp(), sStamp)
+
     def test_an_install_that_fails_changes_nothing(self):
         def broken(aCursor, aRole):
             if not isinstance(aCursor, pgstore.InstallScript):
