@@ -413,10 +413,13 @@ def _install_objects(pgstore, conn, role):
 
 def _install_library(conn):
     """The module's types declared by the set-up role, a superuser (the store's role cannot declare C
-    functions); a start without the module built leaves the store as it is."""
+    functions). The store keeps its values in them: a start without the module is refused, before anything
+    of the store is changed."""
     module = os.environ.get('VEL_PG_LIBRARY')
-    if not module:
-        return
+    if not module or not os.path.isfile(module):
+        raise RuntimeError('the store keeps its values in the data-type layer\'s PostgreSQL module, which '
+                           'VEL_PG_LIBRARY names%s: build it (the target velpgtypes) and name it there'
+                           % (' (%s is no file)' % module if module else ''))
     from peerlib import pglibrary, pgstore
     # the installer's statements carry the client library's own markers, not the store's
     with pgstore.oneTransaction(conn), pgstore.psycopg.Cursor(conn) as cursor:

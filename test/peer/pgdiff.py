@@ -1414,10 +1414,16 @@ def renderedType(aType):
     if aType.mKind == 'number':
         # a view's arithmetic is a NUMBER of no precision and scale
         return ('NUMBER',) + (tuple(aType.mArgs) if aType.mOurs else (38,))
-    # an interval at the leading precision the store gives every one, a day-second one with six fractional
-    # digits whatever its qualifier (as the store describes an interval of no qualifier)
-    return {'double': ('DOUBLE',), 'real': ('REAL',), 'boolean': ('BOOLEAN',), 'date': ('DATE',),
-            'year-month': ('IYM', 6, None, 'YEAR TO MONTH'), 'day-second': ('IDS', 6, 6, 'DAY TO SECOND')}[aType.mKind]
+    if aType.mKind in ('year-month', 'day-second'):
+        # an interval of its column's own qualifier, leading and fractional precisions
+        sFirst, sLast, sLead, sFraction = aType.mArgs
+        return ('IYM' if aType.mKind == 'year-month' else 'IDS', sLead, sFraction if sLast == 'SECOND' else None,
+                sFirst if sFirst == sLast else '%s TO %s' % (sFirst, sLast))
+    return {'double': ('DOUBLE',), 'real': ('REAL',), 'boolean': ('BOOLEAN',), 'date': ('DATE',)}[aType.mKind]
+
+
+# the interval types PostgreSQL's side reads a value as (layerValue), with every field
+_WHOLE_INTERVALS = {'IYM': ('IYM', 6, None, 'YEAR TO MONTH'), 'IDS': ('IDS', 6, 6, 'DAY TO SECOND')}
 
 
 def layerValue(aType, aValue):
@@ -1454,9 +1460,11 @@ def rendered(aSql, aTheirs, aFigures):
             if sRow[sAt] is None:
                 continue
             sValue = layerValue(sType, sRow[sAt])
-            if sType[0] == 'IYM' and sValue == '0-0':
-                # a zero interval tells not its kind: the store writes it as a day-second one
-                sType, sValue = ('IDS', 6, 6, 'DAY TO SECOND'), '0 0:0:0'
+            if sType[0] in _WHOLE_INTERVALS:
+                # the value as its column keeps it (PostgreSQL's text has every field)
+                sStatus, sValue = ORACLE.cast(_WHOLE_INTERVALS[sType[0]], sValue, sType)
+                if sStatus == 'ERR':
+                    return ('error', 'the data-type layer refuses the value (%d)' % sValue)
             sStatus, sText = ORACLE.cast(sType, sValue, ('VARCHAR', sRoom))
             aFigures['layer renderings'] += 1
             if sStatus == 'ERR':

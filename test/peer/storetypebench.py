@@ -39,7 +39,8 @@ TYPES = (
     ('TIME', 'TIME(6)', 'time(6)',
      "to_char(timestamp '2000-01-01' + (i % 50000) * interval '1.5 second', 'HH24:MI:SS.US')", str),
     ('INTERVAL DAY TO SECOND', 'INTERVAL DAY(6) TO SECOND(6)', 'interval day to second(6)',
-     "((i % 50000) / 100)::text || ' ' || to_char(timestamp '2000-01-01' + (i % 100) * interval '7 second', "
+     # div: the store's session divides integers as the system does, into a NUMBER
+     "div(i % 50000, 100)::text || ' ' || to_char(timestamp '2000-01-01' + (i % 100) * interval '7 second', "
      "'HH24:MI:SS')", str),
 )
 

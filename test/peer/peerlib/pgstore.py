@@ -1266,22 +1266,32 @@ class RetiredType(RuntimeError):
     """A store made by an earlier demo keeps a user's column in a type of the store's that this one has not."""
 
 
+# PostgreSQL's own types an earlier store kept the system's datetimes and intervals in, and the domain of its DATE:
+# the store keeps them as the module's types now, whose values do not go into these
+_RETIRED_OWN_TYPES = ('timestamp', 'timestamptz', 'time', 'timetz', 'interval', pgtypes.DATE_DOMAIN)
+
+
 def _refuseRetiredTypes(aCursor):
-    """Refuses a store whose user tables hold a column of a type of the store's own schema that the store
-    no longer keeps (a domain or row type an earlier store made, which no installer converted): its values
-    would be read by no rule, and dropping the type would drop the column. Nothing is changed; the user
-    starts afresh or keeps the earlier demo to take the rows out. (PostgreSQL's own types an earlier store
-    declared are read as they are.)"""
+    """Refuses a store whose user tables hold a column of a type the store no longer keeps columns in: a domain
+    or row type of the store's own schema an earlier store made (which no installer converted), or one of
+    PostgreSQL's own types an earlier store kept datetimes and intervals in. Its values would be read and
+    written by no rule, and dropping the type would drop the column. Nothing is changed; the user starts
+    afresh or keeps the earlier demo to take the rows out."""
     aCursor.execute(
-        'SELECT c.relname, a.attname, t.typname FROM pg_catalog.pg_attribute a '
+        'SELECT c.relname, a.attname, t.typname, tn.nspname = $2 AND c.relkind IN (\'r\', \'p\') '
+        'FROM pg_catalog.pg_attribute a '
         'JOIN pg_catalog.pg_class c ON c.oid = a.attrelid JOIN pg_catalog.pg_namespace cn ON cn.oid = c.relnamespace '
         'JOIN pg_catalog.pg_type t ON t.oid = a.atttypid JOIN pg_catalog.pg_namespace tn ON tn.oid = t.typnamespace '
-        "WHERE cn.nspname = $1 AND tn.nspname = $2 AND c.relkind IN ('r', 'p', 'v', 'm') AND a.attnum > 0 "
-        'AND NOT a.attisdropped ORDER BY c.relname, a.attnum', [pgnames.USER_SCHEMA, RULES_SCHEMA])
-    sKept = {n for n, _, _ in pgtypes.fixedDomains()}
-    for sTable, sColumn, sType in aCursor.fetchall():
+        "WHERE cn.nspname = $1 AND (tn.nspname = $2 OR tn.nspname = 'pg_catalog' AND c.relkind IN ('r', 'p') "
+        'AND t.typname = ANY($3)) AND c.relkind IN (\'r\', \'p\', \'v\', \'m\') AND a.attnum > 0 '
+        'AND NOT a.attisdropped ORDER BY c.relname, a.attnum',
+        [pgnames.USER_SCHEMA, RULES_SCHEMA, list(_RETIRED_OWN_TYPES)])
+    sKept = {n for n, _, _ in pgtypes.fixedDomains()} - set(_RETIRED_OWN_TYPES)
+    for sTable, sColumn, sType, sInTable in aCursor.fetchall():
         if sType in pgtypes.MODULE_TYPES or sType in sKept or pgtypes.lengthDomainOf(sType) is not None:
             continue
+        if sType == pgtypes.DATE_DOMAIN and not sInTable:
+            continue              # a view's DATE expression (TO_DATE) is of the domain still
         raise RetiredType(
             'the store was made by an earlier demo: column %s.%s is of its type %s, which this store keeps no '
             'more; start the demo with --fresh to make a new store (its tables are dropped), or take the rows '

@@ -1385,6 +1385,30 @@ class SchemasTest(_Case):
                     self.pg('ROLLBACK')
                 self.assertEqual(sRan, sRuns)
 
+    def test_new_modifiers_of_the_modules_types_leave_the_catalog_as_it_is(self):
+        # a precision, a fraction's digits or an interval's qualifier and leading precision is the module's
+        # modifier: tables of a hundred new ones make no type, function or operator but their own row types
+        sCounts = ('SELECT (SELECT count(*) FROM pg_type), (SELECT count(*) FROM pg_proc), '
+                   '(SELECT count(*) FROM pg_operator), (SELECT count(*) FROM pg_cast)')
+        sDeclarations = ['time(%d)' % p for p in range(7)] + ['timestamp(%d)' % p for p in range(7)] + \
+            ['time(%d) with time zone' % p for p in range(7)] + ['timestamp(%d) with time zone' % p for p in range(7)] + \
+            ['interval year(%d) to month' % p for p in range(2, 7)] + ['interval month(%d)' % p for p in range(2, 7)] + \
+            ['interval day(%d) to second(%d)' % (p, f) for p in range(2, 7) for f in range(7)] + \
+            ['interval hour(%d) to minute' % p for p in range(2, 7)] + ['interval day(%d) to hour' % p
+                                                                       for p in range(2, 7)] + \
+            ['interval second(%d, %d)' % (p, f) for p in range(2, 5) for f in range(4)] + \
+            ['interval minute(%d) to second(%d)' % (p, f) for p in range(2, 7) for f in range(2)]
+        self.assertGreaterEqual(len(sDeclarations), 100)
+        self.run_("select cast(time '01:02:03' as time(1)) from dual")
+        sBefore = self.pg(sCounts)[0]
+        for t in range(0, len(sDeclarations), 20):
+            self.run_('create table modifiers%d (%s)' % (t, ', '.join(
+                'c%d %s' % (n, d) for n, d in enumerate(sDeclarations[t:t + 20]))))
+        self.run_('commit')
+        sAfter = self.pg(sCounts)[0]
+        sTables = (len(sDeclarations) + 19) // 20
+        self.assertEqual((sAfter[0] - sBefore[0],) + tuple(sAfter[1:]), (2 * sTables,) + tuple(sBefore[1:]))
+
     def test_new_binary_lengths_leave_the_catalog_as_it_is(self):
         # a binary type's length is the module's modifier: a hundred new lengths of BINARY and of VARBINARY, their
         # values compared, make no type, function or operator (each table is a row type and its array alone)

@@ -174,13 +174,32 @@ class VersionTest(unittest.TestCase):
         self.assertEqual(self.catalog(), sBefore)
         self.assertEqual(self.stamp(), sStamp)
         self.assertEqual(self.sql('SELECT * FROM vel_user.crate'), '1\tkept\n')
+        # and the types an earlier store kept datetimes and intervals in
+        for sType in ('timestamp(3)', 'time(2)', 'interval day to second', 'vel_rules.vel_date'):
+            with self.subTest(sType):
+                self.sql('DROP TABLE IF EXISTS vel_user.crate; CREATE TABLE vel_user.crate (id int4, look %s)' % sType)
+                with self.assertRaisesRegex(RuntimeError, r'earlier demo: column CRATE\.LOOK is of its type'):
+                    self.start(pgcluster._installers() + (probe('newer'),))
         # the store's own kept types, PostgreSQL's and the module's do not stop a start, nor a view's column of
         # any of PostgreSQL's types
-        self.sql('DROP TABLE vel_user.crate; CREATE TABLE vel_user.case_ (at_ vel_rules.vel_date, '
+        self.sql('DROP TABLE vel_user.crate; CREATE TABLE vel_user.case_ (at_ vel_rules."DATE", '
                  'n vel_rules."NUMBER"(4,1), i int4, d numeric(5,2)); '
-                 'CREATE VIEW vel_user.spans AS SELECT at_ - at_ AS took FROM vel_user.case_')
+                 "CREATE VIEW vel_user.spans AS SELECT now() - now() AS took, current_date AS day, "
+                 "CAST(now() AS vel_rules.vel_date) AS at_ FROM vel_user.case_")
         self.start(pgcluster._installers() + (probe('newer'),))
         self.assertEqual(self.sql('SELECT vel_rules.start_probe()'), 'newer\n')
+
+    def test_a_start_without_the_module_is_refused_and_changes_nothing(self):
+        sBefore, sStamp = self.catalog(), self.stamp()
+        for sModule in (None, os.path.join(gTmp, 'no-such-module.so')):
+            with self.subTest(sModule), mock.patch.dict(os.environ):
+                os.environ.pop('VEL_PG_LIBRARY', None)
+                if sModule:
+                    os.environ['VEL_PG_LIBRARY'] = sModule
+                with self.assertRaisesRegex(RuntimeError, 'VEL_PG_LIBRARY names'):
+                    self.start(pgcluster._installers() + (probe('unmoduled'),))
+        self.assertEqual(self.catalog(), sBefore)
+        self.assertEqual(self.stamp(), sStamp)
 
     def test_an_install_that_fails_changes_nothing(self):
         def broken(aCursor, aRole):
