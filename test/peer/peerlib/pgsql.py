@@ -126,7 +126,7 @@ KEYWORDS = frozenset(' '.join((_CATEGORY_0, _CATEGORY_1, _CATEGORY_2, _CATEGORY_
 FUNCTIONS = frozenset(_CATEGORY_2.split())
 
 # Keywords the system reads one way and PostgreSQL another, written as PostgreSQL's
-_SPELLED = {'MINUS': 'except', 'SYSDATE': 'localtimestamp(0)', 'SYSTIMESTAMP': 'current_timestamp',
+_SPELLED = {'MINUS': 'except', 'SYSDATE': 'vel_rules.module_date(localtimestamp(0))', 'SYSTIMESTAMP': 'current_timestamp',
             'SYSTIME': 'current_time', 'NOMAXVALUE': 'no maxvalue', 'NOMINVALUE': 'no minvalue',
             'NOCYCLE': 'no cycle', 'NOCACHE': 'cache 1'}
 # forms the system's grammar has and the product does not serve

@@ -882,6 +882,20 @@ class DatetimeArithmeticTest(_Case):
             sValue = sValue.replace(microsecond=0) + datetime.timedelta(seconds=sValue.microsecond >= 500000)
         return sValue
 
+    def test_sysdate_meets_a_datetime_column_in_every_form(self):
+        # SYSDATE beside a DATE or TIMESTAMP column where one type is made of both: a DATE of the system's
+        self.script(['create table evs (id integer, d date, ts timestamp(3))',
+                     "insert into evs values (1, date '2020-01-02', timestamp '2020-01-02 03:04:05.5')",
+                     'insert into evs (id) values (2)'])
+        for sSql in ('select id, coalesce(d, sysdate), nvl(ts, sysdate) from evs order by id',
+                     'select id, case when id = 1 then d else sysdate end, decode(id, 1, ts, sysdate) from evs order by id',
+                     'select d from evs where id = 1 union select sysdate from dual order by 1'):
+            with self.subTest(sSql):
+                sRows = self.rows(sSql)
+                self.assertEqual(len(sRows), 2)
+                self.assertTrue(all(v is not None for r in sRows for v in r), sRows)
+        self.assertEqual(self.rows('select count(*) from evs where d < sysdate and ts < sysdate'), [[1]])
+
     def test_days_and_intervals(self):
         self.script(['create table ev (id integer, d date, ts timestamp(6), n number, k integer, f double)'])
         sDate, sStamp = datetime.datetime(2024, 2, 28, 22, 30), datetime.datetime(2024, 2, 28, 10, 0, 0, 250000)
