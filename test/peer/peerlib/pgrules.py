@@ -1170,6 +1170,16 @@ create or replace function vel_rules.pg_date(v @D@) returns timestamp
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select vel_rules.pg_stamp_of(cast(v as text))
 $$''', r'''
+-- TO_DATE: a DATE, its time of day kept to the whole second, by a model or by the system's default model of
+-- a DATE (to_date, of PostgreSQL's timestamp, is kept for the views of a store made before)
+create or replace function vel_rules.date_read(t text, f text) returns @D@
+language sql stable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.module_date(cast(to_timestamp(t, f)::timestamp as timestamp(0)))
+$$''', r'''
+create or replace function vel_rules.date_read(t text) returns @D@
+language sql stable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.date_read(t, 'YYYY-MM-DD HH24:MI:SS')
+$$''', r'''
 create or replace function vel_rules.text_operand(v @D@) returns text
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select cast(v as text)

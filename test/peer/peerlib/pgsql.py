@@ -151,7 +151,9 @@ _TYPE_WORDS = frozenset(w for k in sqltext.TYPES for w in k.split()) | {
 # unqualified to the search path (RULES_SCHEMA, pg_catalog, neither writable by the store's role).
 # TO_TIMESTAMP is the store's alone: PostgreSQL's own reads a number of seconds (to_timestamp(0)).
 _STORE_FUNCTIONS = frozenset(('ADD_MONTHS', 'HEX', 'INSTR', 'NVL', 'NVL2', 'TO_TIMESTAMP'))
-_SHARED_FUNCTIONS = frozenset(('AVG', 'MAX', 'MIN', 'SUM', 'TO_CHAR', 'TO_DATE', 'TO_NUMBER'))
+_SHARED_FUNCTIONS = frozenset(('AVG', 'MAX', 'MIN', 'SUM', 'TO_CHAR', 'TO_NUMBER'))
+# the store's functions of another name than the system's
+_RENAMED_FUNCTIONS = {'TO_DATE': 'date_read'}
 # SQL's own forms PostgreSQL reads as keywords, no function of a schema
 _KEYWORD_CALLS = frozenset(('COALESCE', 'NULLIF', 'GREATEST', 'LEAST'))
 # The names the writer makes, where no user's name can be (pgnames.privateName): a value taken once and its
@@ -200,6 +202,8 @@ def functionName(aWord):
         return sLower
     if aWord in _STORE_FUNCTIONS:
         return '%s.%s' % (RULES_SCHEMA, sLower)
+    if aWord in _RENAMED_FUNCTIONS:
+        return '%s.%s' % (RULES_SCHEMA, _RENAMED_FUNCTIONS[aWord])
     if aWord in pgrules.TEXT_FUNCTIONS:
         return pgrules.textFunction(aWord)      # a value of any type made text first
     return 'pg_catalog.' + sLower

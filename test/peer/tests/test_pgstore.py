@@ -883,13 +883,16 @@ class DatetimeArithmeticTest(_Case):
         return sValue
 
     def test_sysdate_meets_a_datetime_column_in_every_form(self):
-        # SYSDATE beside a DATE or TIMESTAMP column where one type is made of both: a DATE of the system's
+        # SYSDATE or TO_DATE beside a DATE or TIMESTAMP column where one type is made of both: a DATE of the
+        # system's
         self.script(['create table evs (id integer, d date, ts timestamp(3))',
                      "insert into evs values (1, date '2020-01-02', timestamp '2020-01-02 03:04:05.5')",
                      'insert into evs (id) values (2)'])
         for sSql in ('select id, coalesce(d, sysdate), nvl(ts, sysdate) from evs order by id',
                      'select id, case when id = 1 then d else sysdate end, decode(id, 1, ts, sysdate) from evs order by id',
-                     'select d from evs where id = 1 union select sysdate from dual order by 1'):
+                     'select d from evs where id = 1 union select sysdate from dual order by 1',
+                     "select id, coalesce(d, to_date('2021-02-03', 'YYYY-MM-DD')), nvl(ts, to_date('2021-02-03')) "
+                     "from evs order by id"):
             with self.subTest(sSql):
                 sRows = self.rows(sSql)
                 self.assertEqual(len(sRows), 2)
@@ -1785,6 +1788,10 @@ class QualifiedNamesTest(_Case):
                     # the store's function of a value of any type made text first
                     sWant = pgrules.textFunction(sWord)
                     self.assertIn(sWant.split('.', 1)[1], sStore)
+                elif sWord in pgsql._RENAMED_FUNCTIONS:
+                    # the store's function of another name (TO_DATE: of the module's DATE)
+                    sWant = '%s.%s' % (pgsql.RULES_SCHEMA, pgsql._RENAMED_FUNCTIONS[sWord])
+                    self.assertIn(pgsql._RENAMED_FUNCTIONS[sWord], sStore)
                 elif sName in sShared or sKeywords.get(sName) == 'C' and sName not in sStore:
                     sWant = sName             # overloads, or SQL's own syntax (COALESCE, NULLIF ...)
                 elif sName in sStore:
