@@ -444,8 +444,10 @@ end $$''' % (_exactKey('x', 6), _exactKey('x', 15)))
 # (PostgreSQL type, how it is taken as a native number or as numeric, significant digits when native)
 _NATIVE = {'float8': ('$%d', 15), 'float4': ('$%d::float8', 6)}
 _EXACT = {'numeric': '$%d', 'int2': '$%d::numeric', 'int4': '$%d::numeric', 'int8': '$%d::numeric'}
-# the NUMBER values a DOUBLE or REAL meets by the NUMBER rule
-_NUMBERS_MET = {'numeric': '$%d', INTEGER_LITERAL_DOMAIN: '$%d::numeric'}
+# the NUMBER values a DOUBLE or REAL meets by the NUMBER rule (a number's text read as one), so that an index
+# on the native number finds the range of those its key can be
+_NUMBERS_MET = {'numeric': '$%d', INTEGER_LITERAL_DOMAIN: '$%d::numeric',
+                NUMBER_TEXT_DOMAIN: 'vel_rules.text_number($%d)'}
 _INTEGERS = ('int2', 'int4', 'int8')
 
 # operator: (word, commutator, negator, restrict, join, test of the comparison's -1/0/1 or NULL)

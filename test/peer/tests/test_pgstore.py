@@ -2466,6 +2466,29 @@ class PlanTest(_Case):
         self.assertEqual(self.rows('select n from k where id = ?', aRows=[['7.5']]), [])
 
 
+    def test_a_double_key_is_found_by_its_index_when_met_by_a_numbers_text(self):
+        # a number's text, literal or bound, meets a DOUBLE by the NUMBER rule: its index finds the range of the
+        # doubles whose key it can be, and the rule decides among them (99.99999999999999 keys as 100)
+        self.script(['create table dk (id integer, d double)', 'create index dk_d on dk (d)', 'commit'])
+        self.pg('INSERT INTO "dk" SELECT i, i / 8.0 FROM generate_series(1, 4000) i')
+        self.pg('INSERT INTO "dk" VALUES (9001, 99.99999999999999), (9002, 100.0000000001)')
+        self.pg('ANALYZE "dk"')
+
+        def scans():
+            self.mSession.mConn.execute('SELECT pg_stat_force_next_flush()')
+            self.pg('SELECT pg_stat_clear_snapshot()')
+            return self.pg("SELECT idx_scan FROM pg_stat_user_indexes WHERE relid = '\"dk\"'::regclass")[0][0]
+        for sSql, sRows, sFound in (("select id from dk where d = '317.125' order by id", None, [[2537]]),
+                                    ("select id from dk where d = ' 100 ' order by id", None, [[800], [9001]]),
+                                    ('select id from dk where d = ? order by id', [['100']], [[800], [9001]]),
+                                    ("select id from dk where d < '0.5' order by id", None, [[1], [2], [3]]),
+                                    ("select id from dk where d >= '499.875' order by id", None,
+                                     [[3999], [4000]])):
+            sBefore = scans()
+            self.assertEqual([[int(v) for v in r] for r in self.rows(sSql, aRows=sRows)], sFound, sSql)
+            # found through the index (a range's rows by one or more of its scans), not by reading the table
+            self.assertGreater(scans(), sBefore, '%s %s' % (sSql, sRows))
+
     def test_a_zoned_columns_index_finds_an_equal_value(self):
         # the equality of the column's own type, a literal's and a compared text's alike: of the index's family
         self.script(['create table zi (k integer, t timestamp with time zone, u time with time zone)',
