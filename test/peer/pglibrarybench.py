@@ -125,6 +125,17 @@ def measure(aCur, aTable, aType, aRows, aText, aRepeat):
     return sOut
 
 
+def report(aName, aMine, aTheirs):
+    """Prints each operation's two times and their ratio; returns the worst ratio."""
+    sWorst = 0.0
+    for sOperation in aMine:
+        sRatio = aMine[sOperation] / max(aTheirs[sOperation], 1e-3)
+        sWorst = max(sWorst, sRatio)
+        print('%-26s %-18s %10.2f %10.2f %7.2f' % (aName, sOperation, aMine[sOperation], aTheirs[sOperation],
+                                                   sRatio), flush=True)
+    return sWorst
+
+
 def main():
     sParser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     sParser.add_argument('--module', default=os.environ.get('VEL_PG_LIBRARY'))
@@ -154,11 +165,7 @@ def main():
                     continue
                 sMine = measure(sCur, 'vel_user.bench_own', sOwn, sArgs.rows, sText, sArgs.repeat)
                 sTheirs = measure(sCur, 'vel_user.bench_pg', sPg, sArgs.rows, sText, sArgs.repeat)
-                for sOperation in sMine:
-                    sRatio = sMine[sOperation] / max(sTheirs[sOperation], 1e-3)
-                    sWorst = max(sWorst, sRatio)
-                    print('%-26s %-18s %10.2f %10.2f %7.2f' % (sName, sOperation, sMine[sOperation],
-                                                               sTheirs[sOperation], sRatio), flush=True)
+                sWorst = max(sWorst, report(sName, sMine, sTheirs))
             print('worst ratio %.2f' % sWorst)
     finally:
         sServer.stop()

@@ -172,11 +172,7 @@ def main():
                             pass
                     continue
                 sTheirs = bench.measure(sOwn.cursor(), 'vel_user.bench_pg', sPg, sArgs.rows, sText, sArgs.repeat)
-                for sOperation in sMine:
-                    sRatio = sMine[sOperation] / max(sTheirs[sOperation], 1e-3)
-                    sWorst = max(sWorst, sRatio)
-                    print('%-26s %-18s %10.2f %10.2f %7.2f' % (sName, sOperation, sMine[sOperation],
-                                                               sTheirs[sOperation], sRatio), flush=True)
+                sWorst = max(sWorst, bench.report(sName, sMine, sTheirs))
             print('worst ratio %.2f' % sWorst)
             sOwn.close()
             sSession.close()
