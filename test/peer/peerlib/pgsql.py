@@ -279,6 +279,9 @@ def _literalText(aText):
 
 # how many times its statement's size the text of a CHECK or DEFAULT may grow by its copies of copies
 _DEFINITION_ROOM = 16
+# the longest written part copied once per item of its form (an IN's left operand, a typed NULL): a part
+# copied as often as the statement has items is bounded, so that the text stays linear in the statement
+_SMALL_PART = 96
 
 
 class Refused(Exception):
@@ -1140,7 +1143,8 @@ class _Writer:
         if self.mRoles.mDefinition and not self._copyFree(aStart, aEnd):
             return                    # no subquery in a CHECK or DEFAULT: PostgreSQL's own IN stays
         self._once(aOutAt[aStart], aStart, aEnd, sLeft,
-                   lambda aLeft: '(%s)' % sJoin.join('%s %s %s' % (aLeft, sOp, sItem) for sItem in sItems), aClose)
+                   lambda aLeft: '(%s)' % sJoin.join('%s %s %s' % (aLeft, sOp, sItem) for sItem in sItems), aClose,
+                   aPerItem=True)
 
     def _items(self, aOutAt, aOpen, aCommas):
         """The texts written for the items of a parenthesis just closed, split at its top-level commas."""
@@ -1148,14 +1152,16 @@ class _Writer:
         sBounds = [aOutAt[aOpen] + 1] + [aOutAt[c] + 1 for c in aCommas] + [len(sOut)]
         return [' '.join(sOut[a:b - 1]) for a, b in zip(sBounds, sBounds[1:])]
 
-    def _once(self, aOutStart, aStart, aEnd, aValue, aBuild, aLast):
+    def _once(self, aOutStart, aStart, aEnd, aValue, aBuild, aLast, aPerItem=False):
         """Replaces what is written from aOutStart on with aBuild(the value's text), the value (tokens
         aStart to aEnd) written there more than once; a value holding a marker, a subquery, a value that
         changes or a copy of its own is taken once, in a subquery, written before the rest as its markers
-        are bound. aLast: the form's last token."""
+        are bound. aLast: the form's last token. aPerItem: aBuild writes the value once per item of the
+        form, so a value longer than a small part is taken once too."""
         sOnce = any(t.mKind == 'mark' or t.mKind == 'word' and (t.mUpper in _CHANGING or t.mUpper == 'SELECT')
                     for t in self.mTokens[aStart:aEnd])
         sOnce = sOnce or not self._copyFree(aStart, aEnd) and not self.mRoles.mDefinition
+        sOnce = sOnce or aPerItem and len(aValue) > _SMALL_PART and not self.mRoles.mDefinition
         if not sOnce:
             self.mCopiesAt.add(aLast)
         if sOnce:
@@ -1164,7 +1170,8 @@ class _Writer:
                 _ONCE, _ONCE_VALUE, aValue, aBuild('%s.%s' % (_ONCE, _ONCE_VALUE)), _ONCE)
         else:
             sText = aBuild(aValue)
-            if not self._copyFree(aStart, aEnd) and len(sText) > _DEFINITION_ROOM * len(self.mSql) + 4096:
+            if (aPerItem or not self._copyFree(aStart, aEnd)) and \
+                    len(sText) > _DEFINITION_ROOM * len(self.mSql) + 4096:
                 # a CHECK or DEFAULT, where nothing takes a value once: a copy of copies nested deeper would
                 # grow the text by the power of the depth
                 self.notSupported(aStart)
@@ -1187,25 +1194,35 @@ class _Writer:
         sSpans = [(a + 1, b - 1) for a, b in zip(sBounds, sBounds[1:])]
         sResults = [k for k in range(2, len(sItems), 2)] + ([len(sItems) - 1] if sDefault is not None else [])
         sClose = self.mRoles.mCalls[aAt][2]
+        sNullResults = [k for k in sResults if sSpans[k][0] == sSpans[k][1] and self.up(sSpans[k][0]) == 'NULL']
         sTyped = None if self.mRoles.mDefinition == 'definition' else self._typedNull(
-            [sSpans[k] + (sItems[k],) for k in sResults])
+            [sSpans[k] + (sItems[k],) for k in sResults], len(sNullResults) + (sDefault is None))
         if sTyped is not None:
             self.mCopiesAt.add(sClose)
-            sNull = [k for k in sResults if sSpans[k][0] == sSpans[k][1] and self.up(sSpans[k][0]) == 'NULL']
-            sPairs = [(sItems[k - 1], sTyped if k in sNull else sItems[k]) for k in range(2, len(sItems), 2)]
-            sDefault = sTyped if sDefault is None or len(sItems) - 1 in sNull else sDefault
+            sPairs = [(sItems[k - 1], sTyped if k in sNullResults else sItems[k]) for k in range(2, len(sItems), 2)]
+            sDefault = sTyped if sDefault is None or len(sItems) - 1 in sNullResults else sDefault
         sElse = ' ELSE %s' % sDefault if sDefault is not None else ''
 
+        sNull = next((k for k, (s, _) in enumerate(sPairs) if s == 'null'), None)
+
+        def searched(aValue, aPairs, aElse):
+            # e met with each search by the same operator as e = s would take, evaluated once
+            if not aPairs:
+                return aElse[len(' ELSE '):] if aElse else 'NULL'
+            return '(CASE %s%s%s END)' % (aValue, ''.join(' WHEN %s THEN %s' % p for p in aPairs), aElse)
+
         def build(aValue):
-            return '(CASE%s%s END)' % (''.join(
-                ' WHEN %s IS NULL THEN %s' % (aValue, r) if s == 'null' else ' WHEN %s = %s THEN %s' % (aValue, s, r)
-                for s, r in sPairs), sElse)
+            if sNull is None:
+                return searched(aValue, sPairs, sElse)
+            # the searches before the first NULL, then NULL as e, then the rest in their order: e written
+            # three times at most, however many pairs (a later NULL search, never met, keeps its place)
+            sRest = searched(aValue, sPairs[sNull + 1:], sElse)
+            sTail = '(CASE WHEN %s IS NULL THEN %s ELSE %s END)' % (aValue, sPairs[sNull][1], sRest)
+            return searched(aValue, sPairs[:sNull], ' ELSE %s' % sTail)
         sEnd = aCommas[0]
-        if not self._copyFree(aOpen + 1, sEnd) and all(s != 'null' for s, _ in sPairs) and \
-                not any(t.mKind == 'mark' for t in self.mTokens[aOpen + 1:sEnd]):
-            # e written once, met with each search by the same operator as e = s would take
+        if sNull is None and not any(t.mKind == 'mark' for t in self.mTokens[aOpen + 1:sEnd]):
             del self.mOut[aOutAt[aAt]:]
-            self.mOut.append('(CASE %s%s%s END)' % (sItems[0], ''.join(' WHEN %s THEN %s' % p for p in sPairs), sElse))
+            self.mOut.append(build(sItems[0]))
             return
         self._once(aOutAt[aAt], aOpen + 1, sEnd, sItems[0], build, sClose)
 
@@ -1345,7 +1362,8 @@ class _Writer:
         if not sNulls and aElse is not None:
             return False
         sTyped = self._typedNull([(f, l, ' '.join(self.mOut[aOutAt[f]:aOutAt[l + 1]]) if l + 1 in aOutAt else None)
-                                  for f, l in aResults + ([aElse] if aElse else [])])
+                                  for f, l in aResults + ([aElse] if aElse else [])],
+                                 len(sNulls) + (aElse is None))
         if sTyped is None:
             return False
         for sFirst, _ in sNulls:
@@ -1354,10 +1372,11 @@ class _Writer:
             self.mOut += ['ELSE', sTyped]
         return True
 
-    def _typedNull(self, aResults):
-        """A NULL of the type of the first typed of a CASE's results (first token, last, its written text):
-        None where that result holds a marker or a window, or none is typed (a NULL, a character literal and
-        a marker take the others' type)."""
+    def _typedNull(self, aResults, aCount):
+        """A NULL of the type of the first typed of a CASE's results (first token, last, its written text), to
+        be written aCount times: None where that result holds a marker or a window, or none is typed (a NULL,
+        a character literal and a marker take the others' type), or where more than one copy of a result
+        longer than a small part would be written."""
         for sFirst, sLast, sText in aResults:
             if sFirst == sLast and (self.mTokens[sFirst].mKind in ('str', 'mark') or self.up(sFirst) == 'NULL'):
                 continue
@@ -1365,6 +1384,8 @@ class _Writer:
                 return None
             if not self._copyFree(sFirst, sLast + 1):
                 return None           # a copy of a copy would grow the text by the nesting's depth
+            if aCount > 1 and len(sText) > _SMALL_PART:
+                return None           # copies as many as the CASE has results would grow it by their count
             return _typedNullOf(sText)
         return None
 
@@ -1398,7 +1419,8 @@ class _Writer:
             # none, and a CASE that never takes the branch types it by its base type
             sTyped.append(('(CASE WHEN false THEN %s END)' if self.mRoles.mDefinition else '(SELECT %s WHERE false)')
                           % sItem)
-        if len(sTyped) == 1 and sNulls and not self.mRoles.mDefinition:
+        if len(sTyped) == 1 and sNulls and not self.mRoles.mDefinition and (
+                len(sNulls) == 1 or len(sFirstTyped) <= _SMALL_PART):
             # one typed branch: an untyped NULL would make PostgreSQL take its base type (a DATE a TIMESTAMP)
             for j in sNulls:
                 self.mOut[aOutAt[j]] = _typedNullOf(sFirstTyped)

@@ -769,6 +769,9 @@ class LibraryTest(_Case):
                 ('update dk set b = decode(a, null, ?, 1, ?, null, ?, ?)', [5, 6, 7, 8],
                  'select k, b from dk order by k', [[1, 6], [2, 5], [3, 8]]),
                 ('select k from dk where decode(a, null, ?, null, ?) = ?', [10, 20, 10], None, [[2]]),
+                # the first search met wins: before the NULL search, after it, and a later one of the same value
+                ('update dk set b = decode(a, 2, ?, null, ?, 1, ?, 2, ?, ?)', [1, 2, 3, 4, 5],
+                 'select k, b from dk order by k', [[1, 3], [2, 2], [3, 1]]),
                 ('select 1 from dual where decode(1, null, ?, null, ?) is null', ['x"; select 1 as "y', 'z'], None,
                  [[1]])):
             with self.subTest(sSql):
@@ -849,6 +852,38 @@ class NestingTest(_Case):
                 sGot = self.rows('select %s, count(*) from NEST group by %s' % (sExpr, sExpr))
                 sByValue = lambda aRow: (aRow[0] is None, aRow[0] or 0)  # noqa: E731
                 self.assertEqual(sorted(sGot, key=sByValue), sorted([[v, n] for v, n in sCounts.items()], key=sByValue))
+
+    # (form of an operand E of m terms A and a width k, its value from E, m and the row's B): E copied once per
+    # item would grow the text by the product of the two
+    WIDE = {
+        'in': (lambda k, m: 'CASE WHEN {e} IN (%s) THEN 1 ELSE 0 END' % ', '.join(str(m * j) for j in range(2, k + 2)),
+               lambda e, m, b: int(e is not None and e >= 2 * m)),
+        'not in': (lambda k, m: 'CASE WHEN {e} NOT IN (%s) THEN 1 END' % ', '.join(str(m * j) for j in range(2, k + 2)),
+                   lambda e, m, b: 1 if e == m else None),
+        'decode with null': (lambda k, m: 'DECODE({e}, %s, NULL, -1, 0)' % ', '.join(
+            '%d, %d' % (m * j, j) for j in range(2, k + 2)),
+            lambda e, m, b: -1 if e is None else e // m if e > m else 0),
+        'case of nulls': (lambda k, m: 'CASE WHEN B = 2 THEN {e} %s END' % ' '.join(
+            'WHEN B = %d THEN NULL' % (j + 10) for j in range(k)), lambda e, m, b: e if b == 2 else None),
+        'coalesce of nulls': (lambda k, m: 'COALESCE({e}, %s)' % ', '.join(['NULL'] * k), lambda e, m, b: e),
+    }
+
+    def test_each_form_wide_around_a_long_operand(self):
+        self.script(['create table NEST (K integer, A integer, B integer)'] +
+                    ['insert into NEST values (%d, %s, %s)' % (k, 'null' if a is None else a, b)
+                     for k, (a, b) in enumerate(self.ROWS)] + ['commit'])
+        for sName, (sForm, sRule) in self.WIDE.items():
+            with self.subTest(sName):
+                sRatios = []
+                for sWidth in (10, 100, 1000):
+                    sTerms = sWidth // 2
+                    sLong = '(%s)' % ' + '.join(['A'] * sTerms)
+                    sSql = 'select K, %s from NEST order by K' % sForm(sWidth, sTerms).format(e=sLong)
+                    sRatios.append(len(pgsql.translate(sSql, 'U1').mText) / len(sSql))
+                    self.assertLess(sRatios[-1], 2 * sRatios[0] + 10, (sWidth, sRatios))
+                    if sWidth == 100:
+                        self.assertEqual(self.rows(sSql), [[k, sRule(None if a is None else sTerms * a, sTerms, b)]
+                                                           for k, (a, b) in enumerate(self.ROWS)])
 
     def test_a_check_or_default_nested_thirty_deep_is_refused_not_grown(self):
         # a CHECK or DEFAULT takes no value once: a DECODE with a NULL search copies its first argument, so
