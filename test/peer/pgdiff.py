@@ -885,7 +885,35 @@ class Generator:
                      'CASE WHEN {e} NOT IN (%d, %d) THEN %d END' % (k1, k2, k3), 'NULLIF({e}, %d)' % k1,
                      '({e} + %d)' % k1][sForm - 3]
             sOurs, sTheirs = sForm.format(e=sOurs), sForm.format(e=sTheirs)
+        if r.randrange(2):
+            sOurs, sTheirs = self.wide(sOurs, sTheirs, sName)
         return Sql(sOurs, sTheirs).shaped('nested forms')
+
+    def wide(self, aOurs, aTheirs, aName):
+        """The nested value inside one form of many items (an IN list, DECODE's pairs with a NULL search among
+        them, a CASE's NULL results), which the writer must not copy the value into once per item."""
+        r = self.mRandom
+        sWidth = r.randint(3, 40)
+        sValues = [r.randint(-4, 4) for _ in range(sWidth)]
+        sForm = r.randrange(3)
+        if sForm == 0:
+            sNot = r.choice(['', 'NOT '])
+            sForm = 'CASE WHEN {e} %sIN (%s) THEN 1 ELSE 0 END' % (sNot, ', '.join(map(str, sValues)))
+            return sForm.format(e=aOurs), sForm.format(e=aTheirs)
+        if sForm == 1:
+            # a search met first wins: PostgreSQL is given e IS NULL first (a NULL search meets no other value)
+            sAt = r.randrange(sWidth)
+            sPairs = [(v, r.randint(-9, 9)) for v in sValues]
+            sDefault = r.randint(-9, 9)
+            sOurs = 'DECODE(%s, %s, %d)' % (aOurs, ', '.join(
+                'NULL, %d' % k if j == sAt else '%d, %d' % (v, k) for j, (v, k) in enumerate(sPairs)), sDefault)
+            sTheirs = 'CASE WHEN (%s) IS NULL THEN %d ELSE CASE %s %s ELSE %d END END' % (
+                aTheirs, sPairs[sAt][1], aTheirs, ' '.join(
+                    'WHEN %d THEN %d' % p for j, p in enumerate(sPairs) if j != sAt), sDefault)
+            return sOurs, sTheirs
+        sForm = 'CASE {e} %s END' % ' '.join(
+            'WHEN %d THEN %s' % (v, aName if j == 0 else 'NULL') for j, v in enumerate(sValues))
+        return sForm.format(e=aOurs), sForm.format(e=aTheirs)
 
     def pairCompared(self, aLeft, aLeftType, aOp, aRight, aRightType):
         """left op right as PostgreSQL is to compare them, or None where the pair is not compared."""
