@@ -611,43 +611,52 @@ class _Writer:
         return all(self._columnTypes(m) <= _INTEGER_TYPES and self._columnTypes(m) for m in sMeets)
 
     def _columnTypes(self, aNames):
-        """PostgreSQL's types of a column (its names' tokens) in each table the statement reads it can be of
-        ({None} for a table of no user's)."""
+        """PostgreSQL's types of a column (its names' tokens) as the statement resolves it: in the innermost
+        query whose tables it can be of (of its qualifier's name or alias), its type in each ({None} for a
+        table of no user's or a query in a FROM, whose columns the writer does not know); empty where no
+        table has it."""
         sNames = [self._systemName(k) for k in aNames]
-        sTypes = set()
-        for sFirst, sLast, sAlias in self.mRoles.mTableUses:
-            if len(sNames) > 1 and sNames[-2] != self._systemName(sLast if sAlias is None else sAlias):
-                continue
-            if (self.mSchemaBefore.get(sFirst) if sFirst == sLast else self.mSchemaAt.get(sFirst)) != \
-                    pgnames.USER_SCHEMA:
-                sTypes.add(None)
-                continue
-            sTable = ' '.join(self._quotedPart(k) for k in range(sFirst, sLast + 1))
-            if sTable not in self.mTableColumns:
-                self.mTableColumns[sTable] = dict(self.mColumns(sTable) or ())
-            if sNames[-1] in self.mTableColumns[sTable]:
-                sTypes.add(self.mTableColumns[sTable][sNames[-1]])
-        return sTypes
+        r = self.mRoles
+        sChain = r.mRefBlocks.get(aNames[0])
+        for sBlock in (sChain if sChain is not None else (None,)):
+            if sBlock == 0:
+                return {None}
+            sTypes = set()
+            for sFirst, sLast, sAlias in r.mTableUses:
+                if sBlock is not None and r.mUseBlocks.get(sFirst) != sBlock:
+                    continue
+                if len(sNames) > 1 and sNames[-2] != self._systemName(sLast if sAlias is None else sAlias):
+                    continue
+                if (self.mSchemaBefore.get(sFirst) if sFirst == sLast else self.mSchemaAt.get(sFirst)) != \
+                        pgnames.USER_SCHEMA:
+                    sTypes.add(None)  # DUAL, the dictionary's tables: none of the user's, whose columns are asked
+                    continue
+                sTable = ' '.join(self._quotedPart(k) for k in range(sFirst, sLast + 1))
+                if sTable not in self.mTableColumns:
+                    self.mTableColumns[sTable] = dict(self.mColumns(sTable) or ())
+                if sNames[-1] in self.mTableColumns[sTable]:
+                    sTypes.add(self.mTableColumns[sTable][sNames[-1]])
+            for sAlias, sItems in r.mDerivedIn.get(sBlock, ()):
+                if len(sNames) == 1 or sAlias is not None and sNames[-2] == self._systemName(sAlias):
+                    sTypes |= self._derivedTypes(sItems, sNames[-1])
+            if sTypes:
+                return sTypes
+        return set()
+
+    def _derivedTypes(self, aItems, aName):
+        """The types of column aName of a query in a FROM (its first SELECT's items): a column's it selects by
+        that name as its own query resolves it, else {None} where an item can be of that name."""
+        sNamed = [(f, l) for f, l, n in aItems or () if n is not None and self._systemName(n) == aName]
+        if len(sNamed) == 1 and sNamed[0][0] in self.mRoles.mRefNames and \
+                self.mRoles.mRefNames[sNamed[0][0]][-1] == sNamed[0][1]:
+            return self._columnTypes(self.mRoles.mRefNames[sNamed[0][0]])
+        return {None} if sNamed or aItems is None or any(n is None for _, _, n in aItems) else set()
 
     def _columnKind(self, aNames):
-        """The module's datetime type (pgtypes.MODULE_TYPES' name) of a column (its names' tokens) of a table the
-        statement reads where it is of that type in every such table it can be; else None."""
-        sNames = [self._systemName(k) for k in aNames]
-        sKinds = set()
-        for sFirst, sLast, sAlias in self.mRoles.mTableUses:
-            if len(sNames) > 1 and sNames[-2] != self._systemName(sLast if sAlias is None else sAlias):
-                continue
-            if (self.mSchemaBefore.get(sFirst) if sFirst == sLast else self.mSchemaAt.get(sFirst)) != \
-                    pgnames.USER_SCHEMA:
-                sKinds.add(None)      # DUAL, the dictionary's tables: none of the user's, whose columns are asked
-                continue
-            sTable = ' '.join(self._quotedPart(k) for k in range(sFirst, sLast + 1))
-            if sTable not in self.mTableColumns:
-                self.mTableColumns[sTable] = dict(self.mColumns(sTable) or ())
-            sTypes = self.mTableColumns[sTable]
-            if sNames[-1] in sTypes:
-                sModule = pgtypes.moduleTypeName(sTypes[sNames[-1]])
-                sKinds.add(sModule if sModule in pgrules.MODULE_DATETIMES else None)
+        """The module's datetime type (pgtypes.MODULE_TYPES' name) of a column (its names' tokens) where it is
+        of that type in every table it can be of; else None."""
+        sKinds = {pgtypes.moduleTypeName(t) if t is not None else None for t in self._columnTypes(aNames)}
+        sKinds = {k if k in pgrules.MODULE_DATETIMES else None for k in sKinds}
         return sKinds.pop() if len(sKinds) == 1 else None
 
     def _word(self, i):

@@ -334,6 +334,13 @@ class Roles:
         self.mRangeEnds = {}         # such a table without an alias: the token its name ends at (a member suffix
                                      # included) -> the token of its name's last part
         self.mDerivedAliases = set() # the alias of a query in a FROM
+        self.mUseBlocks = {}         # a table use's first token -> the query block (a SELECT, UPDATE or DELETE)
+                                     # it is read in (_blocks)
+        self.mDerivedIn = {}         # a query block -> the queries in its FROM: (alias token or None, its
+                                     # first SELECT's items as _selectItems gives them, or None)
+        self.mRefNames = {}          # a column_ref's first token -> its names' tokens
+        self.mRefBlocks = {}         # a column_ref's first token -> the blocks a name there resolves in, the
+                                     # innermost first; 0 a place of no block's tables (ORDER BY of a query)
         self.mWithClauses = []       # each WITH clause: the name tokens of its queries
         self.mWithUses = {}          # a table a query reads by one name: its token -> the name tokens of the WITH
                                      # queries it may stand for, the innermost first
@@ -480,6 +487,31 @@ def _withScopes(aStatement, aRoles):
         sStack += [(c, sScope) for c in sKids]
 
 
+def _blocks(aStatement, aRoles):
+    """Roles.mUseBlocks, mDerivedIn and mRefBlocks: which query's tables a column's name is resolved among,
+    the innermost query first, as the server resolves it."""
+    sStack = [(aStatement, ())]
+    sCount = 0
+    while sStack:
+        sNode, sChain = sStack.pop()
+        d = sNode.data
+        if d in ('select_core', 'update', 'delete'):
+            sCount += 1
+            sChain = (sCount,) + sChain
+        elif d in ('order_by', 'row_limit'):
+            sChain = (0,) + sChain    # a result's name or a set operation's column: no table's the writer knows
+        if d in ('table_use', 'update', 'delete'):
+            aRoles.mUseBlocks[sNode.children[0].mLine] = sChain[0]
+        elif d == 'derived_table' and sChain:
+            aRoles.mDerivedIn.setdefault(sChain[0], []).append((next(
+                (c.mLine for c in sNode.children[1:] if isinstance(c, lark.Tree) and c.data == 'name'), None),
+                _selectItems(sNode.children[0], aRoles)))
+        elif d == 'column_ref':
+            aRoles.mRefBlocks[sNode.children[0].mLine] = sChain
+            aRoles.mRefNames[sNode.children[0].mLine] = [n.mLine for n in sNode.children]
+        sStack += [(c, sChain) for c in sNode.children if isinstance(c, lark.Tree)]
+
+
 def _roles(aTree):
     r = Roles()
     sStatement = aTree.children[0]
@@ -492,6 +524,7 @@ def _roles(aTree):
     sCastSpans = {}                  # a CAST's (first, last) token -> its type's first
     sNamesOnly = set()               # the column_refs that name a column and read none
     _withScopes(sStatement, r)
+    _blocks(sStatement, r)
     for sNode in aTree.iter_subtrees_topdown():
         d = sNode.data
         if d == 'concat':

@@ -1318,6 +1318,26 @@ class RefusalsTest(_Case):
         self.assertEqual(self.run_('update ev set v = ?', aRows=[['infinity']]).mRowCount, 1)
         self.assertEqual(self.rows('select v from ev'), [['infinity']])
 
+    def test_a_text_meets_the_column_its_query_names(self):
+        # TS is a TIMESTAMP in EV (no row) and a VARCHAR in OV: a name is the innermost query's column, a
+        # qualified one its table's, as the server resolves them; a text that is no datetime meeting a TIMESTAMP
+        # is refused whether or not a row is read
+        self.script(['create table ev (ts timestamp, n integer)', 'create table ov (ts varchar(20), n integer)',
+                     "insert into ov values ('epoch', 1)", 'commit'])
+        for sSql, sWanted in (
+                ("select count(*) from ov where not exists (select 1 from ev where ts > 'epoch')", 'HY000'),
+                ("select count(*) from ov o where not exists (select 1 from ev e where e.ts > 'epoch')", 'HY000'),
+                ("select count(*) from ov where exists (select 1 from ev where ov.n = 1) or ts = 'epoch'", [[1]]),
+                ("select count(*) from ev where not exists (select 1 from ov where ts = 'epoch')", [[0]]),
+                ("select count(*) from ov where exists (select 1 from ov o2 where ts = 'epoch')", [[1]]),
+                ("select count(*) from ov, (select ts from ev) x where x.ts > 'epoch'", 'HY000'),
+                ("select count(*) from ev, (select ts from ov) x where x.ts = 'epoch'", [[0]])):
+            with self.subTest(sSql):
+                if isinstance(sWanted, str):
+                    self.assertEqual(self.refusal(sSql)[0], sWanted)
+                else:
+                    self.assertEqual(self.rows(sSql), sWanted)
+
     def test_a_literal_or_quoted_name_ends_no_transaction(self):
         self.script(['create table t (n integer)', 'commit', 'insert into t values (1)'])
         for sSql in ("'COMMIT'", '"COMMIT"', 'END', "/* commit */ 'COMMIT'"):
