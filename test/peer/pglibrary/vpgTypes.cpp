@@ -1750,42 +1750,37 @@ stlStatus vpgMoveInstant( dtlDataType     aType,
                           stlErrorStack * aErrorStack )
 {
     __int128 sMoved = (__int128)vpgRead<stlInt64>( aImage ) + aMicroseconds;
+    stlBool  sZoned = ( aType == DTL_TYPE_TIME_WITH_TIME_ZONE ) || ( aType == DTL_TYPE_TIMESTAMP_WITH_TIME_ZONE );
+    stlInt32 sZone = sZoned ? vpgRead<dtlTimestampTzType>( aImage ).mTimeZone : 0;
     stlInt64 sValue;
 
     if( ( aType == DTL_TYPE_TIME ) || ( aType == DTL_TYPE_TIME_WITH_TIME_ZONE ) )
     {
-        /* the local time of day wraps; a zone is kept, the UTC part following the local time */
-        stlInt32 sZone = ( aType == DTL_TYPE_TIME ) ? 0 : vpgRead<dtlTimeTzType>( aImage ).mTimeZone;
+        /* the local time of day wraps, the UTC part following it */
         __int128 sLocal = ( sMoved - (__int128)sZone * DTL_USECS_PER_SEC ) % DTL_USECS_PER_DAY;
-        sLocal += ( sLocal < 0 ) ? DTL_USECS_PER_DAY : 0;
-        if( aType == DTL_TYPE_TIME )
-        {
-            sValue = (stlInt64)sLocal;
-            return vpgStore( &sValue, sizeof( sValue ), aBuffer, aSize, aLength, aErrorStack );
-        }
-        dtlTimeTzType sZoned = { (stlInt64)sLocal + (stlInt64)sZone * DTL_USECS_PER_SEC, sZone };
-        return vpgStore( &sZoned, sizeof( sZoned ), aBuffer, aSize, aLength, aErrorStack );
+        sMoved = sLocal + ( ( sLocal < 0 ) ? DTL_USECS_PER_DAY : 0 ) + (__int128)sZone * DTL_USECS_PER_SEC;
     }
-
     STL_TRY_THROW( ( sMoved >= STL_INT64_MIN ) && ( sMoved <= STL_INT64_MAX ), RAMP_ERR_OVERFLOW );
     sValue = (stlInt64)sMoved;
-    switch( aType )
+    if( aType == DTL_TYPE_DATE )
     {
-        case DTL_TYPE_DATE:
-            STL_TRY( dtdAdjustDate( &sValue, aErrorStack ) == STL_SUCCESS );
-            break;
-        case DTL_TYPE_TIMESTAMP:
-            STL_TRY( dtlAdjustTimestamp( &sValue, DTL_FRACTIONAL_SECOND_MAX_PRECISION, aErrorStack ) == STL_SUCCESS );
-            break;
-        case DTL_TYPE_TIMESTAMP_WITH_TIME_ZONE:
-        {
-            dtlTimestampTzType sZoned = { sValue, vpgRead<dtlTimestampTzType>( aImage ).mTimeZone };
-            STL_TRY( dtlAdjustTimestampTz( &sZoned, DTL_FRACTIONAL_SECOND_MAX_PRECISION, aErrorStack ) ==
-                     STL_SUCCESS );
-            return vpgStore( &sZoned, sizeof( sZoned ), aBuffer, aSize, aLength, aErrorStack );
-        }
-        default:
-            return vpgPush( DTL_ERRCODE_INTERNAL, aErrorStack );
+        STL_TRY( dtdAdjustDate( &sValue, aErrorStack ) == STL_SUCCESS );
+    }
+    else if( aType == DTL_TYPE_TIMESTAMP )
+    {
+        STL_TRY( dtlAdjustTimestamp( &sValue, DTL_FRACTIONAL_SECOND_MAX_PRECISION, aErrorStack ) == STL_SUCCESS );
+    }
+    else if( aType == DTL_TYPE_TIMESTAMP_WITH_TIME_ZONE )
+    {
+        dtlTimestampTzType sAdjusted = { sValue, sZone };
+        STL_TRY( dtlAdjustTimestampTz( &sAdjusted, DTL_FRACTIONAL_SECOND_MAX_PRECISION, aErrorStack ) ==
+                 STL_SUCCESS );
+        sValue = sAdjusted.mTimestamp;
+    }
+    if( sZoned )
+    {
+        dtlTimestampTzType sResult = { sValue, sZone };
+        return vpgStore( &sResult, sizeof( sResult ), aBuffer, aSize, aLength, aErrorStack );
     }
     return vpgStore( &sValue, sizeof( sValue ), aBuffer, aSize, aLength, aErrorStack );
 
@@ -1799,8 +1794,8 @@ stlStatus vpgMoveInstant( dtlDataType     aType,
 }
 
 /* A point in time moved by months: the same day and time of day that many months later, a day the month has not
-   refused.  The library explodes and assembles the value (its zone, its range); the months are counted on the
-   astronomical years of its broken-down time. */
+   refused.  The library explodes and assembles the value (a DATE or TIMESTAMP as a local time at zone 0), its
+   range with it; the months are counted on the astronomical years of its broken-down time. */
 stlStatus vpgMoveMonths( dtlDataType     aType,
                          const void    * aImage,
                          stlInt64        aMonths,
@@ -1809,55 +1804,25 @@ stlStatus vpgMoveMonths( dtlDataType     aType,
                          stlInt64      * aLength,
                          stlErrorStack * aErrorStack )
 {
-    stlInt64           sValue = vpgRead<stlInt64>( aImage );
-    dtlTimestampTzType sZoned;
-    stlInt32           sZone = 0;
+    stlBool            sZoned = ( aType == DTL_TYPE_TIMESTAMP_WITH_TIME_ZONE );
+    stlInt32           sZone = sZoned ? vpgRead<dtlTimestampTzType>( aImage ).mTimeZone : 0;
     stlInt32           sFraction = 0;
     dtlExpTime         sTime = {};
+    dtlTimestampTzType sMoved;
     stlInt64           sTotal;
     stlInt64           sYear;
 
-    switch( aType )
-    {
-        case DTL_TYPE_DATE:
-            STL_TRY( dtdDate2dtlExpTime( sValue, &sTime, aErrorStack ) == STL_SUCCESS );
-            break;
-        case DTL_TYPE_TIMESTAMP:
-            STL_TRY( dtdTimestamp2dtlExpTime( sValue, &sTime, &sFraction, aErrorStack ) == STL_SUCCESS );
-            break;
-        case DTL_TYPE_TIMESTAMP_WITH_TIME_ZONE:
-            STL_TRY( dtdTimestampTz2dtlExpTime( sValue, vpgRead<dtlTimestampTzType>( aImage ).mTimeZone,
-                                                &sZone, &sTime, &sFraction, aErrorStack ) == STL_SUCCESS );
-            break;
-        default:
-            return vpgPush( DTL_ERRCODE_INTERNAL, aErrorStack );
-    }
+    STL_TRY( dtdTimestampTz2dtlExpTime( vpgRead<stlInt64>( aImage ), sZone, &sZone, &sTime, &sFraction,
+                                        aErrorStack ) == STL_SUCCESS );
     sTotal = (stlInt64)sTime.mYear * 12 + ( sTime.mMonth - 1 ) + aMonths;
     sYear = ( sTotal >= 0 ) ? sTotal / 12 : -( ( -sTotal + 11 ) / 12 );
     sTime.mYear = (stlInt32)sYear;
     sTime.mMonth = (stlInt32)( sTotal - sYear * 12 ) + 1;
-
-    /* the range first, as the day the month refuses would be read into the next month */
-    switch( aType )
-    {
-        case DTL_TYPE_DATE:
-            STL_TRY( dtdDtlExpTime2Date( &sTime, &sValue, aErrorStack ) == STL_SUCCESS );
-            break;
-        case DTL_TYPE_TIMESTAMP:
-            STL_TRY( dtdDtlExpTime2Timestamp( &sTime, sFraction, DTL_FRACTIONAL_SECOND_MAX_PRECISION, &sValue,
-                                              aErrorStack ) == STL_SUCCESS );
-            break;
-        default:
-            STL_TRY( dtdDtlExpTime2TimestampTz( &sTime, sFraction, DTL_FRACTIONAL_SECOND_MAX_PRECISION,
-                                                sZone, &sZoned, aErrorStack ) == STL_SUCCESS );
-            break;
-    }
+    /* the range first: a day the month has not is read into the next month */
+    STL_TRY( dtdDtlExpTime2TimestampTz( &sTime, sFraction, DTL_FRACTIONAL_SECOND_MAX_PRECISION, sZone, &sMoved,
+                                        aErrorStack ) == STL_SUCCESS );
     STL_TRY_THROW( sTime.mDay <= dtlDayTab[DTL_IS_LEAP( sTime.mYear ) ? 1 : 0][sTime.mMonth - 1], RAMP_ERR_DAY );
-    if( aType == DTL_TYPE_TIMESTAMP_WITH_TIME_ZONE )
-    {
-        return vpgStore( &sZoned, sizeof( sZoned ), aBuffer, aSize, aLength, aErrorStack );
-    }
-    return vpgStore( &sValue, sizeof( sValue ), aBuffer, aSize, aLength, aErrorStack );
+    return vpgStore( &sMoved, sZoned ? sizeof( sMoved ) : sizeof( stlInt64 ), aBuffer, aSize, aLength, aErrorStack );
 
     STL_CATCH( RAMP_ERR_DAY )
     {
