@@ -4,7 +4,8 @@
  * Every rule is the library's: text through its setters and renderers,
  * comparison through its conversion pairs (dtlCompOperArgType) and built-ins
  * (dtlCompOperArg2FuncList), casts through its matrix (dtlCastFunctionList),
- * NUMBER arithmetic through dtfNumeric.  What the module adds is how the
+ * NUMBER arithmetic through dtfNumeric, a point in time moved through its
+ * adjustments and broken-down time.  What the module adds is how the
  * values are held: the modifiers, the wire images and which comparisons may
  * share an index (see the family table below).
  */
