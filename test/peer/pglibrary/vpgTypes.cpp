@@ -4,12 +4,14 @@
  * Every rule is the library's: text through its setters and renderers,
  * comparison through its conversion pairs (dtlCompOperArgType) and built-ins
  * (dtlCompOperArg2FuncList), casts through its matrix (dtlCastFunctionList),
- * NUMBER arithmetic through dtfNumeric.  What the module adds is how the
+ * NUMBER arithmetic through dtfNumeric, a point in time moved through its
+ * adjustments and broken-down time.  What the module adds is how the
  * values are held: the modifiers, the wire images and which comparisons may
  * share an index (see the family table below).
  */
 #include <cstring>
 #include <vpgTypes.h>
+#include <dtdDateTime.h>
 
 /*
  * The families: comparisons that are transitive across their types, so that
@@ -1738,7 +1740,8 @@ stlStatus vpgMakeDaySecond( __int128              aMicroseconds,
     return STL_FAILURE;
 }
 
-/* A point in time moved by microseconds, kept within its type's range (DATE: whole seconds). */
+/* A point in time moved by microseconds: a time of day wraps, the others are held to their type's range by the
+   library's own adjustment (DATE: whole seconds). */
 stlStatus vpgMoveInstant( dtlDataType     aType,
                           const void    * aImage,
                           __int128        aMicroseconds,
@@ -1747,51 +1750,39 @@ stlStatus vpgMoveInstant( dtlDataType     aType,
                           stlInt64      * aLength,
                           stlErrorStack * aErrorStack )
 {
-    stlInt64 sValue = vpgRead<stlInt64>( aImage );
-    __int128 sMoved = (__int128)sValue + aMicroseconds;
-    stlInt32 sZone = 0;
+    __int128 sMoved = (__int128)vpgRead<stlInt64>( aImage ) + aMicroseconds;
+    stlBool  sZoned = ( aType == DTL_TYPE_TIME_WITH_TIME_ZONE ) || ( aType == DTL_TYPE_TIMESTAMP_WITH_TIME_ZONE );
+    stlInt32 sZone = sZoned ? vpgRead<dtlTimestampTzType>( aImage ).mTimeZone : 0;
+    stlInt64 sValue;
 
-    switch( aType )
+    if( ( aType == DTL_TYPE_TIME ) || ( aType == DTL_TYPE_TIME_WITH_TIME_ZONE ) )
     {
-        case DTL_TYPE_DATE:
-            sMoved -= sMoved % DTL_USECS_PER_SEC;
-            STL_TRY_THROW( ( sMoved >= 0 ) && ( sMoved <= DTL_DATE_MAX ), RAMP_ERR_OVERFLOW );
-            break;
-        case DTL_TYPE_TIMESTAMP:
-            STL_TRY_THROW( ( sMoved >= 0 ) && ( sMoved <= DTL_TIMESTAMP_MAX ), RAMP_ERR_OVERFLOW );
-            break;
-        case DTL_TYPE_TIMESTAMP_WITH_TIME_ZONE:
-        {
-            /* the local time within the range, the zone kept */
-            __int128 sLocal;
-            sZone = vpgRead<dtlTimestampTzType>( aImage ).mTimeZone;
-            sLocal = sMoved - (__int128)sZone * DTL_USECS_PER_SEC;
-            STL_TRY_THROW( ( sLocal >= 0 ) && ( sLocal <= DTL_TIMESTAMP_MAX ), RAMP_ERR_OVERFLOW );
-            break;
-        }
-        case DTL_TYPE_TIME:
-            sMoved %= DTL_USECS_PER_DAY;
-            sMoved += ( sMoved < 0 ) ? DTL_USECS_PER_DAY : 0;
-            break;
-        case DTL_TYPE_TIME_WITH_TIME_ZONE:
-        {
-            /* the local time of day wraps; the UTC part follows it */
-            __int128 sLocal;
-            sZone = vpgRead<dtlTimeTzType>( aImage ).mTimeZone;
-            sLocal = ( sMoved - (__int128)sZone * DTL_USECS_PER_SEC ) % DTL_USECS_PER_DAY;
-            sLocal += ( sLocal < 0 ) ? DTL_USECS_PER_DAY : 0;
-            sMoved = sLocal + (__int128)sZone * DTL_USECS_PER_SEC;
-            break;
-        }
-        default:
-            return vpgPush( DTL_ERRCODE_INTERNAL, aErrorStack );
+        /* the local time of day wraps, the UTC part following it */
+        __int128 sLocal = ( sMoved - (__int128)sZone * DTL_USECS_PER_SEC ) % DTL_USECS_PER_DAY;
+        sMoved = sLocal + ( ( sLocal < 0 ) ? DTL_USECS_PER_DAY : 0 ) + (__int128)sZone * DTL_USECS_PER_SEC;
     }
-    if( ( aType == DTL_TYPE_TIMESTAMP_WITH_TIME_ZONE ) || ( aType == DTL_TYPE_TIME_WITH_TIME_ZONE ) )
-    {
-        dtlTimestampTzType sZoned = { (stlInt64)sMoved, sZone };
-        return vpgStore( &sZoned, sizeof( sZoned ), aBuffer, aSize, aLength, aErrorStack );
-    }
+    STL_TRY_THROW( ( sMoved >= STL_INT64_MIN ) && ( sMoved <= STL_INT64_MAX ), RAMP_ERR_OVERFLOW );
     sValue = (stlInt64)sMoved;
+    if( aType == DTL_TYPE_DATE )
+    {
+        STL_TRY( dtdAdjustDate( &sValue, aErrorStack ) == STL_SUCCESS );
+    }
+    else if( aType == DTL_TYPE_TIMESTAMP )
+    {
+        STL_TRY( dtlAdjustTimestamp( &sValue, DTL_FRACTIONAL_SECOND_MAX_PRECISION, aErrorStack ) == STL_SUCCESS );
+    }
+    else if( aType == DTL_TYPE_TIMESTAMP_WITH_TIME_ZONE )
+    {
+        dtlTimestampTzType sAdjusted = { sValue, sZone };
+        STL_TRY( dtlAdjustTimestampTz( &sAdjusted, DTL_FRACTIONAL_SECOND_MAX_PRECISION, aErrorStack ) ==
+                 STL_SUCCESS );
+        sValue = sAdjusted.mTimestamp;
+    }
+    if( sZoned )
+    {
+        dtlTimestampTzType sResult = { sValue, sZone };
+        return vpgStore( &sResult, sizeof( sResult ), aBuffer, aSize, aLength, aErrorStack );
+    }
     return vpgStore( &sValue, sizeof( sValue ), aBuffer, aSize, aLength, aErrorStack );
 
     STL_CATCH( RAMP_ERR_OVERFLOW )
@@ -1803,7 +1794,9 @@ stlStatus vpgMoveInstant( dtlDataType     aType,
     return STL_FAILURE;
 }
 
-/* A point in time moved by months: the same day and time of day that many months later, a day the month has not refused. */
+/* A point in time moved by months: the same day and time of day that many months later, a day the month has not
+   refused.  The library explodes and assembles the value (a DATE or TIMESTAMP as a local time at zone 0), its
+   range with it; the months are counted on the astronomical years of its broken-down time. */
 stlStatus vpgMoveMonths( dtlDataType     aType,
                          const void    * aImage,
                          stlInt64        aMonths,
@@ -1812,51 +1805,26 @@ stlStatus vpgMoveMonths( dtlDataType     aType,
                          stlInt64      * aLength,
                          stlErrorStack * aErrorStack )
 {
-    alignas( 8 ) stlUInt8 sRoom[VPG_SMALL_ROOM];
-    dtlDataValue          sResult;
-    stlInt64              sLocal = vpgRead<stlInt64>( aImage );
-    stlInt32              sZone = 0;
-    stlInt32              sYear;
-    stlInt32              sMonth;
-    stlInt32              sDay;
-    stlInt32              sHour;
-    stlInt32              sMinute;
-    stlInt32              sSecond;
-    stlInt32              sFraction = 0;
-    stlInt64              sTotal;
-    stlInt64              sAstronomical;
+    stlBool            sZoned = ( aType == DTL_TYPE_TIMESTAMP_WITH_TIME_ZONE );
+    stlInt32           sZone = sZoned ? vpgRead<dtlTimestampTzType>( aImage ).mTimeZone : 0;
+    stlInt32           sFraction = 0;
+    dtlExpTime         sTime = {};
+    dtlTimestampTzType sMoved;
+    stlInt64           sTotal;
+    stlInt64           sYear;
 
-    if( aType == DTL_TYPE_TIMESTAMP_WITH_TIME_ZONE )
-    {
-        sZone = vpgRead<dtlTimestampTzType>( aImage ).mTimeZone;
-        sLocal -= (stlInt64)sZone * DTL_USECS_PER_SEC;
-    }
-    STL_TRY( dtlGetTimeInfoFromTimestamp( &sLocal, &sYear, &sMonth, &sDay, &sHour, &sMinute, &sSecond, &sFraction,
-                                          aErrorStack ) == STL_SUCCESS );
-    /* the library's years count no year 0: months are counted on the astronomical years */
-    sAstronomical = ( sYear < 0 ) ? sYear + 1 : sYear;
-    sTotal = sAstronomical * 12 + ( sMonth - 1 ) + aMonths;
-    sAstronomical = ( sTotal >= 0 ) ? sTotal / 12 : -( ( -sTotal + 11 ) / 12 );
-    sMonth = (stlInt32)( sTotal - sAstronomical * 12 ) + 1;
-    STL_TRY_THROW( ( sAstronomical >= DTL_MIN_YEAR ) && ( sAstronomical <= DTL_MAX_YEAR ), RAMP_ERR_OVERFLOW );
-    sYear = (stlInt32)( ( sAstronomical <= 0 ) ? sAstronomical - 1 : sAstronomical );
-    STL_TRY_THROW( dtlIsValidateDate( sYear, sMonth, sDay ), RAMP_ERR_DAY );
-    vpgMakeResult( DTL_TYPE_TIMESTAMP, sRoom, sizeof( sRoom ), &sResult );
-    STL_TRY( dtlTimestampSetValueFromTimeInfo( sYear, sMonth, sDay, sHour, sMinute, sSecond, sFraction,
-                                               DTL_FRACTIONAL_SECOND_MAX_PRECISION, sizeof( sRoom ), &sResult,
-                                               &gVpgVector, NULL, aErrorStack ) == STL_SUCCESS );
-    sLocal = vpgRead<stlInt64>( sRoom );
-    if( aType == DTL_TYPE_TIMESTAMP_WITH_TIME_ZONE )
-    {
-        dtlTimestampTzType sZoned = { sLocal + (stlInt64)sZone * DTL_USECS_PER_SEC, sZone };
-        return vpgStore( &sZoned, sizeof( sZoned ), aBuffer, aSize, aLength, aErrorStack );
-    }
-    return vpgStore( &sLocal, sizeof( sLocal ), aBuffer, aSize, aLength, aErrorStack );
+    STL_TRY( dtdTimestampTz2dtlExpTime( vpgRead<stlInt64>( aImage ), sZone, &sZone, &sTime, &sFraction,
+                                        aErrorStack ) == STL_SUCCESS );
+    sTotal = (stlInt64)sTime.mYear * 12 + ( sTime.mMonth - 1 ) + aMonths;
+    sYear = ( sTotal >= 0 ) ? sTotal / 12 : -( ( -sTotal + 11 ) / 12 );
+    sTime.mYear = (stlInt32)sYear;
+    sTime.mMonth = (stlInt32)( sTotal - sYear * 12 ) + 1;
+    /* the range first: a day the month has not is read into the next month */
+    STL_TRY( dtdDtlExpTime2TimestampTz( &sTime, sFraction, DTL_FRACTIONAL_SECOND_MAX_PRECISION, sZone, &sMoved,
+                                        aErrorStack ) == STL_SUCCESS );
+    STL_TRY_THROW( sTime.mDay <= dtlDayTab[DTL_IS_LEAP( sTime.mYear ) ? 1 : 0][sTime.mMonth - 1], RAMP_ERR_DAY );
+    return vpgStore( &sMoved, sZoned ? sizeof( sMoved ) : sizeof( stlInt64 ), aBuffer, aSize, aLength, aErrorStack );
 
-    STL_CATCH( RAMP_ERR_OVERFLOW )
-    {
-        (void)vpgPush( DTL_ERRCODE_DATETIME_FIELD_OVERFLOW, aErrorStack );
-    }
     STL_CATCH( RAMP_ERR_DAY )
     {
         (void)vpgPush( DTL_ERRCODE_INVALID_DAY_FOR_MONTH, aErrorStack );

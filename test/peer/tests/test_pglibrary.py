@@ -776,6 +776,9 @@ class ArithmeticTest(LibraryCase):
                     self.assertEqual(struct.unpack('>d', bytes(sCur.fetchone()[0]))[0], sExpected)
 
     def test_datetimes_move_by_days_months_and_intervals(self):
+        # the expected value: Python's datetime, or the fields of the moved value as the layer reads them from
+        # text (the type and that text); a day the month has not is refused as the layer refuses it (2025-02-31),
+        # a value beyond the type's range with 22008, which the layer's text cannot say
         sStart = datetime.datetime(2024, 1, 31, 10, 30, 0)
         for sSql, sExpected in (
                 ("%s + 1.5" % typed('TIMESTAMP(6)', '2024-01-31 10:30:00'), sStart + datetime.timedelta(days=1.5)),
@@ -783,13 +786,27 @@ class ArithmeticTest(LibraryCase):
                 ("2 + %s" % typed('DATE', '2024-01-31 10:30:00'), sStart + datetime.timedelta(days=2)),
                 ("%s + %s" % (typed('TIMESTAMP(6)', '2024-01-31 10:30:00'), typed('IDS', '1 02:03:04.5')),
                  sStart + datetime.timedelta(days=1, hours=2, minutes=3, seconds=4.5)),
-                ("%s + %s" % (typed('TIMESTAMP(6)', '2024-01-31 10:30:00'), typed('IM', '13')), None),
+                ("%s + %s" % (typed('TIMESTAMP(6)', '2024-01-31 10:30:00'), typed('IM', '13')),
+                 (('TIMESTAMP', 6), '2025-02-31 10:30:00')),
                 ("%s - %s" % (typed('TIMESTAMP(6)', '2024-03-31 10:30:00'), typed('IY', '1')),
-                 datetime.datetime(2023, 3, 31, 10, 30))):
+                 datetime.datetime(2023, 3, 31, 10, 30)),
+                # the first day of the range, 4714-11-24 BC, and months before it
+                ("%s - %s" % (typed('TIMESTAMP(6)', '-4714-12-24 08:00:00.25'), typed('IM', '1')),
+                 (('TIMESTAMP', 6), '-4714-11-24 08:00:00.25')),
+                ("%s - %s" % (typed('TIMESTAMP(6)', '-4714-12-15 00:00:00'), typed('IM', '1')),
+                 (('TIMESTAMP', 6), '-4714-11-15 00:00:00')),
+                ("%s + %s" % (typed('DATE', '-4714-12-31 00:00:00'), typed('IM', '-2')),
+                 (('DATE',), '-4714-10-31 00:00:00')),
+                ("%s - %s" % (typed('TIMESTAMPTZ(6)', '-4714-12-20 10:00:00.000000 +09:00'), typed('IM', '1')),
+                 (('TIMESTAMPTZ', 6), '-4714-11-20 10:00:00.000000 +09:00'))):
             with self.subTest(sql=sSql):
-                if sExpected is None:
-                    # 2025-02-31 is no day: refused as the layer refuses it
-                    self.assertEqual(self.one('SELECT %s' % sSql), ('ERR', 12163))
+                if isinstance(sExpected, tuple):
+                    sWant = _gOracle.value(*sExpected)
+                    if sWant[0] == 'ERR':
+                        sWant = sWant if sWant[1] == 12163 else ('ERR', 12126)
+                        self.assertEqual(self.one('SELECT %s' % sSql), sWant)
+                    else:
+                        self.assertEqual(self.one('SELECT (%s)::text' % sSql), sWant)
                     continue
                 sText = self.one('SELECT CAST(%s AS "CHARACTER VARYING"(40))' % sSql)[1]
                 self.assertEqual(datetime.datetime.fromisoformat(sText[:19] + ('.' + sText[20:26] if '.' in sText

@@ -481,12 +481,15 @@ class RoundedPastRangeTest(_Values):
             with self.subTest(sWritten, column=sColumn):
                 self.check(sColumn, [(sWritten, _gOracle.cast(sFrom, sText, sType))])
 
-    def test_days_added_past_the_last_day(self):
-        # DATE plus a number of days, or an interval, is still a DATE of the layer's range
+    def test_moved_past_either_end_of_the_range(self):
+        # DATE plus a number of days, or an interval, is still a DATE of the layer's range; months taken from
+        # the first year, 4714 BC, reach before its first day, 11-24
         for sWritten, sText in (("date '9999-12-31' + 1", '10000-01-01 00:00:00'),
                                 ("date '9999-12-30' + 1", '9999-12-31 00:00:00'),
                                 ("date '9999-12-31' + interval '1' day", '10000-01-01 00:00:00'),
-                                ("timestamp '9999-12-31 23:00:00' + interval '2' hour", '10000-01-01 01:00:00')):
+                                ("timestamp '9999-12-31 23:00:00' + interval '2' hour", '10000-01-01 01:00:00'),
+                                ("date '-4714-12-15' - interval '1' month", '-4714-11-15 00:00:00'),
+                                ("timestamp '-4714-12-31 10:00:00' + interval '-2' month", '-4714-10-31 10:00:00')):
             with self.subTest(sWritten):
                 sCast = _gOracle.value(('TIMESTAMP', 6), sText)
                 if sCast[0] == 'ERR':
