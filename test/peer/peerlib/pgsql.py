@@ -231,6 +231,17 @@ _WIDEST_LEADING = 6
 _INTERVAL_TYPES = ('INTERVAL YEAR TO MONTH', 'INTERVAL DAY TO SECOND')
 
 
+def _comparedInterval(aType):
+    """The module's interval a character value compared with a column of the interval aType (PostgreSQL's text
+    of it) is read as: the column's qualifier at the widest leading and fractional precisions (the default
+    attributes the library's comparison converts the text operand to, under the interval's own qualifier)."""
+    sMatch = re.search(r"\('([A-Z ]+)'", aType)
+    if sMatch is None:
+        return None
+    sFields = sMatch.group(1).split(' TO ')
+    return pgtypes.intervalType(sFields[0], sFields[-1], _WIDEST_LEADING, 6)
+
+
 def _storeType(aDomain):
     return '%s.%s' % (RULES_SCHEMA, aDomain)
 _TYPE_UNITS = {'CHARACTERS', 'CHARACTER', 'CHAR', 'OCTETS', 'OCTET', 'BYTES', 'BYTE'}
@@ -585,9 +596,9 @@ class _Writer:
         return _stringLiteral(t.mText)
 
     def _datetimeMeeting(self, i):
-        """For a string or marker compared with columns that are all of one of the module's datetime types: the
-        text (a %s for its value) cast to it, a value of the column's type, which an index of it finds. None where
-        it meets anything else."""
+        """For a string or marker compared with columns that are all of one of the module's datetime types, or of
+        one interval qualifier: the text (a %s for its value) cast to the type the library reads it as, a value
+        of the column's type, which an index of it finds. None where it meets anything else."""
         sMeets = self.mRoles.mMeets.get(i)
         if not sMeets or self.mColumns is None or None in sMeets:
             return None
@@ -597,7 +608,7 @@ class _Writer:
         sKind = sKinds.pop()
         if sKind is None:
             return None
-        return 'CAST(CAST(%%s AS pg_catalog.text) AS %s)' % pgtypes.moduleType(sKind)
+        return 'CAST(CAST(%%s AS pg_catalog.text) AS %s)' % sKind
 
     def _meetsIntegers(self, i):
         """Whether a string or marker is compared with columns alone, each an integer in every table the
@@ -627,8 +638,11 @@ class _Writer:
         return sTypes
 
     def _columnKind(self, aNames):
-        """The module's datetime type (pgtypes.MODULE_TYPES' name) of a column (its names' tokens) of a table the
-        statement reads where it is of that type in every such table it can be; else None."""
+        """The type a text compared with a column (its names' tokens) of a table the statement reads is read as,
+        where the column is of one of the module's datetime types (that type), or of its intervals (the
+        interval of the column's qualifier at the widest leading and fractional precisions, as the library's
+        comparison reads a character value met by an interval), alike in every such table it can be; else
+        None."""
         sNames = [self._systemName(k) for k in aNames]
         sKinds = set()
         for sFirst, sLast, sAlias in self.mRoles.mTableUses:
@@ -644,7 +658,10 @@ class _Writer:
             sTypes = self.mTableColumns[sTable]
             if sNames[-1] in sTypes:
                 sModule = pgtypes.moduleTypeName(sTypes[sNames[-1]])
-                sKinds.add(sModule if sModule in pgrules.MODULE_DATETIMES else None)
+                if sModule in _INTERVAL_TYPES:
+                    sKinds.add(_comparedInterval(sTypes[sNames[-1]]))
+                else:
+                    sKinds.add(pgtypes.moduleType(sModule) if sModule in pgrules.MODULE_DATETIMES else None)
         return sKinds.pop() if len(sKinds) == 1 else None
 
     def _word(self, i):
