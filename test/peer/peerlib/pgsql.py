@@ -242,6 +242,15 @@ def _comparedInterval(aType):
     return pgtypes.intervalType(sFields[0], sFields[-1], _WIDEST_LEADING, 6)
 
 
+def _intervalOperand(aType):
+    """The marker (a %s for it) compared with an interval column, whose text is read as the interval aType
+    (_comparedInterval's) by the store's interval operand."""
+    sFields = re.search(r"\('([A-Z ]+)'", aType).group(1).split(' TO ')
+    sKey = 'iym' if pgtypes.moduleTypeName(aType) == 'INTERVAL YEAR TO MONTH' else 'ids'
+    return '%s.%s_operand(%%s, %d)' % (RULES_SCHEMA, sKey,
+                                       pgtypes.intervalTypmod(sFields[0], sFields[-1], _WIDEST_LEADING, 6))
+
+
 def _storeType(aDomain):
     return '%s.%s' % (RULES_SCHEMA, aDomain)
 _TYPE_UNITS = {'CHARACTERS', 'CHARACTER', 'CHAR', 'OCTETS', 'OCTET', 'BYTES', 'BYTE'}
@@ -608,6 +617,10 @@ class _Writer:
         sKind = sKinds.pop()
         if sKind is None:
             return None
+        if self.mTokens[i].mKind == 'mark' and pgtypes.moduleTypeName(sKind) in _INTERVAL_TYPES:
+            # a marker is bound typed: a text (the store's compared text) read so, any other value (a number,
+            # which the library compares with an interval too) left as it is (pgrules' interval operand)
+            return _intervalOperand(sKind)
         return 'CAST(CAST(%%s AS pg_catalog.text) AS %s)' % sKind
 
     def _meetsIntegers(self, i):

@@ -451,6 +451,15 @@ class IntervalComparedTest(_Values):
             ask(('select ID from SPANMEET where ? < C%d' % k, [sText]), '>')
             ask(('select ID from SPANMEET where C%d in (%s, ?)' % (k, sQuoted), [sText]), '=')
             ask(('select ID from SPANMEET where C%d between ? and %s' % (k, sQuoted), [sText]), '=')
+        # a number bound meets an interval as a number, which the library compares with one too
+        for sQualifier in sQualifiers:
+            k = sQualifiers.index(sQualifier)
+            for sNumber, sLayer in ((3, ('INTEGER',)), (100, ('INTEGER',)), (-90, ('INTEGER',))):
+                sTruth = _gOracle.compareResolved(self.layerType(sQualifier), self.STORED[sQualifier], sLayer,
+                                                  str(sNumber))
+                sWant = sTruth if isinstance(sTruth, tuple) else ('OK', [[k]] if sTruth['='] else [])
+                sAsked.append((len(sStatements), (sQualifier, sNumber), sWant))
+                sStatements.append(('select ID from SPANMEET where C%d = ?' % k, [sNumber]))
         sOut = driver(sStatements, aMessages=True)
         for sInsert in sOut[2:2 + len(sQualifiers)]:
             self.assertNotIn('error', sInsert)
