@@ -102,8 +102,9 @@ ALLOWED = [
     ('a text parameter meets an interval by the interval\'s qualifier (the system\'s rule: the interval '
      'literal\'s reading)',
      "PostgreSQL reads a parameter's text as an interval of no qualifier, where a lone number is seconds, "
-     "the system by the column's qualifier: the generator gives an interval parameter only in the forms "
-     "both read alike ('D H:M:S', 'H:M:S', 'D H:M', 'H:M', 'Y-M')"),
+     "the system by the column's qualifier, refusing a field the qualifier has not (22015): the generator "
+     "gives an interval parameter only in the forms both read alike ('D H:M:S', 'H:M:S', 'D H:M', 'H:M', "
+     "'Y-M'), and only of the column's own qualifier"),
 ]
 
 
@@ -811,7 +812,8 @@ class Generator:
             return Sql(literalFor(r, Type('number', '', '', (sDigits, sScale))).replace('NULL', '7'))
         if k in ('day-second', 'year-month'):
             sType = aColumn.mType if r.random() < 0.5 else randomInterval(r, k)
-            if sType.mArgs[:2] in UNQUALIFIED and r.random() < 0.3:
+            # (the column's own qualifier asked last: the same random draws as before, a literal otherwise)
+            if sType.mArgs[:2] in UNQUALIFIED and r.random() < 0.3 and sType.mArgs[:2] == aColumn.mType.mArgs[:2]:
                 return Sql('?', aParams=[intervalText(r, sType)])
             return Sql(intervalLiteral(r, sType))
         sLiteral = 'NULL'

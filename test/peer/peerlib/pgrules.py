@@ -959,6 +959,18 @@ create or replace function vel_rules.interval_number(v %s) returns numeric
 language sql stable parallel safe as $$
 select CAST(CAST(CAST(v AS %s) AS pg_catalog.text) AS pg_catalog.numeric)
 $$''' % (sType, moduleType('NUMBER')))
+        # a bound value compared with an interval column (pgsql writes its marker so): a text read as the
+        # interval of modifier t the library's comparison reads it as, a value of the column's type an index
+        # of it serves; any other value (a number) as it is, which the module's operators compare
+        sOut += [r'''
+create or replace function vel_rules.%s_operand(v text, t int4) returns %s
+language sql stable parallel safe as $$
+select vel_rules.vpg_to_%s(v, t, true)
+$$''' % (sKey, sType, sKey), r'''
+create or replace function vel_rules.%s_operand(v anyelement, t int4) returns anyelement
+language sql immutable parallel safe as $$
+select v
+$$''' % sKey]
         # a VARCHAR or CHAR of PostgreSQL's read for the interval's qualifier, as a text is (its modifier t)
         sOut += [r'''
 create or replace function vel_rules.%s_of(v %s, t int4, e boolean) returns %s

@@ -231,6 +231,26 @@ _WIDEST_LEADING = 6
 _INTERVAL_TYPES = ('INTERVAL YEAR TO MONTH', 'INTERVAL DAY TO SECOND')
 
 
+def _comparedInterval(aType):
+    """The module's interval a character value compared with a column of the interval aType (PostgreSQL's text
+    of it) is read as: the column's qualifier at the widest leading and fractional precisions (the default
+    attributes the library's comparison converts the text operand to, under the interval's own qualifier)."""
+    sMatch = re.search(r"\('([A-Z ]+)'", aType)
+    if sMatch is None:
+        return None
+    sFields = sMatch.group(1).split(' TO ')
+    return pgtypes.intervalType(sFields[0], sFields[-1], _WIDEST_LEADING, 6)
+
+
+def _intervalOperand(aType):
+    """The marker (a %s for it) compared with an interval column, whose text is read as the interval aType
+    (_comparedInterval's) by the store's interval operand."""
+    sFields = re.search(r"\('([A-Z ]+)'", aType).group(1).split(' TO ')
+    sKey = 'iym' if pgtypes.moduleTypeName(aType) == 'INTERVAL YEAR TO MONTH' else 'ids'
+    return '%s.%s_operand(%%s, %d)' % (RULES_SCHEMA, sKey,
+                                       pgtypes.intervalTypmod(sFields[0], sFields[-1], _WIDEST_LEADING, 6))
+
+
 def _storeType(aDomain):
     return '%s.%s' % (RULES_SCHEMA, aDomain)
 _TYPE_UNITS = {'CHARACTERS', 'CHARACTER', 'CHAR', 'OCTETS', 'OCTET', 'BYTES', 'BYTE'}
@@ -588,9 +608,9 @@ class _Writer:
         return _stringLiteral(t.mText)
 
     def _datetimeMeeting(self, i):
-        """For a string or marker compared with columns that are all of one of the module's datetime types: the
-        text (a %s for its value) cast to it, a value of the column's type, which an index of it finds. None where
-        it meets anything else."""
+        """For a string or marker compared with columns that are all of one of the module's datetime types, or of
+        one interval qualifier: the text (a %s for its value) cast to the type the library reads it as, a value
+        of the column's type, which an index of it finds. None where it meets anything else."""
         sMeets = self.mRoles.mMeets.get(i)
         if not sMeets or self.mColumns is None or None in sMeets:
             return None
@@ -600,7 +620,11 @@ class _Writer:
         sKind = sKinds.pop()
         if sKind is None:
             return None
-        return 'CAST(CAST(%%s AS pg_catalog.text) AS %s)' % pgtypes.moduleType(sKind)
+        if self.mTokens[i].mKind == 'mark' and pgtypes.moduleTypeName(sKind) in _INTERVAL_TYPES:
+            # a marker is bound typed: a text (the store's compared text) read so, any other value (a number,
+            # which the library compares with an interval too) left as it is (pgrules' interval operand)
+            return _intervalOperand(sKind)
+        return 'CAST(CAST(%%s AS pg_catalog.text) AS %s)' % sKind
 
     def _meetsIntegers(self, i):
         """Whether a string or marker is compared with columns alone, each an integer in every table the
@@ -653,10 +677,17 @@ class _Writer:
         return {None} if sNamed or aItems is None or any(n is None for _, _, n in aItems) else set()
 
     def _columnKind(self, aNames):
-        """The module's datetime type (pgtypes.MODULE_TYPES' name) of a column (its names' tokens) where it is
-        of that type in every table it can be of; else None."""
-        sKinds = {pgtypes.moduleTypeName(t) if t is not None else None for t in self._columnTypes(aNames)}
-        sKinds = {k if k in pgrules.MODULE_DATETIMES else None for k in sKinds}
+        """The type a text compared with a column (its names' tokens) is read as, where the column is of one of
+        the module's datetime types (that type), or of its intervals (the interval of the column's qualifier at
+        the widest leading and fractional precisions, as the library's comparison reads a character value met
+        by an interval), alike in every table it can be of; else None."""
+        sKinds = set()
+        for sType in self._columnTypes(aNames):
+            sModule = pgtypes.moduleTypeName(sType) if sType is not None else None
+            if sModule in _INTERVAL_TYPES:
+                sKinds.add(_comparedInterval(sType))
+            else:
+                sKinds.add(pgtypes.moduleType(sModule) if sModule in pgrules.MODULE_DATETIMES else None)
         return sKinds.pop() if len(sKinds) == 1 else None
 
     def _word(self, i):

@@ -262,6 +262,13 @@ def intervalType(aFirst, aLast, aLead=None, aFrac=None):
     return moduleType('INTERVAL DAY TO SECOND', sQualifier, sLead)
 
 
+def intervalTypmod(aFirst, aLast, aLead, aFrac):
+    """The module's modifier of the interval of a qualifier (its fields), leading and fractional precisions
+    (intervalType's modifiers as the number PostgreSQL keeps)."""
+    sIndicator = im.INTERVAL_INDICATORS[_intervalKey(aFirst, aLast)]
+    return sIndicator << 8 | aLead << 4 | (0 if sIndicator in im.YEAR_MONTH_INDICATORS else aFrac)
+
+
 def decimalDigits(aBinary):
     """The decimal digits a FLOAT of binary precision aBinary (1..126) keeps."""
     return next(d for d, b in enumerate(_DECIMAL_TO_BINARY) if b >= aBinary)

@@ -2564,6 +2564,43 @@ class PlanTest(_Case):
                 self.assertRegex(sPlan, 'Index (Only )?Scan', sPlan)
                 self.assertEqual(self.rows('select k from zi where ' + sWhere), [[sKey]])
 
+    def test_an_interval_columns_index_finds_a_text(self):
+        # a character literal, a bound text and an IN list's items met by an interval column are read as the
+        # library's comparison reads them (the column's qualifier, the widest precisions), a value of the
+        # column's type: its index finds the rows (PostgreSQL's own count of the index's scans)
+        self.script(['create table iv (k integer, ds interval day(3) to second(1), mo interval month(3), '
+                     'dm interval day to minute)', 'create index iv_ds on iv (ds)', 'create index iv_mo on iv (mo)',
+                     'create index iv_dm on iv (dm)', 'commit'])
+        self.run_('insert into iv values (?, ?, ?, ?)', aRows=[
+            [k, '%d %02d:%02d:%02d.5' % (k // 1440, k // 60 % 24, k % 60, k % 60), str(k % 900),
+             '%d %02d:%02d' % (k // 1440, k // 60 % 24, k % 60)] for k in range(1, 3001)])
+        self.run_('commit')
+        sTable, = [r[0] for r in self.pg("SELECT relname FROM pg_class WHERE relnamespace = "
+                                         "'vel_user'::regnamespace AND lower(relname) = 'iv'")]
+        self.pg('ANALYZE vel_user."%s"' % sTable)
+
+        def scans():
+            self.mSession.mConn.execute('SELECT pg_stat_force_next_flush()')
+            self.pg('SELECT pg_stat_clear_snapshot()')
+            return sum(r[0] for r in self.pg("SELECT idx_scan FROM pg_stat_user_indexes WHERE relid = "
+                                             "'vel_user.\"%s\"'::regclass" % sTable))
+        for sWhere, sRows, sKeys in (("ds = '1 00:05:05.5'", None, [1445]),
+                                     ("'1 00:05:05.50' = ds", None, [1445]),
+                                     ('ds = ?', [['0 02:05:05.5']], [125]),
+                                     ("ds in ('0 00:07:07.5', ?)", [['0 00:09:09.5']], [7, 9]),
+                                     ("mo = '899'", None, [899, 1799, 2699]),
+                                     ('mo = ?', [['898']], [898, 1798, 2698]),
+                                     ("dm = '0 00:10:00'", None, [10]),
+                                     ('dm = ?', [['2 01:00']], [2940])):
+            with self.subTest(sWhere):
+                sSql = 'select k from iv where %s order by k' % sWhere
+                if sRows is None:
+                    sPlan = self.mSession.plan(sSql)
+                    self.assertRegex(sPlan, 'Index (Only )?Scan|Bitmap Index Scan', sPlan)
+                sBefore = scans()
+                self.assertEqual(self.rows(sSql, aRows=sRows), [[k] for k in sKeys])
+                self.assertGreater(scans(), sBefore)
+
 
 class DatetimeParameterTest(_Case):
     def test_bound_as_the_modules_types(self):

@@ -391,6 +391,89 @@ class IntervalTextTest(_Values):
                 self.expect(sCast, sQualifier, sText)
 
 
+class IntervalComparedTest(_Values):
+    """A character literal or bound text compared with an interval column, on either side, in IN and BETWEEN:
+    read as the layer's comparison reads it, for the column's qualifier at the widest leading and fractional
+    precisions (wider than the column's), and compared as intervals, or the layer's error (SQLSTATE and code)."""
+    # the column's value of each qualifier (declared at leading precision 3, fractional 1)
+    STORED = {
+        'YEAR': '5', 'MONTH': '100', 'YEAR TO MONTH': '5-3', 'DAY': '3', 'HOUR': '26', 'MINUTE': '90',
+        'SECOND': '7.5', 'DAY TO HOUR': '2 5', 'DAY TO MINUTE': '3 04:05', 'DAY TO SECOND': '3 04:05:06.5',
+        'HOUR TO MINUTE': '4:05', 'HOUR TO SECOND': '100:00:01.5', 'MINUTE TO SECOND': '75:30.5'}
+    # (qualifier, text): IntervalTextTest's, and texts past the column's leading or fractional precision, of
+    # another qualifier's form, of fields the qualifier has not
+    CASES = IntervalTextTest.CASES + [
+        ('YEAR', '1500'), ('MONTH', '1500'), ('MONTH', '1234567'), ('YEAR TO MONTH', '5-3'), ('YEAR TO MONTH', '5'),
+        ('YEAR TO MONTH', '1500-11'), ('DAY', '3'), ('DAY', '300'), ('DAY', '3 04'), ('HOUR', '1000000'),
+        ('MINUTE', '2:39:58.75389'), ('MINUTE', '90'), ('SECOND', '7.54'), ('SECOND', '7.5000004'),
+        ('SECOND', '3.1234567'), ('DAY TO HOUR', '2 05'), ('DAY TO MINUTE', '3 04:05'),
+        ('DAY TO MINUTE', '3 04:05:00'), ('DAY TO MINUTE', '3 04:05:06'), ('DAY TO MINUTE', '1500 04:05'),
+        ('DAY TO SECOND', '3 04:05:06.5'), ('DAY TO SECOND', '3 04:05:06.54'), ('DAY TO SECOND', '3'),
+        ('DAY TO SECOND', ' 3 04:05:06.5 '), ('DAY TO SECOND', ''), ('HOUR TO MINUTE', '3:04:05'),
+        ('HOUR TO SECOND', '100:00:01.5'), ('HOUR TO SECOND', '2:39:58.75389'), ('MINUTE TO SECOND', '75:30.5'),
+        ('MINUTE TO SECOND', '1500:30')]
+
+    @staticmethod
+    def layerType(aQualifier):
+        return ('IYM', 3, None, aQualifier) if 'YEAR' in aQualifier or 'MONTH' in aQualifier else \
+            ('IDS', 3, 1, aQualifier)
+
+    @staticmethod
+    def declared(aQualifier):
+        sFirst, _, sRest = aQualifier.partition(' ')
+        if aQualifier == 'SECOND':
+            return 'SECOND(3,1)'
+        return '%s(3)%s' % (sFirst, ' ' + sRest + ('(1)' if sRest.endswith('SECOND') else '') if sRest else '')
+
+    def test_compared_as_the_layer_compares(self):
+        sQualifiers = sorted(self.STORED)
+        sStatements = ['drop table SPANMEET', 'create table SPANMEET (ID integer, %s)' % ', '.join(
+            'C%d interval %s' % (i, self.declared(q)) for i, q in enumerate(sQualifiers))]
+        sStatements += ["insert into SPANMEET (ID, C%d) values (%d, '%s')" % (i, i, self.STORED[q])
+                        for i, q in enumerate(sQualifiers)]
+        sAsked = []
+        for sQualifier, sText in self.CASES:
+            k = sQualifiers.index(sQualifier)
+            sTruth = _gOracle.compareResolved(self.layerType(sQualifier), self.STORED[sQualifier], ('VARCHAR', 100),
+                                              sText)
+            sQuoted = "'%s'" % sText
+
+            def ask(aStatement, aOp):
+                sWant = sTruth if isinstance(sTruth, tuple) else ('OK', [[k]] if sTruth[aOp] else [])
+                sAsked.append((len(sStatements), aStatement, sWant))
+                sStatements.append(aStatement)
+            for sOp in OPS:
+                ask('select ID from SPANMEET where C%d %s %s' % (k, sOp, sQuoted), sOp)
+                ask('select ID from SPANMEET where %s %s C%d' % (sQuoted, MIRROR[sOp], k), sOp)
+            if not sText:
+                continue              # an empty text bound is NULL
+            ask(('select ID from SPANMEET where C%d = ?' % k, [sText]), '=')
+            ask(('select ID from SPANMEET where ? < C%d' % k, [sText]), '>')
+            ask(('select ID from SPANMEET where C%d in (%s, ?)' % (k, sQuoted), [sText]), '=')
+            ask(('select ID from SPANMEET where C%d between ? and %s' % (k, sQuoted), [sText]), '=')
+        # a number bound meets an interval as a number, which the library compares with one too
+        for sQualifier in sQualifiers:
+            k = sQualifiers.index(sQualifier)
+            for sNumber, sLayer in ((3, ('INTEGER',)), (100, ('INTEGER',)), (-90, ('INTEGER',))):
+                sTruth = _gOracle.compareResolved(self.layerType(sQualifier), self.STORED[sQualifier], sLayer,
+                                                  str(sNumber))
+                sWant = sTruth if isinstance(sTruth, tuple) else ('OK', [[k]] if sTruth['='] else [])
+                sAsked.append((len(sStatements), (sQualifier, sNumber), sWant))
+                sStatements.append(('select ID from SPANMEET where C%d = ?' % k, [sNumber]))
+        sOut = driver(sStatements, aMessages=True)
+        for sInsert in sOut[2:2 + len(sQualifiers)]:
+            self.assertNotIn('error', sInsert)
+        for sAt, sStatement, sWant in sAsked:
+            with self.subTest(statement=sStatement):
+                sAnswer = sOut[sAt]
+                if sWant[0] == 'ERR':
+                    sCode = re.search(r'\((\d+)\)$', sAnswer.get('message', ''))
+                    self.assertEqual((sAnswer.get('error'), int(sCode.group(1)) if sCode else None),
+                                     (_gOracle.sqlstate(sWant[1]), sWant[1]), sAnswer)
+                else:
+                    self.assertEqual(sAnswer.get('rows'), sWant[1], sAnswer)
+
+
 class IntervalCastTest(_Values):
     """An interval cast to a number, a number to an interval, an interval of one family to one of the other,
     and an interval literal of more fractional digits than six: the layer's cast, or its refusal."""
