@@ -634,11 +634,12 @@ class _Writer:
             return False
         return all(self._columnTypes(m) <= _INTEGER_TYPES and self._columnTypes(m) for m in sMeets)
 
-    def _columnTypes(self, aNames):
+    def _columnTypes(self, aNames, aWithin=()):
         """PostgreSQL's types of a column (its names' tokens) as the statement resolves it: in the innermost
         query whose tables it can be of (of its qualifier's name or alias), its type in each ({None} for a
         table of no user's or a query in a FROM, whose columns the writer does not know); empty where no
-        table has it."""
+        table has it. aWithin: the queries in a FROM whose columns are being resolved (a name of none of the
+        query's own tables is looked for outside it, but never in it again)."""
         sNames = [self._systemName(k) for k in aNames]
         r = self.mRoles
         sChain = r.mRefBlocks.get(aNames[0])
@@ -662,18 +663,19 @@ class _Writer:
                     sTypes.add(self.mTableColumns[sTable][sNames[-1]])
             for sAlias, sItems in r.mDerivedIn.get(sBlock, ()):
                 if len(sNames) == 1 or sAlias is not None and sNames[-2] == self._systemName(sAlias):
-                    sTypes |= self._derivedTypes(sItems, sNames[-1])
+                    sTypes |= {None} if id(sItems) in aWithin else \
+                        self._derivedTypes(sItems, sNames[-1], aWithin + (id(sItems),))
             if sTypes:
                 return sTypes
         return set()
 
-    def _derivedTypes(self, aItems, aName):
+    def _derivedTypes(self, aItems, aName, aWithin):
         """The types of column aName of a query in a FROM (its first SELECT's items): a column's it selects by
         that name as its own query resolves it, else {None} where an item can be of that name."""
         sNamed = [(f, l) for f, l, n in aItems or () if n is not None and self._systemName(n) == aName]
         if len(sNamed) == 1 and sNamed[0][0] in self.mRoles.mRefNames and \
                 self.mRoles.mRefNames[sNamed[0][0]][-1] == sNamed[0][1]:
-            return self._columnTypes(self.mRoles.mRefNames[sNamed[0][0]])
+            return self._columnTypes(self.mRoles.mRefNames[sNamed[0][0]], aWithin)
         return {None} if sNamed or aItems is None or any(n is None for _, _, n in aItems) else set()
 
     def _columnKind(self, aNames):
@@ -1238,7 +1240,8 @@ class _Writer:
         sTyped = None if self.mRoles.mDefinition == 'definition' else self._typedNull(
             [sSpans[k] + (sItems[k],) for k in sResults], len(sNullResults) + (sDefault is None))
         if sTyped is not None:
-            self.mCopiesAt.add(sClose)
+            if _copied(sTyped):
+                self.mCopiesAt.add(sClose)
             sPairs = [(sItems[k - 1], sTyped if k in sNullResults else sItems[k]) for k in range(2, len(sItems), 2)]
             sDefault = sTyped if sDefault is None or len(sItems) - 1 in sNullResults else sDefault
         sElse = ' ELSE %s' % sDefault if sDefault is not None else ''
@@ -1395,7 +1398,8 @@ class _Writer:
         """A CASE written up to its END, its NULL results (the ELSE it lacks among them) made NULLs of its
         first typed result's type: PostgreSQL types a CASE with an untyped NULL by its results' base type, so
         a DATE's CASE would be a TIMESTAMP. Not where a subquery cannot stand (a CHECK, a DEFAULT), and not
-        from a result holding a marker (its value would go twice) or a window. Returns whether it wrote one."""
+        from a result holding a marker (its value would go twice) or a window. Returns whether it wrote a copy
+        of a result."""
         if self.mRoles.mDefinition == 'definition':
             return False
         sNulls = [(f, l) for f, l in aResults + ([aElse] if aElse else []) if f == l and self.up(f) == 'NULL']
@@ -1410,7 +1414,16 @@ class _Writer:
             self.mOut[aOutAt[sFirst]] = sTyped
         if aElse is None:
             self.mOut += ['ELSE', sTyped]
-        return True
+        return _copied(sTyped)
+
+    def _refType(self, aFirst, aLast):
+        """PostgreSQL's text of the type of the column tokens aFirst to aLast name, where they are a column's
+        name alone whose type the catalog tells (one, of a user's table); else None."""
+        sNames = self.mRoles.mRefNames.get(aFirst)
+        if sNames is None or sNames[-1] != aLast or self.mColumns is None:
+            return None
+        sTypes = self._columnTypes(sNames)
+        return next(iter(sTypes)) if len(sTypes) == 1 and None not in sTypes else None
 
     def _typedNull(self, aResults, aCount):
         """A NULL of the type of the first typed of a CASE's results (first token, last, its written text), to
@@ -1422,6 +1435,9 @@ class _Writer:
                 continue
             if sText is None or any(t.mKind == 'mark' or t.mUpper == 'OVER' for t in self.mTokens[sFirst:sLast + 1]):
                 return None
+            sType = self._refType(sFirst, sLast)
+            if sType is not None:
+                return 'CAST(NULL AS %s)' % sType
             if not self._copyFree(sFirst, sLast + 1):
                 return None           # a copy of a copy would grow the text by the nesting's depth
             if aCount > 1 and len(sText) > _SMALL_PART:
@@ -1436,6 +1452,8 @@ class _Writer:
         type of its own; a call holding a marker is left as it is (its value would go twice)."""
         if any(j not in aOutAt for j in [aAt, aOpen] + aCommas):
             return
+        if len(aCommas) > 1 and self.mOut[aOutAt[aAt]] == functionName('NVL'):
+            self.mOut[aOutAt[aAt]] = 'coalesce'   # NVL of more branches: the first not NULL, as folded below
         sBounds = [aOpen] + aCommas + [aClose]
         sSpans = list(zip(self._items(aOutAt, aOpen, aCommas), sBounds, sBounds[1:]))
         if any(t.mKind == 'mark' for t in self.mTokens[aOpen + 1:aClose]):
@@ -1459,12 +1477,14 @@ class _Writer:
             # none, and a CASE that never takes the branch types it by its base type
             sTyped.append(('(CASE WHEN false THEN %s END)' if self.mRoles.mDefinition else '(SELECT %s WHERE false)')
                           % sItem)
-        if len(sTyped) == 1 and sNulls and not self.mRoles.mDefinition and (
-                len(sNulls) == 1 or len(sFirstTyped) <= _SMALL_PART):
+        if len(sTyped) == 1 and sNulls and not self.mRoles.mDefinition:
             # one typed branch: an untyped NULL would make PostgreSQL take its base type (a DATE a TIMESTAMP)
-            for j in sNulls:
-                self.mOut[aOutAt[j]] = _typedNullOf(sFirstTyped)
-            self.mCopiesAt.add(aClose)
+            sFrom, sTo = next((f + 1, t - 1) for i, f, t in sSpans if i == sFirstTyped)
+            sNull = self._typedNull([(sFrom, sTo, sFirstTyped)], len(sNulls))
+            for j in sNulls if sNull is not None else ():
+                self.mOut[aOutAt[j]] = sNull
+            if _copied(sNull):
+                self.mCopiesAt.add(aClose)
         if len(sTyped) < 2:
             return
         self.mCopiesAt.add(aClose)
@@ -1512,6 +1532,11 @@ class _Writer:
             self.mResult.mNames = [n for n, _, _ in sNames]
             return {}
         return {j: 'AS %s' % pgnames.pgQuoted(_cut(n)) for n, j, sNamed in sNames if not sNamed}
+
+
+def _copied(aNull):
+    """Whether a typed NULL (_Writer._typedNull's) holds a copy of a result rather than its type's name."""
+    return aNull is not None and not aNull.startswith('CAST(NULL AS ')
 
 
 def _typedNullOf(aValue):

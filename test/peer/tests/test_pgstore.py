@@ -448,7 +448,7 @@ class TypesTest(_Case):
                              ('coalesce(ts, tz)', im.TIMESTAMP_TZ), ("coalesce(v, 'y' || v)", im.VARCHAR),
                              # a branch holding a copy of its own (a DECODE's typed NULL) keeps the rule too
                              ('coalesce(decode(k, 1, r), i)', im.NATIVE_DOUBLE),
-                             ('nvl(decode(k, 2, r), null, n)', im.NATIVE_DOUBLE),
+                             ('nvl(decode(k, 2, r), null, n)', im.NATIVE_DOUBLE), ('nvl(r, null, n)', im.NATIVE_DOUBLE),
                              ('nvl(decode(k, 1, dt), dt)', im.DATE), ('coalesce(decode(k, 1, i), i)', im.NATIVE_INTEGER),
                              ('coalesce(null, decode(k, 1, dt), ts)', im.TIMESTAMP)):
             with self.subTest(sExpr):
@@ -884,6 +884,28 @@ class NestingTest(_Case):
                     if sWidth == 100:
                         self.assertEqual(self.rows(sSql), [[k, sRule(None if a is None else sTerms * a, sTerms, b)]
                                                            for k, (a, b) in enumerate(self.ROWS)])
+
+    def test_a_null_typed_by_a_column_copies_nothing(self):
+        # a NULL of a result that is a column's name alone is a NULL of the column's type, as its table gives
+        # it: nothing of the result written again, no subquery run for it, the column's description kept
+        self.script(['create table tn (k integer, ts timestamp(3), c char(4), iv interval day(3) to second(2))',
+                     "insert into tn values (1, timestamp '2024-01-02 03:04:05.678', 'ab', "
+                     "interval '1 02:03:04.5' day(3) to second(2))", 'insert into tn (k) values (2)', 'commit'])
+        for sColumn, sExpr in (('ts', 'case when k = 1 then ts end'), ('c', 'case k when 2 then null else c end'),
+                               ('iv', 'decode(k, 1, iv, 2, null)'), ('ts', 'nvl(ts, null)'),
+                               ('c', 'coalesce(null, tn.c, null)'),
+                               ('ts', 'case when k = 1 then x.ts end from (select ts, k from tn) x --')):
+            with self.subTest(sExpr):
+                sSql = 'select %s from tn order by k' % sExpr
+                self.assertNotIn('SubPlan', self.mSession.plan(sSql))
+                sGot, sPlain = self.run_(sSql), self.run_('select %s from tn order by k' % sColumn)
+                self.assertEqual([r.mValues for r in sGot.mRows], [r.mValues for r in sPlain.mRows])
+                if sColumn != 'c':    # a CHAR's expression is described by its domain's base type
+                    self.assertEqual([(c.mType, c.mPrecision, c.mScale) for c in sGot.mColumns],
+                                     [(c.mType, c.mPrecision, c.mScale) for c in sPlain.mColumns])
+        # a query in a FROM whose column no table has: the server's error, however the name is looked for
+        self.assertEqual(self.refusal('select case when k = 1 then x.q end from tn, (select q from tn) x')[0],
+                         self.refusal('select q from tn')[0])
 
     def test_a_check_or_default_nested_thirty_deep_is_refused_not_grown(self):
         # a CHECK or DEFAULT takes no value once: a DECODE with a NULL search copies its first argument, so
