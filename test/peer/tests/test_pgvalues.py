@@ -336,6 +336,12 @@ class IntervalReadBackTest(_Values):
             self.assertEqual(sRow[1], sWant, sExpression)
 
 
+def _layerInterval(aQualifier, aLead, aFrac):
+    """The layer's interval type of a qualifier at a leading and a fractional precision."""
+    return ('IYM', aLead, None, aQualifier) if 'YEAR' in aQualifier or 'MONTH' in aQualifier else \
+        ('IDS', aLead, aFrac, aQualifier)
+
+
 class IntervalTextTest(_Values):
     """A character value into an interval column, or cast to an interval, read by the layer's reading for
     the interval's qualifier."""
@@ -353,8 +359,7 @@ class IntervalTextTest(_Values):
 
     @staticmethod
     def layerType(aQualifier):
-        return ('IYM', 6, None, aQualifier) if 'YEAR' in aQualifier or 'MONTH' in aQualifier else \
-            ('IDS', 6, 6, aQualifier)
+        return _layerInterval(aQualifier, 6, 6)
 
     @staticmethod
     def declared(aQualifier):
@@ -415,8 +420,7 @@ class IntervalComparedTest(_Values):
 
     @staticmethod
     def layerType(aQualifier):
-        return ('IYM', 3, None, aQualifier) if 'YEAR' in aQualifier or 'MONTH' in aQualifier else \
-            ('IDS', 3, 1, aQualifier)
+        return _layerInterval(aQualifier, 3, 1)
 
     @staticmethod
     def declared(aQualifier):
