@@ -1473,10 +1473,12 @@ class _Writer:
                     sNulls.append(sFrom + 1)
                 continue
             sFirstTyped = sFirstTyped or sItem
-            # a subquery of no row keeps the branch's type, the store's DATE too; a CHECK or DEFAULT has
-            # none, and a CASE that never takes the branch types it by its base type
-            sTyped.append(('(CASE WHEN false THEN %s END)' if self.mRoles.mDefinition else '(SELECT %s WHERE false)')
-                          % sItem)
+            # a column's NULL of its type from the catalog; else a subquery of no row keeps the branch's type,
+            # the store's DATE too; a CHECK or DEFAULT has none, and a CASE that never takes the branch types it
+            # by its base type
+            sType = self._refType(sFrom + 1, sTo - 1)
+            sTyped.append('CAST(NULL AS %s)' % sType if sType is not None else (
+                '(CASE WHEN false THEN %s END)' if self.mRoles.mDefinition else '(SELECT %s WHERE false)') % sItem)
         if len(sTyped) == 1 and sNulls and not self.mRoles.mDefinition:
             # one typed branch: an untyped NULL would make PostgreSQL take its base type (a DATE a TIMESTAMP)
             sFrom, sTo = next((f + 1, t - 1) for i, f, t in sSpans if i == sFirstTyped)
@@ -1487,7 +1489,8 @@ class _Writer:
                 self.mCopiesAt.add(aClose)
         if len(sTyped) < 2:
             return
-        self.mCopiesAt.add(aClose)
+        if any(_copied(t) for t in sTyped):
+            self.mCopiesAt.add(aClose)
         sType = sTyped[0]
         for sNext in sTyped[1:]:
             sType = 'vel_rules.branch_type(%s, %s)' % (sType, sNext)

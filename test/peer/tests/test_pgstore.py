@@ -892,7 +892,8 @@ class NestingTest(_Case):
                      "insert into tn values (1, timestamp '2024-01-02 03:04:05.678', 'ab', "
                      "interval '1 02:03:04.5' day(3) to second(2))", 'insert into tn (k) values (2)', 'commit'])
         for sColumn, sExpr in (('ts', 'case when k = 1 then ts end'), ('c', 'case k when 2 then null else c end'),
-                               ('iv', 'decode(k, 1, iv, 2, null)'), ('ts', 'nvl(ts, null)'),
+                               ('iv', 'decode(k, 1, iv, 2, null)'), ('ts', 'nvl(ts, null)'), ('iv', 'nvl(iv, iv)'),
+                               ('ts', 'coalesce(ts, null, tn.ts)'),
                                ('c', 'coalesce(null, tn.c, null)'),
                                ('ts', 'case when k = 1 then x.ts end from (select ts, k from tn) x --')):
             with self.subTest(sExpr):
