@@ -904,6 +904,15 @@ class NestingTest(_Case):
                 if sColumn != 'c':    # a CHAR's expression is described by its domain's base type
                     self.assertEqual([(c.mType, c.mPrecision, c.mScale) for c in sGot.mColumns],
                                      [(c.mType, c.mPrecision, c.mScale) for c in sPlain.mColumns])
+        # each column's name written once, whatever form types its NULLs or its branches
+        sColumns = {'vel_user."tn"': [('K', 'integer'), ('TS', 'vel_rules."TIMESTAMP WITHOUT TIME ZONE"(3)'),
+                                      ('R', 'real'), ('N', 'numeric(10,2)')]}
+        for sExpr in ('nvl(ts, null)', 'coalesce(r, n)', 'nvl(r, n)', 'coalesce(null, r, null, n)',
+                      'case when k = 1 then ts end', 'decode(k, 1, null, 2, ts)', 'case k when 1 then n else null end'):
+            with self.subTest(sExpr):
+                sText = pgsql.translate('select %s from tn' % sExpr, 'U1', aColumns=sColumns.get).mText
+                for sName in ('ts', 'r', 'n'):
+                    self.assertLessEqual(len(re.findall(r'(?<!")"%s"(?!")' % sName, sText)), 1, sText)
         # a query in a FROM whose column no table has: the server's error, however the name is looked for
         self.assertEqual(self.refusal('select case when k = 1 then x.q end from tn, (select q from tn) x')[0],
                          self.refusal('select q from tn')[0])
