@@ -1532,7 +1532,8 @@ class PostgresSession:
             sReply.mParamTypes = {o + 1: params.PARAM_OUTPUT for o in sRun.mInto}
             return sReply
         if sRun.mVerb in ('SELECT', 'WITH', 'VALUES'):
-            # the columns of the query run for none of its rows
+            # the columns of the query run for none of its rows, the lengths it names made first
+            self.mStore.ensureDomains(sRun.mDomains)
             sBegan = self.begin()
             try:
                 if not sBegan:

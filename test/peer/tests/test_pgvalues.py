@@ -1140,6 +1140,17 @@ class BinaryRulesTest(_Values):
                         self.assertEqual(sAnswer, {'error': valueoracle.sqlstate(sExpected[1])})
                     else:
                         self.assertEqual(sAnswer, {'rows': [[bytes.fromhex(sExpected[1])]]})
+        # a character length, made for the statement as it is prepared
+        sCases = [('varchar(3333)', ('VARCHAR', 3333)), ('char(1777)', ('CHAR', 1777)), ('varchar(2)', ('VARCHAR', 2)),
+                  ('char(1)', ('CHAR', 1))]
+        sOut = driver([('select cast(? as %s) from dual' % t, ['abc']) for t, _ in sCases])
+        for sAnswer, (sType, sKind) in zip(sOut, sCases):
+            with self.subTest(type=sType):
+                sExpected = _gOracle.cast(('VARCHAR', 4000), 'abc', sKind)
+                if sExpected[0] == 'ERR':
+                    self.assertEqual(sAnswer.get('error'), valueoracle.sqlstate(sExpected[1]), sAnswer)
+                else:
+                    self.assertEqual(sAnswer, {'rows': [[sExpected[1]]]})
 
 
 class RealUnderflowTest(_Values):
