@@ -410,6 +410,8 @@ class Translation:
         self.mCascade = None          # DROP ... CASCADE: (what is dropped: 'table', 'view', 'index', 'sequence',
                                       # 'column' or 'constraint'; the relation, PostgreSQL's qualified name; the
                                       # column's or constraint's name as PostgreSQL keeps it, or None)
+        self.mColumnDrops = None      # ALTER TABLE's DROP COLUMN: (the table, PostgreSQL's qualified name; the
+                                      # columns' names as PostgreSQL keeps them)
 
 
 # functions whose first argument is a character value, which the system makes of any other value by its rendering
@@ -887,6 +889,9 @@ class _Writer:
             self.mResult.mCreated = ''.join(self._quotedPart(k) for k in range(r.mTable[0], r.mTable[1] + 1))
         if sVerb == 'DROP' and self.up(1) == 'TABLE':
             self.mResult.mDropped = '.'.join(self._quotedPart(j) for j in range(r.mTable[0], r.mTable[1] + 1, 2))
+        if r.mDroppedColumns:
+            self.mResult.mColumnDrops = ('.'.join(self._quotedPart(j) for j in range(r.mTable[0], r.mTable[1] + 1, 2)),
+                                         [pgnames.pgName(self._systemName(j)) for j in r.mDroppedColumns])
         if r.mDefinition == 'view' and 'view' in sOut:
             sAt = sOut.index('view') + 1
             sName = []

@@ -1694,6 +1694,8 @@ class PostgresSession:
                     elif sInto is not None:
                         self._selectInto(sCursor, sRun, sRows[-1], sReply, sHead)
                     else:
+                        if sRun.mColumnDrops is not None:
+                            sHead = self._refuseUsedColumns(sCursor, sHead, sRun.mColumnDrops)
                         if sRun.mCascade is not None:
                             sHead = self._dropReferring(sCursor, sHead, sRun.mCascade)
                         sTotal = 0
@@ -1767,6 +1769,25 @@ class PostgresSession:
         sDrops = [r[0] for r in aCursor.fetchall()]
         if sDrops:
             aCursor.execute('; '.join(sDrops))
+        return []
+
+    def _refuseUsedColumns(self, aCursor, aHead, aDrops):
+        """ALTER TABLE's DROP COLUMN of a column an index or a view uses refused, as the server refuses it
+        (PostgreSQL would drop the index with it): the table locked first, as the ALTER would lock it, so that
+        an index another session makes meanwhile is found too. What is left of aHead."""
+        if aHead:
+            aCursor.execute('; '.join(aHead))
+        sTable, sColumns = aDrops
+        aCursor.execute(_TABLE_KIND, [sTable])
+        sKind = aCursor.fetchone()
+        if sKind is None or sKind[0] != 'r':
+            return []                 # PostgreSQL's ALTER says what it is
+        aCursor.execute('LOCK TABLE %s IN ACCESS EXCLUSIVE MODE' % sTable)
+        aCursor.execute(_COLUMN_USERS, [sTable, sColumns])
+        sUser = aCursor.fetchone()
+        if sUser is not None:
+            raise fail(ERR_SQL, 'cannot drop column %s: %s %s uses it' % (
+                pgnames.systemName(sUser[0]), sUser[1], pgnames.systemName(sUser[2])))
         return []
 
     def _compileView(self, aSql):
@@ -2083,6 +2104,25 @@ SELECT format('ALTER TABLE %s DROP CONSTRAINT %I', f.conrelid::regclass, f.conna
             WHERE k.conrelid = f.confrelid AND k.conname = $3 AND k.contype IN ('p', 'u'))
     OR $1 = 'index' AND f.conindid = to_regclass($2))
  ORDER BY f.oid'''
+
+# the kind of a relation ($1 its name as a statement writes it)
+_TABLE_KIND = 'SELECT relkind FROM pg_class WHERE oid = to_regclass($1)'
+
+# the first index or view that uses a column ALTER TABLE drops ($1 the table, $2 the columns' names as
+# PostgreSQL keeps them), in the order of the columns, an index before a view: (the column, 'index' or 'view',
+# its name); a constraint's index goes with its column
+_COLUMN_USERS = '''
+SELECT a.attname, CASE c.relkind WHEN 'i' THEN 'index' ELSE 'view' END, c.relname
+  FROM pg_attribute a
+  JOIN pg_depend d ON d.refclassid = 'pg_class'::regclass AND d.refobjid = a.attrelid AND d.refobjsubid = a.attnum
+  LEFT JOIN pg_rewrite r ON d.classid = 'pg_rewrite'::regclass AND r.oid = d.objid
+  JOIN pg_class c ON c.oid = CASE WHEN d.classid = 'pg_class'::regclass THEN d.objid ELSE r.ev_class END
+ WHERE a.attrelid = to_regclass($1) AND a.attname = ANY ($2::text[]) AND NOT a.attisdropped
+   AND (c.relkind = 'i' AND NOT EXISTS (SELECT 1 FROM pg_constraint k WHERE k.conindid = c.oid
+                                         AND k.contype IN ('p', 'u', 'x'))
+        OR c.relkind = 'v' AND c.oid <> a.attrelid)
+ ORDER BY array_position($2::text[], a.attname::text), c.relkind, c.oid
+ LIMIT 1'''
 
 # the views that read a table, directly or through other views: (quoted name, the table's name as
 # PostgreSQL keeps it, [(quoted column, its type)], the rule's comment, the view's comment)

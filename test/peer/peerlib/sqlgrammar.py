@@ -352,6 +352,7 @@ class Roles:
         self.mLikes = set()          # the last token of the pattern of a LIKE without ESCAPE
         self.mDropClause = None      # DROP ... CASCADE [CONSTRAINTS] or RESTRICT: (its first token, its last, the
                                      # token of the column or constraint ALTER TABLE drops or None)
+        self.mDroppedColumns = []    # ALTER TABLE's DROP [COLUMN] a or DROP (a, b): the tokens of the names
         self.mInto = []              # SELECT ... INTO markers: (INTO's token, the markers' tokens)
         self.mIntoTaken = None       # INTO's token where the statement's query takes it: the query's only SELECT
         self.mCommentText = set()    # the text COMMENT ON gives
@@ -678,11 +679,14 @@ def _roles(aTree):
         elif d == 'drop_columns':
             # and drops one a clause
             sNames = sKids[0].children
+            r.mDroppedColumns = [c.mLine for c in sNames]
             r.mSkipped.update((sNode.mLine + 1, sNode.mEnd))
             r.mSpelled[sNode.mLine] = 'drop column'
             r.mSpelled.update((_last(c) + 1, ', drop column') for c in sNames[:-1])
         elif d in ('drop', 'drop_column', 'drop_constraint'):
             sName = next(c for c in sKids if isinstance(c, lark.Tree) and c.data in ('table_name', 'name'))
+            if d == 'drop_column':
+                r.mDroppedColumns = [sName.mLine]
             if sNode.mEnd > sName.mEnd:
                 r.mDropClause = (sName.mEnd + 1, sNode.mEnd, sName.mLine if d != 'drop' else None)
         elif d == 'drop_primary_key':

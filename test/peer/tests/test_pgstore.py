@@ -254,6 +254,53 @@ class NamesTest(_Case):
         self.assertEqual(self.pg("SELECT obj_description(r.oid, 'pg_rewrite') FROM pg_rewrite r "
                                  "WHERE r.ev_class = '\"v\"'::regclass"), [('select a * 2 as d from t',)])
 
+    def test_drop_column_an_index_or_a_view_uses_is_refused(self):
+        # as the peer's other store refuses it: the index is not dropped with the column (PostgreSQL's way), the
+        # view not left without it, CASCADE or not; an index of a constraint goes with its column
+        sMake = ['create table t (a integer, b integer, c integer, d integer, e integer unique)',
+                 'create index t_b on t (b)', 'create unique index t_dc on t (d desc, c)',
+                 'create view t_v as select sum(c) s from t', 'create view t_w as select * from t_v', 'commit']
+        sIndexes = "SELECT relname FROM pg_class WHERE relkind = 'i' AND relnamespace = 'vel_user'::regnamespace " \
+                   "ORDER BY 1"
+        cases = (
+            ('alter table t drop column b', 'index T_B'),
+            ('alter table t drop column b cascade', 'index T_B'),
+            ('alter table t drop (a, d)', 'index T_DC'),
+            ('alter table t drop column c restrict', 'index T_DC'),
+            ('alter table t drop column c cascade constraints', 'index T_DC'),
+        )
+        for sDrop, sUser in cases:
+            with self.subTest(sDrop):
+                self.script(['drop view if exists t_w', 'drop view if exists t_v', 'drop table if exists t',
+                             'commit'] + sMake)
+                sColumn = 'D' if sDrop.endswith('(a, d)') else sDrop.split()[5].upper()
+                self.assertEqual(self.refusal(sDrop), ('42000', 'cannot drop column %s: %s uses it' % (sColumn, sUser)))
+                self.run_('commit')
+                self.assertEqual([c.mName for c in self.mSession.prepare('select * from t').mColumns],
+                                 ['A', 'B', 'C', 'D', 'E'])
+                self.assertEqual(self.pg(sIndexes), [('t_b',), ('t_dc',), ('t_uk_1',)])
+        # a view's column too, where no index has it
+        self.script(['drop index t_dc', 'commit'])
+        self.assertEqual(self.refusal('alter table t drop column c'),
+                         ('42000', 'cannot drop column C: view T_V uses it'))
+        # a column nothing uses goes, its constraint's index with it, the rest kept
+        self.script(['alter table t drop column e', 'alter table t drop (a, d)', 'commit'])
+        self.assertEqual([c.mName for c in self.mSession.prepare('select * from t').mColumns], ['B', 'C'])
+        self.assertEqual(self.pg(sIndexes), [('t_b',)])
+        self.assertEqual(self.rows('select s from t_w'), [[None]])
+
+    def test_drop_column_waits_for_an_index_made_meanwhile(self):
+        # the index another session makes while the drop waits for it is found as well
+        self.script(['create table t (a integer, b integer)', 'commit'])
+        sOther = self.session('U2')
+        self.run_('create index t_b on t (b)', sOther)
+        sTimer = threading.Timer(LOCK_WAIT / 3, sOther.commit)
+        sTimer.start()
+        self.addCleanup(sTimer.cancel)
+        self.assertEqual(self.refusal('alter table t drop column b'),
+                         ('42000', 'cannot drop column B: index T_B uses it'))
+        self.assertEqual(self.pg("SELECT count(*) FROM pg_class WHERE relname = 't_b'"), [(1,)])
+
     def test_errors_name_objects_by_the_systems_names(self):
         self.script(['create table parent (id integer primary key)',
                      'create table child (p integer references parent)', 'commit'])
@@ -1997,7 +2044,7 @@ class ReadsBehindDdlTest(_Case):
         # fails as a write does): PostgreSQL's locks, as the README says
         cases = (
             ('alter table k add column c integer', True),
-            ('alter table k drop column b', True),
+            ('alter table k drop column a', True),
             ('alter table k rename column b to c', True),
             ('alter table k modify b varchar(20)', True),
             ('alter table k rename to k2', True),
