@@ -162,7 +162,14 @@ def record(args):
     return 0
 
 
+def answering_only():
+    # SIGTERM for the main thread alone: taken by a thread of a connection, it would leave the main thread
+    # waiting in accept(), its handler never run
+    signal.pthread_sigmask(signal.SIG_BLOCK, [signal.SIGTERM])
+
+
 def serve_one(sock, turns, big_endian):
+    answering_only()
     framer = Framer(big_endian)
     answered = 0
     try:
@@ -185,6 +192,7 @@ def serve(args):
     server = listen()
     if args.stdin_eof:
         def watch():
+            answering_only()
             sys.stdin.read()
             os.kill(os.getpid(), signal.SIGTERM)
         threading.Thread(target=watch, daemon=True).start()

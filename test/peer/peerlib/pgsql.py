@@ -857,8 +857,15 @@ class _Writer:
         for sFrom, sTo, sDigits, sBase in reversed(self._writtenValues() + self._defaultValues()):
             if sFrom in sOutAt and (sTo in sOutAt or sTo == len(sTokens)):
                 sEnd = sOutAt[sTo] if sTo in sOutAt else len(sOut)
-                sValue = ' '.join(sOut[sOutAt[sFrom]:sEnd])
-                sOut[sOutAt[sFrom]:sEnd] = [_roundedValue(sValue, sDigits, sBase, self._isNumber(sFrom, sTo))]
+                sValue = _roundedValue(' '.join(sOut[sOutAt[sFrom]:sEnd]), sDigits, sBase,
+                                       self._isNumber(sFrom, sTo))
+                if self.mResult.mVerb == 'UPDATE' and sDigits == 0 and _EXACT_COLUMN.fullmatch(sBase) and not any(
+                        j in r.mRefNames or sTokens[j].mUpper == 'SELECT'
+                        for j in range(sFrom, sTo)):
+                    # a constant taken when a row is written, as the server takes it: PostgreSQL would convert it
+                    # for the column as it plans, and refuse one too wide for it though no row is written
+                    sValue = '(SELECT %s)' % sValue
+                sOut[sOutAt[sFrom]:sEnd] = [sValue]
         sRows = self._roundedRows()
         if sRows is not None and sRows[0] in sOutAt:
             # the query's rows as it gives them, each value then rounded as a value written into its column
@@ -1694,6 +1701,9 @@ CONVERSIONS = frozenset(('vel_text', 'char_padded', 'number_column', 'number_dig
 
 # pgtypes' texts of PostgreSQL's own types as PostgreSQL names them back (a table's columns, translate's aColumns)
 _FORMATTED = {'int2': 'smallint', 'int4': 'integer', 'int8': 'bigint', 'float4': 'real', 'float8': 'double precision'}
+
+# the exact number columns a value too wide for refuses (PostgreSQL's text of their types)
+_EXACT_COLUMN = re.compile(r'smallint|integer|bigint|numeric\(\d+,-?\d+\)')
 
 # the kinds a query's values are converted to after the query runs (INSERT ... SELECT), as the server does
 _ROUNDED_AFTER = ('date',)

@@ -1397,6 +1397,21 @@ class RefusalsTest(_Case):
         self.assertEqual(self.run_('update ev set v = ?', aRows=[['infinity']]).mRowCount, 1)
         self.assertEqual(self.rows('select v from ev'), [['infinity']])
 
+    def test_a_number_too_wide_is_refused_when_a_row_takes_it(self):
+        # the server converts an UPDATE's value as it writes a row: none written, none refused
+        self.script(['create table nw (k integer, n number(5,2), i integer, z number(10,10))', 'commit'])
+        for sSql, sRows in (('update nw set n = 123456789 where k >= 0', None),
+                            ('update nw set i = 12345678901 where k >= 0', None),
+                            ('update nw set z = ? where k >= 0', [[Decimal('-4.575')]]),
+                            ('update nw set n = ?, i = ? where k >= 0', [[Decimal('1e6'), 2 ** 40]])):
+            with self.subTest(sSql):
+                self.assertEqual(self.run_(sSql, aRows=sRows).mRowCount, 0)
+                self.run_('insert into nw (k) values (1)')
+                with self.assertRaises(StoreError) as sRaised:
+                    self.run_(sSql, aRows=sRows)
+                self.assertEqual(sRaised.exception.mRecords[0].mSqlState, '22003')
+                self.run_('delete from nw')
+
     def test_a_text_meets_the_column_its_query_names(self):
         # TS is a TIMESTAMP in EV (no row) and a VARCHAR in OV: a name is the innermost query's column, a
         # qualified one its table's, as the server resolves them; a text that is no datetime meeting a TIMESTAMP
