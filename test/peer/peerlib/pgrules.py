@@ -1465,18 +1465,22 @@ $$''']
 # VARCHAR or LONG VARCHAR on either side is compared byte by byte, unpadded. Each is written whole, PostgreSQL's
 # own operators named, to be inlined: an equality hashes, and finds a row through an index on either side (its
 # bounds).
-_TRIMMED = "pg_catalog.rtrim(%s, ' ')"
 _PADDED_TO = "(%s operator(pg_catalog.||) pg_catalog.repeat(' ', pg_catalog.octet_length(%s) operator(pg_catalog.-) " \
              "pg_catalog.octet_length(%s)))"
 
 
 def _charOperators():
     sOut = []
-    sEqual = ' and '.join(['%s operator(pg_catalog.=) %s' % (_TRIMMED % '$1', _TRIMMED % '$2')] + [
-        '%s operator(pg_catalog.>=) %s and %s operator(pg_catalog.<) (%s operator(pg_catalog.||) \'!\')' % (
-            a, _TRIMMED % b, a, _TRIMMED % b) for a, b in (('$1', '$2'), ('$2', '$1'))])
+    # equal: PostgreSQL's CHAR equality (trailing blanks aside), which a join hashes as PostgreSQL hashes a CHAR;
+    # and within the bounds an index on either side finds the other's equals in: from the value without its
+    # trailing blanks (PostgreSQL's CHAR made text) to below the value with '!' after it, a blank ordering
+    # below '!'
+    sEqual = ' and '.join(['$1::pg_catalog.bpchar operator(pg_catalog.=) $2::pg_catalog.bpchar'] + [
+        '%s operator(pg_catalog.>=) %s::pg_catalog.bpchar::pg_catalog.text and %s operator(pg_catalog.<) '
+        '(%s operator(pg_catalog.||) \'!\')' % (a, b, a, b) for a, b in (('$1', '$2'), ('$2', '$1'))])
     sOut.append(_Operator('=', 'text', 'text', 'eq', sEqual, aStrict=False))
-    sOut.append(_Operator('<>', 'text', 'text', 'ne', 'not (%s)' % sEqual, aStrict=False))
+    sOut.append(_Operator('<>', 'text', 'text', 'ne',
+                          '$1::pg_catalog.bpchar operator(pg_catalog.<>) $2::pg_catalog.bpchar', aStrict=False))
     # the shorter padded with blanks to the other's length (repeat gives nothing for a count below 1)
     sOut += [o for o in _direct('text', 'text', '%s operator(pg_catalog.{op}) %s' % (
         _PADDED_TO % ('$1', '$2', '$1'), _PADDED_TO % ('$2', '$1', '$2')), aStrict=False)
