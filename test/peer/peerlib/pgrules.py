@@ -49,6 +49,11 @@ RULES_SCHEMA = 'vel_rules'
 # one installer at a time per database (an arbitrary, fixed key)
 _LOCK_KEY = 0x76656c72
 
+# a number's text read as NUMBER (vel_rules.text_number), written out where an operator's body reads one: a
+# literal's is read once, while PostgreSQL plans the statement, by the module's functions themselves (a
+# function of SQL given constants is run, its body parsed and planned, at every place it is written)
+_TEXT_NUMBER = 'pg_catalog.trim_scale(%s::vel_rules."NUMBER"::pg_catalog.text::pg_catalog.numeric)'
+
 # -------------------------------------------------------------------- functions
 
 _FUNCTIONS = [r'''
@@ -162,29 +167,12 @@ begin
     v := round(('0.' || ltrim(digits, '0') || 'e' || (d + 1))::numeric, p - 1 - d);
     return case when m[1] = '-' then -v else v end;
 end $$''', r'''
--- NUMBER from text, as the server converts a character value it compares with a number: an exponent
--- only after a digit and at most 65535, 38 significant digits rounded half up
+-- NUMBER from text, as the server converts a character value it compares with a number: the library's
+-- reading of it (the module's NUMBER)
 create or replace function vel_rules.text_number(t text) returns numeric
-language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
-declare
-    m text[] := vel_rules.numeric_text(t);
-    v numeric;
-begin
-    if m is null or (m[5] is not null and (m[2] || coalesce(m[4], '') = '' or m[7] = ''))
-            or (m[2] = '' and m[3] is null) then
-        perform vel_rules.fail(12006);
-    end if;
-    if m[5] is not null and ('0' || m[7])::numeric > 65535 then
-        perform vel_rules.fail(12060);
-    end if;
-    v := vel_rules.text_value(m, 38, 12060);
-    if abs(v) >= 1e126 then
-        perform vel_rules.fail(12060);
-    elsif abs(v) < 1e-130 then
-        return 0;
-    end if;
-    return trim_scale(v);
-end $$''', r'''
+language sql immutable strict parallel safe as $$
+select %s
+$$''' % (_TEXT_NUMBER % 't'), r'''
 -- DOUBLE from text: 15 significant digits with the 16th rounding half up; a mantissa without a
 -- significant digit is zeros with at most one point, not ending in it unless an exponent follows
 create or replace function vel_rules.text_double(t text) returns float8
@@ -411,15 +399,20 @@ def _nativeKey(x, aDigits):
                'cat': _pg('||')})
 
 
-def _nativeBound(v, aDigits, aLow):
+def _nativeBound(v, aDigits, aLow, aNumber=False):
     """The low (aLow) or high bound of the native numbers whose key can be the exact number v: more than
     half a unit of v's p-th digit either side (in double precision, whose rounding is far below that), for
     an index on the native number to find them. They bound the native numbers the rule orders other than
     their own order too, so that an ordering finds its rows by an index on the native number. A NUMBER no
     double holds (beyond the doubles, or non-zero below 1e-300) is bounded by an infinity, or by zero and
     the sign's side of 1e-300 (PostgreSQL refuses such a NUMBER as a double). v is made a double once: of
-    the two factors the lesser gives the low bound of a positive v, the greater that of a negative one."""
+    the two factors the lesser gives the low bound of a positive v, the greater that of a negative one.
+    aNumber: v is a NUMBER the library read, which is never beyond a double."""
     sBelow, sAbove = ("'%r'::float8" % f for f in (1 - 6 * 0.1 ** aDigits, 1 + 6 * 0.1 ** aDigits))
+    if aNumber:
+        # v is a NUMBER the library made (zero, or within 1e-130 and 1e126): a double holds it
+        return "(%s::float8 %s case when %s %s 0::numeric then %s else %s end)" % (
+            v, _pg('*'), v, _pg('<'), sAbove if aLow else sBelow, sBelow if aLow else sAbove)
     return ("case when %(v)s %(gt)s 1e308 then 'Infinity'::float8 when %(v)s %(lt)s -1e308 then '-Infinity'::float8 "
             "when pg_catalog.abs(%(v)s) %(lt)s 1e-300 then %(tiny)s "
             "else %(v)s::float8 %(mul)s case when %(v)s %(lt)s 0::numeric then %(neg)s else %(pos)s end end"
@@ -441,13 +434,26 @@ begin
     return %s;
 end $$''' % (_exactKey('x', 6), _exactKey('x', 15)))
 
+# a native number x equal to the NUMBER v by the rule (_operators), where v is a number's text read as NUMBER:
+# a literal or a bound value, never a column, so that no join hashes on a key. Its own function, which an
+# operator's body passes the NUMBER read once: a lookup's planning reads each bound with v a single constant.
+# The few x within the bounds (an index finds them) are compared with v by the library itself (the module's
+# comparison of the native type with NUMBER), which no key made in SQL need copy.
+for _p, _native in ((6, 'vel_rules."NATIVE_REAL"'), (15, 'vel_rules."NATIVE_DOUBLE"')):
+    _FUNCTIONS.append(r'''
+create or replace function vel_rules.native_equal_%d(x float8, v numeric) returns boolean
+language sql immutable parallel safe
+return x %s %s and x %s %s and %s::%s operator(vel_rules.=) v::vel_rules."NUMBER"''' % (
+        _p, _pg('>='), _nativeBound('v', _p, True, True), _pg('<='), _nativeBound('v', _p, False, True),
+        'x::float4' if _p == 6 else 'x', _native))
+
 # (PostgreSQL type, how it is taken as a native number or as numeric, significant digits when native)
 _NATIVE = {'float8': ('$%d', 15), 'float4': ('$%d::float8', 6)}
 _EXACT = {'numeric': '$%d', 'int2': '$%d::numeric', 'int4': '$%d::numeric', 'int8': '$%d::numeric'}
 # the NUMBER values a DOUBLE or REAL meets by the NUMBER rule (a number's text read as one), so that an index
 # on the native number finds the range of those its key can be
 _NUMBERS_MET = {'numeric': '$%d', INTEGER_LITERAL_DOMAIN: '$%d::numeric',
-                NUMBER_TEXT_DOMAIN: 'vel_rules.text_number($%d)'}
+                NUMBER_TEXT_DOMAIN: _TEXT_NUMBER % '$%d'}
 _INTEGERS = ('int2', 'int4', 'int8')
 
 # operator: (word, commutator, negator, restrict, join, test of the comparison's -1/0/1 or NULL)
@@ -534,11 +540,16 @@ def _operators():
             # equal: the native number's key is the NUMBER, and the native number lies within the bounds of
             # that key (not strict, to be inlined: a join hashes or merges on the key, a lookup by either side
             # finds it through an index; NULL gives NULL on every side of AND)
+            # (a number's text, never a column, by vel_rules.native_equal_<p>)
             for sLeft, sRight, x, v in ((sNative, sExact, 1, 2), (sExact, sNative, 2, 1)):
-                sEqual = '%s %s %s and $%d %s %s and $%d %s %s' % (
-                    _nativeKey(sTaken % x, sDigits), _pg('='), sExactTaken % v,
+                sBounds = '$%d %s %s and $%d %s %s' % (
                     x, _pg('>='), _nativeBound(sExactTaken % v, sDigits, True),
                     x, _pg('<='), _nativeBound(sExactTaken % v, sDigits, False))
+                if sExact == NUMBER_TEXT_DOMAIN:
+                    sEqual = 'vel_rules.native_equal_%d(%s, %s)' % (sDigits, sTaken % x, sExactTaken % v)
+                else:
+                    sEqual = '%s %s %s and %s' % (_nativeKey(sTaken % x, sDigits), _pg('='), sExactTaken % v,
+                                                  sBounds)
                 sOut.append(_Operator('=', sLeft, sRight, 'eq', sEqual, aStrict=False, aParsed=True))
                 sOut.append(_Operator('<>', sLeft, sRight, 'ne', 'not (%s)' % sEqual, aStrict=False, aParsed=True))
         # an integer converted to the float's precision, compared IEEE (inlined: PostgreSQL's own comparison)
@@ -571,8 +582,8 @@ def _operators():
         sOut += _direct(sLiteral, 'bpchar', '$1::bpchar {op} $2', aStrict=False)
     # a number with a character value: both NUMBER (a REAL too, by its 6 digits), or both DOUBLE
     for sExact in _EXACT:
-        sOut += _direct(sExact, 'text', '$1::numeric {op} vel_rules.text_number($2)')
-        sOut += _direct('text', sExact, 'vel_rules.text_number($1) {op} $2::numeric')
+        sOut += _direct(sExact, 'text', '$1::numeric {op} %s' % (_TEXT_NUMBER % '$2'))
+        sOut += _direct('text', sExact, '%s {op} $2::numeric' % (_TEXT_NUMBER % '$1'))
     sOut += _comparisons('float4', 'text', 'vel_rules.native_cmp($1, vel_rules.text_number($2), 6)')
     sOut += _comparisons('text', 'float4', '-vel_rules.native_cmp($2, vel_rules.text_number($1), 6)')
     sOut += _comparisons('float8', 'text', 'vel_rules.native_cmp($1, vel_rules.text_number($2), 15)')
@@ -1454,18 +1465,22 @@ $$''']
 # VARCHAR or LONG VARCHAR on either side is compared byte by byte, unpadded. Each is written whole, PostgreSQL's
 # own operators named, to be inlined: an equality hashes, and finds a row through an index on either side (its
 # bounds).
-_TRIMMED = "pg_catalog.rtrim(%s, ' ')"
 _PADDED_TO = "(%s operator(pg_catalog.||) pg_catalog.repeat(' ', pg_catalog.octet_length(%s) operator(pg_catalog.-) " \
              "pg_catalog.octet_length(%s)))"
 
 
 def _charOperators():
     sOut = []
-    sEqual = ' and '.join(['%s operator(pg_catalog.=) %s' % (_TRIMMED % '$1', _TRIMMED % '$2')] + [
-        '%s operator(pg_catalog.>=) %s and %s operator(pg_catalog.<) (%s operator(pg_catalog.||) \'!\')' % (
-            a, _TRIMMED % b, a, _TRIMMED % b) for a, b in (('$1', '$2'), ('$2', '$1'))])
+    # equal: PostgreSQL's CHAR equality (trailing blanks aside), which a join hashes as PostgreSQL hashes a CHAR;
+    # and within the bounds an index on either side finds the other's equals in: from the value without its
+    # trailing blanks (PostgreSQL's CHAR made text) to below the value with '!' after it, a blank ordering
+    # below '!'
+    sEqual = ' and '.join(['$1::pg_catalog.bpchar operator(pg_catalog.=) $2::pg_catalog.bpchar'] + [
+        '%s operator(pg_catalog.>=) %s::pg_catalog.bpchar::pg_catalog.text and %s operator(pg_catalog.<) '
+        '(%s operator(pg_catalog.||) \'!\')' % (a, b, a, b) for a, b in (('$1', '$2'), ('$2', '$1'))])
     sOut.append(_Operator('=', 'text', 'text', 'eq', sEqual, aStrict=False))
-    sOut.append(_Operator('<>', 'text', 'text', 'ne', 'not (%s)' % sEqual, aStrict=False))
+    sOut.append(_Operator('<>', 'text', 'text', 'ne',
+                          '$1::pg_catalog.bpchar operator(pg_catalog.<>) $2::pg_catalog.bpchar', aStrict=False))
     # the shorter padded with blanks to the other's length (repeat gives nothing for a count below 1)
     sOut += [o for o in _direct('text', 'text', '%s operator(pg_catalog.{op}) %s' % (
         _PADDED_TO % ('$1', '$2', '$1'), _PADDED_TO % ('$2', '$1', '$2')), aStrict=False)

@@ -593,7 +593,7 @@ class _Writer:
             return t.mText            # a comment's text is a literal, no value
         sRead = self._datetimeMeeting(i)
         if sRead is not None:
-            return sRead % ('CAST(%s AS pg_catalog.text)' % t.mText)
+            return sRead % t.mText
         sCompared = i in self.mRoles.mCompared or i in self.mRoles.mMeets
         if sCompared and _NUMBER_TEXT_RE.fullmatch(t.mText[1:-1].replace("''", "'")):
             sInteger = _integral(t.mText[1:-1]) if self._meetsIntegers(i) else None

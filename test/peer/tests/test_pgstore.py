@@ -2638,6 +2638,28 @@ class PlanTest(_Case):
             # found through the index (a range's rows by one or more of its scans), not by reading the table
             self.assertGreater(scans(), sBefore, '%s %s' % (sSql, sRows))
 
+    def test_a_char_join_hashes_the_values_and_a_literal_finds_them_by_an_index(self):
+        # CHAR meets CHAR blank-padded: the join hashes the values as PostgreSQL hashes its own CHAR (no trimmed
+        # copy made of each row for it), and a literal on either side finds its rows through an index
+        self.script(['create table ca (k integer, c char(4))', 'create table cb (k integer, c char(9))',
+                     'create index ca_c on ca (c)', 'commit'])
+        self.pg("INSERT INTO \"ca\" SELECT i, 'c' || i FROM generate_series(1, 999) i")
+        self.pg("INSERT INTO \"cb\" SELECT i, 'c' || (i * 2) FROM generate_series(1, 999) i")
+        self.pg("INSERT INTO \"cb\" VALUES (0, E'c8\\t')")
+        self.pg('ANALYZE "ca"')
+        self.pg('ANALYZE "cb"')
+        sJoin = 'select count(*) from ca join cb on ca.c = cb.c'
+        sPlan = self.mSession.plan(sJoin)
+        sHash = [l for l in sPlan.splitlines() if 'Hash Cond' in l]
+        self.assertTrue(sHash and 'bpchar' in sHash[0] and 'rtrim' not in sHash[0], sPlan)
+        self.assertEqual(self.rows(sJoin), [[499]])
+        self.assertEqual(self.rows("select count(*) from ca join cb on ca.c <> cb.c"), [[999 * 1000 - 499]])
+        for sWhere in ("c = 'c8'", "'c8' = c", "c = 'c8   '"):
+            with self.subTest(sWhere):
+                sPlan = self.mSession.plan('select k from ca where ' + sWhere)
+                self.assertRegex(sPlan, 'Index (Only )?Scan|Bitmap Index Scan', sPlan)
+                self.assertEqual(self.rows('select k from ca where ' + sWhere), [[8]])
+
     def test_a_zoned_columns_index_finds_an_equal_value(self):
         # the equality of the column's own type, a literal's and a compared text's alike: of the index's family
         self.script(['create table zi (k integer, t timestamp with time zone, u time with time zone)',
