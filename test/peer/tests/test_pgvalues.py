@@ -342,6 +342,16 @@ def _layerInterval(aQualifier, aLead, aFrac):
         ('IDS', aLead, aFrac, aQualifier)
 
 
+def _declaredInterval(aQualifier, aLead, aFrac=None):
+    """A qualifier as a column declares it, at a leading precision and, where it ends in SECOND, a fractional
+    one (None: the default)."""
+    sFirst, _, sRest = aQualifier.partition(' ')
+    if aFrac is not None and aQualifier == 'SECOND':
+        return 'SECOND(%d,%d)' % (aLead, aFrac)
+    sFrac = '(%d)' % aFrac if aFrac is not None and sRest.endswith('SECOND') else ''
+    return '%s(%d)%s' % (sFirst, aLead, ' ' + sRest + sFrac if sRest else '')
+
+
 class IntervalTextTest(_Values):
     """A character value into an interval column, or cast to an interval, read by the layer's reading for
     the interval's qualifier."""
@@ -364,8 +374,7 @@ class IntervalTextTest(_Values):
     @staticmethod
     def declared(aQualifier):
         """The qualifier at the leading precision of layerType's."""
-        sFirst, _, sRest = aQualifier.partition(' ')
-        return '%s(6)%s' % (sFirst, ' ' + sRest if sRest else '')
+        return _declaredInterval(aQualifier, 6)
 
     def expect(self, aAnswer, aQualifier, aText):
         sStatus, sWant = _gOracle.value(self.layerType(aQualifier), aText)
@@ -424,10 +433,7 @@ class IntervalComparedTest(_Values):
 
     @staticmethod
     def declared(aQualifier):
-        sFirst, _, sRest = aQualifier.partition(' ')
-        if aQualifier == 'SECOND':
-            return 'SECOND(3,1)'
-        return '%s(3)%s' % (sFirst, ' ' + sRest + ('(1)' if sRest.endswith('SECOND') else '') if sRest else '')
+        return _declaredInterval(aQualifier, 3, 1)
 
     def test_compared_as_the_layer_compares(self):
         sQualifiers = sorted(self.STORED)
