@@ -1398,6 +1398,7 @@ CAUSES = [
     ('not run: the system refuses it', 'run where the system refuses it'),
     ('leading precision specifier', 'an interval described with a leading precision of 9'),
     ('operator does not exist', 'a pair of types with no comparison in the store'),
+    ('comparison is not applicable', 'a pair of types with no comparison in the store'),
     ('no such column', 'a name not found'),
     ('does not exist', 'a name not found'),
     ('already exists', 'a name not found'),

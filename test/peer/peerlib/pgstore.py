@@ -533,6 +533,12 @@ def pgError(aErr):
         # no function of the name for such arguments: the system's function and its arguments' types
         sTypes = [_argumentType(t) for t in sCall.group(2).split(', ')] if sCall.group(2) else []
         return fail(ERR_SQL, 'function %s(%s) does not exist' % (_functionName(sCall.group(1)), ', '.join(sTypes)))
+    sOperator = _NO_COMPARISON_RE.fullmatch(sMessage) if sState == '42883' else None
+    if sOperator:
+        # no comparison of the two types: a pair the rules compare not, refused in the layer's words, which name
+        # each interval INTERVAL
+        return sqltypes.dataError(12119, *(re.sub('^INTERVAL .*', 'INTERVAL', _argumentType(t))
+                                           for t in sOperator.group(1, 3)))
     if sState == '42703':
         # PostgreSQL writes the name between quotes as it is, a quote in it single
         sMatch = re.search(r'column "(.*)" of relation ".*" does not exist', sMessage) or \
@@ -566,6 +572,7 @@ _CONVERSIONS = ((('interval',), 12019), (('timestamp', 'vel_date', 'time with', 
 
 
 _NO_FUNCTION_RE = re.compile(r'function (\S+)\((.*)\) does not exist')
+_NO_COMPARISON_RE = re.compile(r'operator does not exist: (.+?) (=|<>|<|<=|>|>=) (.+)')
 
 
 def _functionName(aName):

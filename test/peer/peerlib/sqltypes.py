@@ -49,6 +49,7 @@ DATA_ERRORS = {
     12123: ('22018', 'data is not boolean literal'),
     12126: ('22008', 'datetime field overflow'),
     12116: ('22009', 'invalid time zone displacement value'),
+    12119: ('42000', 'comparison is not applicable: %s and %s'),
     12136: ('HY000', 'literal does not match format string'),
     12137: ('HY000', 'input value not long enough for date format'),
     12138: ('HY000', 'date format picture ends before converting entire input string'),

@@ -1432,6 +1432,26 @@ class RefusalsTest(_Case):
                 else:
                     self.assertEqual(self.rows(sSql), sWanted)
 
+    def test_a_pair_the_rules_do_not_compare_is_refused_in_their_words(self):
+        self.script(['create table nc (iv interval day to second, d double, dt date, k integer)', 'commit'])
+        # (condition, bound values, the two sides as the oracle's types and values, the names the refusal gives)
+        sDate, sNumber = (('DATE',), '2024-01-01 00:00:00'), (('NUMBER', 38), '1')
+        sDays, sMonths = (('IDS', 6, 6, 'DAY TO SECOND'), '1 00:00:00'), (('IYM', 2, None, 'YEAR TO MONTH'), '1-0')
+        sDouble = (('DOUBLE',), 1.5)
+        for sWhere, sRows, sSides, sNames in (
+                ('dt = 1', None, (sDate, sNumber), ('DATE', 'NUMBER')),
+                ("iv < interval '1-0' year to month", None, (sDays, sMonths), ('INTERVAL', 'INTERVAL')),
+                ('iv = d', None, (sDays, sDouble), ('INTERVAL', 'NATIVE_DOUBLE')),
+                ('d >= iv', None, (sDouble, sDays), ('NATIVE_DOUBLE', 'INTERVAL')),
+                ('iv = ?', [[1.5]], (sDays, sDouble), ('INTERVAL', 'NATIVE_DOUBLE'))):
+            with self.subTest(sWhere):
+                self.assertEqual(layer().compareResolved(*sSides[0], *sSides[1]), ('ERR', 12119))
+                with self.assertRaises(StoreError) as sRaised:
+                    self.run_('select k from nc where %s' % sWhere, aRows=sRows)
+                sRecord = sRaised.exception.mRecords[0]
+                self.assertEqual((sRecord.mSqlState, sRecord.mCode, sRecord.mMessage),
+                                 ('42000', 12119, 'comparison is not applicable: %s and %s' % sNames))
+
     def test_a_literal_or_quoted_name_ends_no_transaction(self):
         self.script(['create table t (n integer)', 'commit', 'insert into t values (1)'])
         for sSql in ("'COMMIT'", '"COMMIT"', 'END', "/* commit */ 'COMMIT'"):
