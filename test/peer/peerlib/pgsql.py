@@ -890,6 +890,11 @@ class _Writer:
         self.mResult.mText = ' '.join(sOut)
         # PostgreSQL describes a value of a domain by its base type: the CAST's own type describes its column
         self.mResult.mCastTypes = {p: self.mTypesAt[j] for p, j in r.mItemCasts.items() if j in self.mTypesAt}
+        if r.mItems is not None and self.mColumns is not None and not r.mSetOperation:
+            for p, (sFirst, sLast, _) in enumerate(r.mItems):
+                sType = self._branchesType(sFirst, sLast)
+                if p not in self.mResult.mCastTypes and sType is not None:
+                    self.mResult.mCastTypes[p] = sType
         sVerb = self.mResult.mVerb
         if sVerb == 'CREATE' and r.mTable is not None or sVerb == 'ALTER' and self.up(1) == 'TABLE' and (
                 r.mRetyped or self.up(r.mTable[1] + 1) == 'ADD'):
@@ -1427,6 +1432,26 @@ class _Writer:
         if aElse is None:
             self.mOut += ['ELSE', sTyped]
         return _copied(sTyped)
+
+    def _branchesType(self, aFirst, aLast):
+        """The type of a CASE, COALESCE, NVL or DECODE (tokens aFirst to aLast) whose results are each NULL or
+        a column's name alone, all of one of the store's domains (PostgreSQL describes a domain's value by its
+        base type): that domain; else None."""
+        r = self.mRoles
+        if aLast in r.mCases and self.up(aFirst) == 'CASE':
+            sResults, sElse = r.mCases[aLast]
+            sSpans = sResults + ([sElse] if sElse else [])
+        elif aFirst in r.mCalls and r.mCalls[aFirst][2] == aLast and self.up(aFirst) in ('COALESCE', 'NVL', 'DECODE'):
+            sOpen, sCommas, sClose = r.mCalls[aFirst]
+            sBounds = [sOpen] + sCommas + [sClose]
+            sSpans = [(a + 1, b - 1) for a, b in zip(sBounds, sBounds[1:])]
+            if self.up(aFirst) == 'DECODE':
+                sSpans = sSpans[2::2] + ([sSpans[-1]] if len(sSpans) % 2 == 0 else [])
+        else:
+            return None
+        sTypes = {None if f == l and self.up(f) == 'NULL' else self._refType(f, l) or '' for f, l in sSpans} - {None}
+        sType = sTypes.pop() if len(sTypes) == 1 else ''
+        return sType if pgtypes.lengthDomainOf(sType.split('.')[-1]) is not None else None
 
     def _refType(self, aFirst, aLast):
         """PostgreSQL's text of the type of the column tokens aFirst to aLast name, where they are a column's

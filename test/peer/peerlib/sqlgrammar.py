@@ -360,6 +360,7 @@ class Roles:
         self.mValueWords = set()     # USER, CURRENT_DATE, SYSDATE ...
         self.mItems = None           # the top query's select items: (first, last, the naming token or None)
         self.mItemCasts = {}         # a query's columns that are one CAST: position -> the type's first token
+        self.mSetOperation = False   # the statement's query is a UNION, INTERSECT, EXCEPT or MINUS
         self.mAliased = False        # the select items are to name their columns themselves (a view's)
         self.mConstraints = []       # (kind, its first token, whether it is named) in order
         self.mTable = None           # the table CREATE/ALTER/DROP TABLE, INSERT or UPDATE names: (first, last)
@@ -718,8 +719,8 @@ def _roles(aTree):
             r.mIntoTaken = sInto.mLine if sInto is not None else None
         r.mItems = _selectItems(sStatement.children[0], r)
         sBody = sStatement.children[0].children[-1]
-        if r.mItems is not None and not any(isinstance(c, lark.Tree) and c.data in _SET_OPERATIONS
-                                            for c in sBody.children):
+        r.mSetOperation = any(isinstance(c, lark.Tree) and c.data in _SET_OPERATIONS for c in sBody.children)
+        if r.mItems is not None and not r.mSetOperation:
             # a column that is a CAST is of the CAST's type
             r.mItemCasts = {p: sCastSpans[(f, l)] for p, (f, l, _) in enumerate(r.mItems) if (f, l) in sCastSpans}
     if sKind == 'create_table':

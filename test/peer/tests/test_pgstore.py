@@ -941,16 +941,16 @@ class NestingTest(_Case):
         for sColumn, sExpr in (('ts', 'case when k = 1 then ts end'), ('c', 'case k when 2 then null else c end'),
                                ('iv', 'decode(k, 1, iv, 2, null)'), ('ts', 'nvl(ts, null)'), ('iv', 'nvl(iv, iv)'),
                                ('ts', 'coalesce(ts, null, tn.ts)'),
-                               ('c', 'coalesce(null, tn.c, null)'),
+                               ('c', 'coalesce(null, tn.c, null)'), ('c', 'nvl(c, c)'), ('c', 'decode(k, 1, c)'),
+                               ('c', 'case when k = 1 then tn.c else c end'),
                                ('ts', 'case when k = 1 then x.ts end from (select ts, k from tn) x --')):
             with self.subTest(sExpr):
                 sSql = 'select %s from tn order by k' % sExpr
                 self.assertNotIn('SubPlan', self.mSession.plan(sSql))
                 sGot, sPlain = self.run_(sSql), self.run_('select %s from tn order by k' % sColumn)
                 self.assertEqual([r.mValues for r in sGot.mRows], [r.mValues for r in sPlain.mRows])
-                if sColumn != 'c':    # a CHAR's expression is described by its domain's base type
-                    self.assertEqual([(c.mType, c.mPrecision, c.mScale) for c in sGot.mColumns],
-                                     [(c.mType, c.mPrecision, c.mScale) for c in sPlain.mColumns])
+                self.assertEqual([(c.mType, c.mPrecision, c.mScale) for c in sGot.mColumns],
+                                 [(c.mType, c.mPrecision, c.mScale) for c in sPlain.mColumns])
         # each column's name written once, whatever form types its NULLs or its branches
         sColumns = {'vel_user."tn"': [('K', 'integer'), ('TS', 'vel_rules."TIMESTAMP WITHOUT TIME ZONE"(3)'),
                                       ('R', 'real'), ('N', 'numeric(10,2)')]}
