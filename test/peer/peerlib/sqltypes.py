@@ -412,8 +412,7 @@ _NUMBER_LITERAL_RE = re.compile(r'(?<![\w$#.])(?:\d+(?:\.\d*)?|\.\d+)(?:[eE][-+]
 # a sign is the number's own after these, an operator between two operands after anything else
 _SIGN_AFTER_RE = re.compile(r'(?:[(,=<>+\-*/|]|\b(?:SELECT|WHERE|WHEN|THEN|ELSE|AND|OR|NOT|BETWEEN|DEFAULT|'
                             r'RETURN|IS|LIKE|BY|LIMIT|OFFSET|ON|HAVING|VALUES|SET))\s*\Z', re.I)
-
-
+# a select-list item of one number literal, signed or not, with or without an alias
 _SIGNED_NUMBER_RE = re.compile(r'\s*([-+]?\s*%s)\s*((?:AS\s+)?\w+)?\s*\Z' % _NUMBER_LITERAL_RE.pattern, re.I)
 
 
@@ -428,8 +427,9 @@ def _sqliteReading(aText):
 
 def exactNumber(aText):
     """The SQLite literal that holds the NUMBER of a number literal as a bound value of it is held, or None
-    when SQLite's own reading of it already holds that value (and for a literal out of NUMBER's range,
-    which the statement reports)."""
+    when SQLite's own reading of it already holds that value, and for a literal beyond NUMBER's range,
+    which stays SQLite's reading."""
+    from .store import StoreError      # the store imports this module
     try:
         sValue = numeric.round38(numeric.parseText(aText))
         if not sValue:
@@ -438,7 +438,7 @@ def exactNumber(aText):
         sRead = _sqliteReading(aText)
         if type(sKept) is not str and numeric.fromSqlite(sRead) == sValue:
             return None        # 1.0 stays a float, as SQLite divides by it
-    except Exception:          # out of NUMBER's range: SQLite's reading, as ever
+    except StoreError:         # beyond NUMBER's range
         return None
     if type(sKept) is str:
         return "'%s'" % sKept
