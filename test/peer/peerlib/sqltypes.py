@@ -407,9 +407,72 @@ def _literalAt(aPieces, aIndex):
     return _DECL_NAMES[sType], sCanonical, sKeyword.start(), 0
 
 
+# a number written in code, not the end of a name nor of another number (nor SQLite's 0x form)
+_NUMBER_LITERAL_RE = re.compile(r'(?<![\w$#.])(?:\d+(?:\.\d*)?|\.\d+)(?:[eE][-+]?\d+)?(?![\w$#.])')
+# a sign is the number's own after these, an operator between two operands after anything else
+_SIGN_AFTER_RE = re.compile(r'(?:[(,=<>+\-*/|]|\b(?:SELECT|WHERE|WHEN|THEN|ELSE|AND|OR|NOT|BETWEEN|DEFAULT|'
+                            r'RETURN|IS|LIKE|BY|LIMIT|OFFSET|ON|HAVING|VALUES|SET))\s*\Z', re.I)
+# a select-list item of one number literal, signed or not, with or without an alias
+_SIGNED_NUMBER_RE = re.compile(r'\s*([-+]?\s*%s)\s*((?:AS\s+)?\w+)?\s*\Z' % _NUMBER_LITERAL_RE.pattern, re.I)
+
+
+def _sqliteReading(aText):
+    """What SQLite makes of a number literal: an integer of 64 bits, else a float."""
+    if '.' not in aText and 'e' not in aText.lower():
+        sInteger = int(aText)
+        if -(1 << 63) <= sInteger < 1 << 63:
+            return sInteger
+    return float(aText)
+
+
+def exactNumber(aText):
+    """The SQLite literal that holds the NUMBER of a number literal as a bound value of it is held, or None
+    when SQLite's own reading of it already holds that value, and for a literal beyond NUMBER's range,
+    which stays SQLite's reading."""
+    from .store import StoreError      # the store imports this module
+    try:
+        sValue = numeric.round38(numeric.parseText(aText))
+        if not sValue:
+            return None        # zero, or beneath NUMBER's least: a DOUBLE column keeps what SQLite reads
+        sKept = numeric.toSqlite(sValue)
+        sRead = _sqliteReading(aText)
+        if type(sKept) is not str and numeric.fromSqlite(sRead) == sValue:
+            return None        # 1.0 stays a float, as SQLite divides by it
+    except StoreError:         # beyond NUMBER's range
+        return None
+    if type(sKept) is str:
+        return "'%s'" % sKept
+    return repr(sKept)
+
+
+def _exactNumbers(aCode, aStatementStart):
+    """Code with each number literal SQLite would not read as the value the store keeps written as that
+    value, its sign taken in where it is the number's own."""
+    sOut = []
+    sAt = 0
+    for sMatch in _NUMBER_LITERAL_RE.finditer(aCode):
+        sStart = sMatch.start()
+        sBefore = aCode[sAt:sStart].rstrip()
+        sSign = ''
+        if sBefore.endswith(('-', '+')) and not sBefore.endswith(('--', '-+', '+-', '++')):
+            sHead = aCode[:sAt] + sBefore[:-1]
+            if _SIGN_AFTER_RE.search(sHead) or (aStatementStart and not sHead.strip()):
+                sSign = sBefore[-1]
+                sStart = sAt + len(sBefore) - 1
+        sText = exactNumber(sSign + sMatch.group(0))
+        if sText is None:
+            continue
+        sOut.append(aCode[sAt:sStart])
+        sOut.append(sText)
+        sAt = sMatch.end()
+    sOut.append(aCode[sAt:])
+    return ''.join(sOut)
+
+
 def rewrite(aSql):
     """The text as SQLite reads it: typed literals as text literals of their canonical
-    value, the declared types it cannot parse quoted whole."""
+    value, number literals as the value the store keeps of them, the declared types it cannot parse
+    quoted whole."""
     if not aSql:
         return aSql
     sPieces = _tokens(aSql)
@@ -422,16 +485,19 @@ def rewrite(aSql):
         sPieces[i][1] = "'%s'" % sCanonical.replace("'", "''")
         if sQualifierEnd:
             sPieces[i + 1][1] = ' ' + sPieces[i + 1][1][sQualifierEnd:]
-    return ''.join(_quoteTypes(t) if sCode else t for sCode, t in sPieces)
+    return ''.join(_quoteTypes(_exactNumbers(t, i == 0)) if sCode else t for i, (sCode, t) in enumerate(sPieces))
 
 
 def selectListLiterals(aItems):
     """Per select-list item, (declared type, column name) when the item is one typed
-    literal with or without an alias, else None."""
+    literal, or one number literal SQLite gets as text, with or without an alias, else None."""
     sOut = []
     for sItem in aItems:
         sPieces = _tokens(sItem.strip())
         sFound = None
+        sNumber = _SIGNED_NUMBER_RE.match(sItem)
+        if sNumber and (exactNumber(sNumber.group(1).replace(' ', '')) or '').startswith("'"):
+            sFound = ('NUMBER', None if sNumber.group(2) else ' '.join(sItem.split()))
         if len(sPieces) == 3 and not sPieces[1][0]:
             try:
                 sRead = _literalAt(sPieces, 1)

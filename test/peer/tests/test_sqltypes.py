@@ -166,6 +166,24 @@ class Rewriting(unittest.TestCase):
             with self.subTest(sql=sSql):
                 self.assertEqual(sqltypes.rewrite(sSql), sWant)
 
+    def test_a_number_literal_reaches_sqlite_as_the_value_the_store_keeps(self):
+        for sSql, sWant in (
+                ('UPDATE T SET N = -89119952178.34793748 WHERE M - 12345678901234567.891 > 0',
+                 "UPDATE T SET N = '-89119952178.34793748' WHERE M - '12345678901234567.891' > 0"),
+                ('INSERT INTO T VALUES (1,-1234567890123456789.0, - 0.1234567890123456789012345678901234567891E-3)',
+                 "INSERT INTO T VALUES (1,-1234567890123456789, '-0.00012345678901234567890123456789012345679')"),
+                ('-12345678901234567890', "'-12345678901234567890'"),
+                ("SELECT 'a' - 12345678901234567890, N*-12345678901234567890 FROM T",
+                 "SELECT 'a' - '12345678901234567890', N*'-12345678901234567890' FROM T"),
+                # what SQLite reads as the value stays as written: 2.0 a float it divides by
+                ('SELECT C1, T1.C2 FROM T1 WHERE A = 0x1F AND B < 7 / 2.0 + .5 - 1. + 1.5e3 + 1E40 LIMIT 10',
+                 'SELECT C1, T1.C2 FROM T1 WHERE A = 0x1F AND B < 7 / 2.0 + .5 - 1. + 1.5e3 + 1E40 LIMIT 10'),
+                ("SELECT '12345678901234567.891', \"12345678901234567.891\" FROM T -- 12345678901234567.891",
+                 "SELECT '12345678901234567.891', \"12345678901234567.891\" FROM T -- 12345678901234567.891"),
+                ('SELECT 1E99999, 2.5E-300 FROM DUAL', 'SELECT 1E99999, 2.5E-300 FROM DUAL')):
+            with self.subTest(sql=sSql):
+                self.assertEqual(sqltypes.rewrite(sSql), sWant)
+
     def test_a_bad_literal_fails_the_statement(self):
         self.assertEqual(errorOf(sqltypes.rewrite, "SELECT DATE '2026-02-30' FROM DUAL"), ('HY000', 12163))
         self.assertEqual(errorOf(sqltypes.rewrite, "SELECT INTERVAL '3' FORTNIGHT FROM DUAL"), ('22018', 12019))

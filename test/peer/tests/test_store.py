@@ -3,6 +3,7 @@ keep what the server would keep of them."""
 import math
 import os
 import random
+import re
 import shutil
 import sqlite3
 import struct
@@ -12,7 +13,7 @@ import tempfile
 import threading
 import time
 import unittest
-from decimal import Decimal
+from decimal import ROUND_HALF_UP, Context, Decimal
 
 from peerlib import dictionary, images as im, livedict
 from peerlib.codec import NOT_APPLICABLE
@@ -746,6 +747,76 @@ class ResultConversionTest(unittest.TestCase):
                     sRead = None
                 if numeric.isPlainText(sText):
                     self.assertIsNotNone(sRead)
+
+
+class NumberLiteralTest(_StoreCase):
+    """A number written in a statement is the NUMBER of its text, 38 significant digits rounded half away
+    from zero, wherever it stands: kept, found and computed with as a bound value of it is."""
+    LITERALS = ['-89119952178.34793748', '1234567890123456.7', '0.12345678901234567',
+                '12345678901234567890123456789012345678', '-1.2345678901234567890123456789012345678E+25',
+                '9.87654321098765432109876543210987654321e-30', '-0.000000000000000000123456789012345678901',
+                '99999999999999999999999999999999999999.5', '-1234567890123456789.0', '12345678901234567']
+
+    @staticmethod
+    def number(aText):
+        return Context(prec=38, rounding=ROUND_HALF_UP).create_decimal(aText)
+
+    def test_a_literal_is_kept_and_found_as_its_bound_value(self):
+        for sLiteral in self.LITERALS:
+            sValue = self.number(sLiteral)
+            with self.subTest(literal=sLiteral):
+                self.setUp()
+                for sSql, sParams in (('CREATE TABLE LIT (ID INTEGER, N NUMBER, D NUMBER DEFAULT %s)' % sLiteral, []),
+                                      ('INSERT INTO LIT (ID, N) VALUES (1, %s)' % sLiteral, []),
+                                      ('INSERT INTO LIT (ID, N) VALUES (2, ?)', [[sValue]]),
+                                      ('INSERT INTO LIT (ID) VALUES (3)', []),
+                                      ('UPDATE LIT SET N = %s WHERE ID = 3' % sLiteral, []),
+                                      ('INSERT INTO LIT (ID, N) SELECT 4, %s FROM DUAL' % sLiteral, [])):
+                    self.mSession.execute(sSql, sParams)
+                self.assertEqual(self.rows('SELECT ID, N, D FROM LIT ORDER BY ID'),
+                                 [[i, sValue, sValue] for i in (1, 2, 3, 4)])
+                for sWhere in ('N = %s', '%s = N', 'N IN (0, %s)', 'N BETWEEN %s AND %s'):
+                    sWhere = sWhere.replace('%s', sLiteral)
+                    self.assertEqual(self.rows('SELECT ID FROM LIT WHERE %s ORDER BY ID' % sWhere),
+                                     [[1], [2], [3], [4]], sWhere)
+                self.assertEqual(self.rows('SELECT COUNT(*) FROM LIT WHERE N = ?', [[sValue]]), [[4]])
+                # a literal SQLite holds as a float is told DOUBLE, by its value
+                sRead = self.rows('SELECT %s FROM DUAL' % sLiteral)[0][0]
+                self.assertEqual(Decimal(repr(sRead)) if isinstance(sRead, float) else sRead, sValue)
+                self.assertEqual(self.rows('SELECT ID FROM LIT WHERE ID = 1 AND N = -(%s)' % sLiteral),
+                                 [] if sValue else [[1]])
+
+    def test_a_literal_kept_at_a_columns_scale(self):
+        self.mSession.execute('CREATE TABLE LIT (ID INTEGER, N NUMBER(20,8))', [])
+        self.mSession.execute('INSERT INTO LIT VALUES (1, -89119952178.347937484), (2, 123456789012.00000000)', [])
+        self.assertEqual(self.rows('SELECT ID, N FROM LIT ORDER BY ID'),
+                         [[1, Decimal('-89119952178.34793748')], [2, Decimal('123456789012')]])
+        self.assertEqual(self.rows('SELECT ID FROM LIT WHERE N = -89119952178.34793748'), [[1]])
+
+    def test_a_check_compares_with_the_literals_value(self):
+        self.mSession.execute('CREATE TABLE LIT (N NUMBER CHECK (N <> -89119952178.34793748))', [])
+        self.assertEqual(self.error('INSERT INTO LIT VALUES (?)', [[Decimal('-89119952178.34793748')]])[0], '23000')
+        self.mSession.execute('INSERT INTO LIT VALUES (?)', [[Decimal('-89119952178.34793747')]])
+
+    def test_arithmetic_with_a_literal_of_a_whole_number(self):
+        # whole numbers of 64 bits are what SQLite computes with exactly
+        sCases = ['1234567890123456789.0 - 1', '-4611686018427387903.0E0 * 2', '9007199254740993.00 + 0',
+                  '1 - -9007199254740993.0', '2 * (-0.9007199254740993E16)', '12345678901234567.0 % 10']
+        for sExpression in sCases:
+            with self.subTest(expression=sExpression):
+                self.assertEqual(self.rows('SELECT %s FROM DUAL' % sExpression),
+                                 [[self.expected(sExpression)]])
+        self.mSession.execute('CREATE TABLE LIT (N NUMBER)', [])
+        self.mSession.execute('INSERT INTO LIT VALUES (9007199254740993.0)', [])
+        self.mSession.execute('UPDATE LIT SET N = N * 3 - 1', [])
+        self.assertEqual(self.rows('SELECT N FROM LIT'), [[Decimal(27021597764222978)]])
+
+    def expected(self, aExpression):
+        sLeft, sOperator, sRight = re.fullmatch(r'(\S+) ([-+*%]) (\S+)', aExpression).groups()
+        sLeft, sRight = (self.number(t.strip('()')) for t in (sLeft, sRight))
+        sContext = Context(prec=38, rounding=ROUND_HALF_UP)
+        return {'-': sContext.subtract, '+': sContext.add, '*': sContext.multiply,
+                '%': sContext.remainder}[sOperator](sLeft, sRight)
 
 
 class WrittenRowsTest(_StoreCase):
