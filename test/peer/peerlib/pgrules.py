@@ -390,8 +390,9 @@ language sql immutable parallel safe
 return x %s %s and x %s %s and %s::%s operator(vel_rules.=) v::vel_rules."NUMBER"''' % (
         _p, _pg('>='), _nativeBound('v', _p, True, True), _pg('<='), _nativeBound('v', _p, False, True),
         'x::float4' if _p == 6 else 'x', _native))
-    # ordered likewise: outside the bounds of v the native number as its own value, within them (where no NaN
-    # or infinity is) by the library's comparison
+    # ordered likewise, v a NUMBER the library made (_LIBRARY_NUMBERS: an integer literal too): outside the
+    # bounds of v the native number as its own value, within them (where no NaN or infinity is, which the
+    # library's comparison would refuse) by the library's comparison
     for _op, _word in _ORDERINGS:
         _below = _op in ('<', '<=')
         _low, _high = (_nativeBound('v', _p, l, True) for l in (True, False))
