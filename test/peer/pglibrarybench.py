@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """What the data-type layer's types cost inside PostgreSQL beside PostgreSQL's nearest own type, on one private
 cluster: for each type a table of --rows rows (100,000 by default) of each, and the server's time of ORDER BY,
-GROUP BY, DISTINCT, MAX, CREATE INDEX, a lookup of a key by a literal, a text and a bound parameter, a join,
-and a load of 10,000 texts. Run on demand (./run-benchmarks runs it), not among the tests:
+GROUP BY, DISTINCT, MAX, CREATE INDEX, a lookup of a key by a literal, a text and a bound parameter, a range of
+one key between two literals, a join, and a load of 10,000 texts. Run on demand (./run-benchmarks runs it), not
+among the tests:
 
     test/peer/pglibrarybench.py [--module PATH] [--rows 100000] [--types NUMBER,DATE,...]
 
@@ -118,6 +119,8 @@ def measure(aCur, aTable, aType, aRows, aText, aRepeat):
     else:
         sLiteral = "'" + sKey.replace("'", "''") + "'"
     sOut['lookup literal'] = lookupMs(aCur, 'SELECT id FROM %s WHERE v = %s' % (aTable, sLiteral), None)
+    sOut['range literal'] = lookupMs(aCur, 'SELECT id FROM %s WHERE v BETWEEN %s AND %s'
+                                     % (aTable, sLiteral, sLiteral), None)
     sOut['lookup text'] = lookupMs(aCur, 'SELECT id FROM %s WHERE v = CAST(%%s::%s AS %s)'
                                    % (aTable, 'bytea' if 'decode' in aText else 'text', aType), [sKey])
     sOut['lookup parameter'] = lookupMs(aCur, 'SELECT id FROM %s WHERE v = %%s' % aTable, [sKey])

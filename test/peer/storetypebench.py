@@ -3,7 +3,8 @@
 one cluster made as the demo makes its own: a table of --rows rows (100,000 by default) declared through the
 store (its column of the type the store keeps), and the server's time of the store's own statements for ORDER
 BY, GROUP BY, DISTINCT, MAX, a join, lookups of a key by a literal, a text and a bound parameter (as the store
-binds them), CREATE INDEX (the store's statement, wall time) and a load of 10,000 texts into the column's type.
+binds them), a range of one key between two literals, CREATE INDEX (the store's statement, wall time) and a load
+of 10,000 texts into the column's type.
 PostgreSQL's side is pglibrarybench's. Run on demand (./run-benchmarks runs it), not among the tests:
 
     test/peer/storetypebench.py [--rows 100000] [--repeat 3] [--types NUMBER,DATE,...]
@@ -125,6 +126,8 @@ def measure(aSide, aDecl, aRows, aText, aBound, aRepeat):
     sKey = bytes(sKey) if isinstance(sKey, (bytes, memoryview)) else sKey
     aSide.mSession.mConn.commit()
     sOut['lookup literal'] = aSide.lookupMs('SELECT ID FROM BT WHERE V = %s' % _literal(sKey))
+    sOut['range literal'] = aSide.lookupMs('SELECT ID FROM BT WHERE V BETWEEN %s AND %s' % (_literal(sKey),
+                                                                                          _literal(sKey)))
     if isinstance(sKey, str):
         sOut['lookup text'] = aSide.lookupMs('SELECT ID FROM BT WHERE V = ?', sKey)
     sOut['lookup parameter'] = aSide.lookupMs('SELECT ID FROM BT WHERE V = ?', aBound(sKey))

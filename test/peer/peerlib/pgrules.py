@@ -132,71 +132,12 @@ begin
     r := (trunc(a * ('1e' || (p - k::int))::float8)::int8 + 5) / 10;
     return s * sign(r::numeric * ('1e' || (k::int - p + 1))::numeric - abs(v))::int;
 end $$''', r'''
--- numeric text split by the server's reading: [1] sign, [2] integer digits, [3] point and [4] fraction
--- digits, [5] exponent part with [6] its sign and [7] its digits; blanks around the number and after its
--- sign; NULL when the text has no such shape
-create or replace function vel_rules.numeric_text(t text) returns text[]
-language sql immutable strict parallel safe as $$
-select regexp_match(t, '^[ \t\n\v\f\r]*([+-]?)[ \t\n\v\f\r]*([0-9]*)(\.([0-9]*))?([eE]([+-]?)([0-9]*))?[ \t\n\v\f\r]*$')
-$$''', r'''
--- the signed value of split numeric text, p significant digits kept (the next rounding half up); code is
--- the range error of an exponent no value reaches; zero when there is no significant digit
-create or replace function vel_rules.text_value(m text[], p int, code int) returns numeric
-language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
-declare
-    digits text := m[2] || coalesce(m[4], '');
-    lead int := length(digits) - length(ltrim(digits, '0'));
-    d int := length(m[2]) - lead - 1;     -- the decimal exponent of the first significant digit
-    v numeric;
-begin
-    if lead = length(digits) then
-        return 0;
-    end if;
-    if m[5] is not null and ltrim(m[7], '0') <> '' then
-        if length(ltrim(m[7], '0')) > 9 then
-            d := case when m[6] = '-' then -100000 else 100000 end;
-        else
-            d := d + (m[6] || ltrim(m[7], '0'))::int;
-        end if;
-    end if;
-    if d > 400 then
-        perform vel_rules.fail(code);
-    elsif d < -400 then
-        return 0;
-    end if;
-    v := round(('0.' || ltrim(digits, '0') || 'e' || (d + 1))::numeric, p - 1 - d);
-    return case when m[1] = '-' then -v else v end;
-end $$''', r'''
 -- NUMBER from text, as the server converts a character value it compares with a number: the library's
 -- reading of it (the module's NUMBER)
 create or replace function vel_rules.text_number(t text) returns numeric
 language sql immutable strict parallel safe as $$
 select %s
 $$''' % (_TEXT_NUMBER % 't'), r'''
--- DOUBLE from text: 15 significant digits with the 16th rounding half up; a mantissa without a
--- significant digit is zeros with at most one point, not ending in it unless an exponent follows
-create or replace function vel_rules.text_double(t text) returns float8
-language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
-declare
-    m text[] := vel_rules.numeric_text(t);
-    v numeric;
-begin
-    if m is null or m[2] || coalesce(m[4], '') = '' or m[7] = '' then
-        perform vel_rules.fail(12059);
-    end if;
-    if m[2] || coalesce(m[4], '') ~ '^0*$' then
-        if m[3] = '.' and m[5] is null then
-            perform vel_rules.fail(12059);
-        end if;
-        return case when m[1] = '-' then '-0'::float8 else 0 end;
-    end if;
-    v := vel_rules.text_value(m, 15, 12007);
-    -- beyond the largest double, or below half the smallest (which would read as zero)
-    if abs(v) > 1.7976931348623157e308 or abs(v) < 2.4703282292062328e-324 then
-        perform vel_rules.fail(12007);
-    end if;
-    return v::float8;
-end $$''', r'''
 -- BOOLEAN from text: TRUE or FALSE in any case, blanks around it
 create or replace function vel_rules.text_boolean(t text) returns boolean
 language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
@@ -434,6 +375,9 @@ begin
     return %s;
 end $$''' % (_exactKey('x', 6), _exactKey('x', 15)))
 
+# the orderings and their words (as _OPERATORS names them)
+_ORDERINGS = (('<', 'lt'), ('<=', 'le'), ('>', 'gt'), ('>=', 'ge'))
+
 # a native number x equal to the NUMBER v by the rule (_operators), where v is a number's text read as NUMBER:
 # a literal or a bound value, never a column, so that no join hashes on a key. Its own function, which an
 # operator's body passes the NUMBER read once: a lookup's planning reads each bound with v a single constant.
@@ -446,6 +390,20 @@ language sql immutable parallel safe
 return x %s %s and x %s %s and %s::%s operator(vel_rules.=) v::vel_rules."NUMBER"''' % (
         _p, _pg('>='), _nativeBound('v', _p, True, True), _pg('<='), _nativeBound('v', _p, False, True),
         'x::float4' if _p == 6 else 'x', _native))
+    # ordered likewise, v a NUMBER the library made (_LIBRARY_NUMBERS: an integer literal too): outside the
+    # bounds of v the native number as its own value, within them (where no NaN or infinity is, which the
+    # library's comparison would refuse) by the library's comparison
+    for _op, _word in _ORDERINGS:
+        _below = _op in ('<', '<=')
+        _low, _high = (_nativeBound('v', _p, l, True) for l in (True, False))
+        _FUNCTIONS.append(r'''
+create or replace function vel_rules.native_%s_%d(x float8, v numeric) returns boolean
+language sql immutable parallel safe
+return x %s %s and (x %s %s%s or x %s %s and x %s %s and %s::%s operator(vel_rules.%s) v::vel_rules."NUMBER")''' % (
+            _word, _p, _pg('<=' if _below else '>='), _high if _below else _low,
+            _pg('<' if _below else '>'), _low if _below else _high,
+            '' if _below else " and x %s 'NaN'::float8" % _pg('<>'),
+            _pg('>='), _low, _pg('<='), _high, 'x::float4' if _p == 6 else 'x', _native, _op))
 
 # (PostgreSQL type, how it is taken as a native number or as numeric, significant digits when native)
 _NATIVE = {'float8': ('$%d', 15), 'float4': ('$%d::float8', 6)}
@@ -455,6 +413,9 @@ _EXACT = {'numeric': '$%d', 'int2': '$%d::numeric', 'int4': '$%d::numeric', 'int
 _NUMBERS_MET = {'numeric': '$%d', INTEGER_LITERAL_DOMAIN: '$%d::numeric',
                 NUMBER_TEXT_DOMAIN: _TEXT_NUMBER % '$%d'}
 _INTEGERS = ('int2', 'int4', 'int8')
+# those of them that are a NUMBER the library made, never beyond its range: a literal or a bound value,
+# compared by vel_rules.native_<word>_<p>
+_LIBRARY_NUMBERS = (INTEGER_LITERAL_DOMAIN, NUMBER_TEXT_DOMAIN)
 
 # operator: (word, commutator, negator, restrict, join, test of the comparison's -1/0/1 or NULL)
 _OPERATORS = {
@@ -529,6 +490,12 @@ def _operators():
                     sNativeOp = sOp if x == 1 else _OPERATORS[sOp][1]
                     sBelow = sNativeOp in ('<', '<=')
                     sLow, sHigh = (_nativeBound(sExactTaken % v, sDigits, sLow) for sLow in (True, False))
+                    if sExact in _LIBRARY_NUMBERS:
+                        sBody = 'vel_rules.native_%s_%d(%s, %s)' % (
+                            _OPERATORS[sNativeOp][0], sDigits, sTaken % x, sExactTaken % v)
+                        sOut.append(_Operator(sOp, sLeft, sRight, _OPERATORS[sOp][0], sBody, aStrict=False,
+                                              aParsed=True))
+                        continue
                     sBody = ("$%d %s %s and ($%d %s %s and $%d %s 'NaN'::float8 and %s %s 'NaN'::numeric "
                              "or coalesce(vel_rules.native_cmp(%s, %s, %d) %s 0, false))" % (
                                  x, _pg('<=' if sBelow else '>='), sHigh if sBelow else sLow,

@@ -187,6 +187,11 @@ class TextTest(LibraryCase):
         ('FLOAT', '1.23456789012345678901234567890123456789'),
         ('DOUBLE', '0.1'), ('DOUBLE', '99.99999999999999'), ('DOUBLE', '1e308'), ('DOUBLE', '1e309'),
         ('DOUBLE', 'NaN'), ('DOUBLE', '-0'), ('REAL', '16777217'), ('REAL', '3.4e39'),
+        # a DOUBLE's text: more digits than it keeps, the ends of its range, blanks and what is no number
+        ('DOUBLE', '1.23456789012345678'), ('DOUBLE', '9.99999999999999951'), ('DOUBLE', '1.7976931348623157e308'),
+        ('DOUBLE', '1.79769313486232e308'), ('DOUBLE', '2.4703282292062328e-324'), ('DOUBLE', '2.47e-324'),
+        ('DOUBLE', '1e-99999999999'), ('DOUBLE', '-.0'), ('DOUBLE', ' - 1.5 '), ('DOUBLE', '0.e1'),
+        ('DOUBLE', '0.'), ('DOUBLE', '1e'), ('DOUBLE', ' '), ('DOUBLE', 'Infinity'),
         ('CHAR(5)', 'ab'), ('CHAR(5)', 'abcdef'), ('CHAR(5)', 'äöü'), ('CHAR(5 OCTETS)', 'äöü'), ('VARCHAR(3)', 'abcd'),
         ('VARCHAR(3)', 'ab '), ('VARCHAR(3 OCTETS)', 'äb'),
         ('BINARY(4)', '0A0B'), ('BINARY(4)', '0A0B0C0D0E'), ('BINARY(4)', 'zz'), ('VARBINARY(8)', 'a1b2'),

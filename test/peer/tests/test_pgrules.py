@@ -655,16 +655,21 @@ class OrderedBandTest(_Store):
                 sCases = [(x if math.isnan(x) or math.isinf(x) else single(x), v) for x, v in sCases
                           if not abs(x) >= 3.4e38 or math.isinf(x)]
             sCases += [(None, '0.3'), (0.3, None)]
-            sTexts = ([None if x is None else repr(x) for x, _ in sCases], [v for _, v in sCases])
-            for sOp in sSlow:
-                sRows = self.rows(
-                    'select x %s v, v %s x, coalesce(vel_rules.native_cmp(x::float8, v, %d) %s, false), '
-                    'x is null or v is null from unnest(%%s::text[], %%s::text[]) with ordinality t(xt, vt, i), '
-                    'lateral (select xt::%s x, vt::numeric v) c order by i'
-                    % (sOp, MIRROR[sOp], sDigits, sSlow[sOp], sNative), sTexts)
-                for (x, v), (sFast, sMirrored, sRule, sNull) in zip(sCases, sRows):
-                    with self.subTest(native=sNative, x=x, op=sOp, v=v):
-                        self.assertEqual((sFast, sMirrored), (None, None) if sNull else (sRule, sRule))
+            # the NUMBER as itself, and as a number's text (a literal or bound text compared), which the
+            # library reads as a NUMBER (beyond its range refused, below it zero)
+            for sExact, sRead in (('numeric', 'v'),
+                                  ('vel_rules.' + pgtypes.NUMBER_TEXT_DOMAIN, 'vel_rules.text_number(v)')):
+                sTaken = [(x, v) for x, v in sCases if sExact == 'numeric' or v not in ('1e400', 'NaN')]
+                sTexts = ([None if x is None else repr(x) for x, _ in sTaken], [v for _, v in sTaken])
+                for sOp in sSlow:
+                    sRows = self.rows(
+                        'select x %s v, v %s x, coalesce(vel_rules.native_cmp(x::float8, %s, %d) %s, false), '
+                        'x is null or v is null from unnest(%%s::text[], %%s::text[]) with ordinality t(xt, vt, i), '
+                        'lateral (select xt::%s x, vt::%s v) c order by i'
+                        % (sOp, MIRROR[sOp], sRead, sDigits, sSlow[sOp], sNative, sExact), sTexts)
+                    for (x, v), (sFast, sMirrored, sRule, sNull) in zip(sTaken, sRows):
+                        with self.subTest(native=sNative, x=x, op=sOp, v=v, exact=sExact):
+                            self.assertEqual((sFast, sMirrored), (None, None) if sNull else (sRule, sRule))
 
 
 # --------------------------------------------------- TIME WITH TIME ZONE
