@@ -1176,26 +1176,6 @@ create or replace function vel_rules.text_operand(v @D@) returns text
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select cast(v as text)
 $$''', r'''
-create or replace function pg_catalog.extract(field text, v @D@) returns numeric
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select pg_catalog.extract(field, vel_rules.pg_date(v))
-$$''', r'''
-create or replace function to_char(v @D@) returns text
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select v::text
-$$''', r'''
-create or replace function to_char(v @D@, f text) returns text
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select to_char(vel_rules.pg_date(v), f)
-$$''', r'''
-create or replace function add_months(d @D@, n numeric) returns @D@
-language sql immutable strict parallel safe as $$
-select vel_rules.module_date(add_months(vel_rules.pg_date(d), n))
-$$''', r'''
-create or replace function add_months(d @D@, n int4) returns @D@
-language sql immutable strict parallel safe as $$
-select vel_rules.module_date(add_months(vel_rules.pg_date(d), n))
-$$''', r'''
 -- moved by the days of PostgreSQL's numeric (a NUMBER the store keeps as one): its digits as the store's
 -- NUMBER arithmetic left them, the fraction in microseconds (plus_days), a DATE's rounded to the second
 create or replace function vel_rules.date_plus(v @D@, n numeric) returns @D@
@@ -1205,43 +1185,6 @@ $$''', r'''
 create or replace function vel_rules.stamp_plus(v @S@, n numeric) returns @S@
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select vel_rules.module_timestamp(vel_rules.plus_days(vel_rules.pg_timestamp(v), n))
-$$''', r'''
-create or replace function vel_rules.date_plus(v @D@, n float8) returns @D@
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select v operator(vel_rules.+) cast(n as vel_rules."NUMBER")
-$$''', r'''
-create or replace function vel_rules.date_plus(v @D@, n float4) returns @D@
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select v operator(vel_rules.+) cast(n as vel_rules."NUMBER")
-$$''', r'''
-create or replace function pg_catalog.extract(field text, v @S@) returns numeric
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select pg_catalog.extract(field, vel_rules.pg_timestamp(v))
-$$''', r'''
-create or replace function to_char(v @S@) returns text
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select v::text
-$$''', r'''
-create or replace function to_char(v @S@, f text) returns text
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select to_char(vel_rules.pg_timestamp(v), f)
-$$''', r'''
--- moved by a DOUBLE's or REAL's days as by the NUMBER the layer makes of it
-create or replace function vel_rules.stamp_plus(v @S@, n float8) returns @S@
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select v operator(vel_rules.+) cast(n as vel_rules."NUMBER")
-$$''', r'''
-create or replace function vel_rules.stamp_plus(v @S@, n float4) returns @S@
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select v operator(vel_rules.+) cast(n as vel_rules."NUMBER")
-$$''', r'''
-create or replace function add_months(d @S@, n numeric) returns @S@
-language sql immutable strict parallel safe as $$
-select vel_rules.module_timestamp(add_months(vel_rules.pg_timestamp(d), n))
-$$''', r'''
-create or replace function add_months(d @S@, n int4) returns @S@
-language sql immutable strict parallel safe as $$
-select vel_rules.module_timestamp(add_months(vel_rules.pg_timestamp(d), n))
 $$''', r'''
 -- TIME: PostgreSQL's (LOCALTIME, SYSTIME's, a TIMESTAMP's time of day) as the module's, and back
 create or replace function vel_rules.module_time(v time) returns @M@
@@ -1259,18 +1202,6 @@ $$''', r'''
 create or replace function vel_rules.pg_time(v @M@) returns time
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select cast(v as text)::time
-$$''', r'''
-create or replace function pg_catalog.extract(field text, v @M@) returns numeric
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select pg_catalog.extract(field, vel_rules.pg_time(v))
-$$''', r'''
-create or replace function to_char(v @M@) returns text
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select v::text
-$$''', r'''
-create or replace function to_char(v @M@, f text) returns text
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select to_char('2000-01-01'::timestamp + vel_rules.pg_time(v), f)
 $$''', r'''
 create or replace function vel_rules.time_moved(v @M@, i interval) returns @M@
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
@@ -1295,6 +1226,37 @@ select pg_catalog.date_part(field, %s)
 $$''' % p for p in (('@D@', 'vel_rules.pg_date(v)'), ('@S@', 'vel_rules.pg_timestamp(v)'),
                      ('@M@', 'vel_rules.pg_time(v)'), ('@Z@', 'vel_rules.zoned_local(v)'),
                      ('@T@', 'vel_rules.zoned_time(v)'))]
+# EXTRACT (PostgreSQL calls its own by pg_catalog's name) and TO_CHAR of a DATE, TIMESTAMP or TIME: of its
+# value as PostgreSQL's, a TO_CHAR without a model the value's own text
+_ZONE_BRIDGES += [sSql % {'t': t, 'v': v, 'c': c} for t, v, c in (
+    ('@D@', 'vel_rules.pg_date(v)', 'vel_rules.pg_date(v)'),
+    ('@S@', 'vel_rules.pg_timestamp(v)', 'vel_rules.pg_timestamp(v)'),
+    ('@M@', 'vel_rules.pg_time(v)', "'2000-01-01'::timestamp + vel_rules.pg_time(v)")) for sSql in (r'''
+create or replace function pg_catalog.extract(field text, v %(t)s) returns numeric
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select pg_catalog.extract(field, %(v)s)
+$$''', r'''
+create or replace function to_char(v %(t)s) returns text
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select v::text
+$$''', r'''
+create or replace function to_char(v %(t)s, f text) returns text
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select to_char(%(c)s, f)
+$$''')]
+# ADD_MONTHS of a DATE or TIMESTAMP: PostgreSQL's of its value; one moved by a DOUBLE's or REAL's days as by
+# the NUMBER the layer makes of it
+_ZONE_BRIDGES += [sSql % {'t': t, 'm': m, 'p': p, 'f': f, 'n': n} for t, m, p, f in (
+    ('@D@', 'module_date', 'pg_date', 'date_plus'), ('@S@', 'module_timestamp', 'pg_timestamp', 'stamp_plus'))
+    for sNumbers, sSql in ((('numeric', 'int4'), r'''
+create or replace function add_months(d %(t)s, n %(n)s) returns %(t)s
+language sql immutable strict parallel safe as $$
+select vel_rules.%(m)s(add_months(vel_rules.%(p)s(d), n))
+$$'''), (('float8', 'float4'), r'''
+create or replace function vel_rules.%(f)s(v %(t)s, n %(n)s) returns %(t)s
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select v operator(vel_rules.+) cast(n as vel_rules."NUMBER")
+$$''')) for n in sNumbers]
 _ZONE_BRIDGES = [sSql.replace('@Z@', _ZONED).replace('@T@', _ZONED_TIME).replace('@M@', _TIME).replace('@S@', _STAMP)
                  .replace('@D@', _DATE) for sSql in _ZONE_BRIDGES]
 # COALESCE's branches of a zoned type and a datetime PostgreSQL keeps: of the zoned type (branch_type), made
