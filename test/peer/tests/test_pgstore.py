@@ -2600,6 +2600,13 @@ class StoreRoleTest(_Case):
 
 
 class PlanTest(_Case):
+    def indexScans(self, aTable):
+        """PostgreSQL's count of the scans of the indexes of the user's table (PostgreSQL's name of it)."""
+        self.mSession.mConn.execute('SELECT pg_stat_force_next_flush()')
+        self.pg('SELECT pg_stat_clear_snapshot()')
+        return sum(r[0] for r in self.pg("SELECT idx_scan FROM pg_stat_user_indexes WHERE relid = "
+                                         "'vel_user.\"%s\"'::regclass" % aTable))
+
     def test_the_plan_is_postgresqls_of_the_statement_as_run(self):
         self.script(['create table k (id integer primary key, n number(5))', 'commit'])
         sPlan = self.mSession.plan('select n from k where id = 1')
@@ -2617,9 +2624,7 @@ class PlanTest(_Case):
         self.pg('ANALYZE "k"')
 
         def scans():
-            self.mSession.mConn.execute('SELECT pg_stat_force_next_flush()')
-            self.pg('SELECT pg_stat_clear_snapshot()')
-            return self.pg("SELECT idx_scan FROM pg_stat_user_indexes WHERE relid = '\"k\"'::regclass")[0][0]
+            return self.indexScans('k')
         for sSql, sRows, sFound in (('select n from k where id = 5.0', None, [[5]]),
                                     ("select n from k where id = '5'", None, [[5]]),
                                     ("select n from k where id = ' 6.00 '", None, [[6]]),
@@ -2644,9 +2649,7 @@ class PlanTest(_Case):
         self.pg('ANALYZE "dk"')
 
         def scans():
-            self.mSession.mConn.execute('SELECT pg_stat_force_next_flush()')
-            self.pg('SELECT pg_stat_clear_snapshot()')
-            return self.pg("SELECT idx_scan FROM pg_stat_user_indexes WHERE relid = '\"dk\"'::regclass")[0][0]
+            return self.indexScans('dk')
         for sSql, sRows, sFound in (("select id from dk where d = '317.125' order by id", None, [[2537]]),
                                     ("select id from dk where d = ' 100 ' order by id", None, [[800], [9001]]),
                                     ('select id from dk where d = ? order by id', [['100']], [[800], [9001]]),
@@ -2716,10 +2719,7 @@ class PlanTest(_Case):
         self.pg('ANALYZE vel_user."%s"' % sTable)
 
         def scans():
-            self.mSession.mConn.execute('SELECT pg_stat_force_next_flush()')
-            self.pg('SELECT pg_stat_clear_snapshot()')
-            return sum(r[0] for r in self.pg("SELECT idx_scan FROM pg_stat_user_indexes WHERE relid = "
-                                             "'vel_user.\"%s\"'::regclass" % sTable))
+            return self.indexScans(sTable)
         for sWhere, sRows, sKeys in (("ds = '1 00:05:05.5'", None, [1445]),
                                      ("'1 00:05:05.50' = ds", None, [1445]),
                                      ('ds = ?', [['0 02:05:05.5']], [125]),
