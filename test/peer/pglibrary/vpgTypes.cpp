@@ -633,8 +633,16 @@ stlInt64 vpgInputRoom( vpgType aType, stlInt32 aTypmod, stlInt64 aTextLength )
         case DTL_TYPE_VARCHAR:
         case DTL_TYPE_LONGVARCHAR:
             /* a CHARACTER is padded with up to 4 bytes a character; never more than the type's buffer */
-            return ( sAttr.mType == DTL_TYPE_CHAR ) ? dtlDataTypeMaxBufferSize[DTL_TYPE_CHAR] + aTextLength :
-                                                      aTextLength + 1;
+            if( sAttr.mType == DTL_TYPE_CHAR )
+            {
+                return dtlDataTypeMaxBufferSize[DTL_TYPE_CHAR] + aTextLength;
+            }
+            if( sAttr.mType == DTL_TYPE_LONGVARCHAR )
+            {
+                /* its setter takes room for the text in the set's widest characters before it copies */
+                return STL_MAX( aTextLength, dtlGetMbMaxLength( DTL_UTF8 ) * ( aTextLength / 2 + 1 ) ) + 1;
+            }
+            return aTextLength + 1;
         case DTL_TYPE_BINARY:
             return dtlDataTypeMaxBufferSize[DTL_TYPE_BINARY] + aTextLength / 2 + 1;
         case DTL_TYPE_VARBINARY:

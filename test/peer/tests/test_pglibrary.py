@@ -193,7 +193,7 @@ class TextTest(LibraryCase):
         ('DOUBLE', '1e-99999999999'), ('DOUBLE', '-.0'), ('DOUBLE', ' - 1.5 '), ('DOUBLE', '0.e1'),
         ('DOUBLE', '0.'), ('DOUBLE', '1e'), ('DOUBLE', ' '), ('DOUBLE', 'Infinity'),
         ('CHAR(5)', 'ab'), ('CHAR(5)', 'abcdef'), ('CHAR(5)', 'äöü'), ('CHAR(5 OCTETS)', 'äöü'), ('VARCHAR(3)', 'abcd'),
-        ('VARCHAR(3)', 'ab '), ('VARCHAR(3 OCTETS)', 'äb'),
+        ('VARCHAR(3)', 'ab '), ('VARCHAR(3 OCTETS)', 'äb'), ('LONGVARCHAR', 'ab'), ('LONGVARCHAR', 'äöü ' * 40),
         ('BINARY(4)', '0A0B'), ('BINARY(4)', '0A0B0C0D0E'), ('BINARY(4)', 'zz'), ('VARBINARY(8)', 'a1b2'),
         ('DATE', '2024-02-29 13:45:59'), ('DATE', '2024-02-30 00:00:00'), ('DATE', '-0044-03-15 10:00:00'),
         ('DATE', '0001-01-01 00:00:00'), ('TIMESTAMP(6)', '2024-01-31 12:00:00.1234567'),
