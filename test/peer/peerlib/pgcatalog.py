@@ -74,8 +74,7 @@ _LONG = {pgtypes.OID_TEXT: 'LONG VARCHAR', pgtypes.OID_BYTEA: 'LONG VARBINARY'}
 # fields of its declared type (dictionary.describeType and typeDescriptor).
 
 # the store's domains whose names carry a length: (name pattern, image type, length unit)
-_LENGTH_DOMAINS = ((pgtypes.OCTET_VARCHAR_DOMAIN, im.VARCHAR, 2), (pgtypes.OCTET_CHAR_DOMAIN, im.CHARACTER, 2),
-                   (pgtypes.VARCHAR_DOMAIN, im.VARCHAR, 1), (pgtypes.CHAR_DOMAIN, im.CHARACTER, 1),
+_LENGTH_DOMAINS = ((pgtypes.OCTET_CHAR_DOMAIN, im.CHARACTER, 2), (pgtypes.CHAR_DOMAIN, im.CHARACTER, 1),
                    (pgtypes.OCTET_CHAR_TEXT_DOMAIN, im.CHARACTER, 2))
 _SIMPLE_OIDS = ((pgtypes.OID_INT2, im.NATIVE_SMALLINT), (pgtypes.OID_INT4, im.NATIVE_INTEGER),
                 (pgtypes.OID_INT8, im.NATIVE_BIGINT), (pgtypes.OID_FLOAT4, im.NATIVE_REAL),
@@ -138,7 +137,6 @@ def _imageCase():
     the digits it ends with, and those digits), b.own (the module's type's name, or NULL) and iq
     (_intervalQualifiers)."""
     sOut = ["CASE WHEN b.dom = '%s' THEN %s" % (pgtypes.DATE_DOMAIN, _image(im.DATE))] + _moduleCases()
-    sOut.append("WHEN b.dom = '%s' THEN %s" % (pgtypes.LONG_VARCHAR_DOMAIN, _image(im.LONGVARCHAR)))
     for sDomain, sType, sUnit in _LENGTH_DOMAINS:
         # a length PostgreSQL's integer could not hold names no domain of the store's
         sOut.append("WHEN b.pre = %s AND length(b.digits) BETWEEN 1 AND 9 THEN %s"

@@ -38,6 +38,9 @@ _CATALOG_COLUMNS = ('kind text, name text, left_type text, left_key text, right_
 # PostgreSQL's text among the module's pairs, and what a comparison that reads one costs (a plain one 1)
 _TEXT = 'pg_catalog.text'
 _TEXT_COST = 10
+# the families of the character types, and the types
+_CHARACTER_FAMILY = 'vel_character'
+_CHARACTERS = tuple('%s."%s"' % (SCHEMA, n) for n in ('CHARACTER', 'CHARACTER VARYING', 'CHARACTER LONG VARYING'))
 _COMPARISONS = (('=', 'eq', 3), ('<>', 'ne', None), ('<', 'lt', 1), ('<=', 'le', 2), ('>', 'gt', 5),
                 ('>=', 'ge', 4))
 _NEGATORS = {'=': '<>', '<>': '=', '<': '>=', '<=': '>', '>': '<=', '>=': '<'}
@@ -80,6 +83,9 @@ class _Declarations:
         aCursor.execute("SELECT t.typname, t.typisdefined FROM pg_type t JOIN pg_namespace n ON n.oid = t.typnamespace "
                         "WHERE n.nspname = %s", [SCHEMA])
         self.mTypes = dict(aCursor.fetchall())
+        aCursor.execute("SELECT t.typname, t.typcategory FROM pg_type t JOIN pg_namespace n ON n.oid = t.typnamespace "
+                        "WHERE n.nspname = %s", [SCHEMA])
+        self.mCategories = dict(aCursor.fetchall())
         aCursor.execute("SELECT o.oprname, o.oprleft::regtype::text, o.oprright::regtype::text FROM pg_operator o "
                         "JOIN pg_namespace n ON n.oid = o.oprnamespace WHERE n.nspname = %s AND o.oprcode <> 0",
                         [SCHEMA])
@@ -110,10 +116,11 @@ class _Declarations:
                     'float8': 'double precision', 'float4': 'real'}.get(aType[11:], aType[11:])
         return aType
 
-    def function(self, aName, aArgs, aReturns, aSymbol, aStrict=True, aCost=1):
-        self.mSql.append('CREATE OR REPLACE FUNCTION %s.%s(%s) RETURNS %s AS %s, %s LANGUAGE C IMMUTABLE%s '
+    def function(self, aName, aArgs, aReturns, aSymbol, aStrict=True, aCost=1, aVolatility='IMMUTABLE'):
+        self.mSql.append('CREATE OR REPLACE FUNCTION %s.%s(%s) RETURNS %s AS %s, %s LANGUAGE C %s%s '
                          'PARALLEL SAFE COST %d' % (SCHEMA, aName, ', '.join(aArgs), aReturns, self.mModule,
-                                                    _literal(aSymbol), ' STRICT' if aStrict else '', aCost))
+                                                    _literal(aSymbol), aVolatility, ' STRICT' if aStrict else '',
+                                                    aCost))
 
     # ---------------------------------------------------------------- types
 
@@ -136,9 +143,17 @@ class _Declarations:
         sOptions.append('INTERNALLENGTH = %s' % ('VARIABLE' if aRow['length'] < 0 else aRow['length']))
         if aRow['byvalue']:
             sOptions.append('PASSEDBYVALUE')
-        sOptions += ['ALIGNMENT = %s' % aRow['alignment'], 'STORAGE = %s' % aRow['storage'], "CATEGORY = 'U'"]
+        # a character type is of PostgreSQL's string category, so that a CASE, COALESCE or UNION of one with a
+        # text finds their common type (the text, which the type is as it is); any other the module's own
+        sCategory = 'S' if (aRow['family'] or '').startswith(_CHARACTER_FAMILY) else 'U'
+        sOptions += ['ALIGNMENT = %s' % aRow['alignment'], 'STORAGE = %s' % aRow['storage'],
+                     "CATEGORY = '%s'" % sCategory]
         if not self.mTypes.get(sBare):
             self.mSql.append('CREATE TYPE %s (%s)' % (sName, ', '.join(sOptions)))
+        elif self.mCategories.get(sBare) != sCategory:
+            # a type declared by a module before: the set-up role owns the catalogue (no ALTER TYPE sets it)
+            self.mSql.append("UPDATE pg_catalog.pg_type SET typcategory = '%s' WHERE oid = '%s'::pg_catalog.regtype"
+                             % (sCategory, sName))
 
     def family(self, aName):
         for sMethod in ('btree', 'hash'):
@@ -150,9 +165,9 @@ class _Declarations:
     def comparison(self, aRow):
         """The six operators of an own pair and its order function."""
         sLeft, sRight, sFamily = aRow['left_type'], aRow['right_type'], aRow['family']
-        # a text is read anew at each call (and may be refused): PostgreSQL tests the plain conditions beside
-        # it first
-        sCost = _TEXT_COST if _TEXT in (sLeft, sRight) else 1
+        # a text, or a character value met by a value of another kind, is read anew at each call (and may be
+        # refused): PostgreSQL tests the plain conditions beside it first
+        sCost = _TEXT_COST if _TEXT in (sLeft, sRight) or (sLeft in _CHARACTERS) != (sRight in _CHARACTERS) else 1
         for sOperator, sWord, _ in _COMPARISONS:
             self.function('vpg_' + sWord, [sLeft, sRight], 'boolean', 'vpg_' + sWord, aCost=sCost)
         self.function('vpg_cmp', [sLeft, sRight], 'int4', 'vpg_cmp')
@@ -225,8 +240,11 @@ class _Declarations:
                 self.mSql.append('CREATE CAST (%s AS %s) WITHOUT FUNCTION AS IMPLICIT' % (sSource, sTarget))
             return
         sFunction = 'vpg_to_' + aRow['right_key']
+        # a length coercion is not made while PostgreSQL plans (a constant too long for a column no row of
+        # which is written, by a cascaded key say, is refused only when a row takes it, as the server does)
         self.function(sFunction, [sSource, 'int4', 'boolean'], sTarget,
-                      'vpg_refuse' if sHow == 'refused' else 'vpg_cast')
+                      'vpg_refuse' if sHow == 'refused' else 'vpg_cast',
+                      aVolatility='STABLE' if sHow == 'length' else 'IMMUTABLE')
         if sExists and sContext != aRow['context']:
             # a module whose cast is now of another context: the cast made again (nothing depends on a cast)
             self.mSql.append('DROP CAST (%s AS %s)' % (sSource, sTarget))

@@ -526,9 +526,8 @@ def _operators():
     # a minus sign before an integer literal keeps it a literal
     sOut.append(_Operator('-', None, INTEGER_LITERAL_DOMAIN, 'negate', '(-$1::int8)::%s' % INTEGER_LITERAL_DOMAIN,
                           INTEGER_LITERAL_DOMAIN))
-    # CHAR with VARCHAR or LONG VARCHAR (text; VARCHAR takes text's operators): the CHAR value with its
-    # padding, byte by byte, the shorter the smaller on an equal prefix
-    # (each with varchar too, which text's operators of the store no longer serve)
+    # a CHAR of a store made before (PostgreSQL's char) with text or varchar: the CHAR value with its padding,
+    # byte by byte, the shorter the smaller on an equal prefix
     sOrders = ('<', '<=', '>', '>=')
     for sText in ('text', 'varchar'):
         sOut += [o for o in _direct('bpchar', sText, 'vel_rules.char_text($1) operator(pg_catalog.{op}) $2::text '
@@ -551,6 +550,12 @@ def _operators():
     for sExact in _EXACT:
         sOut += _direct(sExact, 'text', '$1::numeric {op} %s' % (_TEXT_NUMBER % '$2'))
         sOut += _direct('text', sExact, '%s {op} $2::numeric' % (_TEXT_NUMBER % '$1'))
+    # an integer with the module's character value: as with the text it is (the module leaves an integer to its
+    # NUMBER, and PostgreSQL would find the two ways alike)
+    for sInteger in _INTEGERS:
+        for sCharacter in _MODULE_CHARACTERS:
+            sOut += _direct(sInteger, moduleType(sCharacter), '$1 {op} $2::pg_catalog.text')
+            sOut += _direct(moduleType(sCharacter), sInteger, '$1::pg_catalog.text {op} $2')
     sOut += _comparisons('float4', 'text', 'vel_rules.native_cmp($1, vel_rules.text_number($2), 6)')
     sOut += _comparisons('text', 'float4', '-vel_rules.native_cmp($2, vel_rules.text_number($1), 6)')
     sOut += _comparisons('float8', 'text', 'vel_rules.native_cmp($1, vel_rules.text_number($2), 15)')
@@ -1388,12 +1393,11 @@ select t operator(pg_catalog.||) pg_catalog.repeat(' ', n operator(pg_catalog.-)
 $$''']
 
 
-# A CHAR column is text (pgtypes.CHAR_DOMAIN) and a VARCHAR or LONG VARCHAR one varchar (pgtypes.VARCHAR_DOMAIN,
-# LONG_VARCHAR_DOMAIN), which is how PostgreSQL resolves them (a domain as its base type); a character literal or
-# bound text is text. Text meeting text is blank-padded, as CHAR meets CHAR (a tail of blanks only is equal); a
-# VARCHAR or LONG VARCHAR on either side is compared byte by byte, unpadded. Each is written whole, PostgreSQL's
-# own operators named, to be inlined: an equality hashes, and finds a row through an index on either side (its
-# bounds).
+# A CHAR column is text (pgtypes.CHAR_DOMAIN), which is how PostgreSQL resolves it (a domain as its base type); a
+# character literal or bound text is text. Text meeting text is blank-padded, as CHAR meets CHAR (a tail of
+# blanks only is equal); a VARCHAR or LONG VARCHAR (the module's types) meets any character value by the
+# library's operators. Each is written whole, PostgreSQL's own operators named, to be inlined: an equality
+# hashes, and finds a row through an index on either side (its bounds).
 _PADDED_TO = "(%s operator(pg_catalog.||) pg_catalog.repeat(' ', pg_catalog.octet_length(%s) operator(pg_catalog.-) " \
              "pg_catalog.octet_length(%s)))"
 
@@ -1414,6 +1418,7 @@ def _charOperators():
     sOut += [o for o in _direct('text', 'text', '%s operator(pg_catalog.{op}) %s' % (
         _PADDED_TO % ('$1', '$2', '$1'), _PADDED_TO % ('$2', '$1', '$2')), aStrict=False)
              if o.mOp not in ('=', '<>')]
+    # PostgreSQL's own varchar keeps its unpadded answers beside them
     for sLeft, sRight in (('varchar', 'text'), ('text', 'varchar'), ('varchar', 'varchar')):
         sOut += _direct(sLeft, sRight, '$1::text operator(pg_catalog.{op}) $2::text', aStrict=False)
     return sOut
@@ -1430,6 +1435,8 @@ _LONG_BINARY = 'vel_rules."BINARY LONG VARYING"'
 
 # the module's binary types, which the library has no cast of to a character type: one made text (CAST, ||,
 # CONCAT, a character column written) is refused as the module's cast refuses it
+# the module's character types (pgtypes.MODULE_TYPES)
+_MODULE_CHARACTERS = ('CHARACTER', 'CHARACTER VARYING', 'CHARACTER LONG VARYING')
 _MODULE_BINARIES = tuple('vel_rules."%s"' % n for n in ('BINARY', 'BINARY VARYING', 'BINARY LONG VARYING'))
 
 
@@ -1889,13 +1896,18 @@ create or replace function vel_rules.text_operand(v %s) returns %s
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select v%s
 $$''' % (t, r, c) for t, r, c in (('text', 'text', ''), ('varchar', 'text', '::text'), ('bpchar', 'text', '::text'),
-                                  ('anyelement', 'anyelement', ''))]
+                                  ('anyelement', 'anyelement', ''))] + [r'''
+-- the module's character values are text as they are (its implicit cast), which no other candidate takes first
+create or replace function vel_rules.%s(v vel_rules."%s"%s) returns text
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select v::pg_catalog.text
+$$''' % (f, t, a) for t in _MODULE_CHARACTERS for f, a in (('text_operand', ''), ('vel_text', ', a int, fixed boolean'))]
 
 # the non-text types a || makes text of (a DATE by its domain)
 _RENDERED = ('numeric', 'float8', 'float4', 'boolean', 'int2', 'int4', 'int8', 'timestamp', 'time', DATE_DOMAIN,
              'interval')
 # the character types (PostgreSQL's text of them, a domain's name) and the room a value made text has in them
-_TEXT_TYPES = [(r'vel_long_varchar()', False), (r'vel_varchar_(?:octets_)?(\d+)', False), (r'vel_char_(?:octets_|bytes_)?(\d+)', True),
+_TEXT_TYPES = [(r'vel_char_(?:octets_|bytes_)?(\d+)', True),
                (r'(?:character|char|bpchar)\((\d+)\)', True), (r'(?:character varying|varchar)\((\d+)\)', False),
                (r'(?:character varying|varchar)()', False), (r'text()', False)]
 _LONGEST_TEXT = 104857600
@@ -1967,6 +1979,11 @@ def textOperand(aValue):
 def textRoom(aType):
     """(room, fixed) of a character type (PostgreSQL's text of it, or a domain's name): the characters a
     value made text may take and whether it is a CHAR; None for any other type."""
+    sModule = moduleTypeName(aType)
+    if sModule in _MODULE_CHARACTERS:
+        # the module's: the length its modifier gives, none for the long one
+        sLength = re.search(r'\((\d+)', aType)
+        return (int(sLength.group(1)) if sLength else _LONGEST_TEXT), sModule == 'CHARACTER'
     sType = aType.strip().split('.')[-1].strip('"')
     for sPattern, sFixed in _TEXT_TYPES:
         sMatch = re.fullmatch(sPattern, sType)

@@ -519,8 +519,8 @@ def pgError(aErr):
     sDomain = re.match(r'value for domain (?:\S+\.)?(vel_\w+) violates', sMessage)
     if sState == '23514' and sDomain:
         # the length of a type the store keeps as a domain: the server's data error of that length
-        return sqltypes.dataError(12003 if any(re.fullmatch(d.replace('%d', r'\d+'), sDomain.group(1)) for d in (
-            pgtypes.VARCHAR_DOMAIN, pgtypes.CHAR_DOMAIN)) else 12002)
+        return sqltypes.dataError(12003 if re.fullmatch(pgtypes.CHAR_DOMAIN.replace('%d', r'\d+'), sDomain.group(1))
+                                  else 12002)
     if sState in ('42804', '42883') and (' text' in sMessage or pgtypes.LITERAL_DOMAIN in sMessage
                                          or pgtypes.NUMBER_TEXT_DOMAIN in sMessage):
         # a text PostgreSQL could have read as its own value (pgsql) meeting a number, datetime or interval:
@@ -997,6 +997,20 @@ SELECT quote_ident(c.relname), quote_ident(a.attname),
  ORDER BY c.oid, a.attnum"""
 
 
+# the VARCHAR and LONG VARCHAR columns of a store made before, domains of varchar (by their lengths, in characters
+# or octets): (table, column, the module's type, its modifiers), those no view reads (as the binary ones)
+_OLD_CHARACTER_COLUMNS = """
+SELECT quote_ident(c.relname), quote_ident(a.attname),
+       CASE WHEN t.typname = 'vel_long_varchar' THEN 'CHARACTER LONG VARYING' ELSE 'CHARACTER VARYING' END,
+       substring(t.typname from '[0-9]+$')::int4, t.typname ~ '^vel_varchar_octets_'
+  FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid JOIN pg_type t ON t.oid = a.atttypid
+ WHERE c.relnamespace = to_regnamespace('vel_user') AND c.relkind = 'r' AND a.attnum > 0 AND NOT a.attisdropped
+   AND t.typnamespace = to_regnamespace('vel_rules')
+   AND t.typname ~ '^(vel_long_varchar|vel_varchar_(octets_)?[1-9][0-9]*)$'
+   AND NOT EXISTS (SELECT 1 FROM pg_depend d JOIN pg_rewrite r ON r.oid = d.objid
+                    WHERE d.classid = 'pg_rewrite'::regclass AND d.refobjid = c.oid AND r.ev_class <> c.oid)
+ ORDER BY c.oid, a.attnum"""
+
 # The row trigger goes on a table with a column whose empty value is NULL (a character or binary one: of a
 # domain over PostgreSQL's text types, or of the module's types) when it is made or a column is added or given a
 # new type, and stays; a table of other columns alone has none to fire for each of its rows.
@@ -1151,6 +1165,12 @@ def objectsOn(aCursor, aRole):
     for sTable, sColumn, sType, sLength in aCursor.fetchall():
         sNew = pgtypes.moduleType(sType, *([sLength] if sLength else []))
         aCursor.execute('ALTER TABLE %s.%s ALTER COLUMN %s TYPE %s USING %s::pg_catalog.bytea::%s' % (
+            pgnames.USER_SCHEMA, sTable, sColumn, sNew, sColumn, sNew))
+    # and its VARCHAR and LONG VARCHAR columns as domains: of the module's character types now, their values kept
+    aCursor.execute(_OLD_CHARACTER_COLUMNS)
+    for sTable, sColumn, sType, sLength, sOctets in aCursor.fetchall():
+        sNew = pgtypes.moduleType(sType, *([sLength] if sLength else []) + (['OCTETS'] if sOctets else []))
+        aCursor.execute('ALTER TABLE %s.%s ALTER COLUMN %s TYPE %s USING %s::pg_catalog.text::%s' % (
             pgnames.USER_SCHEMA, sTable, sColumn, sNew, sColumn, sNew))
     sBatch = aCursor if isinstance(aCursor, InstallScript) else _Batch(aCursor)
     pgrules.install(sBatch)

@@ -5,9 +5,8 @@
 - resultColumn: the wire's column for a result column of PostgreSQL, from its
   type's oid and modifier;
 - the store's own domains, which carry what PostgreSQL's types cannot say: the
-  system's DATE (a date and time of day in whole seconds), lengths in octets,
-  CHAR values that keep their blanks and a LONG VARCHAR that is compared
-  unpadded.
+  system's DATE (a date and time of day in whole seconds), CHAR values that keep
+  their blanks, in characters or octets.
 """
 import re
 
@@ -23,16 +22,11 @@ OID_UNKNOWN = 705
 # The domains of the store (in its own schema), by the system type they stand for. DATE keeps whole
 # seconds; the octet domains take their length from the name, "_<n>".
 DATE_DOMAIN = 'vel_date'
-VARCHAR_DOMAIN = 'vel_varchar_%d'
-OCTET_VARCHAR_DOMAIN = 'vel_varchar_octets_%d'
 OCTET_CHAR_DOMAIN = 'vel_char_octets_%d'          # over char(n): a store made before keeps it
 # CHAR(n) over text, so that a value keeps its blanks wherever it goes (PostgreSQL's char(n) drops them when
 # made text); the store's row trigger pads it to n (the module's), in characters or in octets
 CHAR_DOMAIN = 'vel_char_%d'
 OCTET_CHAR_TEXT_DOMAIN = 'vel_char_bytes_%d'
-# LONG VARCHAR over varchar, not text: PostgreSQL resolves an operator by the base type, and text meeting text is
-# blank-padded as CHAR meets CHAR (pgrules' operators), where a LONG VARCHAR is compared unpadded on either side
-LONG_VARCHAR_DOMAIN = 'vel_long_varchar'
 # a FLOAT(p): a NUMBER of the decimal digits its binary precision keeps ("_<d>"), rounded to them on write
 FLOAT_DOMAIN = 'vel_float_%d'
 # the binary precision each count of decimal digits (0..38) reaches; a FLOAT(p) keeps the fewest digits
@@ -217,7 +211,8 @@ def pgType(aType):
         if not 1 <= sBinary <= 126:
             raise TypeError_('precision %d out of range' % sBinary)
         return _lengthDomain(FLOAT_DOMAIN, decimalDigits(sBinary))
-    sSimple = dict([(n, t) for n, _, t, _ in _SIMPLE] + [('LONG VARCHAR', LONG_VARCHAR_DOMAIN), ('CLOB', 'text'),
+    sSimple = dict([(n, t) for n, _, t, _ in _SIMPLE] + [('LONG VARCHAR', moduleType('CHARACTER LONG VARYING')),
+                                                           ('CLOB', 'text'),
                                                            ('LONG VARBINARY', moduleType('BINARY LONG VARYING')),
                                                            ('BLOB', moduleType('BINARY LONG VARYING'))])
     if sName in sSimple:
@@ -228,10 +223,10 @@ def pgType(aType):
             return _lengthDomain(CHAR_DOMAIN, sLength)
         return _lengthDomain(OCTET_CHAR_TEXT_DOMAIN, sLength)
     if sName == 'VARCHAR':
-        # PostgreSQL's varchar(n) cuts the blanks beyond n off a longer value without a word; the system
-        # refuses the value: a varchar of no length whose CHECK sees the whole value
+        # the module's type: the length a modifier, a longer value refused (not cut) and the comparison the
+        # library's
         sLength = _length(aType, 4000, 4000)
-        return _lengthDomain(OCTET_VARCHAR_DOMAIN if aType.mUnit == 'OCTETS' else VARCHAR_DOMAIN, sLength)
+        return moduleType('CHARACTER VARYING', *((sLength, 'OCTETS') if aType.mUnit == 'OCTETS' else (sLength,))), []
     if sName in ('BINARY', 'VARBINARY'):
         # the module's types: the length a modifier, zero-padding and comparison the library's
         sLength = _length(aType, 1 if sName == 'BINARY' else 4000, 2000 if sName == 'BINARY' else 4000)
@@ -278,8 +273,6 @@ def decimalDigits(aBinary):
 # The kind is the number the store's domain maker (pgstore) takes; base and check are written by its
 # owner inside PostgreSQL from these texts and the length alone.
 LENGTH_DOMAINS = (
-    (1, VARCHAR_DOMAIN, 'pg_catalog.varchar', 'pg_catalog.char_length(VALUE) <= %d', 4000),
-    (2, OCTET_VARCHAR_DOMAIN, 'pg_catalog.varchar', 'pg_catalog.octet_length(VALUE) <= %d', 4000),
     (3, OCTET_CHAR_DOMAIN, 'pg_catalog.bpchar(%d)', 'pg_catalog.octet_length(VALUE) <= %d', 2000),
     (6, CHAR_DOMAIN, 'pg_catalog.text', 'pg_catalog.char_length(VALUE) <= %d', 2000),
     (7, OCTET_CHAR_TEXT_DOMAIN, 'pg_catalog.text', 'pg_catalog.octet_length(VALUE) <= %d', 2000),
@@ -310,7 +303,7 @@ def lengthDomainOf(aName):
 
 def fixedDomains():
     """The domains every store has: (name, base type, check or None)."""
-    return [(DATE_DOMAIN, 'timestamp(0)', None), (LITERAL_DOMAIN, 'text', None), (LONG_VARCHAR_DOMAIN, 'varchar', None),
+    return [(DATE_DOMAIN, 'timestamp(0)', None), (LITERAL_DOMAIN, 'text', None),
             (INTEGER_LITERAL_DOMAIN, 'int8', None), (NUMBER_TEXT_DOMAIN, 'text', None),
             (COMPARED_TEXT_DOMAIN, 'text', None)]
 
@@ -356,11 +349,8 @@ def resultColumn(aName, aOid, aTypmod, aDomain, aValues):
     store gives them (for an interval without fields)."""
     if aDomain == DATE_DOMAIN:
         return im.DATE, NOT_APPLICABLE, NOT_APPLICABLE, 0, 0
-    if aDomain == LONG_VARCHAR_DOMAIN:
-        return im.LONGVARCHAR, NOT_APPLICABLE, NOT_APPLICABLE, 0, 0
     if aDomain:
-        for sPattern, sType, sUnit in ((OCTET_VARCHAR_DOMAIN, im.VARCHAR, 2), (OCTET_CHAR_DOMAIN, im.CHARACTER, 2),
-                                       (VARCHAR_DOMAIN, im.VARCHAR, 1), (CHAR_DOMAIN, im.CHARACTER, 1),
+        for sPattern, sType, sUnit in ((OCTET_CHAR_DOMAIN, im.CHARACTER, 2), (CHAR_DOMAIN, im.CHARACTER, 1),
                                        (OCTET_CHAR_TEXT_DOMAIN, im.CHARACTER, 2)):
             sPrefix = sPattern[:-2]
             if aDomain.startswith(sPrefix) and aDomain[len(sPrefix):].isdigit():

@@ -381,8 +381,8 @@ class TypesTest(_Case):
         ('NUMERIC(10)', 'numeric(10,0)', im.NUMBER), ('DOUBLE', 'double precision', im.NATIVE_DOUBLE),
         ('REAL', 'real', im.NATIVE_REAL), ('INTEGER', 'integer', im.NATIVE_INTEGER),
         ('SMALLINT', 'smallint', im.NATIVE_SMALLINT), ('BIGINT', 'bigint', im.NATIVE_BIGINT),
-        ('CHAR(5)', 'vel_char_5', im.CHARACTER), ('VARCHAR(7)', 'vel_varchar_7', im.VARCHAR),
-        ('VARCHAR(7 OCTETS)', 'vel_varchar_octets_7', im.VARCHAR),
+        ('CHAR(5)', 'vel_char_5', im.CHARACTER), ('VARCHAR(7)', '"CHARACTER VARYING"(7)', im.VARCHAR),
+        ('VARCHAR(7 OCTETS)', '"CHARACTER VARYING"(7,OCTETS)', im.VARCHAR),
         ('TIMESTAMP(3)', '"TIMESTAMP WITHOUT TIME ZONE"(3)', im.TIMESTAMP),
         ('TIME(2)', '"TIME WITHOUT TIME ZONE"(2)', im.TIME),
         ('TIMESTAMP(4) WITH TIME ZONE', '"TIMESTAMP WITH TIME ZONE"(4)', im.TIMESTAMP_TZ),
@@ -1553,11 +1553,12 @@ class SchemasTest(_Case):
              'AS $$SELECT 1::numeric$$', False),
             ('DROP DOMAIN vel_rules.vel_date CASCADE', False),
             ("SELECT vel_rules.made_domain(99, 10)", False),
-            ("SELECT vel_rules.made_domain(1, 4001)", False),
-            ("SELECT vel_rules.made_domain(1, 0)", False),
+            ("SELECT vel_rules.made_domain(6, 2001)", False),
+            ("SELECT vel_rules.made_domain(6, 0)", False),
+            ("SELECT vel_rules.made_domain(1, 4000)", False),
             ('CREATE TABLE vel_user.t (a int)', True),
             ('CREATE TEMPORARY TABLE t (a int)', True),
-            ("SELECT vel_rules.made_domain(1, 4000)", True),
+            ("SELECT vel_rules.made_domain(6, 2000)", True),
         ]
         for sSql, sRuns in cases:
             with self.subTest(sSql):
@@ -1621,6 +1622,74 @@ class SchemasTest(_Case):
         sAfter = self.pg(sCounts)[0]
         self.assertEqual((sAfter[0] - sBefore[0], sAfter[1], sAfter[2]), (20, sBefore[1], sBefore[2]))
 
+    def test_varchar_columns_of_a_store_made_before_are_the_modules_types(self):
+        # a store made before kept VARCHAR(n) as domains of varchar by their lengths (in characters or octets) and
+        # LONG VARCHAR as one: its install makes them the module's types, values kept (a column a view reads is
+        # left as it was, and the start then asks for a fresh store)
+        self.script(['create table OLDCHARS (ID integer, V integer, O integer, L integer)',
+                     'create table OLDCHARSEEN (ID integer, V integer)', 'commit'])
+        with gServer.cluster._setup_connection(pgstore, gServer.user, gServer.passfile, 'velstore') as sConn:
+            for sDomain, sCheck in (('vel_varchar_3', 'char_length(VALUE) <= 3'),
+                                    ('vel_varchar_octets_5', 'octet_length(VALUE) <= 5'),
+                                    ('vel_long_varchar', 'true')):
+                sConn.execute('DROP DOMAIN IF EXISTS vel_rules.%s CASCADE' % sDomain)
+                sConn.execute('CREATE DOMAIN vel_rules.%s AS pg_catalog.varchar CHECK (%s)' % (sDomain, sCheck))
+            for sTable, sColumn, sType in (('oldchars', 'v', 'vel_rules.vel_varchar_3'),
+                                           ('oldchars', 'o', 'vel_rules.vel_varchar_octets_5'),
+                                           ('oldchars', 'l', 'vel_rules.vel_long_varchar'),
+                                           ('oldcharseen', 'v', 'vel_rules.vel_varchar_3')):
+                sConn.execute('ALTER TABLE vel_user.%s ALTER COLUMN %s TYPE %s USING NULL' % (sTable, sColumn, sType))
+            sConn.execute("INSERT INTO vel_user.oldchars VALUES (1, 'äb ', 'äbc', 'a  ')")
+        self.mStore.forgetTables()
+        self.script(['create view CHARSEEN as select V from OLDCHARSEEN', 'commit'])
+        with gServer.cluster._setup_connection(pgstore, gServer.user, gServer.passfile, 'velstore') as sConn:
+            pgstore.installObjects(sConn, 'velstore')
+        self.mStore.forgetTables()
+        self.assertEqual(dict(self.pg("SELECT attrelid::regclass::text || '.' || attname, "
+                                      "format_type(atttypid, atttypmod) FROM pg_attribute WHERE attrelid IN "
+                                      "('vel_user.oldchars'::regclass, 'vel_user.oldcharseen'::regclass) "
+                                      "AND attname <> 'id' AND attnum > 0")),
+                         {'oldchars.v': '"CHARACTER VARYING"(3)', 'oldchars.o': '"CHARACTER VARYING"(5,OCTETS)',
+                          'oldchars.l': '"CHARACTER LONG VARYING"', 'oldcharseen.v': 'vel_varchar_3'})
+        sSession = self.session('U1')
+        self.assertEqual(self.rows('select V, O, L from OLDCHARS', sSession), [['äb ', 'äbc', 'a  ']])
+        # the types' lengths and comparisons are the layer's
+        v3, o5 = ('VARCHAR', 3, None, None, 'CHARACTERS'), ('VARCHAR', 5, None, None, 'OCTETS')
+        self.run_("insert into OLDCHARS values (2, 'äb', 'äb', 'a')", sSession)
+        self.assertEqual(self.rows("select ID from OLDCHARS where V = 'äb ' order by ID", sSession),
+                         [[i] for i, t in ((1, 'äb '), (2, 'äb')) if layer().compare(v3, t, v3, 'äb ')['=']])
+        for sSql, sValue, sType in (("insert into OLDCHARS (ID, V) values (3, 'äbcd')", 'äbcd', v3),
+                                    ("insert into OLDCHARS (ID, O) values (3, 'äääb')", 'äääb', o5)):
+            with self.subTest(sSql):
+                sWant = layer().value(sType, sValue)
+                self.assertEqual(sWant[0], 'ERR')
+                self.assertEqual(self.refusal(sSql, sSession)[0], valueoracle.sqlstate(sWant[1]))
+
+    def test_new_character_lengths_leave_the_catalog_as_it_is(self):
+        # a VARCHAR's length, in characters or octets, is the module's modifier: a hundred new lengths of each,
+        # their values written, compared and cast to another new length, make no type, constraint, function or
+        # operator (each table is a row type and its array alone)
+        sCounts = ('SELECT (SELECT count(*) FROM pg_type), (SELECT count(*) FROM pg_constraint), '
+                   '(SELECT count(*) FROM pg_proc), (SELECT count(*) FROM pg_operator)')
+        self.run_("select cast('a' as varchar(3)), cast('a' as long varchar) from dual")
+        sBefore = self.pg(sCounts)[0]
+        for t in range(10):
+            sLengths = range(3000 + 10 * t, 3010 + 10 * t)
+            self.run_('create table charlengths%d (%s)' % (t, ', '.join(
+                ['v%d varchar(%d)' % (n, n) for n in sLengths] + ['o%d varchar(%d octets)' % (n, n - 2000)
+                                                                  for n in sLengths])))
+            v, o = ('VARCHAR', sLengths[0], None, None, 'CHARACTERS'), ('VARCHAR', sLengths[1] - 2000, None, None, 'OCTETS')
+            self.run_("insert into charlengths%d (v%d, o%d) values ('äb', 'äb ')" % (t, sLengths[0], sLengths[1]))
+            sCast = layer().cast(o, 'äb ', ('VARCHAR', 3, None, None, 'CHARACTERS'))
+            self.assertEqual(self.rows('select v%d = o%d, v%d < o%d, o%d from charlengths%d' % (
+                sLengths[0], sLengths[1], sLengths[0], sLengths[1], sLengths[1], t)),
+                [[layer().compare(v, 'äb', o, 'äb ')['='], layer().compare(v, 'äb', o, 'äb ')['<'], 'äb ']])
+            self.assertEqual(self.rows('select cast(o%d as varchar(3)) from charlengths%d' % (sLengths[1], t)),
+                             [[sCast[1]]])
+        self.run_('commit')
+        sAfter = self.pg(sCounts)[0]
+        self.assertEqual((sAfter[0] - sBefore[0],) + tuple(sAfter[1:]), (20,) + tuple(sBefore[1:]))
+
     def test_binary_columns_of_a_store_made_before_are_the_modules_types(self):
         # a store made before kept BINARY(n) and VARBINARY(n) as domains of octets, LONG VARBINARY as octets:
         # its install makes them the module's types, values kept (a column a view reads is left as it was)
@@ -1657,12 +1726,12 @@ class SchemasTest(_Case):
 
     def test_a_type_of_a_length_works_in_a_fresh_store(self):
         # each kind of domain a length needs, new to the store: made by the set-up role's maker, checked alike;
-        # a binary type's length is the module's modifier, no domain
+        # a VARCHAR's or a binary type's length is the module's modifier, no domain
         self.run_('create table lengths (a varchar(713), b varchar(9 octets), c char(7 octets), d binary(3), '
                   'e varbinary(711))')
         self.assertEqual(self.pg("SELECT count(*) FROM pg_type WHERE typname IN ('vel_varchar_713', "
                                  "'vel_varchar_octets_9', 'vel_char_bytes_7') "
-                                 "AND typowner = 'velsetup'::regrole"), [(3,)])
+                                 "AND typowner = 'velsetup'::regrole"), [(1,)])
         self.run_("insert into lengths values ('%s', 'abc', 'ab', X'010203', X'01')" % ('x' * 713))
         self.assertEqual(self.rows('select length(a), b, c, d, e from lengths'),
                          [[713, 'abc', 'ab     ', b'\x01\x02\x03', b'\x01']])
