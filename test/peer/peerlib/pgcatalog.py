@@ -73,9 +73,6 @@ _LONG = {pgtypes.OID_TEXT: 'LONG VARCHAR', pgtypes.OID_BYTEA: 'LONG VARBINARY'}
 # and interval indicator as an array (NULL for a type the system has no name for), then the dictionary's
 # fields of its declared type (dictionary.describeType and typeDescriptor).
 
-# the store's domains whose names carry a length: (name pattern, image type, length unit)
-_LENGTH_DOMAINS = ((pgtypes.OCTET_CHAR_DOMAIN, im.CHARACTER, 2), (pgtypes.CHAR_DOMAIN, im.CHARACTER, 1),
-                   (pgtypes.OCTET_CHAR_TEXT_DOMAIN, im.CHARACTER, 2))
 _SIMPLE_OIDS = ((pgtypes.OID_INT2, im.NATIVE_SMALLINT), (pgtypes.OID_INT4, im.NATIVE_INTEGER),
                 (pgtypes.OID_INT8, im.NATIVE_BIGINT), (pgtypes.OID_FLOAT4, im.NATIVE_REAL),
                 (pgtypes.OID_FLOAT8, im.NATIVE_DOUBLE), (pgtypes.OID_BOOL, im.BOOLEAN))
@@ -83,10 +80,6 @@ _TIME_OIDS = ((pgtypes.OID_TIME, im.TIME), (pgtypes.OID_TIMETZ, im.TIME_TZ), (pg
               (pgtypes.OID_TIMESTAMPTZ, im.TIMESTAMP_TZ))
 # PostgreSQL's interval fields, in the order the system's qualifiers name them, and their modifier bits
 _INTERVAL_FIELDS = (('YEAR', 4), ('MONTH', 2), ('DAY', 8), ('HOUR', 1024), ('MINUTE', 2048), ('SECOND', 4096))
-
-
-def _prefix(aPattern):
-    return "'%s'" % aPattern.split('%d')[0]
 
 
 def _image(aType, aPrecision='NULL', aScale='NULL', aUnit=0, aIndicator=0):
@@ -137,10 +130,6 @@ def _imageCase():
     the digits it ends with, and those digits), b.own (the module's type's name, or NULL) and iq
     (_intervalQualifiers)."""
     sOut = ["CASE WHEN b.dom = '%s' THEN %s" % (pgtypes.DATE_DOMAIN, _image(im.DATE))] + _moduleCases()
-    for sDomain, sType, sUnit in _LENGTH_DOMAINS:
-        # a length PostgreSQL's integer could not hold names no domain of the store's
-        sOut.append("WHEN b.pre = %s AND length(b.digits) BETWEEN 1 AND 9 THEN %s"
-                    % (_prefix(sDomain), _image(sType, 'b.digits::int4', 'NULL', sUnit)))
     sOut += ['WHEN b.dom IS NULL AND b.base = %d THEN %s' % (pgtypes.OID_TEXT, _image(im.LONGVARCHAR)),
              'WHEN b.dom IS NULL AND b.base = %d THEN %s' % (pgtypes.OID_BYTEA, _image(im.LONGVARBINARY)),
              # the scale is 11 bits, signed (PostgreSQL keeps scales below zero)

@@ -19,7 +19,7 @@ types; nothing of a rule is written here. What install adds is only the SQL arou
 - arithmetic vpg_add, vpg_sub, vpg_mul, vpg_div, vpg_neg behind + - * / and prefix -;
 - aggregates vel_rules.min and vel_rules.max of each type (vpg_smaller, vpg_larger);
 - the trigger function vel_rules.vpg_empty_is_null() of the store's tables (an empty character or binary value
-  NULL, a CHAR(n) of the store's domain blank-padded by the layer's cast).
+  NULL).
 
 The database keeps which module file it declared, as the comment of vel_rules.vpg_catalog(): the module's
 path and a digest of its bytes. A rebuilt module makes the next install declare again, creating what is

@@ -1351,9 +1351,8 @@ def _zoneOperators():
 # A character value written to a binary column is the system's hexadecimal text of its bytes (blanks anywhere
 # skipped, an even count of digits), not PostgreSQL's escape text: '10E5' is the two bytes 10 E5 (12011 else),
 # as the module's binary types read text when it is assigned (the module's cast of it with explicit false; a
-# CAST written as one is the library's, which refuses). A CHAR(n) value (pgtypes.CHAR_DOMAIN, text) is
-# blank-padded to n on every road (the store's row trigger, the module's), and so is one CAST to CHAR(n)
-# (castValue); BINARY(n) is the module's type, which pads by itself. A double written to a REAL that underflows
+# CAST written as one is the library's, which refuses). CHAR(n) and BINARY(n) are the module's types, which pad
+# by themselves. A double written to a REAL that underflows
 # is 0 (PostgreSQL refuses it). A binary value meeting a character value compares with the text read as
 # hexadecimal, unpadded (the module's operators).
 _BYTES = [r'''
@@ -1380,23 +1379,21 @@ select case when x operator(pg_catalog.<>) 0::numeric
                  and abs(x) operator(pg_catalog.<=) 7.006492321624085e-46::numeric then 0::float4
             else x::float4 end
 $$''', r'''
+-- an empty character value NULL, as the server keeps it
+create or replace function vel_rules.empty_null(t text) returns text
+language sql immutable parallel safe as $$
+select nullif(t, '')
+$$''', r'''
 create or replace function vel_rules.real_value(t text) returns float4
 language sql immutable strict parallel safe as $$
 select case when vel_rules.real_value(vel_rules.cast_text(t, 12006)::float8) operator(pg_catalog.=) 0::float4
             then vel_rules.real_value(t::float8) else t::float4 end
-$$''', r'''
--- a CHAR(n) value blank-padded to n characters (or octets); a longer one is left to the column to refuse
-create or replace function vel_rules.char_padded(t text, n int, octets boolean) returns text
-language sql immutable strict parallel safe as $$
-select t operator(pg_catalog.||) pg_catalog.repeat(' ', n operator(pg_catalog.-)
-       case when octets then pg_catalog.octet_length(t) else pg_catalog.char_length(t) end)
 $$''']
 
 
-# A CHAR column is text (pgtypes.CHAR_DOMAIN), which is how PostgreSQL resolves it (a domain as its base type); a
-# character literal or bound text is text. Text meeting text is blank-padded, as CHAR meets CHAR (a tail of
-# blanks only is equal); a VARCHAR or LONG VARCHAR (the module's types) meets any character value by the
-# library's operators. Each is written whole, PostgreSQL's own operators named, to be inlined: an equality
+# A character literal or bound text is text; text meeting text is blank-padded, as two literals meet (a tail of
+# blanks only is equal). CHAR, VARCHAR and LONG VARCHAR are the module's types, which meet any character value by
+# the library's operators (the writer makes a text met by a CHAR column a CHARACTER). Each is written whole, PostgreSQL's own operators named, to be inlined: an equality
 # hashes, and finds a row through an index on either side (its bounds).
 _PADDED_TO = "(%s operator(pg_catalog.||) pg_catalog.repeat(' ', pg_catalog.octet_length(%s) operator(pg_catalog.-) " \
              "pg_catalog.octet_length(%s)))"
@@ -1442,12 +1439,7 @@ _MODULE_BINARIES = tuple('vel_rules."%s"' % n for n in ('BINARY', 'BINARY VARYIN
 
 def castValue(aValue, aType):
     """A value CAST to PostgreSQL's type aType as the system casts it, or None where PostgreSQL's own cast is
-    the system's: to CHAR(n) blank-padded to n, to REAL 0 where a double underflows."""
-    sChar = re.fullmatch(r'vel_char_(bytes_)?(\d+)', aType)
-    if sChar:
-        # made text by the system's rendering of its type first (renderedText), then padded
-        return 'vel_rules.char_padded(%s, %s, %s)' % (renderedText(aValue, aType), sChar.group(2),
-                                                      'true' if sChar.group(1) else 'false')
+    the system's: to REAL 0 where a double underflows."""
     if aType in ('real', 'float4'):
         return 'vel_rules.real_value(%s)' % aValue
     if aType in ('int2', 'int4', 'int8', 'smallint', 'integer', 'bigint'):
@@ -1907,8 +1899,7 @@ $$''' % (f, t, a) for t in _MODULE_CHARACTERS for f, a in (('text_operand', ''),
 _RENDERED = ('numeric', 'float8', 'float4', 'boolean', 'int2', 'int4', 'int8', 'timestamp', 'time', DATE_DOMAIN,
              'interval')
 # the character types (PostgreSQL's text of them, a domain's name) and the room a value made text has in them
-_TEXT_TYPES = [(r'vel_char_(?:octets_|bytes_)?(\d+)', True),
-               (r'(?:character|char|bpchar)\((\d+)\)', True), (r'(?:character varying|varchar)\((\d+)\)', False),
+_TEXT_TYPES = [(r'(?:character|char|bpchar)\((\d+)\)', True), (r'(?:character varying|varchar)\((\d+)\)', False),
                (r'(?:character varying|varchar)()', False), (r'text()', False)]
 _LONGEST_TEXT = 104857600
 
@@ -1998,7 +1989,9 @@ def renderedText(aValue, aType):
     sRoom = textRoom(aType)
     if sRoom is None:
         return None
-    return 'vel_rules.vel_text(%s, %d, %s)' % (aValue, sRoom[0], 'true' if sRoom[1] else 'false')
+    sText = 'vel_rules.vel_text(%s, %d, %s)' % (aValue, sRoom[0], 'true' if sRoom[1] else 'false')
+    # an empty value is NULL: a CHAR's type would pad it to blanks before the row trigger sees it empty
+    return 'vel_rules.empty_null(%s)' % sText if sRoom[1] else sText
 
 
 def keptDigits(aType):

@@ -610,9 +610,10 @@ class _Writer:
         return _stringLiteral(t.mText)
 
     def _datetimeMeeting(self, i):
-        """For a string or marker compared with columns that are all of one of the module's datetime types, or of
-        one interval qualifier: the text (a %s for its value) cast to the type the library reads it as, a value
-        of the column's type, which an index of it finds. None where it meets anything else."""
+        """For a string or marker compared with columns that are all of one of the module's datetime types, of
+        one interval qualifier, or CHARs: the text (a %s for its value) cast to the type the library reads it as
+        (a CHARACTER of its own length, blank-padded against the column's), a value of the column's type, which
+        an index of it finds. None where it meets anything else."""
         sMeets = self.mRoles.mMeets.get(i)
         if not sMeets or self.mColumns is None or None in sMeets:
             return None
@@ -684,12 +685,14 @@ class _Writer:
         """The type a text compared with a column (its names' tokens) is read as, where the column is of one of
         the module's datetime types (that type), or of its intervals (the interval of the column's qualifier at
         the widest leading and fractional precisions, as the library's comparison reads a character value met
-        by an interval), alike in every table it can be of; else None."""
+        by an interval), or a CHAR (a CHARACTER of no length), alike in every table it can be of; else None."""
         sKinds = set()
         for sType in self._columnTypes(aNames):
             sModule = pgtypes.moduleTypeName(sType) if sType is not None else None
             if sModule in _INTERVAL_TYPES:
                 sKinds.add(_comparedInterval(sType))
+            elif sModule == 'CHARACTER':
+                sKinds.add(pgtypes.moduleType(sModule))
             else:
                 sKinds.add(pgtypes.moduleType(sModule) if sModule in pgrules.MODULE_DATETIMES else None)
         return sKinds.pop() if len(sKinds) == 1 else None
@@ -1719,7 +1722,7 @@ def _roundedValue(aValue, aDigits, aBase, aNumber=False):
 
 
 # the store's functions a value written into a column is converted by (a DEFAULT's text is the value inside)
-CONVERSIONS = frozenset(('vel_text', 'char_padded', 'number_column', 'number_digits', 'number_value', 'real_value',
+CONVERSIONS = frozenset(('vel_text', 'empty_null', 'number_column', 'number_digits', 'number_value', 'real_value',
                          'integer_value',
                          'binary_value', 'timestamp_rounded', 'date_truncated',
                          'timestamp_text', 'date_text', 'time_text', 'module_text'))

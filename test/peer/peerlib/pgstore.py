@@ -519,8 +519,7 @@ def pgError(aErr):
     sDomain = re.match(r'value for domain (?:\S+\.)?(vel_\w+) violates', sMessage)
     if sState == '23514' and sDomain:
         # the length of a type the store keeps as a domain: the server's data error of that length
-        return sqltypes.dataError(12003 if re.fullmatch(pgtypes.CHAR_DOMAIN.replace('%d', r'\d+'), sDomain.group(1))
-                                  else 12002)
+        return sqltypes.dataError(12002)
     if sState in ('42804', '42883') and (' text' in sMessage or pgtypes.LITERAL_DOMAIN in sMessage
                                          or pgtypes.NUMBER_TEXT_DOMAIN in sMessage):
         # a text PostgreSQL could have read as its own value (pgsql) meeting a number, datetime or interval:
@@ -951,10 +950,9 @@ def xidOf(aGid):
     return sFormat, sPacked[9:9 + sLength], sPacked[9 + sLength:]
 
 
-# An empty character value is NULL to the server: a row written with one keeps NULL. A CHAR(n) value is
-# blank-padded to n; a BINARY(n) one is zero-padded by its type. Both by the module's row trigger function
-# (pglibrary declares it). (A CHAR column of a store made before, PostgreSQL's char(n), is padded before a
-# trigger sees it: there the empty text stays blanks.)
+# An empty character value is NULL to the server: a row written with one keeps NULL, by the module's row
+# trigger function (pglibrary declares it). A CHAR(n) value is blank-padded to n and a BINARY(n) one zero-padded
+# by its type (the writer makes an empty value NULL before a CHAR's type pads it).
 EMPTY_IS_NULL = 'vel_empty_is_null'
 _EMPTY_IS_NULL_FUNCTION = '%s.vpg_empty_is_null' % RULES_SCHEMA
 # a store made before kept a trigger function of its own: its tables' triggers run the module's
@@ -997,16 +995,18 @@ SELECT quote_ident(c.relname), quote_ident(a.attname),
  ORDER BY c.oid, a.attnum"""
 
 
-# the VARCHAR and LONG VARCHAR columns of a store made before, domains of varchar (by their lengths, in characters
-# or octets): (table, column, the module's type, its modifiers), those no view reads (as the binary ones)
+# the character columns of a store made before, domains by their lengths (in characters or octets: CHAR of text
+# or of PostgreSQL's char, VARCHAR of varchar) and LONG VARCHAR's: (table, column, the module's type, its length,
+# whether in octets), those no view reads (as the binary ones)
 _OLD_CHARACTER_COLUMNS = """
 SELECT quote_ident(c.relname), quote_ident(a.attname),
-       CASE WHEN t.typname = 'vel_long_varchar' THEN 'CHARACTER LONG VARYING' ELSE 'CHARACTER VARYING' END,
-       substring(t.typname from '[0-9]+$')::int4, t.typname ~ '^vel_varchar_octets_'
+       CASE WHEN t.typname = 'vel_long_varchar' THEN 'CHARACTER LONG VARYING'
+            WHEN t.typname ~ '^vel_varchar_' THEN 'CHARACTER VARYING' ELSE 'CHARACTER' END,
+       substring(t.typname from '[0-9]+$')::int4, t.typname ~ '^vel_(varchar|char)_(octets|bytes)_'
   FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid JOIN pg_type t ON t.oid = a.atttypid
  WHERE c.relnamespace = to_regnamespace('vel_user') AND c.relkind = 'r' AND a.attnum > 0 AND NOT a.attisdropped
    AND t.typnamespace = to_regnamespace('vel_rules')
-   AND t.typname ~ '^(vel_long_varchar|vel_varchar_(octets_)?[1-9][0-9]*)$'
+   AND t.typname ~ '^(vel_long_varchar|vel_varchar_(octets_)?[1-9][0-9]*|vel_char_(octets_|bytes_)?[1-9][0-9]*)$'
    AND NOT EXISTS (SELECT 1 FROM pg_depend d JOIN pg_rewrite r ON r.oid = d.objid
                     WHERE d.classid = 'pg_rewrite'::regclass AND d.refobjid = c.oid AND r.ev_class <> c.oid)
  ORDER BY c.oid, a.attnum"""
@@ -1166,7 +1166,7 @@ def objectsOn(aCursor, aRole):
         sNew = pgtypes.moduleType(sType, *([sLength] if sLength else []))
         aCursor.execute('ALTER TABLE %s.%s ALTER COLUMN %s TYPE %s USING %s::pg_catalog.bytea::%s' % (
             pgnames.USER_SCHEMA, sTable, sColumn, sNew, sColumn, sNew))
-    # and its VARCHAR and LONG VARCHAR columns as domains: of the module's character types now, their values kept
+    # and its character columns as domains: of the module's character types now, their values kept
     aCursor.execute(_OLD_CHARACTER_COLUMNS)
     for sTable, sColumn, sType, sLength, sOctets in aCursor.fetchall():
         sNew = pgtypes.moduleType(sType, *([sLength] if sLength else []) + (['OCTETS'] if sOctets else []))

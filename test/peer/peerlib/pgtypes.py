@@ -5,8 +5,8 @@
 - resultColumn: the wire's column for a result column of PostgreSQL, from its
   type's oid and modifier;
 - the store's own domains, which carry what PostgreSQL's types cannot say: the
-  system's DATE (a date and time of day in whole seconds), CHAR values that keep
-  their blanks, in characters or octets.
+  system's DATE (a date and time of day in whole seconds), a FLOAT(p)'s digits,
+  the literals compared.
 """
 import re
 
@@ -20,13 +20,8 @@ OID_TIMESTAMP, OID_TIMESTAMPTZ, OID_INTERVAL, OID_TIMETZ, OID_NUMERIC = 1114, 11
 OID_UNKNOWN = 705
 
 # The domains of the store (in its own schema), by the system type they stand for. DATE keeps whole
-# seconds; the octet domains take their length from the name, "_<n>".
+# seconds.
 DATE_DOMAIN = 'vel_date'
-OCTET_CHAR_DOMAIN = 'vel_char_octets_%d'          # over char(n): a store made before keeps it
-# CHAR(n) over text, so that a value keeps its blanks wherever it goes (PostgreSQL's char(n) drops them when
-# made text); the store's row trigger pads it to n (the module's), in characters or in octets
-CHAR_DOMAIN = 'vel_char_%d'
-OCTET_CHAR_TEXT_DOMAIN = 'vel_char_bytes_%d'
 # a FLOAT(p): a NUMBER of the decimal digits its binary precision keeps ("_<d>"), rounded to them on write
 FLOAT_DOMAIN = 'vel_float_%d'
 # the binary precision each count of decimal digits (0..38) reaches; a FLOAT(p) keeps the fewest digits
@@ -217,16 +212,12 @@ def pgType(aType):
                                                            ('BLOB', moduleType('BINARY LONG VARYING'))])
     if sName in sSimple:
         return sSimple[sName], []
-    if sName == 'CHAR':
-        sLength = _length(aType, 1, 2000)
-        if aType.mUnit != 'OCTETS':
-            return _lengthDomain(CHAR_DOMAIN, sLength)
-        return _lengthDomain(OCTET_CHAR_TEXT_DOMAIN, sLength)
-    if sName == 'VARCHAR':
-        # the module's type: the length a modifier, a longer value refused (not cut) and the comparison the
-        # library's
-        sLength = _length(aType, 4000, 4000)
-        return moduleType('CHARACTER VARYING', *((sLength, 'OCTETS') if aType.mUnit == 'OCTETS' else (sLength,))), []
+    if sName in ('CHAR', 'VARCHAR'):
+        # the module's types: the length a modifier, a CHAR blank-padded to it, a longer value refused (not cut)
+        # and the comparison the library's
+        sLength = _length(aType, 1 if sName == 'CHAR' else 4000, 2000 if sName == 'CHAR' else 4000)
+        return moduleType('CHARACTER' if sName == 'CHAR' else 'CHARACTER VARYING',
+                          *((sLength, 'OCTETS') if aType.mUnit == 'OCTETS' else (sLength,))), []
     if sName in ('BINARY', 'VARBINARY'):
         # the module's types: the length a modifier, zero-padding and comparison the library's
         sLength = _length(aType, 1 if sName == 'BINARY' else 4000, 2000 if sName == 'BINARY' else 4000)
@@ -273,9 +264,6 @@ def decimalDigits(aBinary):
 # The kind is the number the store's domain maker (pgstore) takes; base and check are written by its
 # owner inside PostgreSQL from these texts and the length alone.
 LENGTH_DOMAINS = (
-    (3, OCTET_CHAR_DOMAIN, 'pg_catalog.bpchar(%d)', 'pg_catalog.octet_length(VALUE) <= %d', 2000),
-    (6, CHAR_DOMAIN, 'pg_catalog.text', 'pg_catalog.char_length(VALUE) <= %d', 2000),
-    (7, OCTET_CHAR_TEXT_DOMAIN, 'pg_catalog.text', 'pg_catalog.octet_length(VALUE) <= %d', 2000),
     # a FLOAT(p) by its decimal digits, which the writer's rounding keeps (the check holds always)
     (8, FLOAT_DOMAIN, 'pg_catalog.numeric', '%d > 0', 38),
 )
@@ -349,12 +337,6 @@ def resultColumn(aName, aOid, aTypmod, aDomain, aValues):
     store gives them (for an interval without fields)."""
     if aDomain == DATE_DOMAIN:
         return im.DATE, NOT_APPLICABLE, NOT_APPLICABLE, 0, 0
-    if aDomain:
-        for sPattern, sType, sUnit in ((OCTET_CHAR_DOMAIN, im.CHARACTER, 2), (CHAR_DOMAIN, im.CHARACTER, 1),
-                                       (OCTET_CHAR_TEXT_DOMAIN, im.CHARACTER, 2)):
-            sPrefix = sPattern[:-2]
-            if aDomain.startswith(sPrefix) and aDomain[len(sPrefix):].isdigit():
-                return sType, int(aDomain[len(sPrefix):]), NOT_APPLICABLE, sUnit, 0
     if aOid == OID_NUMERIC:
         if aTypmod >= 4:
             # the scale is 11 bits, signed (PostgreSQL keeps scales below zero)

@@ -600,6 +600,11 @@ def _roles(aTree):
             sAfter = sKids[sKids.index(sWhens[-1]) + 1:]
             r.mCases[sNode.mEnd] = ([(_first(w.children[1]), _last(w.children[1])) for w in sWhens],
                                     (_first(sAfter[0]), _last(sAfter[0])) if sAfter else None)
+            # a simple CASE's values meet its operand as a comparison's operands do
+            sOperand = [c for c in sKids[:sKids.index(sWhens[0])] if isinstance(c, lark.Tree)]
+            for sWhen in (w.children[0] for w in sWhens) if sOperand else ():
+                _meets(r, sOperand[0], [sWhen])
+                _meets(r, sWhen, [sOperand[0]])
         elif d == 'cast':
             r.mCasts[sKids[1].mLine] = sNode.mLine + 2
             sCastSpans[(sNode.mLine, sNode.mEnd)] = sKids[1].mLine

@@ -1143,20 +1143,13 @@ Datum vpg_catalog( PG_FUNCTION_ARGS )
 namespace
 {
 
-/*
- * What the store's row trigger does to a column: an empty value of a character or binary type is NULL to the
- * server; a CHAR(n) the store keeps as its domain over text (vel_char_<n>, vel_char_bytes_<n> in octets) is
- * blank-padded to n by the layer's cast to CHARACTER(n).  A longer value is left to the domain, which refuses it.
- */
+/* What the store's row trigger does to a column: an empty value of a character or binary type is NULL to the server. */
 #define VPG_ROW_KEPT    0
 #define VPG_ROW_EMPTY   1
-#define VPG_ROW_PADDED  2
 
 typedef struct vpgRowColumn
 {
     stlInt32 mKind;
-    stlInt32 mLength;      /* a padded one's n */
-    bool     mOctets;      /* n counts octets */
 } vpgRowColumn;
 
 typedef struct vpgRowInfo
@@ -1166,47 +1159,6 @@ typedef struct vpgRowInfo
     bool           mAny;
     vpgRowColumn * mColumns;
 } vpgRowInfo;
-
-/* n of the store's CHAR(n) domain aType, 0 for any other type. */
-stlInt32 vpgPaddedLength( Oid aType, bool * aOctets )
-{
-    HeapTuple    sTuple = SearchSysCache1( TYPEOID, ObjectIdGetDatum( aType ) );
-    Form_pg_type sForm;
-    const char * sName;
-    const char * sDigits = NULL;
-    stlInt32     sLength = 0;
-
-    if( !HeapTupleIsValid( sTuple ) )
-    {
-        elog( ERROR, "cache lookup failed for type %u", aType );
-    }
-    sForm = (Form_pg_type)GETSTRUCT( sTuple );
-    sName = NameStr( sForm->typname );
-    *aOctets = false;
-    if( ( sForm->typtype == TYPTYPE_DOMAIN ) && ( sForm->typbasetype == TEXTOID ) )
-    {
-        if( std::strncmp( sName, "vel_char_bytes_", 15 ) == 0 )
-        {
-            sDigits = sName + 15;
-            *aOctets = true;
-        }
-        else if( std::strncmp( sName, "vel_char_", 9 ) == 0 )
-        {
-            sDigits = sName + 9;
-        }
-    }
-    for( ; ( sDigits != NULL ) && ( *sDigits != '\0' ); sDigits++ )
-    {
-        if( ( *sDigits < '0' ) || ( *sDigits > '9' ) || ( sLength > ( VPG_TYPMOD_OCTETS - 1 ) / 10 ) )
-        {
-            sLength = 0;
-            break;
-        }
-        sLength = sLength * 10 + ( *sDigits - '0' );
-    }
-    ReleaseSysCache( sTuple );
-    return ( sLength < VPG_TYPMOD_OCTETS ) ? sLength : 0;
-}
 
 /* What the trigger does to each column of the relation, looked up once per statement. */
 vpgRowInfo * vpgRowOf( FunctionCallInfo fcinfo, Relation aRelation )
@@ -1247,46 +1199,9 @@ vpgRowInfo * vpgRowOf( FunctionCallInfo fcinfo, Relation aRelation )
         }
         sInfo->mColumns[i].mKind = VPG_ROW_EMPTY;
         sInfo->mAny = true;
-        if( sAttr->atttypid != sBase )
-        {
-            sInfo->mColumns[i].mLength = vpgPaddedLength( sAttr->atttypid, &sInfo->mColumns[i].mOctets );
-            if( sInfo->mColumns[i].mLength > 0 )
-            {
-                sInfo->mColumns[i].mKind = VPG_ROW_PADDED;
-            }
-        }
     }
     fcinfo->flinfo->fn_extra = sInfo;
     return sInfo;
-}
-
-/* A CHAR(n) domain's value padded to n, or (Datum)0 where it needs no padding. */
-Datum vpgPadded( Datum aValue, const vpgRowColumn * aColumn )
-{
-    struct varlena * sText = pg_detoast_datum_packed( (struct varlena *)DatumGetPointer( aValue ) );
-    vpgValue         sSource;
-    stlInt64         sHas;
-    stlInt64         sLength = 0;
-    vpgOut           sOut;
-    stlErrorStack    sErrorStack;
-
-    sSource.mType = VPG_TEXT;
-    sSource.mTypmod = -1;
-    sSource.mData = VARDATA_ANY( sText );
-    sSource.mLength = VARSIZE_ANY_EXHDR( sText );
-    sHas = aColumn->mOctets ? sSource.mLength : pg_mbstrlen_with_len( (const char *)sSource.mData, (int)sSource.mLength );
-    if( sHas >= aColumn->mLength )
-    {
-        return (Datum)0;
-    }
-    stlInt32 sTypmod = aColumn->mLength | ( aColumn->mOctets ? VPG_TYPMOD_OCTETS : 0 );
-    vpgPrepareOut( VPG_TEXT, vpgCastRoom( &sSource, VPG_CHAR, sTypmod ), &sOut );
-    STL_INIT_ERROR_STACK( &sErrorStack );
-    if( vpgCast( &sSource, VPG_CHAR, sTypmod, sOut.mBuffer, sOut.mSize, &sLength, &sErrorStack ) != STL_SUCCESS )
-    {
-        vpgRaise( &sErrorStack );
-    }
-    return vpgOutDatum( &sOut, sLength );
 }
 
 } // namespace
@@ -1320,8 +1235,6 @@ Datum vpg_empty_is_null( PG_FUNCTION_ARGS )
         const vpgRowColumn * sColumn = &sInfo->mColumns[i];
         bool                 sNull;
         Datum                sValue;
-        Datum                sNew = (Datum)0;
-        bool                 sEmpty;
 
         if( sColumn->mKind == VPG_ROW_KEPT )
         {
@@ -1332,12 +1245,7 @@ Datum vpg_empty_is_null( PG_FUNCTION_ARGS )
         {
             continue;
         }
-        sEmpty = ( toast_raw_datum_size( sValue ) == VARHDRSZ );
-        if( !sEmpty && ( sColumn->mKind == VPG_ROW_PADDED ) )
-        {
-            sNew = vpgPadded( sValue, sColumn );
-        }
-        if( !sEmpty && ( sNew == (Datum)0 ) )
+        if( toast_raw_datum_size( sValue ) != VARHDRSZ )
         {
             continue;
         }
@@ -1348,8 +1256,7 @@ Datum vpg_empty_is_null( PG_FUNCTION_ARGS )
             sReplaced = (bool *)palloc0( sizeof( bool ) * sDesc->natts );
         }
         sReplaced[i] = true;
-        sNulls[i] = sEmpty;
-        sValues[i] = sNew;
+        sNulls[i] = true;
     }
     if( sValues == NULL )
     {

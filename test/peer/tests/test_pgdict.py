@@ -360,7 +360,7 @@ class DefaultTextTest(unittest.TestCase):
         ("vel_rules.timestamp_rounded(('2020-01-02 03:04:05.5'::timestamp without time zone)::timestamp(6) "
          "without time zone, 0)", "'2020-01-02 03:04:05.5'"),
         ("vel_text((('none'::text)::vel_text_literal), 40, false)", "'none'"),
-        ("vel_rules.char_padded(vel_rules.vel_text((('a,b'::text)::vel_text_literal), 6, true), 6, false)", "'a,b'"),
+        ("vel_rules.empty_null(vel_rules.vel_text((('a,b'::text)::vel_text_literal), 6, true))", "'a,b'"),
         ("number_value('7.5'::text)", "'7.5'"), ('number_digits(123.456789, 4)', '123.456789'),
         ("nvl(1, 2)", 'nvl(1, 2)'),
         # a cast to a type of a quoted name goes with the name; other quoted names are mapped back

@@ -381,7 +381,7 @@ class TypesTest(_Case):
         ('NUMERIC(10)', 'numeric(10,0)', im.NUMBER), ('DOUBLE', 'double precision', im.NATIVE_DOUBLE),
         ('REAL', 'real', im.NATIVE_REAL), ('INTEGER', 'integer', im.NATIVE_INTEGER),
         ('SMALLINT', 'smallint', im.NATIVE_SMALLINT), ('BIGINT', 'bigint', im.NATIVE_BIGINT),
-        ('CHAR(5)', 'vel_char_5', im.CHARACTER), ('VARCHAR(7)', '"CHARACTER VARYING"(7)', im.VARCHAR),
+        ('CHAR(5)', '"CHARACTER"(5)', im.CHARACTER), ('VARCHAR(7)', '"CHARACTER VARYING"(7)', im.VARCHAR),
         ('VARCHAR(7 OCTETS)', '"CHARACTER VARYING"(7,OCTETS)', im.VARCHAR),
         ('TIMESTAMP(3)', '"TIMESTAMP WITHOUT TIME ZONE"(3)', im.TIMESTAMP),
         ('TIME(2)', '"TIME WITHOUT TIME ZONE"(2)', im.TIME),
@@ -1553,12 +1553,13 @@ class SchemasTest(_Case):
              'AS $$SELECT 1::numeric$$', False),
             ('DROP DOMAIN vel_rules.vel_date CASCADE', False),
             ("SELECT vel_rules.made_domain(99, 10)", False),
-            ("SELECT vel_rules.made_domain(6, 2001)", False),
-            ("SELECT vel_rules.made_domain(6, 0)", False),
+            ("SELECT vel_rules.made_domain(8, 39)", False),
+            ("SELECT vel_rules.made_domain(8, 0)", False),
             ("SELECT vel_rules.made_domain(1, 4000)", False),
+            ("SELECT vel_rules.made_domain(6, 2000)", False),
             ('CREATE TABLE vel_user.t (a int)', True),
             ('CREATE TEMPORARY TABLE t (a int)', True),
-            ("SELECT vel_rules.made_domain(6, 2000)", True),
+            ("SELECT vel_rules.made_domain(8, 38)", True),
         ]
         for sSql, sRuns in cases:
             with self.subTest(sSql):
@@ -1622,24 +1623,32 @@ class SchemasTest(_Case):
         sAfter = self.pg(sCounts)[0]
         self.assertEqual((sAfter[0] - sBefore[0], sAfter[1], sAfter[2]), (20, sBefore[1], sBefore[2]))
 
-    def test_varchar_columns_of_a_store_made_before_are_the_modules_types(self):
-        # a store made before kept VARCHAR(n) as domains of varchar by their lengths (in characters or octets) and
+    def test_character_columns_of_a_store_made_before_are_the_modules_types(self):
+        # a store made before kept CHAR(n) and VARCHAR(n) as domains by their lengths (in characters or octets) and
         # LONG VARCHAR as one: its install makes them the module's types, values kept (a column a view reads is
         # left as it was, and the start then asks for a fresh store)
-        self.script(['create table OLDCHARS (ID integer, V integer, O integer, L integer)',
+        self.script(['create table OLDCHARS (ID integer, V integer, O integer, L integer, C integer, B integer, '
+                     'P integer)',
                      'create table OLDCHARSEEN (ID integer, V integer)', 'commit'])
         with gServer.cluster._setup_connection(pgstore, gServer.user, gServer.passfile, 'velstore') as sConn:
             for sDomain, sCheck in (('vel_varchar_3', 'char_length(VALUE) <= 3'),
                                     ('vel_varchar_octets_5', 'octet_length(VALUE) <= 5'),
-                                    ('vel_long_varchar', 'true')):
+                                    ('vel_long_varchar', 'true'), ('vel_char_4', 'char_length(VALUE) <= 4'),
+                                    ('vel_char_bytes_5', 'octet_length(VALUE) <= 5'),
+                                    ('vel_char_octets_4', 'octet_length(VALUE) <= 4')):
                 sConn.execute('DROP DOMAIN IF EXISTS vel_rules.%s CASCADE' % sDomain)
-                sConn.execute('CREATE DOMAIN vel_rules.%s AS pg_catalog.varchar CHECK (%s)' % (sDomain, sCheck))
+                sConn.execute('CREATE DOMAIN vel_rules.%s AS pg_catalog.%s CHECK (%s)' % (
+                    sDomain, 'bpchar(4)' if 'octets' in sDomain and 'char' in sDomain else
+                    'text' if 'char_' in sDomain else 'varchar', sCheck))
             for sTable, sColumn, sType in (('oldchars', 'v', 'vel_rules.vel_varchar_3'),
                                            ('oldchars', 'o', 'vel_rules.vel_varchar_octets_5'),
                                            ('oldchars', 'l', 'vel_rules.vel_long_varchar'),
+                                           ('oldchars', 'c', 'vel_rules.vel_char_4'),
+                                           ('oldchars', 'b', 'vel_rules.vel_char_bytes_5'),
+                                           ('oldchars', 'p', 'vel_rules.vel_char_octets_4'),
                                            ('oldcharseen', 'v', 'vel_rules.vel_varchar_3')):
                 sConn.execute('ALTER TABLE vel_user.%s ALTER COLUMN %s TYPE %s USING NULL' % (sTable, sColumn, sType))
-            sConn.execute("INSERT INTO vel_user.oldchars VALUES (1, 'äb ', 'äbc', 'a  ')")
+            sConn.execute("INSERT INTO vel_user.oldchars VALUES (1, 'äb ', 'äbc', 'a  ', 'äb  ', 'äb  ', 'ab')")
         self.mStore.forgetTables()
         self.script(['create view CHARSEEN as select V from OLDCHARSEEN', 'commit'])
         with gServer.cluster._setup_connection(pgstore, gServer.user, gServer.passfile, 'velstore') as sConn:
@@ -1650,9 +1659,14 @@ class SchemasTest(_Case):
                                       "('vel_user.oldchars'::regclass, 'vel_user.oldcharseen'::regclass) "
                                       "AND attname <> 'id' AND attnum > 0")),
                          {'oldchars.v': '"CHARACTER VARYING"(3)', 'oldchars.o': '"CHARACTER VARYING"(5,OCTETS)',
-                          'oldchars.l': '"CHARACTER LONG VARYING"', 'oldcharseen.v': 'vel_varchar_3'})
+                          'oldchars.l': '"CHARACTER LONG VARYING"', 'oldchars.c': '"CHARACTER"(4)',
+                          'oldchars.b': '"CHARACTER"(5,OCTETS)', 'oldchars.p': '"CHARACTER"(4,OCTETS)',
+                          'oldcharseen.v': 'vel_varchar_3'})
         sSession = self.session('U1')
-        self.assertEqual(self.rows('select V, O, L from OLDCHARS', sSession), [['äb ', 'äbc', 'a  ']])
+        self.assertEqual(self.rows('select V, O, L, C, B, P from OLDCHARS', sSession),
+                         [['äb ', 'äbc', 'a  ', 'äb  ', 'äb  ', 'ab  ']])
+        self.assertEqual(self.rows("select ID from OLDCHARS where C = 'äb' and B = 'äb' and P = 'ab'", sSession),
+                         [[1]])
         # the types' lengths and comparisons are the layer's
         v3, o5 = ('VARCHAR', 3, None, None, 'CHARACTERS'), ('VARCHAR', 5, None, None, 'OCTETS')
         self.run_("insert into OLDCHARS values (2, 'äb', 'äb', 'a')", sSession)
@@ -1666,26 +1680,44 @@ class SchemasTest(_Case):
                 self.assertEqual(self.refusal(sSql, sSession)[0], valueoracle.sqlstate(sWant[1]))
 
     def test_new_character_lengths_leave_the_catalog_as_it_is(self):
-        # a VARCHAR's length, in characters or octets, is the module's modifier: a hundred new lengths of each,
-        # their values written, compared and cast to another new length, make no type, constraint, function or
-        # operator (each table is a row type and its array alone)
+        # a CHAR's or VARCHAR's length, in characters or octets, is the module's modifier: a hundred new lengths of
+        # each, their values written, compared and cast to another new length, make no type, constraint, function
+        # or operator (each table is a row type and its array alone)
         sCounts = ('SELECT (SELECT count(*) FROM pg_type), (SELECT count(*) FROM pg_constraint), '
                    '(SELECT count(*) FROM pg_proc), (SELECT count(*) FROM pg_operator)')
-        self.run_("select cast('a' as varchar(3)), cast('a' as long varchar) from dual")
+        self.run_("select cast('a' as varchar(3)), cast('a' as char(3)), cast('a' as long varchar) from dual")
         sBefore = self.pg(sCounts)[0]
+
+        def kind(aName, n, aUnit):
+            return (aName, n, None, None, aUnit)
         for t in range(10):
-            sLengths = range(3000 + 10 * t, 3010 + 10 * t)
+            sLengths = range(10 * t, 10 * t + 10)
             self.run_('create table charlengths%d (%s)' % (t, ', '.join(
-                ['v%d varchar(%d)' % (n, n) for n in sLengths] + ['o%d varchar(%d octets)' % (n, n - 2000)
-                                                                  for n in sLengths])))
-            v, o = ('VARCHAR', sLengths[0], None, None, 'CHARACTERS'), ('VARCHAR', sLengths[1] - 2000, None, None, 'OCTETS')
-            self.run_("insert into charlengths%d (v%d, o%d) values ('äb', 'äb ')" % (t, sLengths[0], sLengths[1]))
-            sCast = layer().cast(o, 'äb ', ('VARCHAR', 3, None, None, 'CHARACTERS'))
-            self.assertEqual(self.rows('select v%d = o%d, v%d < o%d, o%d from charlengths%d' % (
-                sLengths[0], sLengths[1], sLengths[0], sLengths[1], sLengths[1], t)),
-                [[layer().compare(v, 'äb', o, 'äb ')['='], layer().compare(v, 'äb', o, 'äb ')['<'], 'äb ']])
-            self.assertEqual(self.rows('select cast(o%d as varchar(3)) from charlengths%d' % (sLengths[1], t)),
-                             [[sCast[1]]])
+                ['v%d varchar(%d)' % (n, 3000 + n) for n in sLengths] +
+                ['o%d varchar(%d octets)' % (n, 1000 + n) for n in sLengths] +
+                ['c%d char(%d)' % (n, 1000 + n) for n in sLengths] +
+                ['b%d char(%d octets)' % (n, 1500 + n) for n in sLengths])))
+            k = 10 * t
+            v, o = kind('VARCHAR', 3000 + k, 'CHARACTERS'), kind('VARCHAR', 1001 + k, 'OCTETS')
+            c, b = kind('CHAR', 1000 + k, 'CHARACTERS'), kind('CHAR', 1501 + k, 'OCTETS')
+            sKept = {x: layer().value(x, 'äb ')[1] for x in (v, o, c, b)}
+            self.run_("insert into charlengths%d (v%d, o%d, c%d, b%d) values ('äb ', 'äb ', 'äb ', 'äb ')"
+                      % (t, k, k + 1, k, k + 1))
+            sPairs = ((v, 'v%d' % k, o, 'o%d' % (k + 1)), (c, 'c%d' % k, b, 'b%d' % (k + 1)),
+                      (c, 'c%d' % k, v, 'v%d' % k), (b, 'b%d' % (k + 1), o, 'o%d' % (k + 1)))
+            sWant = []
+            for x, sX, y, sY in sPairs:
+                sTruth = layer().compare(x, sKept[x], y, sKept[y])
+                sWant += [sTruth['='], sTruth['<']]
+            sWant += [layer().compare(c, sKept[c], kind('CHAR', 2, 'CHARACTERS'), 'äb')['=']]
+            self.assertEqual(self.rows('select %s, c%d = \'äb\' from charlengths%d' % (', '.join(
+                '%s = %s, %s < %s' % (sX, sY, sX, sY) for _, sX, _, sY in sPairs), k, t)), [sWant])
+            # cast to lengths no statement named before
+            for x, sX, sTo in ((o, 'o%d' % (k + 1), kind('VARCHAR', 3, 'CHARACTERS')),
+                               (c, 'c%d' % k, kind('CHAR', 1900 + t, 'CHARACTERS'))):
+                sCast = layer().cast(x, sKept[x], sTo)
+                self.assertEqual(self.rows('select cast(%s as %s(%d)) from charlengths%d' % (
+                    sX, sTo[0].lower(), sTo[1], t)), [[sCast[1]]])
         self.run_('commit')
         sAfter = self.pg(sCounts)[0]
         self.assertEqual((sAfter[0] - sBefore[0],) + tuple(sAfter[1:]), (20,) + tuple(sBefore[1:]))
@@ -1725,13 +1757,11 @@ class SchemasTest(_Case):
                          [[2]])
 
     def test_a_type_of_a_length_works_in_a_fresh_store(self):
-        # each kind of domain a length needs, new to the store: made by the set-up role's maker, checked alike;
-        # a VARCHAR's or a binary type's length is the module's modifier, no domain
+        # a character or binary type's length is the module's modifier, no domain
         self.run_('create table lengths (a varchar(713), b varchar(9 octets), c char(7 octets), d binary(3), '
                   'e varbinary(711))')
         self.assertEqual(self.pg("SELECT count(*) FROM pg_type WHERE typname IN ('vel_varchar_713', "
-                                 "'vel_varchar_octets_9', 'vel_char_bytes_7') "
-                                 "AND typowner = 'velsetup'::regrole"), [(1,)])
+                                 "'vel_varchar_octets_9', 'vel_char_bytes_7')"), [(0,)])
         self.run_("insert into lengths values ('%s', 'abc', 'ab', X'010203', X'01')" % ('x' * 713))
         self.assertEqual(self.rows('select length(a), b, c, d, e from lengths'),
                          [[713, 'abc', 'ab     ', b'\x01\x02\x03', b'\x01']])
@@ -2743,7 +2773,7 @@ class PlanTest(_Case):
         sJoin = 'select count(*) from ca join cb on ca.c = cb.c'
         sPlan = self.mSession.plan(sJoin)
         sHash = [l for l in sPlan.splitlines() if 'Hash Cond' in l]
-        self.assertTrue(sHash and 'bpchar' in sHash[0] and 'rtrim' not in sHash[0], sPlan)
+        self.assertTrue(sHash and 'rtrim' not in sHash[0] and '::' not in sHash[0], sPlan)
         self.assertEqual(self.rows(sJoin), [[499]])
         self.assertEqual(self.rows("select count(*) from ca join cb on ca.c <> cb.c"), [[999 * 1000 - 499]])
         for sWhere in ("c = 'c8'", "'c8' = c", "c = 'c8   '"):

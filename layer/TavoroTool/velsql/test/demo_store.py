@@ -409,11 +409,10 @@ class DemoStore(unittest.TestCase):
         self.assertEqual(out.count('ERR-'), 2, out)
         self.assertRegex(out, r'(?m)^\s*613 abc +ab +01\s*$')
         with self.runningDemo():
-            # made by the set-up role's maker, not by the peer's role (a VARCHAR's length is the module's modifier)
+            # a character type's length is the module's modifier: no domain of it
             status, out = self.asStore("select count(*) from pg_type where typname in ('vel_varchar_613', "
-                                       "'vel_varchar_octets_9', 'vel_char_bytes_6') "
-                                       "and typowner = 'velsetup'::regrole;")
-            self.assertEqual((status, out.strip()), (0, '1'))
+                                       "'vel_varchar_octets_9', 'vel_char_bytes_6');")
+            self.assertEqual((status, out.strip()), (0, '0'))
 
     def test_a_demo_made_by_the_previous_version_still_starts(self):
         # the demo of a version whose store's role made the store's objects itself, from git
