@@ -240,11 +240,12 @@ class _Declarations:
                 self.mSql.append('CREATE CAST (%s AS %s) WITHOUT FUNCTION AS IMPLICIT' % (sSource, sTarget))
             return
         sFunction = 'vpg_to_' + aRow['right_key']
-        # a length coercion is not made while PostgreSQL plans (a constant too long for a column no row of
-        # which is written, by a cascaded key say, is refused only when a row takes it, as the server does)
+        # a length coercion, or a cast to a character type (which takes the length too), is not made while
+        # PostgreSQL plans: a constant too long for a column no row of which is written (an UPDATE of no row, a
+        # cascaded key) is refused only when a row takes it, as the server does
         self.function(sFunction, [sSource, 'int4', 'boolean'], sTarget,
                       'vpg_refuse' if sHow == 'refused' else 'vpg_cast',
-                      aVolatility='STABLE' if sHow == 'length' else 'IMMUTABLE')
+                      aVolatility='STABLE' if sHow == 'length' or sTarget in _CHARACTERS else 'IMMUTABLE')
         if sExists and sContext != aRow['context']:
             # a module whose cast is now of another context: the cast made again (nothing depends on a cast)
             self.mSql.append('DROP CAST (%s AS %s)' % (sSource, sTarget))

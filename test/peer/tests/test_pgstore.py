@@ -1397,19 +1397,26 @@ class RefusalsTest(_Case):
         self.assertEqual(self.run_('update ev set v = ?', aRows=[['infinity']]).mRowCount, 1)
         self.assertEqual(self.rows('select v from ev'), [['infinity']])
 
-    def test_a_number_too_wide_is_refused_when_a_row_takes_it(self):
-        # the server converts an UPDATE's value as it writes a row: none written, none refused
-        self.script(['create table nw (k integer, n number(5,2), i integer, z number(10,10))', 'commit'])
-        for sSql, sRows in (('update nw set n = 123456789 where k >= 0', None),
-                            ('update nw set i = 12345678901 where k >= 0', None),
-                            ('update nw set z = ? where k >= 0', [[Decimal('-4.575')]]),
-                            ('update nw set n = ?, i = ? where k >= 0', [[Decimal('1e6'), 2 ** 40]])):
+    def test_a_value_too_wide_is_refused_when_a_row_takes_it(self):
+        # the server converts a value as it writes a row: none written, none refused (a number too wide, a text
+        # too long for a CHAR or VARCHAR, the state the layer's)
+        self.script(['create table nw (k integer, n number(5,2), i integer, z number(10,10), c char(3), '
+                     'v varchar(3 octets))', 'commit'])
+        sLong = valueoracle.sqlstate(layer().value(('VARCHAR', 3, None, None, 'OCTETS'), 'abcd')[1])
+        for sSql, sRows, sState in (('update nw set n = 123456789 where k >= 0', None, '22003'),
+                                    ('update nw set i = 12345678901 where k >= 0', None, '22003'),
+                                    ('update nw set z = ? where k >= 0', [[Decimal('-4.575')]], '22003'),
+                                    ('update nw set n = ?, i = ? where k >= 0', [[Decimal('1e6'), 2 ** 40]], '22003'),
+                                    ("update nw set c = 'abcd' where k >= 0", None, sLong),
+                                    ("update nw set v = 'äbc' where k >= 0", None, sLong),
+                                    ('update nw set c = ? where k >= 0', [['abcd']], sLong),
+                                    ("insert into nw (k, v) select 2, 'abcd' from nw where k >= 0", None, sLong)):
             with self.subTest(sSql):
                 self.assertEqual(self.run_(sSql, aRows=sRows).mRowCount, 0)
                 self.run_('insert into nw (k) values (1)')
                 with self.assertRaises(StoreError) as sRaised:
                     self.run_(sSql, aRows=sRows)
-                self.assertEqual(sRaised.exception.mRecords[0].mSqlState, '22003')
+                self.assertEqual(sRaised.exception.mRecords[0].mSqlState, sState)
                 self.run_('delete from nw')
 
     def test_a_text_meets_the_column_its_query_names(self):
