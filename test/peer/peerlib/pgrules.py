@@ -8,10 +8,8 @@ CHECK, joins, either operand order) decides alike.
   decimal compared exactly.
 - An integer (int2, int4, int8) meeting a DOUBLE or REAL is converted to the float's precision (to nearest)
   and the two compared as IEEE numbers: INTEGER 16777217 equals REAL 16777216.
-- CHAR against VARCHAR or LONG VARCHAR, and VARCHAR or LONG VARCHAR against any character value: the values
-  as they are (a CHAR's with its blank padding), byte by byte, unpadded.
-- CHAR against a character literal or bound text (the domain pgtypes.LITERAL_DOMAIN, text elsewhere):
-  blank-padded, as PostgreSQL compares its untyped literal with a CHAR.
+- CHAR, VARCHAR and LONG VARCHAR are the module's types, compared by the library (a text the writer reads as
+  a CHARACTER where it meets a CHAR column); two character literals or bound texts meet blank-padded.
 - A number against a character value: the text read as NUMBER, which then meets a DOUBLE or REAL by the
   rule above; BOOLEAN against one: the text read as TRUE or FALSE; text that is neither is 22018.
 - NUMBER arithmetic keeps 20 base-100 digits; division where integers or NUMBER values meet is NUMBER
@@ -885,8 +883,6 @@ end $$''']
 _MODULE_INTERVALS = ('INTERVAL YEAR TO MONTH', 'INTERVAL DAY TO SECOND')
 # their keys in the module's function names (vpg_to_<key>)
 _INTERVAL_KEYS = ('iym', 'ids')
-# PostgreSQL's character types the store's VARCHAR and CHAR domains are of, which its casts of text miss
-_CHARACTER_SOURCES = ('varchar', 'bpchar')
 
 
 def _intervalSql():
@@ -954,20 +950,13 @@ create or replace function vel_rules.%s_operand(v anyelement, t int4) returns an
 language sql immutable parallel safe as $$
 select v
 $$''' % sKey]
-        # a VARCHAR or CHAR of PostgreSQL's read for the interval's qualifier, as a text is (its modifier t)
-        sOut += [r'''
-create or replace function vel_rules.%s_of(v %s, t int4, e boolean) returns %s
-language sql immutable strict parallel safe as $$
-select vel_rules.vpg_to_%s(CAST(v AS pg_catalog.text), t, e)
-$$''' % (sKey, sSource, sType, sKey) for sSource in _CHARACTER_SOURCES]
     return sOut
 
 
 def _intervalCasts(aCursor):
     for sName, sKey in zip(_MODULE_INTERVALS, _INTERVAL_KEYS):
         sType = moduleType(sName)
-        for sSource, sTarget, sFunction in [(sType, 'numeric', 'vel_rules.interval_number(%s)' % sType)] + [
-                (c, sType, 'vel_rules.%s_of(%s, int4, boolean)' % (sKey, c)) for c in _CHARACTER_SOURCES]:
+        for sSource, sTarget, sFunction in [(sType, 'numeric', 'vel_rules.interval_number(%s)' % sType)]:
             aCursor.execute('select 1 from pg_cast where castsource = $1::regtype and casttarget = $2::regtype',
                             [sSource, sTarget])
             if not aCursor.fetchone():
