@@ -180,6 +180,17 @@ class VersionTest(unittest.TestCase):
                 self.sql('DROP TABLE IF EXISTS vel_user.crate; CREATE TABLE vel_user.crate (id int4, look %s)' % sType)
                 with self.assertRaisesRegex(RuntimeError, r'earlier demo: column CRATE\.LOOK is of its type'):
                     self.start(pgcluster._installers() + (probe('newer'),))
+        # an earlier store's CHAR or VARCHAR domain a view reads, which the install does not convert
+        for sDomain, sBase in (('vel_varchar_3', 'varchar'), ('vel_char_4', 'text'), ('vel_long_varchar', 'varchar')):
+            with self.subTest(sDomain):
+                self.sql('DROP TABLE IF EXISTS vel_user.crate CASCADE; DROP DOMAIN IF EXISTS vel_rules.%s; '
+                         'CREATE DOMAIN vel_rules.%s AS %s; CREATE TABLE vel_user.crate (id int4, look vel_rules.%s); '
+                         'CREATE VIEW vel_user.crates AS SELECT look FROM vel_user.crate'
+                         % (sDomain, sDomain, sBase, sDomain))
+                with self.assertRaisesRegex(RuntimeError, r'earlier demo: column CRATE\.LOOK is of its type %s.*--fresh'
+                                            % sDomain):
+                    self.start(pgcluster._installers() + (probe('newer'),))
+        self.sql('DROP TABLE vel_user.crate CASCADE; CREATE TABLE vel_user.crate (id int4)')
         # the store's own kept types, PostgreSQL's and the module's do not stop a start, nor a view's column of
         # any of PostgreSQL's types
         self.sql('DROP TABLE vel_user.crate; CREATE TABLE vel_user.case_ (at_ vel_rules."DATE", '
