@@ -520,7 +520,7 @@ def _columnType(aDeclared):
     sType = sqltext.declaredType(aDeclared)
     if sType.mName == 'VARCHAR':
         return 'varchar(%d)' % sType.mArgs[0]
-    return pgtypes.pgType(sType)[0]
+    return pgtypes.pgType(sType)
 
 
 def _fixture(aSchema, aTable):

@@ -38,8 +38,8 @@ as DETAIL, for the store to report as the server would.
 """
 import re
 
-from .pgtypes import (COMPARED_TEXT_DOMAIN, DATE_DOMAIN, FLOAT_DOMAIN, INTEGER_LITERAL_DOMAIN,
-                      LITERAL_DOMAIN, NUMBER_TEXT_DOMAIN, createDomain, fixedDomains, moduleType,
+from .pgtypes import (COMPARED_TEXT_DOMAIN, DATE_DOMAIN, INTEGER_LITERAL_DOMAIN,
+                      LITERAL_DOMAIN, NUMBER_TEXT_DOMAIN, createDomain, fixedDomains, floatDomainDigits, moduleType,
                       moduleTypeName)
 from .sqltypes import DATA_ERRORS
 
@@ -445,10 +445,9 @@ class _Operator:
                    self.mResult, 'strict ' if self.mStrict else '',
                    ('return %s' if self.mParsed else 'as $$select %s$$') % self.mBody))
 
-    def operatorSql(self, aSchema, aQualified=False):
-        # aQualified: made in aSchema whatever the search_path (the domain maker's is pg_catalog alone)
-        sText = 'create operator %s%s (function = %s.%s, %srightarg = %s' % (
-            aSchema + '.' if aQualified else '', self.mOp, RULES_SCHEMA, self.mFunction,
+    def operatorSql(self, aSchema):
+        sText = 'create operator %s (function = %s.%s, %srightarg = %s' % (
+            self.mOp, RULES_SCHEMA, self.mFunction,
             'leftarg = %s, ' % self.mLeft if self.mLeft else '', self.mRight)
         if self.mOp in _OPERATORS:
             # no HASHES or MERGES: these equalities are not transitive across the types (two doubles
@@ -1382,8 +1381,9 @@ $$''']
 
 # A character literal or bound text is text; text meeting text is blank-padded, as two literals meet (a tail of
 # blanks only is equal). CHAR, VARCHAR and LONG VARCHAR are the module's types, which meet any character value by
-# the library's operators (the writer makes a text met by a CHAR column a CHARACTER). Each is written whole, PostgreSQL's own operators named, to be inlined: an equality
-# hashes, and finds a row through an index on either side (its bounds).
+# the library's operators (the writer makes a text met by a CHAR column a CHARACTER). Each is written whole,
+# PostgreSQL's own operators named, to be inlined: an equality hashes, and finds a row through an index on either
+# side (its bounds).
 _PADDED_TO = "(%s operator(pg_catalog.||) pg_catalog.repeat(' ', pg_catalog.octet_length(%s) operator(pg_catalog.-) " \
              "pg_catalog.octet_length(%s)))"
 
@@ -1988,8 +1988,7 @@ def keptDigits(aType):
     sType = aType.strip().split('.')[-1].strip('"')
     if sType == 'numeric':
         return 38
-    sMatch = re.fullmatch(FLOAT_DOMAIN.replace('%d', r'(\d+)'), sType)
-    return int(sMatch.group(1)) if sMatch else None
+    return floatDomainDigits(sType)
 
 
 def keptValue(aValue, aDigits):

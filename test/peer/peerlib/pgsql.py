@@ -399,7 +399,6 @@ class Translation:
         self.mIntegerMarks = set()    # and of each compared with integer columns alone
         self.mVerb = ''               # the first word
         self.mNames = None            # the result names of a query's select list, or None
-        self.mDomains = []            # (name, base, check) the statement's types need
         self.mCreated = None          # the table CREATE TABLE makes, or ALTER TABLE adds a column to or gives
                                       # one a new type, as PostgreSQL's quoted name
         self.mLocks = False           # a query that locks its rows (FOR UPDATE)
@@ -506,10 +505,9 @@ class _Writer:
         if sDeclared is None:
             self.refuse(i)
         try:
-            sText, sDomains = pgtypes.pgType(sDeclared)
+            sText = pgtypes.pgType(sDeclared)
         except pgtypes.TypeError_ as sErr:
             raise Refused(str(sErr), '', '42000') from sErr
-        self.mResult.mDomains += sDomains
         self.mTypesAt[i] = sText
         return sText
 
@@ -1454,7 +1452,7 @@ class _Writer:
             return None
         sTypes = {None if f == l and self.up(f) == 'NULL' else self._refType(f, l) or '' for f, l in sSpans} - {None}
         sType = sTypes.pop() if len(sTypes) == 1 else ''
-        return sType if pgtypes.lengthDomainOf(sType.split('.')[-1]) is not None else None
+        return sType if pgtypes.floatDomainDigits(sType.split('.')[-1]) is not None else None
 
     def _refType(self, aFirst, aLast):
         """PostgreSQL's text of the type of the column tokens aFirst to aLast name, where they are a column's

@@ -803,12 +803,10 @@ class PostgresStore:
         self.mLockWait = aLockWait
         self.mCatalog = frozenset()
         self.mModuleTypes = {}            # the oid of each of the module's types in this database -> its name
-        self.mDomains = set()             # the store's domains known to exist
         self.mColumnDomains = {}          # (table oid, column number) -> its domain or None, until a DDL
         self.mColumnTypes = {}            # a table's quoted name -> its columns' names and types, likewise
         self.mTranslations = {}           # (a statement's text, user) -> its pgsql.Translation, likewise
         self.mCatalogAge = 0              # how many times the above were forgotten
-        self.mDomainLock = threading.Lock()
         self.mKeeperLock = threading.Lock()
         self.mKeeper = self.connect()
 
@@ -834,7 +832,7 @@ class PostgresStore:
         """Reads what the store's own objects need from PostgreSQL: they are made by its set-up role
         (installObjects), never by the store's role, which cannot."""
         with self.mKeeper.cursor() as sCursor:
-            sCursor.execute('SELECT to_regprocedure($1) IS NOT NULL', [_DOMAIN_MAKER + '(int4,int4)'])
+            sCursor.execute('SELECT to_regclass($1) IS NOT NULL', [STAMP_TABLE])
             if not sCursor.fetchone()[0]:
                 raise OSError('the store\'s own objects are not installed: its set-up role installs them '
                               '(pgcluster.py, when the store starts)')
@@ -854,25 +852,6 @@ class PostgresStore:
 
     def openSession(self, aUser):
         return PostgresSession(self, aUser)
-
-    def ensureDomains(self, aDomains):
-        """The domains a statement's types need (name, base, check), made at once for every session by the
-        set-up role's domain maker, from their kind and length alone: a transaction rolled back keeps them,
-        and two sessions never make one twice."""
-        sMissing = [d for d in aDomains if d[0] not in self.mDomains]
-        if not sMissing:
-            return
-        with self.mDomainLock:
-            with self.keeper().cursor() as sCursor:
-                for sName, _, _ in sMissing:
-                    sKind = pgtypes.lengthDomainOf(sName)
-                    if sKind is None:
-                        raise fail(ERR_INTERNAL, 'the store makes no domain %s' % sName)
-                    try:
-                        sCursor.execute('SELECT %s($1, $2)' % _DOMAIN_MAKER, list(sKind))
-                    except Error as sErr:
-                        raise self._keeperLost(sErr) or pgError(sErr) from sErr
-                    self.mDomains.add(sName)
 
     def connectWaiting(self, aUser=None):
         """A new connection (for aUser, as connect); PostgreSQL waited for a while when it does not answer (the
@@ -1040,35 +1019,6 @@ def emptyIsNullTrigger(aTable):
 
 # ------------------------------------------------------------------ the store's objects
 
-# the set-up role's maker of the domains a length needs (pgtypes.LENGTH_DOMAINS), which the store's role
-# calls: it makes nothing else, and nothing of the caller's text reaches it
-_DOMAIN_MAKER = '%s.made_domain' % RULES_SCHEMA
-# one maker at a time per database (an arbitrary, fixed key)
-_DOMAIN_LOCK_KEY = 0x76656c64
-
-
-def _domainMakerSql():
-    sCases = ''.join(
-        "    when %d then\n        if n between 1 and %d then\n"
-        "            sName := pg_catalog.format('%s', n);\n"
-        "            sBase := pg_catalog.format('%s', n);\n"
-        "            sCheck := pg_catalog.format('%s', n);\n        end if;\n"
-        % (sKind, sLongest, sPattern.replace('%d', '%s'), sBase.replace('%d', '%s'), sCheck.replace('%d', '%s'))
-        for sKind, sPattern, sBase, sCheck, sLongest in pgtypes.LENGTH_DOMAINS)
-    return ('create or replace function %s(kind int4, n int4) returns text\n'
-            'language plpgsql volatile strict security definer set search_path = pg_catalog as $$\n'
-            'declare\n    sName text;\n    sBase text;\n    sCheck text;\nbegin\n'
-            '    case kind\n%s    else\n        null;\n    end case;\n'
-            '    if sName is null then\n'
-            "        raise exception 'the store makes no domain of kind %% and length %%', kind, n "
-            "using errcode = '22023';\n    end if;\n"
-            '    perform pg_catalog.pg_advisory_xact_lock(%d);\n'
-            "    if pg_catalog.to_regtype('%s.' || pg_catalog.quote_ident(sName)) is null then\n"
-            "        execute pg_catalog.format('create domain %s.%%I as %%s check (%%s)', sName, sBase, sCheck);\n"
-            '    end if;\n    return sName;\nend $$' % (_DOMAIN_MAKER, sCases, _DOMAIN_LOCK_KEY, RULES_SCHEMA,
-                                                   RULES_SCHEMA))
-
-
 # What a store made by an earlier version left of the store's role's own in the store's schema: its
 # routines, operators, domains and types, and tables, made the set-up role's (routines of the invoker's
 # rights, with no setting of their own, before that); the install then writes each of its own again.
@@ -1148,7 +1098,7 @@ def objectsOn(aCursor, aRole):
     """Makes or updates the store's own objects through aCursor, of the set-up role (which owns the store's
     schema and DUAL), idempotently, for the store's role aRole (its name as PostgreSQL keeps it), which may
     then read and call them and make none: the rules' operators and functions, the fixed domains, the trigger
-    that keeps empty values NULL, the domain maker; a store made by an earlier version is taken over."""
+    that keeps empty values NULL; a store made by an earlier version is taken over."""
     from . import pgrules
     sQuoted = '"%s"' % aRole.replace('"', '""')
     sRole = pgsql.quotedString(sQuoted)
@@ -1180,10 +1130,10 @@ def objectsOn(aCursor, aRole):
     sBatch.execute(_KEEP_EMPTY_NULL % {'schema': RULES_SCHEMA, 'name': EMPTY_IS_NULL,
                                        'function': _EMPTY_IS_NULL_FUNCTION,
                                        'types': ', '.join(pgsql.quotedString(t) for t in _KEPT_EMPTY_TYPES)})
-    sBatch.execute(_domainMakerSql())
+    # a store made before made a domain for each length it met: the maker is gone, its domains left to the
+    # columns of a store made before (the start refuses one it keeps no more)
+    sBatch.execute('DROP FUNCTION IF EXISTS %s.made_domain(int4, int4)' % RULES_SCHEMA)
     sBatch.execute('GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA %s TO %s' % (RULES_SCHEMA, sQuoted))
-    sBatch.execute('REVOKE ALL ON FUNCTION %s(int4, int4) FROM PUBLIC' % _DOMAIN_MAKER)
-    sBatch.execute('GRANT EXECUTE ON FUNCTION %s(int4, int4) TO %s' % (_DOMAIN_MAKER, sQuoted))
     sBatch.flush()
 
 
@@ -1315,7 +1265,7 @@ def _refuseRetiredTypes(aCursor):
         [pgnames.USER_SCHEMA, RULES_SCHEMA, list(_RETIRED_OWN_TYPES)])
     sKept = {n for n, _, _ in pgtypes.fixedDomains()} - set(_RETIRED_OWN_TYPES)
     for sTable, sColumn, sType, sInTable in aCursor.fetchall():
-        if sType in pgtypes.MODULE_TYPES or sType in sKept or pgtypes.lengthDomainOf(sType) is not None:
+        if sType in pgtypes.MODULE_TYPES or sType in sKept:
             continue
         if sType == pgtypes.DATE_DOMAIN and not sInTable:
             continue              # a view's DATE expression (TO_DATE) is of the domain still
@@ -1559,8 +1509,7 @@ class PostgresSession:
             sReply.mParamTypes = {o + 1: params.PARAM_OUTPUT for o in sRun.mInto}
             return sReply
         if sRun.mVerb in ('SELECT', 'WITH', 'VALUES'):
-            # the columns of the query run for none of its rows, the lengths it names made first
-            self.mStore.ensureDomains(sRun.mDomains)
+            # the columns of the query run for none of its rows
             sBegan = self.begin()
             try:
                 if not sBegan:
@@ -1580,7 +1529,6 @@ class PostgresSession:
                     self.rollback()
         elif sRun.mVerb in ('INSERT', 'UPDATE', 'DELETE'):
             # a change's names are checked as PostgreSQL analyses it, without planning or running it
-            self.mStore.ensureDomains(sRun.mDomains)
             sBegan = self.begin()
             try:
                 if not sBegan:
@@ -1661,7 +1609,6 @@ class PostgresSession:
         sRun = self._translate(aSql)
         # SELECT ... INTO: the query runs without its INTO, whose markers are the output parameters
         sInto = sRun.mInto or None
-        self.mStore.ensureDomains(sRun.mDomains)
         if sRun.mVerb in ('CREATE', 'ALTER', 'DROP'):
             # a column's type may change while its table keeps its oid: forgotten now and at the end of the
             # transaction, when the others see the change

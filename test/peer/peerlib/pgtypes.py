@@ -189,49 +189,50 @@ def _length(aType, aDefault, aMax):
 
 
 def pgType(aType):
-    """The PostgreSQL type text that keeps values of a declared type (sqltext.DeclaredType), and the
-    domains it needs as (name, base type, check) to create first."""
+    """The PostgreSQL type text that keeps values of a declared type (sqltext.DeclaredType): the store makes
+    nothing for a new length, precision or qualifier."""
     sName = aType.mName
     if aType.mInterval is not None:
-        return intervalType(*aType.mInterval), []
+        return intervalType(*aType.mInterval)
     if sName in ('NUMBER', 'DECIMAL'):
         if not aType.mArgs:
-            return 'numeric', []
+            return 'numeric'
         sScale = aType.mArgs[1] if len(aType.mArgs) > 1 else 0
         if not 1 <= aType.mArgs[0] <= 38:
             raise TypeError_('precision %d out of range' % aType.mArgs[0])
-        return 'numeric(%d,%d)' % (aType.mArgs[0], sScale), []
+        return 'numeric(%d,%d)' % (aType.mArgs[0], sScale)
     if sName == 'FLOAT':
         sBinary = aType.mArgs[0] if aType.mArgs else 126
         if not 1 <= sBinary <= 126:
             raise TypeError_('precision %d out of range' % sBinary)
-        return _lengthDomain(FLOAT_DOMAIN, decimalDigits(sBinary))
+        # every count of digits has its domain from the install on (fixedDomains): a new FLOAT(p) makes none
+        return FLOAT_DOMAIN % decimalDigits(sBinary)
     sSimple = dict([(n, t) for n, _, t, _ in _SIMPLE] + [('LONG VARCHAR', moduleType('CHARACTER LONG VARYING')),
                                                            ('CLOB', 'text'),
                                                            ('LONG VARBINARY', moduleType('BINARY LONG VARYING')),
                                                            ('BLOB', moduleType('BINARY LONG VARYING'))])
     if sName in sSimple:
-        return sSimple[sName], []
+        return sSimple[sName]
     if sName in ('CHAR', 'VARCHAR'):
         # the module's types: the length a modifier, a CHAR blank-padded to it, a longer value refused (not cut)
         # and the comparison the library's
         sLength = _length(aType, 1 if sName == 'CHAR' else 4000, 2000 if sName == 'CHAR' else 4000)
         return moduleType('CHARACTER' if sName == 'CHAR' else 'CHARACTER VARYING',
-                          *((sLength, 'OCTETS') if aType.mUnit == 'OCTETS' else (sLength,))), []
+                          *((sLength, 'OCTETS') if aType.mUnit == 'OCTETS' else (sLength,)))
     if sName in ('BINARY', 'VARBINARY'):
         # the module's types: the length a modifier, zero-padding and comparison the library's
         sLength = _length(aType, 1 if sName == 'BINARY' else 4000, 2000 if sName == 'BINARY' else 4000)
-        return moduleType('BINARY' if sName == 'BINARY' else 'BINARY VARYING', sLength), []
+        return moduleType('BINARY' if sName == 'BINARY' else 'BINARY VARYING', sLength)
     if sName == 'DATE':
-        return moduleType('DATE'), []
+        return moduleType('DATE')
     if sName in ('TIME', 'TIMESTAMP'):
         sPrecision = aType.mArgs[0] if aType.mArgs else 6
         if not 0 <= sPrecision <= 6:
             raise TypeError_('fractional second precision %d out of range' % sPrecision)
         if aType.mZone:
             # kept with the offset it was written with, compared by the instant: the module's type
-            return moduleType('%s WITH TIME ZONE' % sName, sPrecision), []
-        return moduleType('%s WITHOUT TIME ZONE' % sName, sPrecision), []
+            return moduleType('%s WITH TIME ZONE' % sName, sPrecision)
+        return moduleType('%s WITHOUT TIME ZONE' % sName, sPrecision)
     raise TypeError_('type %s is not kept by the store' % sName)
 
 
@@ -260,40 +261,19 @@ def decimalDigits(aBinary):
     return next(d for d, b in enumerate(_DECIMAL_TO_BINARY) if b >= aBinary)
 
 
-# The domains made as tables need them, by a length: (kind, name pattern, base type, check, longest length).
-# The kind is the number the store's domain maker (pgstore) takes; base and check are written by its
-# owner inside PostgreSQL from these texts and the length alone.
-LENGTH_DOMAINS = (
-    # a FLOAT(p) by its decimal digits, which the writer's rounding keeps (the check holds always)
-    (8, FLOAT_DOMAIN, 'pg_catalog.numeric', '%d > 0', 38),
-)
-
-
-def _lengthDomain(aPattern, aLength):
-    """The domain of a length and what makes it: (its name, [(name, base, check)])."""
-    for _, sPattern, sBase, sCheck, _ in LENGTH_DOMAINS:
-        if sPattern == aPattern:
-            sName = sPattern % aLength
-            return sName, [(sName, sBase.replace('%d', str(aLength)), sCheck % aLength)]
-    raise KeyError(aPattern)
-
-
-def lengthDomainOf(aName):
-    """(kind, length) of a domain LENGTH_DOMAINS makes, or None."""
-    # the longest prefix first: vel_varchar_octets_ before vel_varchar_
-    for sKind, sPattern, _, _, sLongest in sorted(LENGTH_DOMAINS, key=lambda d: -len(d[1])):
-        sPrefix = sPattern[:-2]
-        sDigits = aName[len(sPrefix):]
-        if aName.startswith(sPrefix) and sDigits.isdigit() and sDigits[0] != '0' and int(sDigits) <= sLongest:
-            return sKind, int(sDigits)
-    return None
+def floatDomainDigits(aName):
+    """The decimal digits of a FLOAT's domain (FLOAT_DOMAIN) of that name, or None for another name."""
+    sMatch = re.fullmatch(FLOAT_DOMAIN.replace('%d', r'([1-9][0-9]?)'), aName)
+    return int(sMatch.group(1)) if sMatch and int(sMatch.group(1)) <= 38 else None
 
 
 def fixedDomains():
-    """The domains every store has: (name, base type, check or None)."""
+    """The domains every store has: (name, base type, check or None); a FLOAT's, one for each count of decimal
+    digits a binary precision keeps, among them."""
     return [(DATE_DOMAIN, 'timestamp(0)', None), (LITERAL_DOMAIN, 'text', None),
             (INTEGER_LITERAL_DOMAIN, 'int8', None), (NUMBER_TEXT_DOMAIN, 'text', None),
-            (COMPARED_TEXT_DOMAIN, 'text', None)]
+            (COMPARED_TEXT_DOMAIN, 'text', None)] + \
+        [(FLOAT_DOMAIN % d, 'numeric', None) for d in sorted({decimalDigits(b) for b in range(1, 127)})]
 
 
 def createDomain(aCursor, aName, aBase, aCheck):

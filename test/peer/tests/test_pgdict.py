@@ -218,9 +218,7 @@ class TypesTest(_Schema):
     def test_declared_types_read_back_from_the_columns_the_store_makes(self):
         sDomains, sColumns = dict((n, (b, c)) for n, b, c in pgtypes.fixedDomains()), []
         for i, (sDecl, _) in enumerate(self.CASES):
-            sType, sNeeded = pgtypes.pgType(sqltext.declaredType(sDecl))
-            sDomains.update((n, (b, c)) for n, b, c in sNeeded)
-            sColumns.append('{C%d} %s' % (i, sType))
+            sColumns.append('{C%d} %s' % (i, pgtypes.pgType(sqltext.declaredType(sDecl))))
         self.run_(['CREATE DOMAIN %s AS %s%s' % (n, b, ' CHECK (%s)' % c if c else '')
                    for n, (b, c) in sDomains.items()]
                   + ['CREATE TABLE {TYPED} (%s)' % ', '.join(sColumns)])

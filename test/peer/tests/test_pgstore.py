@@ -1502,7 +1502,10 @@ class SchemasTest(_Case):
                      'ALTER FUNCTION vel_rules.to_number(text) OWNER TO velstore; '
                      'ALTER DOMAIN vel_rules.vel_date OWNER TO velstore; '
                      'ALTER OPERATOR vel_rules.= (float8, numeric) OWNER TO velstore; '
-                     'ALTER AGGREGATE vel_rules.max(vel_rules.vel_date) OWNER TO velstore;', 'velstore')
+                     'ALTER AGGREGATE vel_rules.max(vel_rules.vel_date) OWNER TO velstore; '
+                     # and the maker of a domain for each new length, which ran with its owner's rights
+                     'CREATE FUNCTION vel_rules.made_domain(kind int4, n int4) RETURNS text LANGUAGE sql '
+                     'SECURITY DEFINER AS $$SELECT NULL::text$$;', 'velstore')
         self.pg('CREATE TABLE public."old" ("k" int4 PRIMARY KEY, "v" varchar(4)); '
                 'INSERT INTO public."old" VALUES (1, \'one\'); '
                 'CREATE VIEW public."old_v" AS SELECT "k" FROM public."old"; '
@@ -1518,7 +1521,7 @@ class SchemasTest(_Case):
         # nothing of the store's schema is the store role's, nor runs with another's rights
         self.assertEqual(self.pg(
             "SELECT p.oid::regprocedure::text FROM pg_proc p WHERE p.pronamespace = 'vel_rules'::regnamespace "
-            "AND (p.proowner = 'velstore'::regrole OR p.prosecdef AND p.proname <> 'made_domain') UNION ALL "
+            "AND (p.proowner = 'velstore'::regrole OR p.prosecdef) UNION ALL "
             "SELECT o.oid::regoperator::text FROM pg_operator o WHERE o.oprnamespace = 'vel_rules'::regnamespace "
             "AND o.oprowner = 'velstore'::regrole UNION ALL "
             "SELECT t.oid::regtype::text FROM pg_type t WHERE t.typnamespace = 'vel_rules'::regnamespace "
@@ -1566,7 +1569,7 @@ class SchemasTest(_Case):
             ("SELECT vel_rules.made_domain(6, 2000)", False),
             ('CREATE TABLE vel_user.t (a int)', True),
             ('CREATE TEMPORARY TABLE t (a int)', True),
-            ("SELECT vel_rules.made_domain(8, 38)", True),
+            ("SELECT vel_rules.made_domain(8, 38)", False),
         ]
         for sSql, sRuns in cases:
             with self.subTest(sSql):
@@ -1582,9 +1585,11 @@ class SchemasTest(_Case):
 
     def test_new_modifiers_of_the_modules_types_leave_the_catalog_as_it_is(self):
         # a precision, a fraction's digits or an interval's qualifier and leading precision is the module's
-        # modifier: tables of a hundred new ones make no type, function or operator but their own row types
+        # modifier, and a FLOAT's digits have their domains from the start: tables of a hundred new ones make no
+        # type, function, operator or constraint but their own row types
         sCounts = ('SELECT (SELECT count(*) FROM pg_type), (SELECT count(*) FROM pg_proc), '
-                   '(SELECT count(*) FROM pg_operator), (SELECT count(*) FROM pg_cast)')
+                   '(SELECT count(*) FROM pg_operator), (SELECT count(*) FROM pg_cast), '
+                   '(SELECT count(*) FROM pg_constraint)')
         sDeclarations = ['time(%d)' % p for p in range(7)] + ['timestamp(%d)' % p for p in range(7)] + \
             ['time(%d) with time zone' % p for p in range(7)] + ['timestamp(%d) with time zone' % p for p in range(7)] + \
             ['interval year(%d) to month' % p for p in range(2, 7)] + ['interval month(%d)' % p for p in range(2, 7)] + \
@@ -1592,7 +1597,8 @@ class SchemasTest(_Case):
             ['interval hour(%d) to minute' % p for p in range(2, 7)] + ['interval day(%d) to hour' % p
                                                                        for p in range(2, 7)] + \
             ['interval second(%d, %d)' % (p, f) for p in range(2, 5) for f in range(4)] + \
-            ['interval minute(%d) to second(%d)' % (p, f) for p in range(2, 7) for f in range(2)]
+            ['interval minute(%d) to second(%d)' % (p, f) for p in range(2, 7) for f in range(2)] + \
+            ['float(%d)' % p for p in range(1, 127)]
         self.assertGreaterEqual(len(sDeclarations), 100)
         self.run_("select cast(time '01:02:03' as time(1)) from dual")
         sBefore = self.pg(sCounts)[0]
