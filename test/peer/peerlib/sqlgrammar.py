@@ -395,6 +395,41 @@ def roles(aTree):
     return sKept
 
 
+# the nodes of an expression whose type the writer can tell from the tree (pgsql's _exprType)
+_EXPRESSION_KINDS = frozenset(('column_ref', 'cast', 'integer', 'exact', 'approximate', 'string', 'null', 'true',
+                               'false', 'bytes', 'marker', 'date_literal', 'time_literal', 'timestamp_literal',
+                               'interval_literal', 'add', 'subtract', 'multiply', 'divide', 'concat', 'negative',
+                               'positive', 'function', 'case', 'subquery'))
+
+
+def expressions(aTree):
+    """{(first token, last token): node} of the expressions of a tree, the parentheses around one included in
+    its span; of two nodes of one span the inner. Worked out once for its shape."""
+    sKept = getattr(aTree, 'mExpressions', None)
+    if sKept is None:
+        sKept = {}
+        for sNode in aTree.iter_subtrees_topdown():
+            if sNode.data in _EXPRESSION_KINDS:
+                sKept[(sNode.mFirst, sNode.mLast)] = sNode
+        aTree.mExpressions = sKept
+    return sKept
+
+
+def scalarItem(aSubquery):
+    """(first, last) of the one item of a subquery of one SELECT of one expression, or None."""
+    sQuery = aSubquery.children[0]
+    sBody = sQuery.children[-1]
+    if any(isinstance(c, lark.Tree) and c.data in _SET_OPERATIONS for c in sBody.children):
+        return None
+    sItems = _selectItems(sQuery, None)
+    return sItems[0][:2] if sItems is not None and len(sItems) == 1 else None
+
+
+def args(aNode):
+    """The expressions a call takes, in order."""
+    return _args(aNode)
+
+
 def _args(aNode):
     return [c for c in aNode.children if isinstance(c, lark.Tree) and c.data != 'set_quantifier']
 

@@ -964,6 +964,70 @@ class NestingTest(_Case):
         self.assertEqual(self.refusal('select case when k = 1 then x.q end from tn, (select q from tn) x')[0],
                          self.refusal('select q from tn')[0])
 
+    # (a form around an expression E, E, whether the form's value is E on every row or on the row K = 1 alone
+    # (NULL on the others), the parts of E counted in the written text)
+    TYPED_BY_EXPRESSION = (
+        # arithmetic
+        ('case when k = 1 then n + 1 end', 'n + 1', 'k1', ()),
+        ('nvl(ts + 1, null)', 'ts + 1', 'all', ()),
+        ('decode(k, 1, r * 2)', 'r * 2', 'k1', ()),
+        ('case k when 2 then null else -n end', '-n', 'k1', ()),
+        ('coalesce(null, iv + iv, null)', 'iv + iv', 'all', ()),
+        ('case when k = 1 then c || n end', 'c || n', 'k1', ()),
+        # CAST
+        ('case when k = 1 then cast(n as number(12,3)) end', 'cast(n as number(12,3))', 'k1', ()),
+        ('decode(k, 1, cast(c as varchar(9)), 2, null)', 'cast(c as varchar(9))', 'k1', ()),
+        ('nvl(cast(ts as date), null)', 'cast(ts as date)', 'all', ()),
+        # functions
+        ('case when k = 1 then abs(n) end', 'abs(n)', 'k1', ()),
+        ('nvl(length(c), null)', 'length(c)', 'all', ()),
+        ('decode(k, 1, substr(c, 2))', 'substr(c, 2)', 'k1', ()),
+        ('case when k = 1 then add_months(d, 1) end', 'add_months(d, 1)', 'k1', ()),
+        # CASE, DECODE and NVL within
+        ('case when k = 1 then case when n > 0 then ts end end', 'case when n > 0 then ts end', 'k1', ()),
+        ('nvl(decode(k, 1, d), null)', 'decode(k, 1, d)', 'all', ()),
+        ('case when k = 1 then nvl(n, n * 2) end', 'nvl(n, n * 2)', 'k1', ()),
+        # literals
+        ('case when k = 1 then 1.5 end', '1.5', 'k1', ('1.5',)),
+        ('case when k = 1 then 12 end', '12', 'k1', ('12',)),
+        ('decode(k, 1, 2.5e0)', '2.5e0', 'k1', ('2.5e0',)),
+        ("case when k = 1 then date '2024-01-02' end", "date '2024-01-02'", 'k1', ('2024-01-02',)),
+        ("nvl(null, timestamp '2024-01-02 03:04:05.5')", "timestamp '2024-01-02 03:04:05.5'", 'all',
+         ('2024-01-02',)),
+        ("case when k = 1 then interval '3' day end", "interval '3' day", 'k1', ("'3'",)),
+        # a scalar subquery of one column
+        ('case when k = 1 then (select max(n) from tx) end', '(select max(n) from tx)', 'k1', ()),
+    )
+
+    def test_a_null_typed_by_an_expression_copies_nothing(self):
+        # a typed NULL or branch whose type is an expression's of any kind is a NULL of the type the tree gives:
+        # nothing of the expression written again, no subquery run for it, its value and description kept
+        self.script(['create table tx (k integer, n number(10,2), r real, ts timestamp(3), c char(4), d date, '
+                     'iv interval day(3) to second(2))',
+                     "insert into tx values (1, 12.25, 1.5, timestamp '2024-01-02 03:04:05.678', 'ab', "
+                     "date '2024-03-31', interval '1 02:03:04.5' day(3) to second(2))",
+                     'insert into tx (k) values (2)', 'commit'])
+        sNames = re.compile(r'(?<!")"(N|R|TS|C|D|IV)"(?!")')
+        for sForm, sExpr, sWhere, sParts in self.TYPED_BY_EXPRESSION:
+            with self.subTest(sForm):
+                sSql = 'select %s from tx order by k' % sForm
+                sPlainSql = 'select %s from tx order by k' % sExpr
+                sGot, sPlain = self.run_(sSql), self.run_(sPlainSql)
+                sPlans = [self.mSession.plan(q) for q in (sSql, sPlainSql)]
+                self.assertEqual([len(re.findall('SubPlan|InitPlan', p)) for p in sPlans[:1]],
+                                 [len(re.findall('SubPlan|InitPlan', p)) for p in sPlans[1:]], sPlans[0])
+                sWanted = [r.mValues for r in sPlain.mRows]
+                if sWhere == 'k1':
+                    sWanted = sWanted[:1] + [[None]] * (len(sWanted) - 1)
+                self.assertEqual([r.mValues for r in sGot.mRows], sWanted)
+                self.assertEqual([(c.mType, c.mPrecision, c.mScale, c.mIndicator) for c in sGot.mColumns],
+                                 [(c.mType, c.mPrecision, c.mScale, c.mIndicator) for c in sPlain.mColumns])
+                # each part of the expression written as often as the expression alone writes it
+                sTexts = [self.mSession._translate(q).mText for q in (sSql, sPlainSql)]
+                self.assertEqual(sorted(sNames.findall(sTexts[0])), sorted(sNames.findall(sTexts[1])), sTexts[0])
+                for sPart in sParts:
+                    self.assertEqual(sTexts[0].count(sPart), sTexts[1].count(sPart), sTexts[0])
+
     def test_a_check_or_default_nested_thirty_deep_is_refused_not_grown(self):
         # a CHECK or DEFAULT takes no value once: a DECODE with a NULL search copies its first argument, so
         # copies of copies stay within a bound of the statement's size or the statement is refused
