@@ -441,6 +441,7 @@ class _Writer:
         self.mMarksRead = 0           # the markers written so far, those of INTO among them
         self.mCopiesAt = set()        # the last tokens of the forms whose written text holds a copy of a part
         self.mTypeOf = None           # PostgreSQL's type of an expression of typed NULLs (translate's aTypeOf)
+        self.mCombined = None         # the library's combination of two NUMBER(p, s) (translate's aCombined)
         self.mExprTypes = {}          # (first, last) -> the expression's type as _exprType gives it
         self.mMadeAt = {}             # the operands made text (_madeText)
 
@@ -750,6 +751,13 @@ class _Writer:
                 sBranches[sClose] = (sAt, sOpen, sCommas, sClose)
         sCasts = {}                   # per CAST's type: where its value starts in sOut
         sOutAt = {}                   # token index -> where its text starts in sOut
+        sEndAt = {}                   # token index -> where the text written for it ends, a name after it aside
+        # the forms whose results the library's combination may type: CASE, DECODE, COALESCE, NVL, by their ends
+        sCombinedAt = {n.mEnd: n for n in sqlgrammar.expressions(self.mTree).values()
+                       if self._branchSpans(n) is not None}
+        sSetEnds = {}                 # the set operations, by their last token
+        for sLast, sTerms in sqlgrammar.setOperations(self.mTree):
+            sSetEnds.setdefault(sLast, []).append(sTerms)
         sOut = self.mOut
         sMadeAt = self.mMadeAt = self._madeText()    # the operands of || and CONCAT made text, by their last token
 
@@ -850,10 +858,15 @@ class _Writer:
                 self._writeDecode(sOutAt, *sDecodes[i])
             if i in sBranches:
                 self._writeBranches(sOutAt, *sBranches[i])
+            if i in sCombinedAt:
+                self._combine(sOutAt, sCombinedAt[i])
             madeText(i)
             if i in r.mLikes:
                 # LIKE with no ESCAPE has no escape character (PostgreSQL's would be \)
                 sOut.append("ESCAPE ''")
+            sEndAt[i] = len(sOut)
+            for sTerms in sSetEnds.get(i, ()):
+                self._combineItems(sOutAt, sEndAt, sTerms)
             if i in sAfter:
                 sOut.append(sAfter[i])    # the name the item ending here is given
             i += 1
@@ -1498,6 +1511,10 @@ class _Writer:
         if d == 'subquery':
             sItem = sqlgrammar.scalarItem(aNode)
             return self._exprType(*sItem) if sItem is not None else None
+        sSpans = self._branchSpans(aNode)
+        sCombined = self._combination(sSpans) if sSpans is not None else None
+        if sCombined is not None:
+            return sCombined            # cast so as it is written (_combine)
         if self.mTypeOf is None:
             return None
         sForm = self._typedForm(aNode)
@@ -1622,6 +1639,63 @@ class _Writer:
             sType = 'vel_rules.branch_type(%s, %s)' % (sType, sNext)
         return 'coalesce(%s, %s)' % (sCall, sType)
 
+    def _branchSpans(self, aNode):
+        """The results (first, last) of a CASE, DECODE, COALESCE or NVL node; None for a node of another kind."""
+        r = self.mRoles
+        if aNode.data == 'case':
+            sResults, sElse = r.mCases[aNode.mEnd]
+            return sResults + ([sElse] if sElse else [])
+        if aNode.data != 'function' or aNode.mLine not in r.mCalls:
+            return None
+        sName = self.up(aNode.mLine)
+        sArgs = [(a.mFirst, a.mLast) for a in sqlgrammar.args(aNode)]
+        if sName == 'DECODE':
+            return sArgs[2::2] + ([sArgs[-1]] if len(sArgs) % 2 == 0 else []) if len(sArgs) > 2 else None
+        return sArgs if sName in ('COALESCE', 'NVL') else None
+
+    def _combination(self, aSpans):
+        """The NUMBER(p, s) the library combines results (first, last) into (mCombined, pairwise in their
+        order), where each is a NUMBER of a precision and scale, not all alike (PostgreSQL would describe them
+        by none), or NULL; None where they are not, or the result has no scale."""
+        if self.mCombined is None or self.mRoles.mDefinition == 'definition':
+            return None
+        sTypes = []
+        for sFirst, sLast in aSpans:
+            if sFirst == sLast and self.up(sFirst) == 'NULL':
+                continue
+            sMatch = _SCALED_NUMBER.fullmatch(self._exprType(sFirst, sLast) or '')
+            if sMatch is None:
+                return None
+            sTypes.append((int(sMatch.group(1)), int(sMatch.group(2))))
+        if len(set(sTypes)) < 2:
+            return None
+        sCombined = sTypes[0]
+        for sNext in sTypes[1:]:
+            sCombined = self.mCombined(sCombined, sNext)
+            if sCombined is None or sCombined[1] is None:
+                return None
+        return 'numeric(%d,%d)' % sCombined
+
+    def _combine(self, aOutAt, aNode):
+        """A CASE, DECODE, COALESCE or NVL just written, cast to the NUMBER(p, s) the library combines its
+        results into (_combination); PostgreSQL would give it none."""
+        sType = self._combination(self._branchSpans(aNode))
+        if sType is not None and aNode.mLine in aOutAt:
+            sAt = aOutAt[aNode.mLine]
+            self.mOut[sAt:] = ['CAST(%s AS %s)' % (' '.join(self.mOut[sAt:]), sType)]
+
+    def _combineItems(self, aOutAt, aEndAt, aTerms):
+        """A set operation just written, each query's item of a column cast to the NUMBER(p, s) the library
+        combines the column's items into (_combination): PostgreSQL would describe the column by none. The
+        last query's first, so that the places of the others' stand."""
+        sTypes = [self._combination([sTerm[p] for sTerm in aTerms]) for p in range(len(aTerms[0]))]
+        for sTerm in reversed(aTerms):
+            for (sFirst, sLast), sType in reversed(list(zip(sTerm, sTypes))):
+                if sType is None or sFirst not in aOutAt or sLast not in aEndAt:
+                    continue
+                sFrom, sTo = aOutAt[sFirst], aEndAt[sLast]
+                self.mOut[sFrom:sTo] = ['CAST(%s AS %s)' % (' '.join(self.mOut[sFrom:sTo]), sType)]
+
     def _refType(self, aFirst, aLast):
         """PostgreSQL's text of the type of the column tokens aFirst to aLast name, where they are a column's
         name alone whose type the catalog tells (one, of a user's table); else None."""
@@ -1743,6 +1817,8 @@ class _Writer:
         return {j: 'AS %s' % pgnames.pgQuoted(_cut(n)) for n, j, sNamed in sNames if not sNamed}
 
 
+# a NUMBER of a precision and scale, as PostgreSQL names its type
+_SCALED_NUMBER = re.compile(r'numeric\((\d+),(-?\d+)\)')
 # the operators whose type a form over typed NULLs gives, as they are written
 _OPERATORS = {'add': '+', 'subtract': '-', 'multiply': '*', 'divide': '/', 'concat': pgrules.CONCATENATION,
               'negative': '-', 'positive': '+'}
@@ -1810,16 +1886,19 @@ _NUMBER_TEXT_RE = re.compile(r'[ \t\n\x0b\x0c\r]*[+-]?(?:[0-9]+\.?[0-9]*|\.[0-9]
 from . import sqlgrammar  # noqa: E402  (it reads pgsql's tokens and keywords)
 
 
-def translate(aSql, aUser, aCatalog=frozenset(), aConstraints=None, aColumns=None, aWidth=None, aTypeOf=None):
+def translate(aSql, aUser, aCatalog=frozenset(), aConstraints=None, aColumns=None, aWidth=None, aTypeOf=None,
+              aCombined=None):
     """The Translation of one statement (host variables already '?' markers); raises Refused or the
     store's data error of a literal. aConstraints(table as PostgreSQL's quoted name) gives the names of a
     table's constraints by kind ({'PK': [...], 'UK': [...], ...}, the system's names), for those ALTER TABLE
     ... ADD makes without a name; aColumns(the same) a table's columns in order as (the system's name,
     PostgreSQL's type text), for the values INSERT and UPDATE write; aWidth(PostgreSQL's text of a query) the count of
     its columns, for a query of INSERT whose columns the tables' do not tell; aTypeOf(PostgreSQL's text of an
-    expression of typed NULLs) its type's text with its modifier, or None where PostgreSQL refuses it."""
+    expression of typed NULLs) its type's text with its modifier, or None where PostgreSQL refuses it;
+    aCombined((p, s), (p, s)) the (p, s) the library combines two NUMBERs into (s None: no scale), or None."""
     sWriter = _Writer(aSql, aUser, aCatalog, aConstraints)
     sWriter.mTypeOf = aTypeOf
+    sWriter.mCombined = aCombined
     sWriter.mColumns = aColumns
     sWriter.mWidth = aWidth
     return sWriter.write()

@@ -814,6 +814,7 @@ class PostgresStore:
         self.mColumnTypes = {}            # a table's quoted name -> its columns' names and types, likewise
         self.mTranslations = {}           # (a statement's text, user) -> its pgsql.Translation, likewise
         self.mExpressionTypes = {}        # an expression of typed NULLs -> its type's text (pgsql's aTypeOf)
+        self.mCombinations = {}           # two NUMBERs' (p, s) -> the library's combination (pgsql's aCombined)
         self.mCatalogAge = 0              # how many times the above were forgotten
         self.mDomainLock = threading.Lock()
         self.mKeeperLock = threading.Lock()
@@ -1504,6 +1505,35 @@ class PostgresSession:
         sKnown[aText] = sType
         return sType
 
+    def _numberCombination(self, aFirst, aSecond):
+        """The (precision, scale) the library combines two NUMBERs' into (the module's vpg_number_combination;
+        the scale None where it has none), translate's aCombined; None where it cannot be asked, the open
+        transaction as it was."""
+        sKey = (aFirst, aSecond)
+        sKnown = self.mStore.mCombinations
+        if sKey in sKnown:
+            return sKnown[sKey]
+        try:
+            if self.mInTransaction:
+                self._standing()
+            try:
+                with self.mConn.cursor() as sCursor:
+                    sCursor.execute('SELECT %s.vpg_number_combination($1, $2, $3, $4)' % pgtypes.MODULE_SCHEMA,
+                                    list(aFirst + aSecond))
+                    sText = sCursor.fetchone()[0]
+            except Error:
+                if self.mInTransaction:
+                    _command(self.mConn, 'ROLLBACK TO SAVEPOINT ' + _STATEMENT)
+                return None
+        except Error:
+            return None
+        sParts = [int(p) for p in sText.split(',')]
+        sCombined = (sParts[0], sParts[1] if len(sParts) > 1 else None)
+        if len(sKnown) >= _KEPT_TRANSLATIONS:
+            sKnown.clear()
+        sKnown[sKey] = sCombined
+        return sCombined
+
     def _translate(self, aSql):
         """PostgreSQL's statement for the user's aSql: a query's or a change's kept by its text and user
         until a table's definition changes, as the columns' types it was written from are."""
@@ -1518,7 +1548,8 @@ class PostgresSession:
         try:
             pgsql.refuseUnclosedHint(aSql)
             sRun = pgsql.translate(params.hostMarkers(_forceLeftOut(aSql)), self.mUser, sStore.mCatalog, self._constraints,
-                                   self._columnTypes, self._queryWidth, self._expressionType)
+                                   self._columnTypes, self._queryWidth, self._expressionType,
+                                   self._numberCombination)
         except pgsql.Refused as sRefused:
             raise _refusal(sRefused) from None
         if sKeeps and sRun.mVerb in _KEPT_VERBS and sAge == sStore.mCatalogAge and not self.mChangesTables:

@@ -24,7 +24,7 @@ import pgserver  # noqa: E402
 import valueoracle  # noqa: E402
 from peerlib import images as im  # noqa: E402
 from peerlib import pgcatalog, pgrules, pgsql, pgstore, sqlgrammar, sqltext  # noqa: E402
-from peerlib.codec import DEFAULT_PACKET_SIZE, LITTLE  # noqa: E402
+from peerlib.codec import DEFAULT_PACKET_SIZE, LITTLE, NOT_APPLICABLE  # noqa: E402
 from peerlib.faults import Faults  # noqa: E402
 from peerlib.session import (TMENDRSCAN, TMFAIL, TMJOIN, TMONEPHASE, TMSTARTRSCAN, TMSUCCESS,  # noqa: E402
                              XA_RBCOMMFAIL, XA_RBROLLBACK, XAER_NOTA, CommandLog, PeerConfig, ServerState, Session)
@@ -1045,6 +1045,71 @@ class NestingTest(_Case):
                                          ('HY000', 'not supported query'))
                     else:
                         self.assertLess(len(pgsql.translate(sSql, 'U1').mText), 16 * len(sSql) + 4096)
+
+
+class CombinedNumberTest(_Case):
+    """A UNION, CASE, DECODE, COALESCE or NVL of NUMBERs of different precisions or scales is the NUMBER the
+    library's result-type combination makes of them (the oracle program the oracle), its values kept."""
+
+    ROWS = ((1, '123456.123456', '1234.56', '1.5'), (2, None, '-99.99', None), (3, '0.000001', None, '-2'))
+    # (the query, the columns (of cn) its results are of, in order, its value from a row's A and B)
+    FORMS = (
+        ('select case when k = 1 then a else b end from cn order by k', 'ab', lambda k, a, b: a if k == 1 else b),
+        ('select coalesce(a, b) from cn order by k', 'ab', lambda k, a, b: a if a is not None else b),
+        ('select nvl(b, a) from cn order by k', 'ba', lambda k, a, b: b if b is not None else a),
+        ('select decode(k, 1, a, b) from cn order by k', 'ab', lambda k, a, b: a if k == 1 else b),
+        ('select case when k = 1 then a when k = 2 then cast(b as number(12,4)) end from cn order by k', 'ac',
+         lambda k, a, b: a if k == 1 else b if k == 2 else None),
+        ('select case k when 3 then null else coalesce(b, a) end from cn order by k', 'ba',
+         lambda k, a, b: None if k == 3 else b if b is not None else a),
+        ('select case when k > 1 then decode(k, 2, b, a) end from cn order by k', 'ba',
+         lambda k, a, b: None if k == 1 else b if k == 2 else a),
+        # the combination of NUMBER(38,10) and NUMBER(38,0) has no scale
+        ('select case when k = 1 then w else z end from cn order by k', 'wz', None),
+    )
+    TYPES = {'a': (20, 6), 'b': (10, 2), 'c': (12, 4), 'w': (38, 10), 'z': (38, 0)}
+
+    def setUp(self):
+        super().setUp()
+        self.script(['create table cn (k integer, a number(20,6), b number(10,2), w number(38,10), z number(38,0))'] +
+                    ["insert into cn values (%d, %s, %s, %s, %s)" % (k, a or 'null', b or 'null', w or 'null',
+                                                                     w and k or 'null')
+                     for k, a, b, w in self.ROWS] + ['commit'])
+
+    def combined(self, aColumns):
+        """(precision, scale) of the oracle's combination of the columns' types, in order."""
+        sType = ('NUMBER',) + self.TYPES[aColumns[0]]
+        for sColumn in aColumns[1:]:
+            sType = layer().combine(sType, ('NUMBER',) + self.TYPES[sColumn])
+        return sType[1:]
+
+    def test_each_form_is_the_combined_number(self):
+        for sSql, sColumns, sRule in self.FORMS:
+            with self.subTest(sSql):
+                sReply = self.run_(sSql)
+                sPrecision, sScale = self.combined(sColumns)
+                self.assertEqual([(c.mType, c.mPrecision, c.mScale) for c in sReply.mColumns],
+                                 [(im.NUMBER, sPrecision, NOT_APPLICABLE if sScale is None else sScale)])
+                if sRule is not None:
+                    self.assertEqual([r.mValues[0] for r in sReply.mRows],
+                                     [sRule(k, a and Decimal(a), b and Decimal(b)) for k, a, b, _ in self.ROWS])
+
+    def test_each_query_of_a_set_operation_is_cast_alike(self):
+        for sSql, sColumns in (('select a from cn union select b from cn', 'ab'),
+                               ('select b, k from cn union all select a, k from cn', 'ba'),
+                               ('select a from cn where k = 1 union select b from cn minus select a from cn', 'aba'),
+                               ('select a, b from cn intersect select b, a from cn', 'ab'),
+                               ('select w from cn union select z from cn', 'wz')):
+            with self.subTest(sSql):
+                sReply = self.run_(sSql)
+                sPrecision, sScale = self.combined(sColumns)
+                self.assertEqual((sReply.mColumns[0].mType, sReply.mColumns[0].mPrecision, sReply.mColumns[0].mScale),
+                                 (im.NUMBER, sPrecision, NOT_APPLICABLE if sScale is None else sScale))
+                # the values PostgreSQL's own set operation gives
+                sWanted = self.pg(sSql.replace(' minus ', ' except '))
+                sOrder = lambda aRow: [(v is None, 0 if v is None else v) for v in aRow]  # noqa: E731
+                self.assertEqual(sorted((r.mValues for r in sReply.mRows), key=sOrder),
+                                 sorted((list(r) for r in sWanted), key=sOrder))
 
 
 class DatetimeArithmeticTest(_Case):
