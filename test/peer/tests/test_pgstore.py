@@ -1007,7 +1007,7 @@ class NestingTest(_Case):
                      "insert into tx values (1, 12.25, 1.5, timestamp '2024-01-02 03:04:05.678', 'ab', "
                      "date '2024-03-31', interval '1 02:03:04.5' day(3) to second(2))",
                      'insert into tx (k) values (2)', 'commit'])
-        sNames = re.compile(r'(?<!")"(N|R|TS|C|D|IV)"(?!")')
+        sNames = re.compile(r'(?<!")"(n|r|ts|c|d|iv)"(?!")')
         for sForm, sExpr, sWhere, sParts in self.TYPED_BY_EXPRESSION:
             with self.subTest(sForm):
                 sSql = 'select %s from tx order by k' % sForm
@@ -1027,6 +1027,25 @@ class NestingTest(_Case):
                 self.assertEqual(sorted(sNames.findall(sTexts[0])), sorted(sNames.findall(sTexts[1])), sTexts[0])
                 for sPart in sParts:
                     self.assertEqual(sTexts[0].count(sPart), sTexts[1].count(sPart), sTexts[0])
+        # branches of COALESCE and NVL typed by expressions: each written once, no subquery for their types; the
+        # values and description those of the same branches as columns of a query in a FROM, whose types the
+        # writer does not know
+        for sForm, sBranches in (('coalesce(n + 1, r * 2)', ('n + 1', 'r * 2')),
+                                 ('nvl(abs(n), cast(r as number(5,1)))', ('abs(n)', 'cast(r as number(5,1))')),
+                                 ('coalesce(null, d + 1, ts)', ('d + 1', 'ts'))):
+            with self.subTest(sForm):
+                sSql = 'select %s from tx order by k' % sForm
+                self.assertNotRegex(self.mSession.plan(sSql), 'SubPlan|InitPlan')
+                sText = self.mSession._translate(sSql).mText
+                for sName in set(sNames.findall(sText)):
+                    self.assertEqual(sNames.findall(sText).count(sName), 1, sText)
+                sDerived = 'select %s from (select k, %s from tx) q order by k' % (
+                    sForm.replace(sBranches[0], 'x1', 1).replace(sBranches[1], 'x2', 1),
+                    ', '.join('%s x%d' % (b, j + 1) for j, b in enumerate(sBranches)))
+                sGot, sWanted = self.run_(sSql), self.run_(sDerived)
+                self.assertEqual([r.mValues for r in sGot.mRows], [r.mValues for r in sWanted.mRows])
+                self.assertEqual([(c.mType, c.mPrecision, c.mScale) for c in sGot.mColumns],
+                                 [(c.mType, c.mPrecision, c.mScale) for c in sWanted.mColumns])
 
     def test_a_check_or_default_nested_thirty_deep_is_refused_not_grown(self):
         # a CHECK or DEFAULT takes no value once: a DECODE with a NULL search copies its first argument, so
