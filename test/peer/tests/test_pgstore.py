@@ -978,6 +978,7 @@ class NestingTest(_Case):
         ('case when k = 1 then cast(n as number(12,3)) end', 'cast(n as number(12,3))', 'k1', ()),
         ('decode(k, 1, cast(c as varchar(9)), 2, null)', 'cast(c as varchar(9))', 'k1', ()),
         ('nvl(cast(ts as date), null)', 'cast(ts as date)', 'all', ()),
+        ('case when k = 1 then cast(c as char(6)) end', 'cast(c as char(6))', 'k1', ()),
         # functions
         ('case when k = 1 then abs(n) end', 'abs(n)', 'k1', ()),
         ('nvl(length(c), null)', 'length(c)', 'all', ()),
