@@ -884,12 +884,16 @@ class NestingTest(_Case):
             sForms = list(self.FORMS) if sName == 'every form' else [sName]
             with self.subTest(sName):
                 sRatios = []
+                sTyped = []
                 for sDepth in (5, 10, 20, 30):
                     sSql, sWanted = self.nested(sForms, sDepth)
                     sText = pgsql.translate(sSql, 'U1').mText
                     sRatios.append(len(sText) / len(sSql))
-                    # linear: the text's bytes per statement byte bounded, whatever the depth
+                    # linear: the text's bytes per statement byte bounded, whatever the depth; so too where the
+                    # store types each form from the tree and the catalog
                     self.assertLess(sRatios[-1], 2 * sRatios[0] + 10, (sDepth, sRatios))
+                    sTyped.append(len(self.mSession._translate(sSql).mText) / len(sSql))
+                    self.assertLess(sTyped[-1], 2 * sTyped[0] + 10, (sDepth, sTyped))
                 self.assertEqual(self.rows(sSql), sWanted)
                 # the same expression grouped by: each written once on either side, matched by PostgreSQL
                 sExpr = sSql[len('select K, '):-len(' from NEST order by K')]
