@@ -2,7 +2,8 @@
  * pg_library: the data-type layer as the PostgreSQL module calls it
  * (test/peer/pglibrary/vpgTypes.cpp), with what a client may send a backend:
  * the text of a value of any of the module's types and modifiers, a wire
- * image, a cast, a comparison, a hash, arithmetic and a modifier's words.
+ * image, a cast, a comparison, a hash, arithmetic, a modifier's words and the
+ * combination of two NUMBERs' precisions and scales.
  * Nothing may abort, and:
  *   - an image taken by receive is sent back as the very same bytes;
  *   - the order of two values agrees with their comparison operators, and
@@ -302,6 +303,26 @@ void TypmodWords( vpgType aType, const std::vector<char> & aText )
     }
 }
 
+/*
+ * Two NUMBERs' precisions and scales as a client may give them (any 32-bit numbers): combined, or refused;
+ * a combination's precision is within the NUMBER's widest.
+ */
+void NumberCombination( const uint8_t * aData, size_t aSize )
+{
+    stlInt32      sArgs[4] = { 0, 0, 0, 0 };
+    stlInt64      sPrecision = 0;
+    stlInt64      sScale = 0;
+    stlErrorStack sErrorStack;
+
+    std::memcpy( sArgs, aData, aSize < sizeof( sArgs ) ? aSize : sizeof( sArgs ) );
+    STL_INIT_ERROR_STACK( &sErrorStack );
+    if( vpgNumberCombination( sArgs[0], sArgs[1], sArgs[2], sArgs[3], &sPrecision, &sScale, &sErrorStack ) ==
+        STL_SUCCESS )
+    {
+        FUZZ_CHECK( sPrecision <= 38 );
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput( const uint8_t * aData, size_t aSize )
@@ -318,7 +339,7 @@ extern "C" int LLVMFuzzerTestOneInput( const uint8_t * aData, size_t aSize )
     {
         return 0;
     }
-    uint8_t  sOperation = aData[0] % 7;
+    uint8_t  sOperation = aData[0] % 8;
     vpgType  sLeftType = aData[1] % VPG_TYPE_COUNT;
     vpgType  sRightType = aData[2] % VPG_TYPE_COUNT;
     stlInt32 sLeftMod = PickTypmod( sLeftType, aData[3] );
@@ -350,6 +371,11 @@ extern "C" int LLVMFuzzerTestOneInput( const uint8_t * aData, size_t aSize )
     if( sOperation == 6 )
     {
         TypmodWords( sLeftType % VPG_OWN_COUNT, sFirst );
+        return 0;
+    }
+    if( sOperation == 7 )
+    {
+        NumberCombination( aData + 1, aSize - 1 );
         return 0;
     }
     ReadValue( sLeftType, sLeftMod, sFirst, &sLeft );

@@ -89,6 +89,15 @@ class Oracle:
     def cast(self, aType, aValue, aTarget):
         return self._answer(self.ask('cast', typeText(aType), text(aType, aValue), typeText(aTarget)))
 
+    def combine(self, aLeftType, aRightType):
+        """(name, precision, scale) of the type the result-type combination makes of two types (a CASE's or a
+        UNION's results), None for one not applicable; ('ERR', code) for a pair it refuses."""
+        sLine = self.ask('comb', typeText(aLeftType), typeText(aRightType))
+        if sLine.startswith('ERR'):
+            return ('ERR', int(sLine[3:]))
+        sName, sPrecision, sScale, _ = sLine.split(':')
+        return (sName, None if sPrecision == 'NA' else int(sPrecision), None if sScale == 'NA' else int(sScale))
+
     def compare(self, aLeftType, aLeft, aRightType, aRight):
         """{operator: truth} of left op right; ('ERR', code) when a value is refused; None when the
         comparison table has no such pair."""

@@ -27,6 +27,8 @@
  *     cmpr KIND TEXT KIND TEXT     ->  six digits as cmp, the two values first converted to the pair of types
  *                                      the comparison resolution names for typed operands (both keeping
  *                                      their types); ERR<code> for a value or a pair it refuses
+ *     comb KIND KIND               ->  the KIND the result-type combination makes of the two (a CASE's or a
+ *                                      UNION's results), ERR<code> for a pair it refuses
  */
 #include <cstdio>
 #include <cstdlib>
@@ -387,6 +389,41 @@ std::string resolvedCompare( velTyped & aLeft, velTyped & aRight, stlErrorStack 
     return sOut;
 }
 
+// comb KIND KIND: the KIND of the two types' result-type combination
+std::string combined( const std::vector<std::string> & aFields, stlErrorStack * aErrors )
+{
+    velTyped sLeft;
+    velTyped sRight;
+    if( aFields.size() != 3 || sLeft.setKind( aFields[1] ) == false || sRight.setKind( aFields[2] ) == false )
+    {
+        return "BAD";
+    }
+    dtlFuncDataTypeInfo sFirst = { sLeft.mAttr.mPrecision, sLeft.mAttr.mScale, sLeft.mAttr.mStringLengthUnit,
+                                   sLeft.mAttr.mIntervalIndicator, 0, 0 };
+    dtlFuncDataTypeInfo sSecond = { sRight.mAttr.mPrecision, sRight.mAttr.mScale, sRight.mAttr.mStringLengthUnit,
+                                    sRight.mAttr.mIntervalIndicator, 0, 0 };
+    dtlFuncDataTypeInfo sResult;
+    dtlDataType         sType;
+    stlInt32            sRadix;
+    if( dtlGetResultTypeCombination( sLeft.mValue.mType, &sFirst, sRight.mValue.mType, &sSecond, &sType, &sResult,
+                                     &sRadix, aErrors ) != STL_SUCCESS )
+    {
+        return error( aErrors );
+    }
+    auto sNumber = []( stlInt64 aValue ) {
+        return aValue == DTL_NOT_APPLICABLE ? std::string( "NA" ) : std::to_string( aValue );
+    };
+    for( const auto & sName : gTypes )
+    {
+        if( sName.second == sType )
+        {
+            return sName.first + ":" + sNumber( sResult.mPrecision ) + ":" + sNumber( sResult.mScale ) + ":" +
+                   std::to_string( static_cast<int>( sResult.mIntervalIndicator ) );
+        }
+    }
+    return "NONE";
+}
+
 std::string runTyped( const std::string & aLine )
 {
     std::vector<std::string> sFields;
@@ -406,6 +443,10 @@ std::string runTyped( const std::string & aLine )
     velTyped      sRight;
     STL_INIT_ERROR_STACK( &sErrors );
     const std::string & sOp = sFields[0];
+    if( sOp == "comb" )
+    {
+        return combined( sFields, &sErrors );
+    }
     size_t sWanted = ( sOp == "set" ) ? 3 : ( sOp == "cmp" || sOp == "cmpr" ) ? 5 : ( sOp == "cast" ) ? 4 : 0;
     if( sWanted == 0 || sFields.size() != sWanted || sLeft.setKind( sFields[1] ) == false ||
         ( sWanted > 3 && sRight.setKind( sFields[3] ) == false ) )

@@ -19,7 +19,9 @@ types; nothing of a rule is written here. What install adds is only the SQL arou
 - arithmetic vpg_add, vpg_sub, vpg_mul, vpg_div, vpg_neg behind + - * / and prefix -;
 - aggregates vel_rules.min and vel_rules.max of each type (vpg_smaller, vpg_larger);
 - the trigger function vel_rules.vpg_empty_is_null() of the store's tables (an empty character or binary value
-  NULL).
+  NULL);
+- vel_rules.vpg_number_combination(p1, s1, p2, s2): the NUMBER two NUMBER(p, s) combine into by the library's
+  rule, as the text "p,s" (or "p" where it has no scale).
 
 The database keeps which module file it declared, as the comment of vel_rules.vpg_catalog(): the module's
 path and a digest of its bytes. A rebuilt module makes the next install declare again, creating what is
@@ -325,6 +327,10 @@ def install(aCursor, aModulePath):
         # the store's row trigger (pgstore): an empty character or binary value NULL, a CHAR(n) padded
         sDeclare.mSql.append('CREATE OR REPLACE FUNCTION %s.vpg_empty_is_null() RETURNS trigger AS %s, %s LANGUAGE C'
                              % (SCHEMA, sDeclare.mModule, _literal('vpg_empty_is_null')))
+        # the NUMBER two NUMBER(p, s) combine into, by the library's rule (the store's writer asks it)
+        sDeclare.mSql.append('CREATE OR REPLACE FUNCTION %s.vpg_number_combination(int4, int4, int4, int4) RETURNS text '
+                             'AS %s, %s LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE'
+                             % (SCHEMA, sDeclare.mModule, _literal('vpg_number_combination')))
         for sStatement in sDeclare.mSql:
             aCursor.execute(sStatement)
         aCursor.execute('COMMENT ON FUNCTION %s.vpg_catalog() IS %s' % (SCHEMA, _literal(sStamp)))

@@ -214,7 +214,8 @@ def qualifiedType(aType):
     PostgreSQL's types by pg_catalog; a type PostgreSQL names by its keywords (numeric, char(n), boolean,
     time, timestamp, interval) is its own already."""
     if pgtypes.moduleTypeName(aType) is not None:
-        return aType              # the module's type, named with its schema
+        # the module's type, named with its schema
+        return aType if aType.startswith(pgtypes.MODULE_SCHEMA + '.') else '%s.%s' % (pgtypes.MODULE_SCHEMA, aType)
     sMatch = _TYPE_HEAD_RE.match(aType)
     sWord = sMatch.group(0) if sMatch else ''
     if sWord.startswith('vel_'):
@@ -438,6 +439,10 @@ class _Writer:
         self.mIntoMarks = set()       # the markers of SELECT ... INTO
         self.mMarksRead = 0           # the markers written so far, those of INTO among them
         self.mCopiesAt = set()        # the last tokens of the forms whose written text holds a copy of a part
+        self.mTypeOf = None           # PostgreSQL's type of an expression of typed NULLs (translate's aTypeOf)
+        self.mCombined = None         # the library's combination of two NUMBER(p, s) (translate's aCombined)
+        self.mExprTypes = {}          # (first, last) -> the expression's type as _exprType gives it
+        self.mMadeAt = {}             # the operands made text (_madeText)
 
     # ------------------------------------------------------------ reading
 
@@ -747,8 +752,15 @@ class _Writer:
                 sBranches[sClose] = (sAt, sOpen, sCommas, sClose)
         sCasts = {}                   # per CAST's type: where its value starts in sOut
         sOutAt = {}                   # token index -> where its text starts in sOut
+        sEndAt = {}                   # token index -> where the text written for it ends, a name after it aside
+        # the forms whose results the library's combination may type: CASE, DECODE, COALESCE, NVL, by their ends
+        sCombinedAt = {n.mEnd: n for n in sqlgrammar.expressions(self.mTree).values()
+                       if self._branchSpans(n) is not None}
+        sSetEnds = {}                 # the set operations, by their last token
+        for sLast, sTerms in sqlgrammar.setOperations(self.mTree):
+            sSetEnds.setdefault(sLast, []).append(sTerms)
         sOut = self.mOut
-        sMadeAt = self._madeText()    # the operands of || and CONCAT made text, by their last token
+        sMadeAt = self.mMadeAt = self._madeText()    # the operands of || and CONCAT made text, by their last token
 
         def madeText(aLast):
             # each operand ending at token aLast (the inner first) wrapped whole, once written
@@ -847,10 +859,15 @@ class _Writer:
                 self._writeDecode(sOutAt, *sDecodes[i])
             if i in sBranches:
                 self._writeBranches(sOutAt, *sBranches[i])
+            if i in sCombinedAt:
+                self._combine(sOutAt, sCombinedAt[i])
             madeText(i)
             if i in r.mLikes:
                 # LIKE with no ESCAPE has no escape character (PostgreSQL's would be \)
                 sOut.append("ESCAPE ''")
+            sEndAt[i] = len(sOut)
+            for sTerms in sSetEnds.get(i, ()):
+                self._combineItems(sOutAt, sEndAt, sTerms)
             if i in sAfter:
                 sOut.append(sAfter[i])    # the name the item ending here is given
             i += 1
@@ -890,7 +907,8 @@ class _Writer:
                 ')', _TEXTS, '(%s)' % ', '.join(_column(p) for p in range(len(sTypes)))]
         self.mResult.mText = ' '.join(sOut)
         # PostgreSQL describes a value of a domain by its base type: the CAST's own type describes its column
-        self.mResult.mCastTypes = {p: self.mTypesAt[j] for p, j in r.mItemCasts.items() if j in self.mTypesAt}
+        self.mResult.mCastTypes = {p: self._exprType(*r.mItems[p][:2]) for p in r.mItemCasts}
+        self.mResult.mCastTypes = {p: t for p, t in self.mResult.mCastTypes.items() if t is not None}
         if r.mItems is not None and self.mColumns is not None and not r.mSetOperation:
             for p, (sFirst, sLast, _) in enumerate(r.mItems):
                 sType = self._branchesType(sFirst, sLast)
@@ -1450,9 +1468,234 @@ class _Writer:
                 sSpans = sSpans[2::2] + ([sSpans[-1]] if len(sSpans) % 2 == 0 else [])
         else:
             return None
-        sTypes = {None if f == l and self.up(f) == 'NULL' else self._refType(f, l) or '' for f, l in sSpans} - {None}
+        sTypes = {None if f == l and self.up(f) == 'NULL' else self._exprType(f, l) or '' for f, l in sSpans} - {None}
         sType = sTypes.pop() if len(sTypes) == 1 else ''
         return sType if pgtypes.floatDomainDigits(sType.split('.')[-1]) is not None else None
+
+    # ------------------------------------------------------------ types
+
+    def _exprType(self, aFirst, aLast):
+        """PostgreSQL's text of the type of the expression of tokens aFirst to aLast (parentheses around it
+        included) as it is written, told from the tree and the catalog: a column's from its table, a CAST's its
+        own, a literal's the one it is written as; an operator's, a function's, a CASE's or DECODE's, a
+        COALESCE's or NVL's the type PostgreSQL gives the same form written over NULLs of its operands' types
+        (mTypeOf, which plans and runs nothing); a scalar subquery's its column's. None where it is not known
+        (a marker, a character literal or NULL alone, a form of another kind, an operand of no known type)."""
+        sKey = (aFirst, aLast)
+        if sKey in self.mExprTypes:
+            return self.mExprTypes[sKey]
+        sNode = sqlgrammar.expressions(self.mTree).get(sKey)
+        sType = self._nodeType(sNode) if sNode is not None else None
+        if sType is not None or sNode is None or sNode.data != 'cast':
+            self.mExprTypes[sKey] = sType       # a CAST's type is known once it is written
+        return sType
+
+    def _typeOf(self, aNode):
+        return self._exprType(aNode.mFirst, aNode.mLast)
+
+    def _nodeType(self, aNode):
+        d = aNode.data
+        if d == 'column_ref':
+            return self._refType(aNode.mLine, aNode.mEnd)
+        if d == 'cast':
+            return self.mTypesAt.get(aNode.children[1].mLine)
+        if d in ('integer', 'exact', 'approximate'):
+            return self._literalType(aNode.mLine)
+        if d in ('true', 'false'):
+            return 'boolean'
+        if d == 'bytes':
+            return 'bytea'
+        if aNode.mLine in self.mRoles.mTyped:
+            # a DATE, TIME, TIMESTAMP or INTERVAL literal: the type it is cast to
+            sText = self.literal(aNode.mLine, self.mRoles.mTyped[aNode.mLine])
+            return sText[sText.rindex(' AS ') + len(' AS '):-1]
+        if d == 'subquery':
+            sItem = sqlgrammar.scalarItem(aNode)
+            return self._exprType(*sItem) if sItem is not None else None
+        sSpans = self._branchSpans(aNode)
+        sCombined = self._combination(sSpans) if sSpans is not None else None
+        if sCombined is not None:
+            return sCombined            # cast so as it is written (_combine)
+        if self.mTypeOf is None:
+            return None
+        sForm = self._typedForm(aNode)
+        return self.mTypeOf(sForm) if sForm is not None else None
+
+    def _literalType(self, i):
+        """The type of a number literal as _number writes it."""
+        r = self.mRoles
+        if i not in r.mNumbers:
+            return None
+        sText = _literalText(self.mTokens[i].mText)
+        if 'e' in sText or 'E' in sText:
+            return 'double precision'
+        sInteger = _integral(sText) if '.' in sText else sText
+        if '.' in sText or i not in r.mPlain:
+            sCompared = i in r.mCompared and sInteger is not None and int(sInteger) < 2 ** 63
+            return pgtypes.INTEGER_LITERAL_DOMAIN if sCompared else 'numeric'
+        # PostgreSQL's own integer literal
+        return 'integer' if -2 ** 31 <= int(sText) < 2 ** 31 else 'bigint' if int(sText) < 2 ** 63 else 'numeric'
+
+    def _typedNullOf(self, aNode):
+        sType = self._typeOf(aNode)
+        return None if sType is None else 'CAST(NULL AS %s)' % qualifiedType(sType)
+
+    def _operand(self, aNode):
+        """An operand of a form typed over NULLs (_typedForm): a NULL of its type, made text where the form
+        makes it text; a NULL or a character literal, whose type the form gives them, untyped (a literal
+        PostgreSQL could read a value of its own into the store's literal text, as written); None where
+        its type is not known."""
+        r = self.mRoles
+        d = aNode.data
+        if d == 'null':
+            return 'NULL'
+        if d == 'string':
+            i = aNode.mLine
+            if i in r.mCompared or i in r.mMeets or i in r.mCommentText:
+                return None
+            sQuoted = self.mTokens[i].mText
+            return 'CAST(NULL AS %s)' % _storeType(pgtypes.LITERAL_DOMAIN) if isSpecialText(sQuoted[1:-1]) else 'NULL'
+        sNull = self._typedNullOf(aNode)
+        if sNull is not None and aNode.mFirst in self.mMadeAt.get(aNode.mLast, ()):
+            return pgrules.textOperand(sNull)
+        return sNull
+
+    def _typedForm(self, aNode):
+        """The form of a node written over its operands' typed NULLs (_operand), as the writer writes it: its
+        type is the form's; None where an operand's type is not known or the node is of another kind."""
+        d = aNode.data
+        r = self.mRoles
+        sArgs = sqlgrammar.args(aNode)
+        if d in _OPERATORS:
+            sOperands = [self._operand(a) for a in sArgs]
+            if None in sOperands:
+                return None
+            if len(sOperands) == 1:
+                return '%s %s' % (_OPERATORS[d], sOperands[0])
+            return '%s %s %s' % (sOperands[0], _OPERATORS[d], sOperands[1])
+        if d == 'case':
+            sResults, sElse = r.mCases[aNode.mEnd]
+            return self._caseForm(sResults + ([sElse] if sElse else []), sElse is not None)
+        if d != 'function' or aNode.mLine not in r.mCalls or aNode.mLine in self.mSchemaAt:
+            return None
+        sName = self.up(aNode.mLine)
+        if sName == 'DECODE':
+            if len(sArgs) < 3:
+                return None
+            sResults = sArgs[2::2] + ([sArgs[-1]] if len(sArgs) % 2 == 0 else [])
+            return self._caseForm([(a.mFirst, a.mLast) for a in sResults], len(sArgs) % 2 == 0)
+        if sName in ('COALESCE', 'NVL'):
+            return self._branchesForm(aNode, sArgs)
+        sOperands = [self._operand(a) for a in sArgs]
+        if None in sOperands:
+            return None
+        return '%s(%s)' % (self._word(aNode.mLine), ', '.join(sOperands))
+
+    def _single(self, aFirst, aLast, aKinds=('str', 'mark')):
+        """Whether tokens aFirst to aLast are one character literal, marker or NULL."""
+        return aFirst == aLast and (self.mTokens[aFirst].mKind in aKinds or self.up(aFirst) == 'NULL')
+
+    def _caseForm(self, aResults, aElse):
+        """A CASE of results (first, last), the last its ELSE's where aElse, as written: its NULL results, and
+        the ELSE it lacks, of its first typed result's type (_typeCaseNulls)."""
+        if self.mRoles.mDefinition == 'definition':
+            return None
+        sNodes = sqlgrammar.expressions(self.mTree)
+        sFirst = next(((f, l) for f, l in aResults if not self._single(f, l)), None)
+        sNull = 'NULL'
+        if sFirst is not None:
+            sNull = self._typedNullOf(sNodes[sFirst]) if sFirst in sNodes else None
+            if sNull is None:
+                return None
+        sTexts = []
+        for f, l in aResults:
+            if self._single(f, l, ()):
+                sTexts.append(sNull)
+                continue
+            sText = self._operand(sNodes[(f, l)]) if (f, l) in sNodes else None
+            if sText is None:
+                return None
+            sTexts.append(sText)
+        sTexts += [] if aElse else [sNull]
+        return '(CASE %s ELSE %s END)' % (' '.join('WHEN NULL THEN %s' % t for t in sTexts[:-1]), sTexts[-1])
+
+    def _branchesForm(self, aNode, aArgs):
+        """COALESCE or NVL as _writeBranches writes it, over its branches' typed NULLs."""
+        sOpen, sCommas, sClose = self.mRoles.mCalls[aNode.mLine]
+        if any(t.mKind == 'mark' for t in self.mTokens[sOpen + 1:sClose]) or not self._copyFree(sOpen + 1, sClose):
+            return None
+        sTexts = [self._operand(a) for a in aArgs]
+        if None in sTexts:
+            return None
+        sTyped = [t for a, t in zip(aArgs, sTexts) if not self._single(a.mFirst, a.mLast, ('str',))]
+        sNulls = [k for k, a in enumerate(aArgs) if self._single(a.mFirst, a.mLast, ())]
+        if len(sTyped) == 1 and sNulls and not self.mRoles.mDefinition:
+            sTexts = [sTyped[0] if k in sNulls else t for k, t in enumerate(sTexts)]
+        sName = 'coalesce' if self.up(aNode.mLine) == 'COALESCE' or len(aArgs) > 2 else functionName('NVL')
+        sCall = '%s(%s)' % (sName, ', '.join(sTexts))
+        if len(sTyped) < 2:
+            return sCall
+        sType = sTyped[0]
+        for sNext in sTyped[1:]:
+            sType = 'vel_rules.branch_type(%s, %s)' % (sType, sNext)
+        return 'coalesce(%s, %s)' % (sCall, sType)
+
+    def _branchSpans(self, aNode):
+        """The results (first, last) of a CASE, DECODE, COALESCE or NVL node; None for a node of another kind."""
+        r = self.mRoles
+        if aNode.data == 'case':
+            sResults, sElse = r.mCases[aNode.mEnd]
+            return sResults + ([sElse] if sElse else [])
+        if aNode.data != 'function' or aNode.mLine not in r.mCalls:
+            return None
+        sName = self.up(aNode.mLine)
+        sArgs = [(a.mFirst, a.mLast) for a in sqlgrammar.args(aNode)]
+        if sName == 'DECODE':
+            return sArgs[2::2] + ([sArgs[-1]] if len(sArgs) % 2 == 0 else []) if len(sArgs) > 2 else None
+        return sArgs if sName in ('COALESCE', 'NVL') else None
+
+    def _combination(self, aSpans):
+        """The NUMBER(p, s) the library combines results (first, last) into (mCombined, pairwise in their
+        order), where each is a NUMBER of a precision and scale, not all alike (PostgreSQL would describe them
+        by none), or NULL; None where they are not, or the result has no scale."""
+        if self.mCombined is None or self.mRoles.mDefinition == 'definition':
+            return None
+        sTypes = []
+        for sFirst, sLast in aSpans:
+            if sFirst == sLast and self.up(sFirst) == 'NULL':
+                continue
+            sMatch = _SCALED_NUMBER.fullmatch(self._exprType(sFirst, sLast) or '')
+            if sMatch is None:
+                return None
+            sTypes.append((int(sMatch.group(1)), int(sMatch.group(2))))
+        if len(set(sTypes)) < 2:
+            return None
+        sCombined = sTypes[0]
+        for sNext in sTypes[1:]:
+            sCombined = self.mCombined(sCombined, sNext)
+            if sCombined is None or sCombined[1] is None:
+                return None
+        return 'numeric(%d,%d)' % sCombined
+
+    def _combine(self, aOutAt, aNode):
+        """A CASE, DECODE, COALESCE or NVL just written, cast to the NUMBER(p, s) the library combines its
+        results into (_combination); PostgreSQL would give it none."""
+        sType = self._combination(self._branchSpans(aNode))
+        if sType is not None and aNode.mLine in aOutAt:
+            sAt = aOutAt[aNode.mLine]
+            self.mOut[sAt:] = ['CAST(%s AS %s)' % (' '.join(self.mOut[sAt:]), sType)]
+
+    def _combineItems(self, aOutAt, aEndAt, aTerms):
+        """A set operation just written, each query's item of a column cast to the NUMBER(p, s) the library
+        combines the column's items into (_combination): PostgreSQL would describe the column by none. The
+        last query's first, so that the places of the others' stand."""
+        sTypes = [self._combination([sTerm[p] for sTerm in aTerms]) for p in range(len(aTerms[0]))]
+        for sTerm in reversed(aTerms):
+            for (sFirst, sLast), sType in reversed(list(zip(sTerm, sTypes))):
+                if sType is None or sFirst not in aOutAt or sLast not in aEndAt:
+                    continue
+                sFrom, sTo = aOutAt[sFirst], aEndAt[sLast]
+                self.mOut[sFrom:sTo] = ['CAST(%s AS %s)' % (' '.join(self.mOut[sFrom:sTo]), sType)]
 
     def _refType(self, aFirst, aLast):
         """PostgreSQL's text of the type of the column tokens aFirst to aLast name, where they are a column's
@@ -1469,13 +1712,13 @@ class _Writer:
         a character literal and a marker take the others' type), or where more than one copy of a result
         longer than a small part would be written."""
         for sFirst, sLast, sText in aResults:
-            if sFirst == sLast and (self.mTokens[sFirst].mKind in ('str', 'mark') or self.up(sFirst) == 'NULL'):
+            if self._single(sFirst, sLast):
                 continue
+            sType = self._exprType(sFirst, sLast)
+            if sType is not None:
+                return 'CAST(NULL AS %s)' % qualifiedType(sType)
             if sText is None or any(t.mKind == 'mark' or t.mUpper == 'OVER' for t in self.mTokens[sFirst:sLast + 1]):
                 return None
-            sType = self._refType(sFirst, sLast)
-            if sType is not None:
-                return 'CAST(NULL AS %s)' % sType
             if not self._copyFree(sFirst, sLast + 1):
                 return None           # a copy of a copy would grow the text by the nesting's depth
             if aCount > 1 and len(sText) > _SMALL_PART:
@@ -1514,8 +1757,8 @@ class _Writer:
             # a column's NULL of its type from the catalog; else a subquery of no row keeps the branch's type,
             # the store's DATE too; a CHECK or DEFAULT has none, and a CASE that never takes the branch types it
             # by its base type
-            sType = self._refType(sFrom + 1, sTo - 1)
-            sTyped.append('CAST(NULL AS %s)' % sType if sType is not None else (
+            sType = self._exprType(sFrom + 1, sTo - 1)
+            sTyped.append('CAST(NULL AS %s)' % qualifiedType(sType) if sType is not None else (
                 '(CASE WHEN false THEN %s END)' if self.mRoles.mDefinition else '(SELECT %s WHERE false)') % sItem)
         if len(sTyped) == 1 and sNulls and not self.mRoles.mDefinition:
             # one typed branch: an untyped NULL would make PostgreSQL take its base type (a DATE a TIMESTAMP)
@@ -1573,6 +1816,13 @@ class _Writer:
             self.mResult.mNames = [n for n, _, _ in sNames]
             return {}
         return {j: 'AS %s' % pgnames.pgQuoted(_cut(n)) for n, j, sNamed in sNames if not sNamed}
+
+
+# a NUMBER of a precision and scale, as PostgreSQL names its type
+_SCALED_NUMBER = re.compile(r'numeric\((\d+),(-?\d+)\)')
+# the operators whose type a form over typed NULLs gives, as they are written
+_OPERATORS = {'add': '+', 'subtract': '-', 'multiply': '*', 'divide': '/', 'concat': pgrules.CONCATENATION,
+              'negative': '-', 'positive': '+'}
 
 
 def _copied(aNull):
@@ -1637,14 +1887,19 @@ _NUMBER_TEXT_RE = re.compile(r'[ \t\n\x0b\x0c\r]*[+-]?(?:[0-9]+\.?[0-9]*|\.[0-9]
 from . import sqlgrammar  # noqa: E402  (it reads pgsql's tokens and keywords)
 
 
-def translate(aSql, aUser, aCatalog=frozenset(), aConstraints=None, aColumns=None, aWidth=None):
+def translate(aSql, aUser, aCatalog=frozenset(), aConstraints=None, aColumns=None, aWidth=None, aTypeOf=None,
+              aCombined=None):
     """The Translation of one statement (host variables already '?' markers); raises Refused or the
     store's data error of a literal. aConstraints(table as PostgreSQL's quoted name) gives the names of a
     table's constraints by kind ({'PK': [...], 'UK': [...], ...}, the system's names), for those ALTER TABLE
     ... ADD makes without a name; aColumns(the same) a table's columns in order as (the system's name,
     PostgreSQL's type text), for the values INSERT and UPDATE write; aWidth(PostgreSQL's text of a query) the count of
-    its columns, for a query of INSERT whose columns the tables' do not tell."""
+    its columns, for a query of INSERT whose columns the tables' do not tell; aTypeOf(PostgreSQL's text of an
+    expression of typed NULLs) its type's text with its modifier, or None where PostgreSQL refuses it;
+    aCombined((p, s), (p, s)) the (p, s) the library combines two NUMBERs into (s None: no scale), or None."""
     sWriter = _Writer(aSql, aUser, aCatalog, aConstraints)
+    sWriter.mTypeOf = aTypeOf
+    sWriter.mCombined = aCombined
     sWriter.mColumns = aColumns
     sWriter.mWidth = aWidth
     return sWriter.write()

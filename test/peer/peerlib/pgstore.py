@@ -442,6 +442,11 @@ def _command(aConn, aText):
 def _described(aConn, aText):
     """The count of the columns of PostgreSQL's query aText, its markers of no type told, as PostgreSQL
     describes it without planning or running it, by libpq itself."""
+    return _description(aConn, aText).nfields
+
+
+def _description(aConn, aText):
+    """libpq's description of PostgreSQL's query aText (_described)."""
     if aConn.closed:
         raise psycopg.OperationalError('the connection is closed')
     for sAsk in (lambda c: c.prepare(b'', aText.encode('utf-8')), lambda c: c.describe_prepared(b'')):
@@ -450,7 +455,7 @@ def _described(aConn, aText):
             if aConn.pgconn.status == psycopg.pq.ConnStatus.BAD:
                 aConn.close()
             raise psycopg.errors.error_from_result(sResult)
-    return sResult.nfields
+    return sResult
 
 
 def _lostStore(aMessage, aErr):
@@ -806,6 +811,8 @@ class PostgresStore:
         self.mColumnDomains = {}          # (table oid, column number) -> its domain or None, until a DDL
         self.mColumnTypes = {}            # a table's quoted name -> its columns' names and types, likewise
         self.mTranslations = {}           # (a statement's text, user) -> its pgsql.Translation, likewise
+        self.mExpressionTypes = {}        # an expression of typed NULLs -> its type's text (pgsql's aTypeOf)
+        self.mCombinations = {}           # two NUMBERs' (p, s) -> the library's combination (pgsql's aCombined)
         self.mCatalogAge = 0              # how many times the above were forgotten
         self.mKeeperLock = threading.Lock()
         self.mKeeper = self.connect()
@@ -1439,6 +1446,64 @@ class PostgresSession:
         except Error as sErr:
             raise pgError(sErr) from sErr
 
+    def _expressionType(self, aText):
+        """PostgreSQL's text of the type, with its modifier, of an expression of typed NULLs (translate's
+        aTypeOf), as PostgreSQL describes it without planning or running it; None where it refuses it, the
+        open transaction as it was. Such an expression names types and the store's operators and functions
+        alone, so its type is kept for every session."""
+        sKnown = self.mStore.mExpressionTypes
+        sType = sKnown.get(aText)
+        if sType is not None:
+            return sType
+        try:
+            if self.mInTransaction:
+                self._standing()
+            try:
+                sResult = _description(self.mConn, 'SELECT %s' % aText)
+                with self.mConn.cursor() as sCursor:
+                    sCursor.execute('SELECT pg_catalog.format_type($1, $2)',
+                                    [sResult.ftype(0), sResult.fmod(0) if sResult.fmod(0) >= 0 else None])
+                    sType = sCursor.fetchone()[0]
+            except Error:
+                if self.mInTransaction:
+                    _command(self.mConn, 'ROLLBACK TO SAVEPOINT ' + _STATEMENT)
+                return None
+        except Error:
+            return None
+        if len(sKnown) >= _KEPT_TRANSLATIONS:
+            sKnown.clear()
+        sKnown[aText] = sType
+        return sType
+
+    def _numberCombination(self, aFirst, aSecond):
+        """The (precision, scale) the library combines two NUMBERs' into (the module's vpg_number_combination;
+        the scale None where it has none), translate's aCombined; None where it cannot be asked, the open
+        transaction as it was."""
+        sKey = (aFirst, aSecond)
+        sKnown = self.mStore.mCombinations
+        if sKey in sKnown:
+            return sKnown[sKey]
+        try:
+            if self.mInTransaction:
+                self._standing()
+            try:
+                with self.mConn.cursor() as sCursor:
+                    sCursor.execute('SELECT %s.vpg_number_combination($1, $2, $3, $4)' % pgtypes.MODULE_SCHEMA,
+                                    list(aFirst + aSecond))
+                    sText = sCursor.fetchone()[0]
+            except Error:
+                if self.mInTransaction:
+                    _command(self.mConn, 'ROLLBACK TO SAVEPOINT ' + _STATEMENT)
+                return None
+        except Error:
+            return None
+        sParts = [int(p) for p in sText.split(',')]
+        sCombined = (sParts[0], sParts[1] if len(sParts) > 1 else None)
+        if len(sKnown) >= _KEPT_TRANSLATIONS:
+            sKnown.clear()
+        sKnown[sKey] = sCombined
+        return sCombined
+
     def _translate(self, aSql):
         """PostgreSQL's statement for the user's aSql: a query's or a change's kept by its text and user
         until a table's definition changes, as the columns' types it was written from are."""
@@ -1453,7 +1518,8 @@ class PostgresSession:
         try:
             pgsql.refuseUnclosedHint(aSql)
             sRun = pgsql.translate(params.hostMarkers(_forceLeftOut(aSql)), self.mUser, sStore.mCatalog, self._constraints,
-                                   self._columnTypes, self._queryWidth)
+                                   self._columnTypes, self._queryWidth, self._expressionType,
+                                   self._numberCombination)
         except pgsql.Refused as sRefused:
             raise _refusal(sRefused) from None
         if sKeeps and sRun.mVerb in _KEPT_VERBS and sAge == sStore.mCatalogAge and not self.mChangesTables:

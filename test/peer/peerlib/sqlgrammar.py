@@ -395,6 +395,66 @@ def roles(aTree):
     return sKept
 
 
+# the nodes of an expression whose type the writer can tell from the tree (pgsql's _exprType)
+_EXPRESSION_KINDS = frozenset(('column_ref', 'cast', 'integer', 'exact', 'approximate', 'string', 'null', 'true',
+                               'false', 'bytes', 'marker', 'date_literal', 'time_literal', 'timestamp_literal',
+                               'interval_literal', 'add', 'subtract', 'multiply', 'divide', 'concat', 'negative',
+                               'positive', 'function', 'case', 'subquery'))
+
+
+def expressions(aTree):
+    """{(first token, last token): node} of the expressions of a tree, the parentheses around one included in
+    its span; of two nodes of one span the inner. Worked out once for its shape."""
+    sKept = getattr(aTree, 'mExpressions', None)
+    if sKept is None:
+        sKept = {}
+        for sNode in aTree.iter_subtrees_topdown():
+            if sNode.data in _EXPRESSION_KINDS:
+                sKept[(sNode.mFirst, sNode.mLast)] = sNode
+        aTree.mExpressions = sKept
+    return sKept
+
+
+def scalarItem(aSubquery):
+    """(first, last) of the one item of a subquery of one SELECT of one expression, or None."""
+    sQuery = aSubquery.children[0]
+    sBody = sQuery.children[-1]
+    if any(isinstance(c, lark.Tree) and c.data in _SET_OPERATIONS for c in sBody.children):
+        return None
+    sItems = _selectItems(sQuery, None)
+    return sItems[0][:2] if sItems is not None and len(sItems) == 1 else None
+
+
+def setOperations(aTree):
+    """[(the last token of a set operation's last query, [each query's items as (first, last)])] of the set
+    operations whose queries are each one SELECT of expressions alone, as many in each. Worked out once for
+    its shape."""
+    sKept = getattr(aTree, 'mSetOperations', None)
+    if sKept is None:
+        sKept = []
+        for sNode in aTree.iter_subtrees_topdown():
+            if sNode.data != 'query_body' or not any(isinstance(c, lark.Tree) and c.data in _SET_OPERATIONS
+                                                     for c in sNode.children):
+                continue
+            sTerms = [c for c in sNode.children if isinstance(c, lark.Tree) and c.data not in _SET_OPERATIONS and
+                      c.data not in ('order_by', 'row_limit')]
+            if not all(_bare(t, 'select_core') for t in sTerms):
+                continue
+            sLists = [next(c for c in t.children if isinstance(c, lark.Tree) and c.data == 'select_list').children
+                      for t in sTerms]
+            if any(i.data != 'expr_item' for l in sLists for i in l) or len({len(l) for l in sLists}) != 1:
+                continue
+            sKept.append((_last(sTerms[-1]), [[(_first(i.children[0]), _last(i.children[0])) for i in l]
+                                              for l in sLists]))
+        aTree.mSetOperations = sKept
+    return sKept
+
+
+def args(aNode):
+    """The expressions a call takes, in order."""
+    return _args(aNode)
+
+
 def _args(aNode):
     return [c for c in aNode.children if isinstance(c, lark.Tree) and c.data != 'set_quantifier']
 

@@ -481,6 +481,7 @@ PG_FUNCTION_INFO_V1( vpg_smaller );
 PG_FUNCTION_INFO_V1( vpg_larger );
 PG_FUNCTION_INFO_V1( vpg_catalog );
 PG_FUNCTION_INFO_V1( vpg_empty_is_null );
+PG_FUNCTION_INFO_V1( vpg_number_combination );
 
 /* input: (cstring, the type's oid, modifier) */
 Datum vpg_in( PG_FUNCTION_ARGS )
@@ -1266,3 +1267,32 @@ Datum vpg_empty_is_null( PG_FUNCTION_ARGS )
 }
 
 } // extern "C"
+
+/*
+ * (p1, s1, p2, s2): the NUMBER two NUMBER(p, s) combine into by the library's rule, as the text of its
+ * modifiers: "p,s", or "p" where it has no scale.
+ */
+Datum vpg_number_combination( PG_FUNCTION_ARGS )
+{
+    stlInt64      sPrecision = 0;
+    stlInt64      sScale = 0;
+    stlChar       sText[48];
+    stlErrorStack sErrorStack;
+
+    vpgStart();
+    STL_INIT_ERROR_STACK( &sErrorStack );
+    if( vpgNumberCombination( PG_GETARG_INT32( 0 ), PG_GETARG_INT32( 1 ), PG_GETARG_INT32( 2 ), PG_GETARG_INT32( 3 ),
+                              &sPrecision, &sScale, &sErrorStack ) != STL_SUCCESS )
+    {
+        vpgRaise( &sErrorStack );
+    }
+    if( sScale == DTL_NOT_APPLICABLE )
+    {
+        stlSnprintf( sText, sizeof( sText ), "%ld", (long)sPrecision );
+    }
+    else
+    {
+        stlSnprintf( sText, sizeof( sText ), "%ld,%ld", (long)sPrecision, (long)sScale );
+    }
+    PG_RETURN_TEXT_P( cstring_to_text( sText ) );
+}

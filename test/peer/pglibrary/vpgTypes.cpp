@@ -566,6 +566,32 @@ void vpgTypmodOut( vpgType aType, stlInt32 aTypmod, stlChar * aBuffer, stlInt32 
     }
 }
 
+stlStatus vpgNumberCombination( stlInt64        aFirstPrecision,
+                                stlInt64        aFirstScale,
+                                stlInt64        aSecondPrecision,
+                                stlInt64        aSecondScale,
+                                stlInt64      * aPrecision,
+                                stlInt64      * aScale,
+                                stlErrorStack * aErrorStack )
+{
+    dtlFuncDataTypeInfo sFirst = { aFirstPrecision, aFirstScale, DTL_STRING_LENGTH_UNIT_NA, DTL_INTERVAL_INDICATOR_NA,
+                                   0, 0 };
+    dtlFuncDataTypeInfo sSecond = { aSecondPrecision, aSecondScale, DTL_STRING_LENGTH_UNIT_NA,
+                                    DTL_INTERVAL_INDICATOR_NA, 0, 0 };
+    dtlFuncDataTypeInfo sResult;
+    dtlDataType         sType;
+    stlInt32            sRadix;
+
+    STL_TRY( dtlGetResultTypeCombination( DTL_TYPE_NUMBER, &sFirst, DTL_TYPE_NUMBER, &sSecond, &sType, &sResult,
+                                          &sRadix, aErrorStack ) == STL_SUCCESS );
+    *aPrecision = sResult.mPrecision;
+    *aScale = sResult.mScale;
+    return STL_SUCCESS;
+
+    STL_FINISH;
+    return STL_FAILURE;
+}
+
 void vpgGetAttr( vpgType aType, stlInt32 aTypmod, vpgAttr * aAttr )
 {
     dtlDataType sType = gVpgTypes[aType].mDataType;

@@ -250,6 +250,18 @@ stlStatus vpgArithmetic( stlChar          aOperator,
                          stlErrorStack  * aErrorStack );
 
 /*
+ * The NUMBER two NUMBER(p, s) combine into (a CASE's, a COALESCE's or a UNION's results) by the library's
+ * combination rule: its precision, and its scale or DTL_NOT_APPLICABLE where it has none.
+ */
+stlStatus vpgNumberCombination( stlInt64        aFirstPrecision,
+                                stlInt64        aFirstScale,
+                                stlInt64        aSecondPrecision,
+                                stlInt64        aSecondScale,
+                                stlInt64      * aPrecision,
+                                stlInt64      * aScale,
+                                stlErrorStack * aErrorStack );
+
+/*
  * The catalogue the installer declares: one row per type, comparison, cast,
  * operator and aggregate.  Texts are constant; an absent one is NULL.
  */

@@ -17,6 +17,8 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..'))
 
 from peerlib import pgnames, pgstore  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+import valueoracle  # noqa: E402
 from tests.test_pgdict import peerOnStore, stopPeerAndStore, velsqlImport  # noqa: E402
 
 psycopg = pgstore.psycopg
@@ -86,7 +88,8 @@ class _Driver:
     def run(cls, aSteps):
         """Each step (statement, parameters) run and committed: its rows (a query's), its row count, or
         its SQLSTATE when refused; ('tables', [pattern]) the rows of SQLTables of that table name pattern,
-        ('getinfo', [info type]) SQLGetInfo's answer."""
+        ('getinfo', [info type]) SQLGetInfo's answer, ('describe', [query]) each column's Python type, column size
+        and decimal digits as SQLDescribeCol gives them."""
         sScript = ('import json, pyodbc\n'
                    "c = pyodbc.connect('DSN=road;UID=%s;PWD=%s', autocommit=False)\n"
                    "c.setdecoding(pyodbc.SQL_CHAR, encoding='utf-8')\nc.setencoding(encoding='utf-8')\n"
@@ -98,6 +101,11 @@ class _Driver:
                    '            k.tables(table=p[0])\n'
                    "        elif s == 'getinfo':\n"
                    '            out.append(c.getinfo(p[0]))\n'
+                   '            continue\n'
+                   "        elif s == 'describe':\n"
+                   '            k.execute(p[0])\n'
+                   '            out.append([[d[1].__name__, d[4], d[5]] for d in k.description])\n'
+                   '            k.fetchall()\n'
                    '            continue\n'
                    '        else:\n'
                    '            k.execute(s, *p)\n'
@@ -360,6 +368,26 @@ class WriterTest(unittest.TestCase):
             with self.subTest(sSql):
                 self.assertEqual(_Driver.run([[sSql, []]]), ['42000'])
         self.assertEqual(_Driver.run([["select date_part('YEAR', date '2020-01-01') from dual", []]]), [[['2020.0']]])
+
+    def test_numbers_of_other_scales_combine_as_the_library_combines_them(self):
+        # a UNION, CASE, COALESCE, NVL or DECODE of a NUMBER(20,6) and a NUMBER(10,2) is described with the
+        # precision and scale the library's combination gives (the oracle program), read as the exact number
+        self.script('create table CMB (K INTEGER, A NUMBER(20,6), B NUMBER(10,2));\n'
+                    'insert into CMB values (1, 123456.123456, 1234.56);\n'
+                    'insert into CMB values (2, null, -99.99);\ncommit;\n', 'drop table CMB;\n')
+        sOracle = valueoracle.Oracle.fromEnvironment()
+        if sOracle is None:
+            self.skipTest('VEL_PEER_NUMERIC_ORACLE names no oracle program (the build sets it)')
+        self.addCleanup(sOracle.close)
+        _, sPrecision, sScale = sOracle.combine(('NUMBER', 20, 6), ('NUMBER', 10, 2))
+        sQueries = ['select A from CMB union select B from CMB', 'select case when K = 1 then A else B end from CMB',
+                    'select coalesce(A, B) from CMB', 'select nvl(B, A) from CMB', 'select decode(K, 1, A, B) from CMB']
+        sGot = _Driver.run([('describe', [q]) for q in sQueries])
+        for sQuery, sColumns in zip(sQueries, sGot):
+            with self.subTest(sQuery):
+                self.assertEqual(sColumns, [['Decimal', sPrecision, sScale]])
+        self.assertEqual(_Driver.run([('select decode(K, 1, A, B) from CMB order by K', [])]),
+                         [[['123456.123456'], ['-99.99']]])
 
     def test_a_users_sequence_is_read(self):
         sOut = self.script('create sequence SQ start with 5;\ncreate table SQT (A INTEGER);\ncommit;\n'

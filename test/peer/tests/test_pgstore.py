@@ -24,7 +24,7 @@ import pgserver  # noqa: E402
 import valueoracle  # noqa: E402
 from peerlib import images as im  # noqa: E402
 from peerlib import pgcatalog, pgrules, pgsql, pgstore, sqlgrammar, sqltext  # noqa: E402
-from peerlib.codec import DEFAULT_PACKET_SIZE, LITTLE  # noqa: E402
+from peerlib.codec import DEFAULT_PACKET_SIZE, LITTLE, NOT_APPLICABLE  # noqa: E402
 from peerlib.faults import Faults  # noqa: E402
 from peerlib.session import (TMENDRSCAN, TMFAIL, TMJOIN, TMONEPHASE, TMSTARTRSCAN, TMSUCCESS,  # noqa: E402
                              XA_RBCOMMFAIL, XA_RBROLLBACK, XAER_NOTA, CommandLog, PeerConfig, ServerState, Session)
@@ -884,12 +884,16 @@ class NestingTest(_Case):
             sForms = list(self.FORMS) if sName == 'every form' else [sName]
             with self.subTest(sName):
                 sRatios = []
+                sTyped = []
                 for sDepth in (5, 10, 20, 30):
                     sSql, sWanted = self.nested(sForms, sDepth)
                     sText = pgsql.translate(sSql, 'U1').mText
                     sRatios.append(len(sText) / len(sSql))
-                    # linear: the text's bytes per statement byte bounded, whatever the depth
+                    # linear: the text's bytes per statement byte bounded, whatever the depth; so too where the
+                    # store types each form from the tree and the catalog
                     self.assertLess(sRatios[-1], 2 * sRatios[0] + 10, (sDepth, sRatios))
+                    sTyped.append(len(self.mSession._translate(sSql).mText) / len(sSql))
+                    self.assertLess(sTyped[-1], 2 * sTyped[0] + 10, (sDepth, sTyped))
                 self.assertEqual(self.rows(sSql), sWanted)
                 # the same expression grouped by: each written once on either side, matched by PostgreSQL
                 sExpr = sSql[len('select K, '):-len(' from NEST order by K')]
@@ -964,6 +968,90 @@ class NestingTest(_Case):
         self.assertEqual(self.refusal('select case when k = 1 then x.q end from tn, (select q from tn) x')[0],
                          self.refusal('select q from tn')[0])
 
+    # (a form around an expression E, E, whether the form's value is E on every row or on the row K = 1 alone
+    # (NULL on the others), the parts of E counted in the written text)
+    TYPED_BY_EXPRESSION = (
+        # arithmetic
+        ('case when k = 1 then n + 1 end', 'n + 1', 'k1', ()),
+        ('nvl(ts + 1, null)', 'ts + 1', 'all', ()),
+        ('decode(k, 1, r * 2)', 'r * 2', 'k1', ()),
+        ('case k when 2 then null else -n end', '-n', 'k1', ()),
+        ('coalesce(null, iv + iv, null)', 'iv + iv', 'all', ()),
+        ('case when k = 1 then c || n end', 'c || n', 'k1', ()),
+        # CAST
+        ('case when k = 1 then cast(n as number(12,3)) end', 'cast(n as number(12,3))', 'k1', ()),
+        ('decode(k, 1, cast(c as varchar(9)), 2, null)', 'cast(c as varchar(9))', 'k1', ()),
+        ('nvl(cast(ts as date), null)', 'cast(ts as date)', 'all', ()),
+        ('case when k = 1 then cast(c as char(6)) end', 'cast(c as char(6))', 'k1', ()),
+        # functions
+        ('case when k = 1 then abs(n) end', 'abs(n)', 'k1', ()),
+        ('nvl(length(c), null)', 'length(c)', 'all', ()),
+        ('decode(k, 1, substr(c, 2))', 'substr(c, 2)', 'k1', ()),
+        ('case when k = 1 then add_months(d, 1) end', 'add_months(d, 1)', 'k1', ()),
+        # CASE, DECODE and NVL within
+        ('case when k = 1 then case when n > 0 then ts end end', 'case when n > 0 then ts end', 'k1', ()),
+        ('nvl(decode(k, 1, d), null)', 'decode(k, 1, d)', 'all', ()),
+        ('case when k = 1 then nvl(n, n * 2) end', 'nvl(n, n * 2)', 'k1', ()),
+        # literals
+        ('case when k = 1 then 1.5 end', '1.5', 'k1', ('1.5',)),
+        ('case when k = 1 then 12 end', '12', 'k1', ('12',)),
+        ('decode(k, 1, 2.5e0)', '2.5e0', 'k1', ('2.5e0',)),
+        ("case when k = 1 then date '2024-01-02' end", "date '2024-01-02'", 'k1', ('2024-01-02',)),
+        ("nvl(null, timestamp '2024-01-02 03:04:05.5')", "timestamp '2024-01-02 03:04:05.5'", 'all',
+         ('2024-01-02',)),
+        ("case when k = 1 then interval '3' day end", "interval '3' day", 'k1', ("'3'",)),
+        # a scalar subquery of one column
+        ('case when k = 1 then (select max(n) from tx) end', '(select max(n) from tx)', 'k1', ()),
+    )
+
+    def test_a_null_typed_by_an_expression_copies_nothing(self):
+        # a typed NULL or branch whose type is an expression's of any kind is a NULL of the type the tree gives:
+        # nothing of the expression written again, no subquery run for it, its value and description kept
+        self.script(['create table tx (k integer, n number(10,2), r real, ts timestamp(3), c char(4), d date, '
+                     'iv interval day(3) to second(2))',
+                     "insert into tx values (1, 12.25, 1.5, timestamp '2024-01-02 03:04:05.678', 'ab', "
+                     "date '2024-03-31', interval '1 02:03:04.5' day(3) to second(2))",
+                     'insert into tx (k) values (2)', 'commit'])
+        sNames = re.compile(r'(?<!")"(n|r|ts|c|d|iv)"(?!")')
+        for sForm, sExpr, sWhere, sParts in self.TYPED_BY_EXPRESSION:
+            with self.subTest(sForm):
+                sSql = 'select %s from tx order by k' % sForm
+                sPlainSql = 'select %s from tx order by k' % sExpr
+                sGot, sPlain = self.run_(sSql), self.run_(sPlainSql)
+                sPlans = [self.mSession.plan(q) for q in (sSql, sPlainSql)]
+                self.assertEqual([len(re.findall('SubPlan|InitPlan', p)) for p in sPlans[:1]],
+                                 [len(re.findall('SubPlan|InitPlan', p)) for p in sPlans[1:]], sPlans[0])
+                sWanted = [r.mValues for r in sPlain.mRows]
+                if sWhere == 'k1':
+                    sWanted = sWanted[:1] + [[None]] * (len(sWanted) - 1)
+                self.assertEqual([r.mValues for r in sGot.mRows], sWanted)
+                self.assertEqual([(c.mType, c.mPrecision, c.mScale, c.mIndicator) for c in sGot.mColumns],
+                                 [(c.mType, c.mPrecision, c.mScale, c.mIndicator) for c in sPlain.mColumns])
+                # each part of the expression written as often as the expression alone writes it
+                sTexts = [self.mSession._translate(q).mText for q in (sSql, sPlainSql)]
+                self.assertEqual(sorted(sNames.findall(sTexts[0])), sorted(sNames.findall(sTexts[1])), sTexts[0])
+                for sPart in sParts:
+                    self.assertEqual(sTexts[0].count(sPart), sTexts[1].count(sPart), sTexts[0])
+        # branches of COALESCE and NVL typed by expressions: each written once, no subquery for their types; the
+        # values and description those of the same branches as columns of a query in a FROM, whose types the
+        # writer does not know
+        for sForm, sBranches in (('coalesce(n + 1, r * 2)', ('n + 1', 'r * 2')),
+                                 ('nvl(abs(n), cast(r as number(5,1)))', ('abs(n)', 'cast(r as number(5,1))')),
+                                 ('coalesce(null, d + 1, ts)', ('d + 1', 'ts'))):
+            with self.subTest(sForm):
+                sSql = 'select %s from tx order by k' % sForm
+                self.assertNotRegex(self.mSession.plan(sSql), 'SubPlan|InitPlan')
+                sText = self.mSession._translate(sSql).mText
+                for sName in set(sNames.findall(sText)):
+                    self.assertEqual(sNames.findall(sText).count(sName), 1, sText)
+                sDerived = 'select %s from (select k, %s from tx) q order by k' % (
+                    sForm.replace(sBranches[0], 'x1', 1).replace(sBranches[1], 'x2', 1),
+                    ', '.join('%s x%d' % (b, j + 1) for j, b in enumerate(sBranches)))
+                sGot, sWanted = self.run_(sSql), self.run_(sDerived)
+                self.assertEqual([r.mValues for r in sGot.mRows], [r.mValues for r in sWanted.mRows])
+                self.assertEqual([(c.mType, c.mPrecision, c.mScale) for c in sGot.mColumns],
+                                 [(c.mType, c.mPrecision, c.mScale) for c in sWanted.mColumns])
+
     def test_a_check_or_default_nested_thirty_deep_is_refused_not_grown(self):
         # a CHECK or DEFAULT takes no value once: a DECODE with a NULL search copies its first argument, so
         # copies of copies stay within a bound of the statement's size or the statement is refused
@@ -981,6 +1069,71 @@ class NestingTest(_Case):
                                          ('HY000', 'not supported query'))
                     else:
                         self.assertLess(len(pgsql.translate(sSql, 'U1').mText), 16 * len(sSql) + 4096)
+
+
+class CombinedNumberTest(_Case):
+    """A UNION, CASE, DECODE, COALESCE or NVL of NUMBERs of different precisions or scales is the NUMBER the
+    library's result-type combination makes of them (the oracle program the oracle), its values kept."""
+
+    ROWS = ((1, '123456.123456', '1234.56', '1.5'), (2, None, '-99.99', None), (3, '0.000001', None, '-2'))
+    # (the query, the columns (of cn) its results are of, in order, its value from a row's A and B)
+    FORMS = (
+        ('select case when k = 1 then a else b end from cn order by k', 'ab', lambda k, a, b: a if k == 1 else b),
+        ('select coalesce(a, b) from cn order by k', 'ab', lambda k, a, b: a if a is not None else b),
+        ('select nvl(b, a) from cn order by k', 'ba', lambda k, a, b: b if b is not None else a),
+        ('select decode(k, 1, a, b) from cn order by k', 'ab', lambda k, a, b: a if k == 1 else b),
+        ('select case when k = 1 then a when k = 2 then cast(b as number(12,4)) end from cn order by k', 'ac',
+         lambda k, a, b: a if k == 1 else b if k == 2 else None),
+        ('select case k when 3 then null else coalesce(b, a) end from cn order by k', 'ba',
+         lambda k, a, b: None if k == 3 else b if b is not None else a),
+        ('select case when k > 1 then decode(k, 2, b, a) end from cn order by k', 'ba',
+         lambda k, a, b: None if k == 1 else b if k == 2 else a),
+        # the combination of NUMBER(38,10) and NUMBER(38,0) has no scale
+        ('select case when k = 1 then w else z end from cn order by k', 'wz', None),
+    )
+    TYPES = {'a': (20, 6), 'b': (10, 2), 'c': (12, 4), 'w': (38, 10), 'z': (38, 0)}
+
+    def setUp(self):
+        super().setUp()
+        self.script(['create table cn (k integer, a number(20,6), b number(10,2), w number(38,10), z number(38,0))'] +
+                    ["insert into cn values (%d, %s, %s, %s, %s)" % (k, a or 'null', b or 'null', w or 'null',
+                                                                     w and k or 'null')
+                     for k, a, b, w in self.ROWS] + ['commit'])
+
+    def combined(self, aColumns):
+        """(precision, scale) of the oracle's combination of the columns' types, in order."""
+        sType = ('NUMBER',) + self.TYPES[aColumns[0]]
+        for sColumn in aColumns[1:]:
+            sType = layer().combine(sType, ('NUMBER',) + self.TYPES[sColumn])
+        return sType[1:]
+
+    def test_each_form_is_the_combined_number(self):
+        for sSql, sColumns, sRule in self.FORMS:
+            with self.subTest(sSql):
+                sReply = self.run_(sSql)
+                sPrecision, sScale = self.combined(sColumns)
+                self.assertEqual([(c.mType, c.mPrecision, c.mScale) for c in sReply.mColumns],
+                                 [(im.NUMBER, sPrecision, NOT_APPLICABLE if sScale is None else sScale)])
+                if sRule is not None:
+                    self.assertEqual([r.mValues[0] for r in sReply.mRows],
+                                     [sRule(k, a and Decimal(a), b and Decimal(b)) for k, a, b, _ in self.ROWS])
+
+    def test_each_query_of_a_set_operation_is_cast_alike(self):
+        for sSql, sColumns in (('select a from cn union select b from cn', 'ab'),
+                               ('select b, k from cn union all select a, k from cn', 'ba'),
+                               ('select a from cn where k = 1 union select b from cn minus select a from cn', 'aba'),
+                               ('select a, b from cn intersect select b, a from cn', 'ab'),
+                               ('select w from cn union select z from cn', 'wz')):
+            with self.subTest(sSql):
+                sReply = self.run_(sSql)
+                sPrecision, sScale = self.combined(sColumns)
+                self.assertEqual((sReply.mColumns[0].mType, sReply.mColumns[0].mPrecision, sReply.mColumns[0].mScale),
+                                 (im.NUMBER, sPrecision, NOT_APPLICABLE if sScale is None else sScale))
+                # the values PostgreSQL's own set operation gives
+                sWanted = self.pg(sSql.replace(' minus ', ' except '))
+                sOrder = lambda aRow: [(v is None, 0 if v is None else v) for v in aRow]  # noqa: E731
+                self.assertEqual(sorted((r.mValues for r in sReply.mRows), key=sOrder),
+                                 sorted((list(r) for r in sWanted), key=sOrder))
 
 
 class DatetimeArithmeticTest(_Case):
