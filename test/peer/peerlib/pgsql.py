@@ -1086,6 +1086,9 @@ class _Writer:
             self.mAliasAfter[sEnd] = 'AS %s' % rangeName(self._systemName(sLast))
         for sAlias in r.mDerivedAliases:
             self.mSchemaAt[sAlias] = rangeName(self._systemName(sAlias))
+        # the system reads a query in a FROM without an alias, which PostgreSQL refuses: one of the store's own
+        for k, sEnd in enumerate(r.mUnaliased):
+            self.mAliasAfter[sEnd] = 'AS %s' % pgnames.privateName('vel', 'from%d' % (k + 1))
         for sAt, sColumn in r.mQualified.items():
             if sColumn is not None and self._sequenceCall(sAt, sAt, sColumn):
                 continue

@@ -334,6 +334,7 @@ class Roles:
         self.mRangeEnds = {}         # such a table without an alias: the token its name ends at (a member suffix
                                      # included) -> the token of its name's last part
         self.mDerivedAliases = set() # the alias of a query in a FROM
+        self.mUnaliased = []         # the closing parenthesis of a query in a FROM without one
         self.mUseBlocks = {}         # a table use's first token -> the query block (a SELECT, UPDATE or DELETE)
                                      # it is read in (_blocks)
         self.mDerivedIn = {}         # a query block -> the queries in its FROM: (alias token or None, its
@@ -627,7 +628,10 @@ def _roles(aTree):
         elif d == 'table_columns':
             r.mQualified[sKids[0].mLine] = None
         elif d == 'derived_table':
-            r.mDerivedAliases.update(c.mLine for c in sKids if isinstance(c, lark.Tree) and c.data == 'name')
+            sAliases = [c.mLine for c in sKids if isinstance(c, lark.Tree) and c.data == 'name']
+            r.mDerivedAliases.update(sAliases)
+            if not sAliases:
+                r.mUnaliased.append(sNode.mEnd)
         elif d == 'function':
             sArgs = _args(sNode)
             r.mCalls[sNode.mLine] = (sNode.mLine + 1, [_last(a) + 1 for a in sArgs[:-1]], sNode.mEnd)

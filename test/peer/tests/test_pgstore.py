@@ -159,6 +159,22 @@ class NamesTest(_Case):
         self.assertEqual(self.pg("SELECT attname FROM pg_attribute WHERE attrelid = '\"note\"'::regclass "
                                  "AND attnum > 0 ORDER BY attnum"), [('id',), ('NOTE',), ('note',), ('nOTE',)])
 
+    def test_a_query_in_a_from_needs_no_alias(self):
+        # the system reads one without an alias, which PostgreSQL would refuse: the store names it
+        self.script(['create table qf (k integer)', 'insert into qf values (1)', 'insert into qf values (2)',
+                     'insert into qf values (3)', 'commit'])
+        for sSql, sRows in (
+                ('select a from (select 1 a from dual)', [[1]]),
+                ('select count(*) from (select k from qf) where k > 1', [[2]]),
+                ('select x.k, k2 from qf x, (select k k2 from qf where k = 1) where x.k = 3', [[3, 1]]),
+                ('select count(*) from (select k from qf), (select k j from qf)', [[9]]),
+                ('select * from (select * from (select k from qf where k = 2))', [[2]]),
+                ('select k from qf where k in (select k from (select k from qf where k < 3)) order by k',
+                 [[1], [2]]),
+                ('select count(*) from qf join (select k j from qf) on k = j', [[3]])):
+            with self.subTest(sSql):
+                self.assertEqual(self.rows(sSql), sRows)
+
     def test_each_name_where_it_stands(self):
         self.script(['create table note (id integer, "note" varchar(10), body varchar(10))',
                      'create table keepme (n integer)', 'insert into keepme values (1)',
