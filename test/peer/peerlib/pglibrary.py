@@ -19,10 +19,12 @@ types; nothing of a rule is written here. What install adds is only the SQL arou
 - arithmetic vpg_add, vpg_sub, vpg_mul, vpg_div, vpg_neg behind + - * / and prefix -;
 - aggregates vel_rules.min and vel_rules.max of each type (vpg_smaller, vpg_larger);
 - the trigger function vel_rules.vpg_empty_is_null() of the store's tables (an empty character or binary value
-  NULL, a CHAR(n) of the store's domain blank-padded by the layer's cast).
+  NULL, a CHAR(n) of the store's domain blank-padded by the layer's cast);
+- vel_rules.vpg_number_float8(NUMBER): the layer's cast of a NUMBER to a double, as PostgreSQL's own double,
+  where the store bounds the doubles an index finds (no cast: PostgreSQL's own resolution stays as it is).
 
 The database keeps which module file it declared, as the comment of vel_rules.vpg_catalog(): the module's
-path and a digest of its bytes. A rebuilt module makes the next install declare again, creating what is
+path and a digest of its bytes, and the version of what install adds around the catalogue. A rebuilt module makes the next install declare again, creating what is
 missing and replacing the functions; a declaration that is already there is left as it is.
 """
 import hashlib
@@ -47,6 +49,8 @@ _SELECTIVITY = {'=': ('eqsel', 'eqjoinsel'), '<>': ('neqsel', 'neqjoinsel'), '<'
                 '>=': ('scalargesel', 'scalargejoinsel')}
 _ARITHMETIC = {'+': 'vpg_add', '-': 'vpg_sub', '*': 'vpg_mul', '/': 'vpg_div'}
 _CONTEXTS = {'i': ' AS IMPLICIT', 'a': ' AS ASSIGNMENT', 'e': ''}
+# what install adds beside the catalogue's rows: a new version declares again with the same module file
+_DECLARATIONS = 2
 
 
 def stamp(aModulePath):
@@ -55,7 +59,7 @@ def stamp(aModulePath):
     with open(aModulePath, 'rb') as sFile:
         for sBlock in iter(lambda: sFile.read(1 << 20), b''):
             sDigest.update(sBlock)
-    return '%s sha256:%s' % (os.path.abspath(aModulePath), sDigest.hexdigest())
+    return '%s sha256:%s declarations:%d' % (os.path.abspath(aModulePath), sDigest.hexdigest(), _DECLARATIONS)
 
 
 def _literal(aText):
@@ -306,6 +310,7 @@ def install(aCursor, aModulePath):
         # the store's row trigger (pgstore): an empty character or binary value NULL, a CHAR(n) padded
         sDeclare.mSql.append('CREATE OR REPLACE FUNCTION %s.vpg_empty_is_null() RETURNS trigger AS %s, %s LANGUAGE C'
                              % (SCHEMA, sDeclare.mModule, _literal('vpg_empty_is_null')))
+        sDeclare.function('vpg_number_float8', ['%s."NUMBER"' % SCHEMA], 'pg_catalog.float8', 'vpg_cast')
         for sStatement in sDeclare.mSql:
             aCursor.execute(sStatement)
         aCursor.execute('COMMENT ON FUNCTION %s.vpg_catalog() IS %s' % (SCHEMA, _literal(sStamp)))

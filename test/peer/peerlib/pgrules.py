@@ -340,7 +340,7 @@ def _nativeKey(x, aDigits):
                'cat': _pg('||')})
 
 
-def _nativeBound(v, aDigits, aLow, aNumber=False):
+def _nativeBound(v, aDigits, aLow):
     """The low (aLow) or high bound of the native numbers whose key can be the exact number v: more than
     half a unit of v's p-th digit either side (in double precision, whose rounding is far below that), for
     an index on the native number to find them. They bound the native numbers the rule orders other than
@@ -348,12 +348,8 @@ def _nativeBound(v, aDigits, aLow, aNumber=False):
     double holds (beyond the doubles, or non-zero below 1e-300) is bounded by an infinity, or by zero and
     the sign's side of 1e-300 (PostgreSQL refuses such a NUMBER as a double). v is made a double once: of
     the two factors the lesser gives the low bound of a positive v, the greater that of a negative one.
-    aNumber: v is a NUMBER the library read, which is never beyond a double."""
+    (A NUMBER the library read is never beyond a double: vel_rules.native_<word>_<p>'s bounds, _band.)"""
     sBelow, sAbove = ("'%r'::float8" % f for f in (1 - 6 * 0.1 ** aDigits, 1 + 6 * 0.1 ** aDigits))
-    if aNumber:
-        # v is a NUMBER the library made (zero, or within 1e-130 and 1e126): a double holds it
-        return "(%s::float8 %s case when %s %s 0::numeric then %s else %s end)" % (
-            v, _pg('*'), v, _pg('<'), sAbove if aLow else sBelow, sBelow if aLow else sAbove)
     return ("case when %(v)s %(gt)s 1e308 then 'Infinity'::float8 when %(v)s %(lt)s -1e308 then '-Infinity'::float8 "
             "when pg_catalog.abs(%(v)s) %(lt)s 1e-300 then %(tiny)s "
             "else %(v)s::float8 %(mul)s case when %(v)s %(lt)s 0::numeric then %(neg)s else %(pos)s end end"
@@ -380,30 +376,55 @@ _ORDERINGS = (('<', 'lt'), ('<=', 'le'), ('>', 'gt'), ('>=', 'ge'))
 
 # a native number x equal to the NUMBER v by the rule (_operators), where v is a number's text read as NUMBER:
 # a literal or a bound value, never a column, so that no join hashes on a key. Its own function, which an
-# operator's body passes the NUMBER read once: a lookup's planning reads each bound with v a single constant.
-# The few x within the bounds (an index finds them) are compared with v by the library itself (the module's
-# comparison of the native type with NUMBER), which no key made in SQL need copy.
+# operator's body passes the NUMBER read once and d, the library's double of it: a lookup's planning reads the
+# text once, and each bound is made of the one constant d. The few x within the bounds (an index finds them)
+# are compared with v by the library itself (the module's comparison of the native type with NUMBER), which
+# no key made in SQL need copy. PostgreSQL parses a function's stored body each time it inlines it, so the
+# bodies are kept short: a bound is written once in each.
+def _band(d, aDigits):
+    """The low and high bounds of vel_rules.native_<word>_<p> of the double d (_nativeBound's, d's sign taken
+    by the lesser and the greater of its two products)."""
+    sBelow, sAbove = ("'%r'::float8" % f for f in (1 - 6 * 0.1 ** aDigits, 1 + 6 * 0.1 ** aDigits))
+    return tuple('%s(%s %s %s, %s %s %s)' % (sPick, d, _pg('*'), sBelow, d, _pg('*'), sAbove)
+                 for sPick in ('least', 'greatest'))
+
+
 for _p, _native in ((6, 'vel_rules."NATIVE_REAL"'), (15, 'vel_rules."NATIVE_DOUBLE"')):
+    _x = 'x::float4' if _p == 6 else 'x'
     _FUNCTIONS.append(r'''
-create or replace function vel_rules.native_equal_%d(x float8, v numeric) returns boolean
+create or replace function vel_rules.native_equal_%d(x float8, v vel_rules."NUMBER", d float8) returns boolean
 language sql immutable parallel safe
-return x %s %s and x %s %s and %s::%s operator(vel_rules.=) v::vel_rules."NUMBER"''' % (
-        _p, _pg('>='), _nativeBound('v', _p, True, True), _pg('<='), _nativeBound('v', _p, False, True),
-        'x::float4' if _p == 6 else 'x', _native))
+return x %s %s and x %s %s and %s::%s operator(vel_rules.=) v''' % (
+        (_p, _pg('>='), _band('d', _p)[0], _pg('<='), _band('d', _p)[1], _x, _native)))
     # ordered likewise, v a NUMBER the library made (_LIBRARY_NUMBERS: an integer literal too): outside the
-    # bounds of v the native number as its own value, within them (where no NaN or infinity is, which the
-    # library's comparison would refuse) by the library's comparison
+    # bounds lo and hi of v the native number as its own value, within them (where no NaN or infinity is, which
+    # the library's comparison would refuse) by the library's comparison. The far bound is the index's; the
+    # rest a CASE, which PostgreSQL plans as one filter (an OR's arms it would weigh as paths of the index),
+    # which calls the library only within the bounds whatever PostgreSQL evaluates first, and which is NULL
+    # where v is
     for _op, _word in _ORDERINGS:
-        _below = _op in ('<', '<=')
-        _low, _high = (_nativeBound('v', _p, l, True) for l in (True, False))
+        if _op in ('<', '<='):
+            _body = "x %s hi and case when x %s lo then true when x %s hi then %s::%s operator(vel_rules.%s) v end" % (
+                _pg('<='), _pg('<'), _pg('<='), _x, _native, _op)
+        else:
+            _body = ("x %s lo and case when x %s hi then x %s 'NaN'::float8 when x %s lo then %s::%s "
+                     "operator(vel_rules.%s) v end" % (_pg('>='), _pg('>'), _pg('<>'), _pg('>='), _x, _native, _op))
         _FUNCTIONS.append(r'''
-create or replace function vel_rules.native_%s_%d(x float8, v numeric) returns boolean
+create or replace function vel_rules.native_band_%s_%d(x float8, v vel_rules."NUMBER", lo float8, hi float8)
+returns boolean language sql immutable parallel safe
+return %s''' % (_word, _p, _body))
+        _FUNCTIONS.append(r'''
+create or replace function vel_rules.native_%s_%d(x float8, v vel_rules."NUMBER", d float8) returns boolean
 language sql immutable parallel safe
-return x %s %s and (x %s %s%s or x %s %s and x %s %s and %s::%s operator(vel_rules.%s) v::vel_rules."NUMBER")''' % (
-            _word, _p, _pg('<=' if _below else '>='), _high if _below else _low,
-            _pg('<' if _below else '>'), _low if _below else _high,
-            '' if _below else " and x %s 'NaN'::float8" % _pg('<>'),
-            _pg('>='), _low, _pg('<='), _high, 'x::float4' if _p == 6 else 'x', _native, _op))
+return vel_rules.native_band_%s_%d(x, v, %s, %s)''' % ((_word, _p, _word, _p) + _band('d', _p)))
+
+
+def _libraryNumber(aExact, aArg):
+    """The arguments v, d of vel_rules.native_<word>_<p> for operand aArg of type aExact (_LIBRARY_NUMBERS):
+    the NUMBER the library reads it as, and the library's double of that NUMBER."""
+    sNumber = _LIBRARY_TAKEN[aExact] % aArg
+    return '%s, vel_rules.vpg_number_float8(%s)' % (sNumber, sNumber)
+
 
 # (PostgreSQL type, how it is taken as a native number or as numeric, significant digits when native)
 _NATIVE = {'float8': ('$%d', 15), 'float4': ('$%d::float8', 6)}
@@ -416,6 +437,9 @@ _INTEGERS = ('int2', 'int4', 'int8')
 # those of them that are a NUMBER the library made, never beyond its range: a literal or a bound value,
 # compared by vel_rules.native_<word>_<p>
 _LIBRARY_NUMBERS = (INTEGER_LITERAL_DOMAIN, NUMBER_TEXT_DOMAIN)
+# each of them as the module's NUMBER: an integer exactly, a number's text read by the library
+_LIBRARY_TAKEN = {INTEGER_LITERAL_DOMAIN: '$%d::int8::vel_rules."NUMBER"',
+                  NUMBER_TEXT_DOMAIN: '$%d::pg_catalog.text::vel_rules."NUMBER"'}
 
 # operator: (word, commutator, negator, restrict, join, test of the comparison's -1/0/1 or NULL)
 _OPERATORS = {
@@ -492,7 +516,7 @@ def _operators():
                     sLow, sHigh = (_nativeBound(sExactTaken % v, sDigits, sLow) for sLow in (True, False))
                     if sExact in _LIBRARY_NUMBERS:
                         sBody = 'vel_rules.native_%s_%d(%s, %s)' % (
-                            _OPERATORS[sNativeOp][0], sDigits, sTaken % x, sExactTaken % v)
+                            _OPERATORS[sNativeOp][0], sDigits, sTaken % x, _libraryNumber(sExact, v))
                         sOut.append(_Operator(sOp, sLeft, sRight, _OPERATORS[sOp][0], sBody, aStrict=False,
                                               aParsed=True))
                         continue
@@ -513,7 +537,7 @@ def _operators():
                     x, _pg('>='), _nativeBound(sExactTaken % v, sDigits, True),
                     x, _pg('<='), _nativeBound(sExactTaken % v, sDigits, False))
                 if sExact == NUMBER_TEXT_DOMAIN:
-                    sEqual = 'vel_rules.native_equal_%d(%s, %s)' % (sDigits, sTaken % x, sExactTaken % v)
+                    sEqual = 'vel_rules.native_equal_%d(%s, %s)' % (sDigits, sTaken % x, _libraryNumber(sExact, v))
                 else:
                     sEqual = '%s %s %s and %s' % (_nativeKey(sTaken % x, sDigits), _pg('='), sExactTaken % v,
                                                   sBounds)
