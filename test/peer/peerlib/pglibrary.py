@@ -21,7 +21,9 @@ types; nothing of a rule is written here. What install adds is only the SQL arou
 - the trigger function vel_rules.vpg_empty_is_null() of the store's tables (an empty character or binary value
   NULL, a CHAR(n) of the store's domain blank-padded by the layer's cast);
 - vel_rules.vpg_number_float8(NUMBER): the layer's cast of a NUMBER to a double, as PostgreSQL's own double,
-  where the store bounds the doubles an index finds (no cast: PostgreSQL's own resolution stays as it is).
+  where the store bounds the doubles an index finds; vel_rules.vpg_text_float8(text) and vpg_text_float4(text):
+  the layer's cast of a character value to DOUBLE and REAL, as PostgreSQL's own types, with its errors (no
+  casts: PostgreSQL's own resolution stays as it is).
 
 The database keeps which module file it declared, as the comment of vel_rules.vpg_catalog(): the module's
 path and a digest of its bytes, and the version of what install adds around the catalogue. A rebuilt module makes the next install declare again, creating what is
@@ -50,7 +52,7 @@ _SELECTIVITY = {'=': ('eqsel', 'eqjoinsel'), '<>': ('neqsel', 'neqjoinsel'), '<'
 _ARITHMETIC = {'+': 'vpg_add', '-': 'vpg_sub', '*': 'vpg_mul', '/': 'vpg_div'}
 _CONTEXTS = {'i': ' AS IMPLICIT', 'a': ' AS ASSIGNMENT', 'e': ''}
 # what install adds beside the catalogue's rows: a new version declares again with the same module file
-_DECLARATIONS = 2
+_DECLARATIONS = 3
 
 
 def stamp(aModulePath):
@@ -311,6 +313,8 @@ def install(aCursor, aModulePath):
         sDeclare.mSql.append('CREATE OR REPLACE FUNCTION %s.vpg_empty_is_null() RETURNS trigger AS %s, %s LANGUAGE C'
                              % (SCHEMA, sDeclare.mModule, _literal('vpg_empty_is_null')))
         sDeclare.function('vpg_number_float8', ['%s."NUMBER"' % SCHEMA], 'pg_catalog.float8', 'vpg_cast')
+        for sNative in ('float8', 'float4'):
+            sDeclare.function('vpg_text_' + sNative, ['pg_catalog.text'], 'pg_catalog.' + sNative, 'vpg_cast')
         for sStatement in sDeclare.mSql:
             aCursor.execute(sStatement)
         aCursor.execute('COMMENT ON FUNCTION %s.vpg_catalog() IS %s' % (SCHEMA, _literal(sStamp)))

@@ -1399,10 +1399,18 @@ select case when x operator(pg_catalog.<>) 0::numeric
                  and abs(x) operator(pg_catalog.<=) 7.006492321624085e-46::numeric then 0::float4
             else x::float4 end
 $$''', r'''
+-- a character value as a REAL or a DOUBLE: the library's reading of it (the module's cast), with its errors
 create or replace function vel_rules.real_value(t text) returns float4
 language sql immutable strict parallel safe as $$
-select case when vel_rules.real_value(vel_rules.cast_text(t, 12006)::float8) operator(pg_catalog.=) 0::float4
-            then vel_rules.real_value(t::float8) else t::float4 end
+select vel_rules.vpg_text_float4(t)
+$$''', r'''
+create or replace function vel_rules.double_value(t text) returns float8
+language sql immutable strict parallel safe as $$
+select vel_rules.vpg_text_float8(t)
+$$''', r'''
+create or replace function vel_rules.double_value(a anyelement) returns anyelement
+language sql immutable parallel safe as $$
+select a
 $$''', r'''
 -- a CHAR(n) value blank-padded to n characters (or octets); a longer one is left to the column to refuse
 create or replace function vel_rules.char_padded(t text, n int, octets boolean) returns text
@@ -1459,7 +1467,8 @@ _MODULE_BINARIES = tuple('vel_rules."%s"' % n for n in ('BINARY', 'BINARY VARYIN
 
 def castValue(aValue, aType):
     """A value CAST to PostgreSQL's type aType as the system casts it, or None where PostgreSQL's own cast is
-    the system's: to CHAR(n) blank-padded to n, to REAL 0 where a double underflows."""
+    the system's: to CHAR(n) blank-padded to n, to REAL 0 where a double underflows, a character value to
+    DOUBLE or REAL by the library's reading."""
     sChar = re.fullmatch(r'vel_char_(bytes_)?(\d+)', aType)
     if sChar:
         # made text by the system's rendering of its type first (renderedText), then padded
@@ -1467,6 +1476,8 @@ def castValue(aValue, aType):
                                                       'true' if sChar.group(1) else 'false')
     if aType in ('real', 'float4'):
         return 'vel_rules.real_value(%s)' % aValue
+    if aType in ('double precision', 'float8'):
+        return 'vel_rules.double_value(%s)' % aValue
     if aType in ('int2', 'int4', 'int8', 'smallint', 'integer', 'bigint'):
         return 'vel_rules.integer_value(%s)' % aValue
     if moduleTypeName(aType) in MODULE_DATETIMES:
@@ -1485,14 +1496,17 @@ def writtenValue(aValue, aType, aNumber=False):
     if aType in ('smallint', 'integer', 'bigint'):
         # a DOUBLE or REAL by the layer's conversion (half away from zero), through the module's cast
         return 'vel_rules.integer_value(%s)' % (aValue if aNumber else 'vel_rules.number_value(%s)' % aValue)
-    if aType == 'double precision' or re.fullmatch(r'numeric\(\d+,-?\d+\)', aType):
+    if aType == 'double precision':
+        return aValue if aNumber else 'vel_rules.double_value(%s)' % aValue
+    if re.fullmatch(r'numeric\(\d+,-?\d+\)', aType):
         return aValue if aNumber else 'vel_rules.number_value(%s)' % aValue
     if moduleTypeName(aType) in MODULE_DATETIMES:
         return 'vel_rules.module_text(%s)' % aValue
     return None
 
 # A character value written to a number column is read as the system reads a number's text (22018 else), which
-# the column then takes as it takes a NUMBER (an integer or NUMBER(p,s) rounding half away from zero); a value of
+# the column then takes as it takes a NUMBER (an integer or NUMBER(p,s) rounding half away from zero), or, into a
+# DOUBLE or REAL, as the library reads that type from a character value (real_value, double_value); a value of
 # another type goes to PostgreSQL's assignment as it is, but a DOUBLE or REAL going to an integer, which goes as
 # the module's type (pgtypes.MODULE_SCHEMA), whose cast into an integer is the layer's (PostgreSQL's rounds half
 # to even). integer_value takes each number type as itself: an anyelement alone would let PostgreSQL choose the
