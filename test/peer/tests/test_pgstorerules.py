@@ -779,9 +779,9 @@ class PaddedComparisonTest(_StoreCase):
 
 @unittest.skipUnless(ORACLE, 'VEL_PEER_NUMERIC_ORACLE names the oracle program (CTest sets it)')
 class CharacterToNativeTest(_StoreCase):
-    """A character value made a DOUBLE or a REAL: by CAST, written by INSERT and UPDATE, as a literal and as a
-    bound value, each road the value or the error the data-type layer gives (the oracle program's cast of a
-    VARCHAR to the type)."""
+    """A character value made a DOUBLE or a REAL: by CAST, written by INSERT and UPDATE, as a literal, as a
+    bound value and from a VARCHAR column, each road the value or the error the data-type layer gives (the
+    oracle program's cast of a VARCHAR to the type)."""
     TEXTS = ['x', '1.5x', '--1', '+', '.', '1e', 'e5', '1,5', '1 000', '1d5', '0x1p3', 'NaN', 'Infinity', '-inf',
              '\uff11', ' 2.5 ', '-0.1', '5.', '+.5', '1e+3', '1e400', '-1e400', '1e-400', '1e39', '-3.5e38',
              '3.4028235e38', '1e-46', '-1e-50', '1.4e-45', '4.9e-324', '2e-324', '1.7976931348623157e308',
@@ -813,9 +813,13 @@ class CharacterToNativeTest(_StoreCase):
     def test_each_road_gives_the_layers_value_or_error(self):
         self.mSession.execute('CREATE TABLE GAUGE (ID INTEGER, D DOUBLE, R REAL)', [])
         self.mSession.execute('INSERT INTO GAUGE VALUES (1, 0, 0)', [])
+        self.mSession.execute('CREATE TABLE DIAL (T VARCHAR(40))', [])
         self.mSession.commit()
         for sText in self.TEXTS:
             sLiteral = "'%s'" % sText
+            self.mSession.execute('DELETE FROM DIAL', [])
+            self.mSession.execute('INSERT INTO DIAL VALUES (?)', [[sText]])
+            self.mSession.commit()
             for sName, sType in self.TYPES:
                 sColumn = sName[0]
                 sWant = self.mOracle.cast(('VARCHAR', 40), sText, sType)
@@ -829,7 +833,10 @@ class CharacterToNativeTest(_StoreCase):
                          sRead),
                         ('UPDATE', 'UPDATE GAUGE SET %s = %s WHERE ID = 1' % (sColumn, sLiteral), None, sUpdated),
                         ('UPDATE of a parameter', 'UPDATE GAUGE SET %s = ? WHERE ID = 1' % sColumn, [[sText]],
-                         sUpdated)):
+                         sUpdated),
+                        ('CAST of a column', 'SELECT CAST(T AS %s) FROM DIAL' % sName, None, None),
+                        ('INSERT of a column', 'INSERT INTO GAUGE (ID, %s) SELECT 2, T FROM DIAL' % sColumn, None,
+                         sRead)):
                     with self.subTest(road=sRoad, type=sName, text=sText):
                         self.assertEqual(self.outcome(sType, sSql, sParams, sAfter), sWant)
 
