@@ -26,8 +26,9 @@ types; nothing of a rule is written here. What install adds is only the SQL arou
   casts: PostgreSQL's own resolution stays as it is).
 
 The database keeps which module file it declared, as the comment of vel_rules.vpg_catalog(): the module's
-path and a digest of its bytes, and the version of what install adds around the catalogue. A rebuilt module makes the next install declare again, creating what is
-missing and replacing the functions; a declaration that is already there is left as it is.
+path and a digest of its bytes, and the version of what install adds around the catalogue. A rebuilt module
+(or a new version of those additions) makes the next install declare again, creating what is missing and
+replacing the functions; a declaration that is already there is left as it is.
 """
 import hashlib
 import os
