@@ -20,10 +20,11 @@ types; nothing of a rule is written here. What install adds is only the SQL arou
 - aggregates vel_rules.min and vel_rules.max of each type (vpg_smaller, vpg_larger);
 - the trigger function vel_rules.vpg_empty_is_null() of the store's tables (an empty character or binary value
   NULL, a CHAR(n) of the store's domain blank-padded by the layer's cast);
-- vel_rules.vpg_number_float8(NUMBER): the layer's cast of a NUMBER to a double, as PostgreSQL's own double,
-  where the store bounds the doubles an index finds; vel_rules.vpg_text_float8(text) and vpg_text_float4(text):
-  the layer's cast of a character value to DOUBLE and REAL, as PostgreSQL's own types, with its errors (no
-  casts: PostgreSQL's own resolution stays as it is).
+- vel_rules.vpg_text_float8(text) and vpg_text_float4(text): the layer's cast of a character value to DOUBLE
+  and REAL, as PostgreSQL's own types, with its errors (no casts: PostgreSQL's own resolution stays as it is);
+- vel_rules.vpg_native_text_eq, _ne, _lt, _le, _gt, _ge (float8 or float4, text): a DOUBLE or REAL against a
+  number's text read as NUMBER, compared by the layer (vpg_native_text), with the planner support
+  vpg_native_text_support, which gives an index on the native number the bounds of a constant text.
 
 The database keeps which module file it declared, as the comment of vel_rules.vpg_catalog(): the module's
 path and a digest of its bytes, and the version of what install adds around the catalogue. A rebuilt module
@@ -53,7 +54,7 @@ _SELECTIVITY = {'=': ('eqsel', 'eqjoinsel'), '<>': ('neqsel', 'neqjoinsel'), '<'
 _ARITHMETIC = {'+': 'vpg_add', '-': 'vpg_sub', '*': 'vpg_mul', '/': 'vpg_div'}
 _CONTEXTS = {'i': ' AS IMPLICIT', 'a': ' AS ASSIGNMENT', 'e': ''}
 # what install adds beside the catalogue's rows: a new version declares again with the same module file
-_DECLARATIONS = 3
+_DECLARATIONS = 4
 
 
 def stamp(aModulePath):
@@ -117,10 +118,11 @@ class _Declarations:
                     'float8': 'double precision', 'float4': 'real'}.get(aType[11:], aType[11:])
         return aType
 
-    def function(self, aName, aArgs, aReturns, aSymbol, aStrict=True, aCost=1):
+    def function(self, aName, aArgs, aReturns, aSymbol, aStrict=True, aCost=1, aSupport=None):
         self.mSql.append('CREATE OR REPLACE FUNCTION %s.%s(%s) RETURNS %s AS %s, %s LANGUAGE C IMMUTABLE%s '
-                         'PARALLEL SAFE COST %d' % (SCHEMA, aName, ', '.join(aArgs), aReturns, self.mModule,
-                                                    _literal(aSymbol), ' STRICT' if aStrict else '', aCost))
+                         'PARALLEL SAFE COST %d%s' % (SCHEMA, aName, ', '.join(aArgs), aReturns, self.mModule,
+                                                      _literal(aSymbol), ' STRICT' if aStrict else '', aCost,
+                                                      ' SUPPORT %s' % aSupport if aSupport else ''))
 
     # ---------------------------------------------------------------- types
 
@@ -313,9 +315,14 @@ def install(aCursor, aModulePath):
         # the store's row trigger (pgstore): an empty character or binary value NULL, a CHAR(n) padded
         sDeclare.mSql.append('CREATE OR REPLACE FUNCTION %s.vpg_empty_is_null() RETURNS trigger AS %s, %s LANGUAGE C'
                              % (SCHEMA, sDeclare.mModule, _literal('vpg_empty_is_null')))
-        sDeclare.function('vpg_number_float8', ['%s."NUMBER"' % SCHEMA], 'pg_catalog.float8', 'vpg_cast')
         for sNative in ('float8', 'float4'):
             sDeclare.function('vpg_text_' + sNative, ['pg_catalog.text'], 'pg_catalog.' + sNative, 'vpg_cast')
+        # a DOUBLE or REAL against a number's text, and the bounds an index on the native number finds it by
+        sDeclare.function('vpg_native_text_support', ['internal'], 'internal', 'vpg_native_text_support')
+        for sNative in ('float8', 'float4'):
+            for _, sWord, _ in _COMPARISONS:
+                sDeclare.function('vpg_native_text_' + sWord, ['pg_catalog.' + sNative, 'pg_catalog.text'], 'boolean',
+                                  'vpg_native_text', aSupport='%s.vpg_native_text_support' % SCHEMA)
         for sStatement in sDeclare.mSql:
             aCursor.execute(sStatement)
         aCursor.execute('COMMENT ON FUNCTION %s.vpg_catalog() IS %s' % (SCHEMA, _literal(sStamp)))

@@ -348,7 +348,7 @@ def _nativeBound(v, aDigits, aLow):
     double holds (beyond the doubles, or non-zero below 1e-300) is bounded by an infinity, or by zero and
     the sign's side of 1e-300 (PostgreSQL refuses such a NUMBER as a double). v is made a double once: of
     the two factors the lesser gives the low bound of a positive v, the greater that of a negative one.
-    (A NUMBER the library read is never beyond a double: vel_rules.native_<word>_<p>'s bounds, _band.)"""
+    (A literal's or bound value's NUMBER the module bounds itself: vel_rules.vpg_native_text_<word>.)"""
     sBelow, sAbove = ("'%r'::float8" % f for f in (1 - 6 * 0.1 ** aDigits, 1 + 6 * 0.1 ** aDigits))
     return ("case when %(v)s %(gt)s 1e308 then 'Infinity'::float8 when %(v)s %(lt)s -1e308 then '-Infinity'::float8 "
             "when pg_catalog.abs(%(v)s) %(lt)s 1e-300 then %(tiny)s "
@@ -371,61 +371,6 @@ begin
     return %s;
 end $$''' % (_exactKey('x', 6), _exactKey('x', 15)))
 
-# the orderings and their words (as _OPERATORS names them)
-_ORDERINGS = (('<', 'lt'), ('<=', 'le'), ('>', 'gt'), ('>=', 'ge'))
-
-# a native number x equal to the NUMBER v by the rule (_operators), where v is a number's text read as NUMBER:
-# a literal or a bound value, never a column, so that no join hashes on a key. Its own function, which an
-# operator's body passes the NUMBER read once and d, the library's double of it: a lookup's planning reads the
-# text once, and each bound is made of the one constant d. The few x within the bounds (an index finds them)
-# are compared with v by the library itself (the module's comparison of the native type with NUMBER), which
-# no key made in SQL need copy. PostgreSQL parses a function's stored body each time it inlines it, so the
-# bodies are kept short: a bound is written once in each.
-def _band(d, aDigits):
-    """The low and high bounds of vel_rules.native_<word>_<p> of the double d (_nativeBound's, d's sign taken
-    by the lesser and the greater of its two products)."""
-    sBelow, sAbove = ("'%r'::float8" % f for f in (1 - 6 * 0.1 ** aDigits, 1 + 6 * 0.1 ** aDigits))
-    return tuple('%s(%s %s %s, %s %s %s)' % (sPick, d, _pg('*'), sBelow, d, _pg('*'), sAbove)
-                 for sPick in ('least', 'greatest'))
-
-
-for _p, _native in ((6, 'vel_rules."NATIVE_REAL"'), (15, 'vel_rules."NATIVE_DOUBLE"')):
-    _x = 'x::float4' if _p == 6 else 'x'
-    _FUNCTIONS.append(r'''
-create or replace function vel_rules.native_equal_%d(x float8, v vel_rules."NUMBER", d float8) returns boolean
-language sql immutable parallel safe
-return x %s %s and x %s %s and %s::%s operator(vel_rules.=) v''' % (
-        (_p, _pg('>='), _band('d', _p)[0], _pg('<='), _band('d', _p)[1], _x, _native)))
-    # ordered likewise, v a NUMBER the library made (_LIBRARY_NUMBERS: an integer literal too): outside the
-    # bounds lo and hi of v the native number as its own value, within them (where no NaN or infinity is, which
-    # the library's comparison would refuse) by the library's comparison. The far bound is the index's; the
-    # rest a CASE, which PostgreSQL plans as one filter (an OR's arms it would weigh as paths of the index),
-    # which calls the library only within the bounds whatever PostgreSQL evaluates first, and which is NULL
-    # where v is
-    for _op, _word in _ORDERINGS:
-        if _op in ('<', '<='):
-            _body = "x %s hi and case when x %s lo then true when x %s hi then %s::%s operator(vel_rules.%s) v end" % (
-                _pg('<='), _pg('<'), _pg('<='), _x, _native, _op)
-        else:
-            _body = ("x %s lo and case when x %s hi then x %s 'NaN'::float8 when x %s lo then %s::%s "
-                     "operator(vel_rules.%s) v end" % (_pg('>='), _pg('>'), _pg('<>'), _pg('>='), _x, _native, _op))
-        _FUNCTIONS.append(r'''
-create or replace function vel_rules.native_band_%s_%d(x float8, v vel_rules."NUMBER", lo float8, hi float8)
-returns boolean language sql immutable parallel safe
-return %s''' % (_word, _p, _body))
-        _FUNCTIONS.append(r'''
-create or replace function vel_rules.native_%s_%d(x float8, v vel_rules."NUMBER", d float8) returns boolean
-language sql immutable parallel safe
-return vel_rules.native_band_%s_%d(x, v, %s, %s)''' % ((_word, _p, _word, _p) + _band('d', _p)))
-
-
-def _libraryNumber(aExact, aArg):
-    """The arguments v, d of vel_rules.native_<word>_<p> for operand aArg of type aExact (_LIBRARY_NUMBERS):
-    the NUMBER the library reads it as, and the library's double of that NUMBER."""
-    sNumber = _LIBRARY_TAKEN[aExact] % aArg
-    return '%s, vel_rules.vpg_number_float8(%s)' % (sNumber, sNumber)
-
-
 # (PostgreSQL type, how it is taken as a native number or as numeric, significant digits when native)
 _NATIVE = {'float8': ('$%d', 15), 'float4': ('$%d::float8', 6)}
 _EXACT = {'numeric': '$%d', 'int2': '$%d::numeric', 'int4': '$%d::numeric', 'int8': '$%d::numeric'}
@@ -434,12 +379,19 @@ _EXACT = {'numeric': '$%d', 'int2': '$%d::numeric', 'int4': '$%d::numeric', 'int
 _NUMBERS_MET = {'numeric': '$%d', INTEGER_LITERAL_DOMAIN: '$%d::numeric',
                 NUMBER_TEXT_DOMAIN: _TEXT_NUMBER % '$%d'}
 _INTEGERS = ('int2', 'int4', 'int8')
-# those of them that are a NUMBER the library made, never beyond its range: a literal or a bound value,
-# compared by vel_rules.native_<word>_<p>
+# those of them that are a literal or a bound value, never a column (so that no join hashes on a key): compared
+# by the module itself, vel_rules.vpg_native_text_<word>(native, text), which reads the text as the library's
+# NUMBER (an integer's text exactly), compares by the library, and gives an index on the native number the
+# bounds of a constant one; written as the one call it is, PostgreSQL plans it as a single function (no body
+# of SQL is parsed again and folded for each use)
 _LIBRARY_NUMBERS = (INTEGER_LITERAL_DOMAIN, NUMBER_TEXT_DOMAIN)
-# each of them as the module's NUMBER: an integer exactly, a number's text read by the library
-_LIBRARY_TAKEN = {INTEGER_LITERAL_DOMAIN: '$%d::int8::vel_rules."NUMBER"',
-                  NUMBER_TEXT_DOMAIN: '$%d::pg_catalog.text::vel_rules."NUMBER"'}
+
+
+def _libraryComparison(aOp, x, v):
+    """The body of operator aOp of a native number ($x, a REAL as itself, for its index) with a literal's or bound
+    value's NUMBER ($v)."""
+    return 'vel_rules.vpg_native_text_%s($%d, $%d::pg_catalog.text)' % (_OPERATORS[aOp][0], x, v)
+
 
 # operator: (word, commutator, negator, restrict, join, test of the comparison's -1/0/1 or NULL)
 _OPERATORS = {
@@ -515,10 +467,8 @@ def _operators():
                     sBelow = sNativeOp in ('<', '<=')
                     sLow, sHigh = (_nativeBound(sExactTaken % v, sDigits, sLow) for sLow in (True, False))
                     if sExact in _LIBRARY_NUMBERS:
-                        sBody = 'vel_rules.native_%s_%d(%s, %s)' % (
-                            _OPERATORS[sNativeOp][0], sDigits, sTaken % x, _libraryNumber(sExact, v))
-                        sOut.append(_Operator(sOp, sLeft, sRight, _OPERATORS[sOp][0], sBody, aStrict=False,
-                                              aParsed=True))
+                        sOut.append(_Operator(sOp, sLeft, sRight, _OPERATORS[sOp][0],
+                                              _libraryComparison(sNativeOp, x, v), aStrict=False, aParsed=True))
                         continue
                     sBody = ("$%d %s %s and ($%d %s %s and $%d %s 'NaN'::float8 and %s %s 'NaN'::numeric "
                              "or coalesce(vel_rules.native_cmp(%s, %s, %d) %s 0, false))" % (
@@ -531,16 +481,17 @@ def _operators():
             # equal: the native number's key is the NUMBER, and the native number lies within the bounds of
             # that key (not strict, to be inlined: a join hashes or merges on the key, a lookup by either side
             # finds it through an index; NULL gives NULL on every side of AND)
-            # (a number's text, never a column, by vel_rules.native_equal_<p>)
+            # (a number's text, never a column, by the module: _libraryComparison)
             for sLeft, sRight, x, v in ((sNative, sExact, 1, 2), (sExact, sNative, 2, 1)):
+                if sExact == NUMBER_TEXT_DOMAIN:
+                    for sOp in ('=', '<>'):
+                        sOut.append(_Operator(sOp, sLeft, sRight, _OPERATORS[sOp][0], _libraryComparison(sOp, x, v),
+                                              aStrict=False, aParsed=True))
+                    continue
                 sBounds = '$%d %s %s and $%d %s %s' % (
                     x, _pg('>='), _nativeBound(sExactTaken % v, sDigits, True),
                     x, _pg('<='), _nativeBound(sExactTaken % v, sDigits, False))
-                if sExact == NUMBER_TEXT_DOMAIN:
-                    sEqual = 'vel_rules.native_equal_%d(%s, %s)' % (sDigits, sTaken % x, _libraryNumber(sExact, v))
-                else:
-                    sEqual = '%s %s %s and %s' % (_nativeKey(sTaken % x, sDigits), _pg('='), sExactTaken % v,
-                                                  sBounds)
+                sEqual = '%s %s %s and %s' % (_nativeKey(sTaken % x, sDigits), _pg('='), sExactTaken % v, sBounds)
                 sOut.append(_Operator('=', sLeft, sRight, 'eq', sEqual, aStrict=False, aParsed=True))
                 sOut.append(_Operator('<>', sLeft, sRight, 'ne', 'not (%s)' % sEqual, aStrict=False, aParsed=True))
         # an integer converted to the float's precision, compared IEEE (inlined: PostgreSQL's own comparison)

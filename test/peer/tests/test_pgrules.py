@@ -532,15 +532,20 @@ class PlannedTest(_Store):
         self.mCursor.execute('create index on nat (y)')
         self.mCursor.execute('create index on ex (v)')
         self.mCursor.execute('set local enable_seqscan = off')
-        for sWhere in ('x = 0.3', '0.3 = x', 'y = 0.3', 'v = 0.3::float8', '0.3::float4 = v'):
+        sText = "cast('%s' as vel_number_text)"
+        for sWhere in ('x = 0.3', '0.3 = x', 'y = 0.3', 'v = 0.3::float8', '0.3::float4 = v', 'x = ' + sText % '0.3',
+                       sText % '0.3' + ' = y', 'x = ' + sText % '-1e-5'):
             with self.subTest(sWhere):
-                sPlan = self.plan('select * from %s where %s' % ('ex' if 'v' in sWhere else 'nat', sWhere))
+                sPlan = self.plan('select * from %s where %s' % (
+                    'ex' if re.search(r'\bv\b', sWhere.replace("'", ' ')) else 'nat', sWhere))
                 self.assertRegex(sPlan, r'Index (Only )?Scan|Bitmap Index')
                 self.assertNotIn('Seq Scan', sPlan)
         # an ordering finds its range through the index on the native number, either operand order
         for sWhere in ('x > 400.3', '400.3 < x', 'x >= 400.3', 'x < 0.3', '0.3 >= x', 'y > 400.3', 'y <= 0.3',
                        'x between 100.1 and 100.2', 'y between 100.1 and 100.2',
-                       'x > cast(400 as vel_integer_literal)', 'x < -(cast(4 as vel_integer_literal))'):
+                       'x > cast(400 as vel_integer_literal)', 'x < -(cast(4 as vel_integer_literal))',
+                       'x > ' + sText % '400.3', sText % '0.3' + ' >= x', 'y < ' + sText % '-4E1',
+                       'x between %s and %s' % (sText % '100.1', sText % '100.2')):
             with self.subTest(sWhere):
                 sPlan = self.plan('select * from nat where ' + sWhere)
                 self.assertRegex(sPlan, r'Index Cond: .*\b[xy] [<>]=')
@@ -630,9 +635,13 @@ class OrderedBandTest(_Store):
     literal."""
     NUMBERS = ['0.3', '-0.3', '100', '1e-10', '-7e125', '123456789012345', '0.1000000000000001', '758554',
                '16777217', '0', '1e400', '-1e-400', '2.5e-310', 'NaN', '-100', '1e-130', '-1.5e-130',
-               '0.999999999999999', '9.999995', '-12345678901234567', '9007199254740993', '4.9e-324']
+               '0.999999999999999', '9.999995', '-12345678901234567', '9007199254740993', '4.9e-324',
+               '9.99999999999999e125', '-9.999999999999999e125']
     # numerics no NUMBER is (beyond its range, or NaN): ordered by the rule, but equal to none by a key
     NO_NUMBER = ('1e400', '-1e-400', '2.5e-310', 'NaN', '4.9e-324')
+    # where the library takes a double of NUMBER's last digits as beyond every NUMBER: a numeric column's
+    # ordering, its bounds made in SQL, takes such a double as its own value
+    TOP = ('9.99999999999999e125', '-9.999999999999999e125')
 
     @staticmethod
     def neighbours(aValue, aDigits):
@@ -660,7 +669,8 @@ class OrderedBandTest(_Store):
             # the NUMBER as itself, as a number's text (a literal or bound text compared), which the library
             # reads as a NUMBER (beyond its range refused, below it zero), and as the store's integer literal
             for sExact, sRead, sTakes in (
-                    ('numeric', 'v', lambda v, aOp: aOp not in ('=', '<>') or v not in self.NO_NUMBER),
+                    ('numeric', 'v', lambda v, aOp: v not in self.TOP and (aOp not in ('=', '<>') or
+                                                                           v not in self.NO_NUMBER)),
                     ('vel_rules.' + pgtypes.NUMBER_TEXT_DOMAIN, 'vel_rules.text_number(v)',
                      lambda v, aOp: v not in ('1e400', 'NaN')),
                     ('vel_rules.' + pgtypes.INTEGER_LITERAL_DOMAIN, 'v::numeric',
