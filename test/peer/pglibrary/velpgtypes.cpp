@@ -1304,10 +1304,16 @@ Datum vpg_native_text_support( PG_FUNCTION_ARGS )
         {
             PG_RETURN_POINTER( NULL );
         }
+        /* PostgreSQL's own btree family of its floating types (a catalogue's scan: looked up once) */
+        static Oid sFloatFamily = InvalidOid;
+
+        if( !OidIsValid( sFloatFamily ) )
+        {
+            sFloatFamily = get_opclass_family( GetDefaultOpClass( FLOAT8OID, BTREE_AM_OID ) );
+        }
         sConditions = vpgNativeTextBounds( (Node *)linitial( sSelectivity->args ),
                                            (Const *)lsecond( sSelectivity->args ),
-                                           ( sOperator == VPG_OP_NE ) ? VPG_OP_EQ : sOperator,
-                                           get_opclass_family( GetDefaultOpClass( FLOAT8OID, BTREE_AM_OID ) ) );
+                                           ( sOperator == VPG_OP_NE ) ? VPG_OP_EQ : sOperator, sFloatFamily );
         if( sConditions == NIL )
         {
             PG_RETURN_POINTER( NULL );
