@@ -22,10 +22,16 @@ types; nothing of a rule is written here. What install adds is only the SQL arou
   NULL);
 - vel_rules.vpg_number_combination(p1, s1, p2, s2): the NUMBER two NUMBER(p, s) combine into by the library's
   rule, as the text "p,s" (or "p" where it has no scale).
+- vel_rules.vpg_text_float8(text) and vpg_text_float4(text): the layer's cast of a character value to DOUBLE
+  and REAL, as PostgreSQL's own types, with its errors (no casts: PostgreSQL's own resolution stays as it is);
+- vel_rules.vpg_native_text_eq, _ne, _lt, _le, _gt, _ge (float8 or float4, text): a DOUBLE or REAL against a
+  number's text read as NUMBER, compared by the layer (vpg_native_text), with the planner support
+  vpg_native_text_support, which gives an index on the native number the bounds of a constant text.
 
 The database keeps which module file it declared, as the comment of vel_rules.vpg_catalog(): the module's
-path and a digest of its bytes. A rebuilt module makes the next install declare again, creating what is
-missing and replacing the functions; a declaration that is already there is left as it is.
+path and a digest of its bytes, and the version of what install adds around the catalogue. A rebuilt module
+(or a new version of those additions) makes the next install declare again, creating what is missing and
+replacing the functions; a declaration that is already there is left as it is.
 """
 import hashlib
 import os
@@ -52,6 +58,8 @@ _SELECTIVITY = {'=': ('eqsel', 'eqjoinsel'), '<>': ('neqsel', 'neqjoinsel'), '<'
                 '>=': ('scalargesel', 'scalargejoinsel')}
 _ARITHMETIC = {'+': 'vpg_add', '-': 'vpg_sub', '*': 'vpg_mul', '/': 'vpg_div'}
 _CONTEXTS = {'i': ' AS IMPLICIT', 'a': ' AS ASSIGNMENT', 'e': ''}
+# what install adds beside the catalogue's rows: a new version declares again with the same module file
+_DECLARATIONS = 4
 
 
 def stamp(aModulePath):
@@ -60,7 +68,7 @@ def stamp(aModulePath):
     with open(aModulePath, 'rb') as sFile:
         for sBlock in iter(lambda: sFile.read(1 << 20), b''):
             sDigest.update(sBlock)
-    return '%s sha256:%s' % (os.path.abspath(aModulePath), sDigest.hexdigest())
+    return '%s sha256:%s declarations:%d' % (os.path.abspath(aModulePath), sDigest.hexdigest(), _DECLARATIONS)
 
 
 def _literal(aText):
@@ -118,11 +126,12 @@ class _Declarations:
                     'float8': 'double precision', 'float4': 'real'}.get(aType[11:], aType[11:])
         return aType
 
-    def function(self, aName, aArgs, aReturns, aSymbol, aStrict=True, aCost=1, aVolatility='IMMUTABLE'):
+    def function(self, aName, aArgs, aReturns, aSymbol, aStrict=True, aCost=1, aVolatility='IMMUTABLE',
+                 aSupport=None):
         self.mSql.append('CREATE OR REPLACE FUNCTION %s.%s(%s) RETURNS %s AS %s, %s LANGUAGE C %s%s '
-                         'PARALLEL SAFE COST %d' % (SCHEMA, aName, ', '.join(aArgs), aReturns, self.mModule,
-                                                    _literal(aSymbol), aVolatility, ' STRICT' if aStrict else '',
-                                                    aCost))
+                         'PARALLEL SAFE COST %d%s' % (SCHEMA, aName, ', '.join(aArgs), aReturns, self.mModule,
+                                                      _literal(aSymbol), aVolatility, ' STRICT' if aStrict else '',
+                                                      aCost, ' SUPPORT %s' % aSupport if aSupport else ''))
 
     # ---------------------------------------------------------------- types
 
@@ -331,6 +340,14 @@ def install(aCursor, aModulePath):
         sDeclare.mSql.append('CREATE OR REPLACE FUNCTION %s.vpg_number_combination(int4, int4, int4, int4) RETURNS text '
                              'AS %s, %s LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE'
                              % (SCHEMA, sDeclare.mModule, _literal('vpg_number_combination')))
+        for sNative in ('float8', 'float4'):
+            sDeclare.function('vpg_text_' + sNative, ['pg_catalog.text'], 'pg_catalog.' + sNative, 'vpg_cast')
+        # a DOUBLE or REAL against a number's text, and the bounds an index on the native number finds it by
+        sDeclare.function('vpg_native_text_support', ['internal'], 'internal', 'vpg_native_text_support')
+        for sNative in ('float8', 'float4'):
+            for _, sWord, _ in _COMPARISONS:
+                sDeclare.function('vpg_native_text_' + sWord, ['pg_catalog.' + sNative, 'pg_catalog.text'], 'boolean',
+                                  'vpg_native_text', aSupport='%s.vpg_native_text_support' % SCHEMA)
         for sStatement in sDeclare.mSql:
             aCursor.execute(sStatement)
         aCursor.execute('COMMENT ON FUNCTION %s.vpg_catalog() IS %s' % (SCHEMA, _literal(sStamp)))

@@ -338,7 +338,7 @@ def _nativeKey(x, aDigits):
                'cat': _pg('||')})
 
 
-def _nativeBound(v, aDigits, aLow, aNumber=False):
+def _nativeBound(v, aDigits, aLow):
     """The low (aLow) or high bound of the native numbers whose key can be the exact number v: more than
     half a unit of v's p-th digit either side (in double precision, whose rounding is far below that), for
     an index on the native number to find them. They bound the native numbers the rule orders other than
@@ -346,12 +346,8 @@ def _nativeBound(v, aDigits, aLow, aNumber=False):
     double holds (beyond the doubles, or non-zero below 1e-300) is bounded by an infinity, or by zero and
     the sign's side of 1e-300 (PostgreSQL refuses such a NUMBER as a double). v is made a double once: of
     the two factors the lesser gives the low bound of a positive v, the greater that of a negative one.
-    aNumber: v is a NUMBER the library read, which is never beyond a double."""
+    (A literal's or bound value's NUMBER the module bounds itself: vel_rules.vpg_native_text_<word>.)"""
     sBelow, sAbove = ("'%r'::float8" % f for f in (1 - 6 * 0.1 ** aDigits, 1 + 6 * 0.1 ** aDigits))
-    if aNumber:
-        # v is a NUMBER the library made (zero, or within 1e-130 and 1e126): a double holds it
-        return "(%s::float8 %s case when %s %s 0::numeric then %s else %s end)" % (
-            v, _pg('*'), v, _pg('<'), sAbove if aLow else sBelow, sBelow if aLow else sAbove)
     return ("case when %(v)s %(gt)s 1e308 then 'Infinity'::float8 when %(v)s %(lt)s -1e308 then '-Infinity'::float8 "
             "when pg_catalog.abs(%(v)s) %(lt)s 1e-300 then %(tiny)s "
             "else %(v)s::float8 %(mul)s case when %(v)s %(lt)s 0::numeric then %(neg)s else %(pos)s end end"
@@ -373,36 +369,6 @@ begin
     return %s;
 end $$''' % (_exactKey('x', 6), _exactKey('x', 15)))
 
-# the orderings and their words (as _OPERATORS names them)
-_ORDERINGS = (('<', 'lt'), ('<=', 'le'), ('>', 'gt'), ('>=', 'ge'))
-
-# a native number x equal to the NUMBER v by the rule (_operators), where v is a number's text read as NUMBER:
-# a literal or a bound value, never a column, so that no join hashes on a key. Its own function, which an
-# operator's body passes the NUMBER read once: a lookup's planning reads each bound with v a single constant.
-# The few x within the bounds (an index finds them) are compared with v by the library itself (the module's
-# comparison of the native type with NUMBER), which no key made in SQL need copy.
-for _p, _native in ((6, 'vel_rules."NATIVE_REAL"'), (15, 'vel_rules."NATIVE_DOUBLE"')):
-    _FUNCTIONS.append(r'''
-create or replace function vel_rules.native_equal_%d(x float8, v numeric) returns boolean
-language sql immutable parallel safe
-return x %s %s and x %s %s and %s::%s operator(vel_rules.=) v::vel_rules."NUMBER"''' % (
-        _p, _pg('>='), _nativeBound('v', _p, True, True), _pg('<='), _nativeBound('v', _p, False, True),
-        'x::float4' if _p == 6 else 'x', _native))
-    # ordered likewise, v a NUMBER the library made (_LIBRARY_NUMBERS: an integer literal too): outside the
-    # bounds of v the native number as its own value, within them (where no NaN or infinity is, which the
-    # library's comparison would refuse) by the library's comparison
-    for _op, _word in _ORDERINGS:
-        _below = _op in ('<', '<=')
-        _low, _high = (_nativeBound('v', _p, l, True) for l in (True, False))
-        _FUNCTIONS.append(r'''
-create or replace function vel_rules.native_%s_%d(x float8, v numeric) returns boolean
-language sql immutable parallel safe
-return x %s %s and (x %s %s%s or x %s %s and x %s %s and %s::%s operator(vel_rules.%s) v::vel_rules."NUMBER")''' % (
-            _word, _p, _pg('<=' if _below else '>='), _high if _below else _low,
-            _pg('<' if _below else '>'), _low if _below else _high,
-            '' if _below else " and x %s 'NaN'::float8" % _pg('<>'),
-            _pg('>='), _low, _pg('<='), _high, 'x::float4' if _p == 6 else 'x', _native, _op))
-
 # (PostgreSQL type, how it is taken as a native number or as numeric, significant digits when native)
 _NATIVE = {'float8': ('$%d', 15), 'float4': ('$%d::float8', 6)}
 _EXACT = {'numeric': '$%d', 'int2': '$%d::numeric', 'int4': '$%d::numeric', 'int8': '$%d::numeric'}
@@ -411,9 +377,19 @@ _EXACT = {'numeric': '$%d', 'int2': '$%d::numeric', 'int4': '$%d::numeric', 'int
 _NUMBERS_MET = {'numeric': '$%d', INTEGER_LITERAL_DOMAIN: '$%d::numeric',
                 NUMBER_TEXT_DOMAIN: _TEXT_NUMBER % '$%d'}
 _INTEGERS = ('int2', 'int4', 'int8')
-# those of them that are a NUMBER the library made, never beyond its range: a literal or a bound value,
-# compared by vel_rules.native_<word>_<p>
+# those of them that are a literal or a bound value, never a column (so that no join hashes on a key): compared
+# by the module itself, vel_rules.vpg_native_text_<word>(native, text), which reads the text as the library's
+# NUMBER (an integer's text exactly), compares by the library, and gives an index on the native number the
+# bounds of a constant one; written as the one call it is, PostgreSQL plans it as a single function (no body
+# of SQL is parsed again and folded for each use)
 _LIBRARY_NUMBERS = (INTEGER_LITERAL_DOMAIN, NUMBER_TEXT_DOMAIN)
+
+
+def _libraryComparison(aOp, x, v):
+    """The body of operator aOp of a native number ($x, a REAL as itself, for its index) with a literal's or bound
+    value's NUMBER ($v)."""
+    return 'vel_rules.vpg_native_text_%s($%d, $%d::pg_catalog.text)' % (_OPERATORS[aOp][0], x, v)
+
 
 # operator: (word, commutator, negator, restrict, join, test of the comparison's -1/0/1 or NULL)
 _OPERATORS = {
@@ -488,10 +464,8 @@ def _operators():
                     sBelow = sNativeOp in ('<', '<=')
                     sLow, sHigh = (_nativeBound(sExactTaken % v, sDigits, sLow) for sLow in (True, False))
                     if sExact in _LIBRARY_NUMBERS:
-                        sBody = 'vel_rules.native_%s_%d(%s, %s)' % (
-                            _OPERATORS[sNativeOp][0], sDigits, sTaken % x, sExactTaken % v)
-                        sOut.append(_Operator(sOp, sLeft, sRight, _OPERATORS[sOp][0], sBody, aStrict=False,
-                                              aParsed=True))
+                        sOut.append(_Operator(sOp, sLeft, sRight, _OPERATORS[sOp][0],
+                                              _libraryComparison(sNativeOp, x, v), aStrict=False, aParsed=True))
                         continue
                     sBody = ("$%d %s %s and ($%d %s %s and $%d %s 'NaN'::float8 and %s %s 'NaN'::numeric "
                              "or coalesce(vel_rules.native_cmp(%s, %s, %d) %s 0, false))" % (
@@ -504,16 +478,17 @@ def _operators():
             # equal: the native number's key is the NUMBER, and the native number lies within the bounds of
             # that key (not strict, to be inlined: a join hashes or merges on the key, a lookup by either side
             # finds it through an index; NULL gives NULL on every side of AND)
-            # (a number's text, never a column, by vel_rules.native_equal_<p>)
+            # (a number's text, never a column, by the module: _libraryComparison)
             for sLeft, sRight, x, v in ((sNative, sExact, 1, 2), (sExact, sNative, 2, 1)):
+                if sExact == NUMBER_TEXT_DOMAIN:
+                    for sOp in ('=', '<>'):
+                        sOut.append(_Operator(sOp, sLeft, sRight, _OPERATORS[sOp][0], _libraryComparison(sOp, x, v),
+                                              aStrict=False, aParsed=True))
+                    continue
                 sBounds = '$%d %s %s and $%d %s %s' % (
                     x, _pg('>='), _nativeBound(sExactTaken % v, sDigits, True),
                     x, _pg('<='), _nativeBound(sExactTaken % v, sDigits, False))
-                if sExact == NUMBER_TEXT_DOMAIN:
-                    sEqual = 'vel_rules.native_equal_%d(%s, %s)' % (sDigits, sTaken % x, sExactTaken % v)
-                else:
-                    sEqual = '%s %s %s and %s' % (_nativeKey(sTaken % x, sDigits), _pg('='), sExactTaken % v,
-                                                  sBounds)
+                sEqual = '%s %s %s and %s' % (_nativeKey(sTaken % x, sDigits), _pg('='), sExactTaken % v, sBounds)
                 sOut.append(_Operator('=', sLeft, sRight, 'eq', sEqual, aStrict=False, aParsed=True))
                 sOut.append(_Operator('<>', sLeft, sRight, 'ne', 'not (%s)' % sEqual, aStrict=False, aParsed=True))
         # an integer converted to the float's precision, compared IEEE (inlined: PostgreSQL's own comparison)
@@ -1372,10 +1347,18 @@ create or replace function vel_rules.empty_null(t text) returns text
 language sql immutable parallel safe as $$
 select nullif(t, '')
 $$''', r'''
+-- a character value as a REAL or a DOUBLE: the library's reading of it (the module's cast), with its errors
 create or replace function vel_rules.real_value(t text) returns float4
 language sql immutable strict parallel safe as $$
-select case when vel_rules.real_value(vel_rules.cast_text(t, 12006)::float8) operator(pg_catalog.=) 0::float4
-            then vel_rules.real_value(t::float8) else t::float4 end
+select vel_rules.vpg_text_float4(t)
+$$''', r'''
+create or replace function vel_rules.double_value(t text) returns float8
+language sql immutable strict parallel safe as $$
+select vel_rules.vpg_text_float8(t)
+$$''', r'''
+create or replace function vel_rules.double_value(a anyelement) returns anyelement
+language sql immutable parallel safe as $$
+select a
 $$''']
 
 
@@ -1428,9 +1411,12 @@ _MODULE_BINARIES = tuple('vel_rules."%s"' % n for n in ('BINARY', 'BINARY VARYIN
 
 def castValue(aValue, aType):
     """A value CAST to PostgreSQL's type aType as the system casts it, or None where PostgreSQL's own cast is
-    the system's: to REAL 0 where a double underflows."""
+    the system's: to REAL 0 where a double underflows, a character value to DOUBLE or REAL by the library's
+    reading."""
     if aType in ('real', 'float4'):
         return 'vel_rules.real_value(%s)' % aValue
+    if aType in ('double precision', 'float8'):
+        return 'vel_rules.double_value(%s)' % aValue
     if aType in ('int2', 'int4', 'int8', 'smallint', 'integer', 'bigint'):
         return 'vel_rules.integer_value(%s)' % aValue
     if moduleTypeName(aType) in MODULE_DATETIMES:
@@ -1449,14 +1435,17 @@ def writtenValue(aValue, aType, aNumber=False):
     if aType in ('smallint', 'integer', 'bigint'):
         # a DOUBLE or REAL by the layer's conversion (half away from zero), through the module's cast
         return 'vel_rules.integer_value(%s)' % (aValue if aNumber else 'vel_rules.number_value(%s)' % aValue)
-    if aType == 'double precision' or re.fullmatch(r'numeric\(\d+,-?\d+\)', aType):
+    if aType == 'double precision':
+        return aValue if aNumber else 'vel_rules.double_value(%s)' % aValue
+    if re.fullmatch(r'numeric\(\d+,-?\d+\)', aType):
         return aValue if aNumber else 'vel_rules.number_value(%s)' % aValue
     if moduleTypeName(aType) in MODULE_DATETIMES:
         return 'vel_rules.module_text(%s)' % aValue
     return None
 
 # A character value written to a number column is read as the system reads a number's text (22018 else), which
-# the column then takes as it takes a NUMBER (an integer or NUMBER(p,s) rounding half away from zero); a value of
+# the column then takes as it takes a NUMBER (an integer or NUMBER(p,s) rounding half away from zero), or, into a
+# DOUBLE or REAL, as the library reads that type from a character value (real_value, double_value); a value of
 # another type goes to PostgreSQL's assignment as it is, but a DOUBLE or REAL going to an integer, which goes as
 # the module's type (pgtypes.MODULE_SCHEMA), whose cast into an integer is the layer's (PostgreSQL's rounds half
 # to even). integer_value takes each number type as itself: an anyelement alone would let PostgreSQL choose the

@@ -1914,10 +1914,10 @@ _BINARIES = ('BINARY', 'BINARY VARYING', 'BINARY LONG VARYING')
 
 def _textCastCode(aType):
     """The data-type error of a character value a CAST to aType (PostgreSQL's text of the type) cannot read,
-    or None where the target is itself character or binary."""
+    or None where the target is itself character or binary, or DOUBLE or REAL (which the library reads,
+    pgrules.castValue)."""
     sBase = aType.split('(')[0].strip()
-    if sBase in ('numeric', 'double precision', 'real', 'integer', 'bigint', 'smallint', 'float8', 'float4', 'int8',
-                 'int4', 'int2'):
+    if sBase in ('numeric', 'integer', 'bigint', 'smallint', 'int8', 'int4', 'int2'):
         return 12006
     if sBase == 'boolean':
         return 12123
@@ -1979,7 +1979,7 @@ def _roundedValue(aValue, aDigits, aBase, aNumber=False):
 
 # the store's functions a value written into a column is converted by (a DEFAULT's text is the value inside)
 CONVERSIONS = frozenset(('vel_text', 'empty_null', 'number_column', 'number_digits', 'number_value', 'real_value',
-                         'integer_value',
+                         'double_value', 'integer_value',
                          'binary_value', 'timestamp_rounded', 'date_truncated',
                          'timestamp_text', 'date_text', 'time_text', 'module_text'))
 

@@ -1134,6 +1134,10 @@ def objectsOn(aCursor, aRole):
     sBatch.execute(_TRIGGERS_MOVED)
     sBatch.execute('DROP FUNCTION IF EXISTS %s.%s()' % (RULES_SCHEMA, EMPTY_IS_NULL))
     sBatch.execute('DROP FUNCTION IF EXISTS %s.padded(jsonb, oid)' % RULES_SCHEMA)
+    # a native number's comparisons with a NUMBER a literal gives, which took it as numeric before
+    for sWord in ('equal', 'lt', 'le', 'gt', 'ge'):
+        for sDigits in (6, 15):
+            sBatch.execute('DROP FUNCTION IF EXISTS %s.native_%s_%d(float8, numeric)' % (RULES_SCHEMA, sWord, sDigits))
     sBatch.execute(_KEEP_EMPTY_NULL % {'schema': RULES_SCHEMA, 'name': EMPTY_IS_NULL,
                                        'function': _EMPTY_IS_NULL_FUNCTION,
                                        'types': ', '.join(pgsql.quotedString(t) for t in _KEPT_EMPTY_TYPES)})

@@ -51,8 +51,16 @@ extern "C" {
 #include <catalog/pg_proc.h>
 #include <catalog/pg_type.h>
 #include <libpq/pqformat.h>
+#include <nodes/makefuncs.h>
 #include <nodes/nodeFuncs.h>
 #include <nodes/primnodes.h>
+#include <nodes/pathnodes.h>
+#include <nodes/supportnodes.h>
+#include <access/stratnum.h>
+#include <catalog/pg_am.h>
+#include <commands/defrem.h>
+#include <utils/selfuncs.h>
+#include <optimizer/optimizer.h>
 #include <utils/builtins.h>
 #include <utils/guc.h>
 #include <utils/lsyscache.h>
@@ -63,6 +71,7 @@ extern "C" {
 #include <utils/tuplestore.h>
 }
 
+#include <cmath>
 #include <cstring>
 #include <vpgTypes.h>
 
@@ -1026,6 +1035,306 @@ Datum vpgPickCall( FunctionCallInfo fcinfo, bool aLarger )
     int32 sOrder = vpgOrderCall( fcinfo );
     return ( ( sOrder > 0 ) == aLarger || sOrder == 0 ) ? PG_GETARG_DATUM( 0 ) : PG_GETARG_DATUM( 1 );
 }
+
+/* ------------------------------------------------------------------ a native number against a number's text */
+
+/*
+ * vpg_native_text_<op>(float8 | float4, text): a DOUBLE or REAL (PostgreSQL's own) against a number's text (a
+ * literal or a bound value the store compares), the text read as the library casts a character value to
+ * NUMBER and compared with the native number by the library; a NaN is equal to no NUMBER and ordered with
+ * none, an infinity lies beyond every NUMBER (the library takes neither).  The text is read once while a call
+ * site meets the same one.  vpg_native_text_support gives an index on the native number the range of those
+ * that can meet the NUMBER otherwise than in their own order: more than half a unit of its p-th significant
+ * digit either side (p 15 for a DOUBLE, 6 for a REAL), in double precision, whose rounding is far below that.
+ */
+typedef struct vpgNativeText
+{
+    vpgType  mNative;                         /* VPG_FLOAT8 or VPG_FLOAT4 */
+    stlInt32 mOperator;
+    vpgPair  mPair;                           /* the native type against NUMBER */
+    text   * mText;                           /* the text last read, in the call site's context */
+    vpgValue mNumber;
+    alignas( 8 ) stlUInt8 mImage[VPG_SMALL_ROOM];
+} vpgNativeText;
+
+/* The operator of a function vpg_native_text_<word>, VPG_OP_* (-1 for none). */
+stlInt32 vpgNativeTextOperator( Oid aFunction )
+{
+    static const struct { const char * mWord; stlInt32 mOperator; } sWords[] = {
+        { "eq", VPG_OP_EQ }, { "ne", VPG_OP_NE }, { "lt", VPG_OP_LT }, { "le", VPG_OP_LE }, { "gt", VPG_OP_GT },
+        { "ge", VPG_OP_GE } };
+    char       * sName = get_func_name( aFunction );
+    const char * sWord = ( sName != NULL ) ? std::strrchr( sName, '_' ) : NULL;
+
+    for( const auto & sEntry : sWords )
+    {
+        if( sWord != NULL && std::strcmp( sWord + 1, sEntry.mWord ) == 0 )
+        {
+            return sEntry.mOperator;
+        }
+    }
+    return -1;
+}
+
+/* The NUMBER a text reads as, by the library's cast, into aImage (VPG_SMALL_ROOM bytes). */
+void vpgTextNumber( text * aText, void * aImage, vpgValue * aNumber )
+{
+    vpgValue      sText;
+    stlInt64      sLength = 0;
+    stlErrorStack sErrorStack;
+
+    sText.mType = VPG_TEXT;
+    sText.mTypmod = -1;
+    sText.mData = VARDATA_ANY( aText );
+    sText.mLength = VARSIZE_ANY_EXHDR( aText );
+    STL_INIT_ERROR_STACK( &sErrorStack );
+    if( vpgCastRoom( &sText, VPG_NUMBER, -1 ) > VPG_SMALL_ROOM ||
+        vpgCast( &sText, VPG_NUMBER, -1, aImage, VPG_SMALL_ROOM, &sLength, &sErrorStack ) != STL_SUCCESS )
+    {
+        vpgRaise( &sErrorStack );
+    }
+    aNumber->mType = VPG_NUMBER;
+    aNumber->mTypmod = -1;
+    aNumber->mData = aImage;
+    aNumber->mLength = sLength;
+}
+
+vpgNativeText * vpgNativeTextSite( FunctionCallInfo fcinfo )
+{
+    vpgNativeText * sSite = (vpgNativeText *)fcinfo->flinfo->fn_extra;
+    stlErrorStack   sErrorStack;
+
+    if( sSite != NULL )
+    {
+        return sSite;
+    }
+    vpgStart();
+    sSite = (vpgNativeText *)MemoryContextAllocZero( fcinfo->flinfo->fn_mcxt, sizeof( vpgNativeText ) );
+    {
+        Oid * sArgs = NULL;
+        int   sCount = 0;
+
+        (void)get_func_signature( fcinfo->flinfo->fn_oid, &sArgs, &sCount );
+        sSite->mNative = ( sCount == 2 && sArgs[0] == FLOAT4OID ) ? VPG_FLOAT4 : VPG_FLOAT8;
+        pfree( sArgs );
+    }
+    sSite->mOperator = vpgNativeTextOperator( fcinfo->flinfo->fn_oid );
+    if( sSite->mOperator < 0 )
+    {
+        ereport( ERROR, ( errcode( ERRCODE_UNDEFINED_FUNCTION ), errmsg( "no comparison is named so" ) ) );
+    }
+    STL_INIT_ERROR_STACK( &sErrorStack );
+    if( vpgPreparePair( sSite->mNative, VPG_NUMBER, &sSite->mPair, &sErrorStack ) != STL_SUCCESS )
+    {
+        vpgRaise( &sErrorStack );
+    }
+    fcinfo->flinfo->fn_extra = sSite;
+    return sSite;
+}
+
+/* The truth of aOperator for an order (-1, 0, 1). */
+bool vpgOrderTruth( stlInt32 aOperator, stlInt32 aOrder )
+{
+    switch( aOperator )
+    {
+        case VPG_OP_EQ: return aOrder == 0;
+        case VPG_OP_NE: return aOrder != 0;
+        case VPG_OP_LT: return aOrder < 0;
+        case VPG_OP_LE: return aOrder <= 0;
+        case VPG_OP_GT: return aOrder > 0;
+        default: return aOrder >= 0;
+    }
+}
+
+} // namespace
+
+extern "C" {
+
+PG_FUNCTION_INFO_V1( vpg_native_text );
+PG_FUNCTION_INFO_V1( vpg_native_text_support );
+
+Datum vpg_native_text( PG_FUNCTION_ARGS )
+{
+    vpgNativeText * sSite = vpgNativeTextSite( fcinfo );
+    float8          x = ( sSite->mNative == VPG_FLOAT4 ) ? (float8)PG_GETARG_FLOAT4( 0 ) : PG_GETARG_FLOAT8( 0 );
+    text          * sText = PG_GETARG_TEXT_PP( 1 );
+    vpgArg          sNative;
+    stlBool         sTruth = STL_FALSE;
+    stlErrorStack   sErrorStack;
+
+    /* the text is read (and refused) whatever the native number */
+    if( sSite->mText == NULL || VARSIZE_ANY_EXHDR( sSite->mText ) != VARSIZE_ANY_EXHDR( sText ) ||
+        std::memcmp( VARDATA_ANY( sSite->mText ), VARDATA_ANY( sText ), VARSIZE_ANY_EXHDR( sText ) ) != 0 )
+    {
+        text * sKept;
+
+        vpgTextNumber( sText, sSite->mImage, &sSite->mNumber );
+        sKept = (text *)MemoryContextAlloc( fcinfo->flinfo->fn_mcxt, VARHDRSZ + VARSIZE_ANY_EXHDR( sText ) );
+        SET_VARSIZE( sKept, VARHDRSZ + VARSIZE_ANY_EXHDR( sText ) );
+        std::memcpy( VARDATA( sKept ), VARDATA_ANY( sText ), VARSIZE_ANY_EXHDR( sText ) );
+        if( sSite->mText != NULL )
+        {
+            pfree( sSite->mText );
+        }
+        sSite->mText = sKept;
+    }
+    if( std::isnan( x ) )
+    {
+        PG_RETURN_BOOL( sSite->mOperator == VPG_OP_NE );
+    }
+    if( std::isinf( x ) )
+    {
+        PG_RETURN_BOOL( vpgOrderTruth( sSite->mOperator, ( x > 0 ) ? 1 : -1 ) );
+    }
+    vpgTakeArg( PG_GETARG_DATUM( 0 ), sSite->mNative, -1, &sNative );
+    STL_INIT_ERROR_STACK( &sErrorStack );
+    if( vpgComparePair( &sSite->mPair, &sNative.mValue, &sSite->mNumber, sSite->mOperator, &sTruth, &sErrorStack ) !=
+        STL_SUCCESS )
+    {
+        vpgRaise( &sErrorStack );
+    }
+    PG_RETURN_BOOL( sTruth == STL_TRUE );
+}
+
+/*
+ * For a native number aKey met by a constant text (aConst) by aOperator: aKey >= the low bound of the text's
+ * NUMBER (where a row may be equal or greater), aKey <= the high one (equal or less), as the operators of
+ * aFamily, a btree family of the native number; NIL where none is (a NULL, <>, no such operator, a NUMBER of
+ * the last decade).
+ */
+List * vpgNativeTextBounds( Node * aKey, Const * aConst, stlInt32 aOperator, Oid aFamily )
+{
+    stlUInt8      sImage[VPG_SMALL_ROOM] __attribute__( ( aligned( 8 ) ) );
+    stlUInt8      sDoubleImage[VPG_SMALL_ROOM] __attribute__( ( aligned( 8 ) ) );
+    vpgValue      sNumber;
+    float8        sDouble = 0;
+    stlInt64      sLength = 0;
+    float8        sUnit;
+    float8        sBounds[2];
+    Oid           sKeyType = exprType( aKey );
+    List        * sConditions = NIL;
+    stlErrorStack sErrorStack;
+
+    if( aConst->constisnull || aOperator < 0 || aOperator == VPG_OP_NE ||
+        ( sKeyType != FLOAT8OID && sKeyType != FLOAT4OID ) )
+    {
+        return NIL;
+    }
+    vpgStart();
+    vpgTextNumber( (text *)pg_detoast_datum_packed( (struct varlena *)DatumGetPointer( aConst->constvalue ) ),
+                   sImage, &sNumber );
+    STL_INIT_ERROR_STACK( &sErrorStack );
+    if( vpgCast( &sNumber, VPG_FLOAT8, -1, sDoubleImage, sizeof( sDoubleImage ), &sLength, &sErrorStack ) !=
+        STL_SUCCESS )
+    {
+        vpgRaise( &sErrorStack );
+    }
+    std::memcpy( &sDouble, sDoubleImage, sizeof( sDouble ) );
+    sUnit = 6 * ( ( sKeyType == FLOAT4OID ) ? 1e-6 : 1e-15 );
+    sBounds[0] = std::fmin( sDouble * ( 1 - sUnit ), sDouble * ( 1 + sUnit ) );
+    sBounds[1] = std::fmax( sDouble * ( 1 - sUnit ), sDouble * ( 1 + sUnit ) );
+    for( stlInt32 sSide = 0; sSide < 2; sSide++ )
+    {
+        bool sLowSide = ( sSide == 0 );
+        Oid  sOperatorOid;
+
+        /* none in NUMBER's last decade, where the library takes a double as beyond every NUMBER before its
+           own order would */
+        if( ( sLowSide ? ( aOperator == VPG_OP_LT || aOperator == VPG_OP_LE ) :
+                         ( aOperator == VPG_OP_GT || aOperator == VPG_OP_GE ) ) || std::fabs( sBounds[sSide] ) > 1e125 )
+        {
+            continue;
+        }
+        sOperatorOid = get_opfamily_member( aFamily, sKeyType, FLOAT8OID,
+                                            sLowSide ? BTGreaterEqualStrategyNumber : BTLessEqualStrategyNumber );
+        if( !OidIsValid( sOperatorOid ) )
+        {
+            return NIL;
+        }
+        sConditions = lappend( sConditions,
+                               make_opclause( sOperatorOid, BOOLOID, false, (Expr *)copyObjectImpl( aKey ),
+                                              (Expr *)makeConst( FLOAT8OID, -1, InvalidOid, 8,
+                                                                 Float8GetDatum( sBounds[sSide] ), false,
+                                                                 FLOAT8PASSBYVAL ),
+                                              InvalidOid, InvalidOid ) );
+    }
+    return sConditions;
+}
+
+/*
+ * The planner's requests of vpg_native_text_<op> with a constant text: an index condition of a btree on the
+ * native number (the bounds, lossy), and a restriction's selectivity (that of the bounds, the rest of it for
+ * <>); anything else is left to PostgreSQL's defaults.
+ */
+Datum vpg_native_text_support( PG_FUNCTION_ARGS )
+{
+    Node * sRequest = (Node *)PG_GETARG_POINTER( 0 );
+
+    if( IsA( sRequest, SupportRequestIndexCondition ) )
+    {
+        SupportRequestIndexCondition * sIndex = (SupportRequestIndexCondition *)sRequest;
+        FuncExpr                     * sCall;
+        List                         * sConditions;
+
+        if( !is_funcclause( sIndex->node ) || sIndex->indexarg != 0 || sIndex->index->relam != BTREE_AM_OID )
+        {
+            PG_RETURN_POINTER( NULL );
+        }
+        sCall = (FuncExpr *)sIndex->node;
+        if( list_length( sCall->args ) != 2 || !IsA( lsecond( sCall->args ), Const ) )
+        {
+            PG_RETURN_POINTER( NULL );
+        }
+        sConditions = vpgNativeTextBounds( (Node *)linitial( sCall->args ), (Const *)lsecond( sCall->args ),
+                                           vpgNativeTextOperator( sIndex->funcid ), sIndex->opfamily );
+        if( sConditions == NIL )
+        {
+            PG_RETURN_POINTER( NULL );
+        }
+        sIndex->lossy = true;
+        PG_RETURN_POINTER( sConditions );
+    }
+    if( IsA( sRequest, SupportRequestSelectivity ) )
+    {
+        SupportRequestSelectivity * sSelectivity = (SupportRequestSelectivity *)sRequest;
+        stlInt32                    sOperator = vpgNativeTextOperator( sSelectivity->funcid );
+        List                      * sConditions;
+
+        if( sSelectivity->is_join || list_length( sSelectivity->args ) != 2 ||
+            !IsA( lsecond( sSelectivity->args ), Const ) )
+        {
+            PG_RETURN_POINTER( NULL );
+        }
+        /* PostgreSQL's own btree family of its floating types (a catalogue's scan: looked up once) */
+        static Oid sFloatFamily = InvalidOid;
+
+        if( !OidIsValid( sFloatFamily ) )
+        {
+            sFloatFamily = get_opclass_family( GetDefaultOpClass( FLOAT8OID, BTREE_AM_OID ) );
+        }
+        sConditions = vpgNativeTextBounds( (Node *)linitial( sSelectivity->args ),
+                                           (Const *)lsecond( sSelectivity->args ),
+                                           ( sOperator == VPG_OP_NE ) ? VPG_OP_EQ : sOperator, sFloatFamily );
+        if( sConditions == NIL )
+        {
+            PG_RETURN_POINTER( NULL );
+        }
+        sSelectivity->selectivity = clauselist_selectivity( sSelectivity->root, sConditions, sSelectivity->varRelid,
+                                                            JOIN_INNER, NULL );
+        if( sOperator == VPG_OP_NE )
+        {
+            sSelectivity->selectivity = 1.0 - sSelectivity->selectivity;
+        }
+        CLAMP_PROBABILITY( sSelectivity->selectivity );
+        PG_RETURN_POINTER( sSelectivity );
+    }
+    PG_RETURN_POINTER( NULL );
+}
+
+} // extern "C"
+
+namespace
+{
 
 } // namespace
 

@@ -22,7 +22,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'
 
 import pgserver  # noqa: E402
 import valueoracle  # noqa: E402
-from peerlib import pgstore, pgtypes  # noqa: E402,F401  (pgstore: finds the client libraries)
+from peerlib import pgrules, pgstore, pgtypes  # noqa: E402,F401  (pgstore: finds the client libraries)
 
 # the store's client library, found as the store finds it
 try:
@@ -532,15 +532,20 @@ class PlannedTest(_Store):
         self.mCursor.execute('create index on nat (y)')
         self.mCursor.execute('create index on ex (v)')
         self.mCursor.execute('set local enable_seqscan = off')
-        for sWhere in ('x = 0.3', '0.3 = x', 'y = 0.3', 'v = 0.3::float8', '0.3::float4 = v'):
+        sText = "cast('%s' as vel_number_text)"
+        for sWhere in ('x = 0.3', '0.3 = x', 'y = 0.3', 'v = 0.3::float8', '0.3::float4 = v', 'x = ' + sText % '0.3',
+                       sText % '0.3' + ' = y', 'x = ' + sText % '-1e-5'):
             with self.subTest(sWhere):
-                sPlan = self.plan('select * from %s where %s' % ('ex' if 'v' in sWhere else 'nat', sWhere))
+                sPlan = self.plan('select * from %s where %s' % (
+                    'ex' if re.search(r'\bv\b', sWhere.replace("'", ' ')) else 'nat', sWhere))
                 self.assertRegex(sPlan, r'Index (Only )?Scan|Bitmap Index')
                 self.assertNotIn('Seq Scan', sPlan)
         # an ordering finds its range through the index on the native number, either operand order
         for sWhere in ('x > 400.3', '400.3 < x', 'x >= 400.3', 'x < 0.3', '0.3 >= x', 'y > 400.3', 'y <= 0.3',
                        'x between 100.1 and 100.2', 'y between 100.1 and 100.2',
-                       'x > cast(400 as vel_integer_literal)', 'x < -(cast(4 as vel_integer_literal))'):
+                       'x > cast(400 as vel_integer_literal)', 'x < -(cast(4 as vel_integer_literal))',
+                       'x > ' + sText % '400.3', sText % '0.3' + ' >= x', 'y < ' + sText % '-4E1',
+                       'x between %s and %s' % (sText % '100.1', sText % '100.2')):
             with self.subTest(sWhere):
                 sPlan = self.plan('select * from nat where ' + sWhere)
                 self.assertRegex(sPlan, r'Index Cond: .*\b[xy] [<>]=')
@@ -623,17 +628,25 @@ class BinaryPairPlannedTest(_Store):
 
 
 class OrderedBandTest(_Store):
-    """An ordering of a DOUBLE or REAL with a NUMBER as PostgreSQL plans it (the native number's own order
+    """A comparison of a DOUBLE or REAL with a NUMBER as PostgreSQL plans it (the native number's own order
     outside the NUMBER's bounds, the rule within them) gives the rule's own answer, vel_rules.native_cmp
     called directly: at the bounds, a unit either side of them, at the NUMBER itself, NaN, the infinities
-    and NULL, both operand orders."""
+    and NULL, both operand orders, every operator; the NUMBER as itself, as a number's text and as an integer
+    literal."""
     NUMBERS = ['0.3', '-0.3', '100', '1e-10', '-7e125', '123456789012345', '0.1000000000000001', '758554',
-               '16777217', '0', '1e400', '-1e-400', '2.5e-310', 'NaN']
+               '16777217', '0', '1e400', '-1e-400', '2.5e-310', 'NaN', '-100', '1e-130', '-1.5e-130',
+               '0.999999999999999', '9.999995', '-12345678901234567', '9007199254740993', '4.9e-324',
+               '9.99999999999999e125', '-9.999999999999999e125']
+    # numerics no NUMBER is (beyond its range, or NaN): ordered by the rule, but equal to none by a key
+    NO_NUMBER = ('1e400', '-1e-400', '2.5e-310', 'NaN', '4.9e-324')
+    # where the library takes a double of NUMBER's last digits as beyond every NUMBER: a numeric column's
+    # ordering, its bounds made in SQL, takes such a double as its own value
+    TOP = ('9.99999999999999e125', '-9.999999999999999e125')
 
     @staticmethod
     def neighbours(aValue, aDigits):
         """Doubles at and around the value, its bounds (6 units of its p-th digit) and 5 units either side."""
-        sOut = {0.0, float('nan'), float('inf'), float('-inf')}
+        sOut = {0.0, -0.0, float('nan'), float('inf'), float('-inf'), 5e-324, -5e-324, 1e-300}
         try:
             sBase = float(aValue)
         except OverflowError:
@@ -647,29 +660,74 @@ class OrderedBandTest(_Store):
         return sOut
 
     def test_planned_as_the_rule(self):
-        sSlow = {'<': '< 0', '<=': '<= 0', '>': '> 0', '>=': '>= 0'}
+        # the rule's answer from the comparison's -1/0/1 (NULL for a NaN), as the operators' own tests take it
+        sSlow = {sOp: sTest % 'vel_rules.native_cmp(x::float8, %s, %d)' for sOp, (_, _, _, _, _, sTest)
+                 in pgrules._OPERATORS.items()}
         for sNative, (_, sDigits) in NATIVES.items():
-            sCases = [(x, v) for v in self.NUMBERS for x in self.neighbours(v, sDigits)]
-            if sNative == 'float4':
-                # the reals among them (the infinities and NaN are reals too)
-                sCases = [(x if math.isnan(x) or math.isinf(x) else single(x), v) for x, v in sCases
-                          if not abs(x) >= 3.4e38 or math.isinf(x)]
-            sCases += [(None, '0.3'), (0.3, None)]
-            # the NUMBER as itself, and as a number's text (a literal or bound text compared), which the
-            # library reads as a NUMBER (beyond its range refused, below it zero)
-            for sExact, sRead in (('numeric', 'v'),
-                                  ('vel_rules.' + pgtypes.NUMBER_TEXT_DOMAIN, 'vel_rules.text_number(v)')):
-                sTaken = [(x, v) for x, v in sCases if sExact == 'numeric' or v not in ('1e400', 'NaN')]
-                sTexts = ([None if x is None else repr(x) for x, _ in sTaken], [v for _, v in sTaken])
+            sCases = [(x, v) for v in self.NUMBERS for x in self.natives(sNative, v, sDigits)]
+            sCases += [(None, '0.3'), (0.3, None), (None, None)]
+            # the NUMBER as itself, as a number's text (a literal or bound text compared), which the library
+            # reads as a NUMBER (beyond its range refused, below it zero), and as the store's integer literal
+            for sExact, sRead, sTakes in (
+                    ('numeric', 'v', lambda v, aOp: v not in self.TOP and (aOp not in ('=', '<>') or
+                                                                           v not in self.NO_NUMBER)),
+                    ('vel_rules.' + pgtypes.NUMBER_TEXT_DOMAIN, 'vel_rules.text_number(v)',
+                     lambda v, aOp: v not in ('1e400', 'NaN')),
+                    ('vel_rules.' + pgtypes.INTEGER_LITERAL_DOMAIN, 'v::numeric',
+                     lambda v, aOp: v is None or re.fullmatch(r'-?[0-9]+', v) is not None)):
                 for sOp in sSlow:
+                    sTaken = [(x, v) for x, v in sCases if sTakes(v, sOp)]
+                    sTexts = ([None if x is None else repr(x) for x, _ in sTaken], [v for _, v in sTaken])
                     sRows = self.rows(
-                        'select x %s v, v %s x, coalesce(vel_rules.native_cmp(x::float8, %s, %d) %s, false), '
-                        'x is null or v is null from unnest(%%s::text[], %%s::text[]) with ordinality t(xt, vt, i), '
-                        'lateral (select xt::%s x, vt::%s v) c order by i'
-                        % (sOp, MIRROR[sOp], sRead, sDigits, sSlow[sOp], sNative, sExact), sTexts)
+                        'select x %s v, v %s x, %s, x is null or v is null from unnest(%%s::text[], %%s::text[]) '
+                        'with ordinality t(xt, vt, i), lateral (select xt::%s x, vt::%s v) c order by i'
+                        % (sOp, MIRROR[sOp], sSlow[sOp] % (sRead, sDigits), sNative, sExact), sTexts)
                     for (x, v), (sFast, sMirrored, sRule, sNull) in zip(sTaken, sRows):
                         with self.subTest(native=sNative, x=x, op=sOp, v=v, exact=sExact):
                             self.assertEqual((sFast, sMirrored), (None, None) if sNull else (sRule, sRule))
+
+    def natives(self, aNative, aValue, aDigits):
+        """The neighbours of aValue of the native type (a REAL's the reals among them; the infinities and NaN
+        are reals too)."""
+        sOut = self.neighbours(aValue, aDigits)
+        if aNative == 'float4':
+            sOut = {x if math.isnan(x) or math.isinf(x) else single(x) for x in sOut
+                    if not abs(x) >= 3.4e38 or math.isinf(x)}
+        return sOut
+
+    def test_constants_planned_as_the_rule(self):
+        """The same with the NUMBER a constant of the statement, as a literal or a bound value is (PostgreSQL
+        reads it, and makes its bounds, while it plans): in WHERE over a table with an index on the native
+        column, every operator both ways round, BETWEEN, and in the select list."""
+        for sNative, (_, sDigits) in NATIVES.items():
+            self.mConn.rollback()
+            self.mCursor.execute('create temp table band (id int, x %s)' % sNative)
+            sNatives = sorted({repr(x) for v in self.NUMBERS for x in self.natives(sNative, v, sDigits)})
+            for i, x in enumerate(sNatives):
+                self.mCursor.execute('insert into band values (%%s, %%s::%s)' % sNative, (i, x))
+            self.mCursor.execute('insert into band values (-1, null)')
+            self.mCursor.execute('create index on band (x)')
+            self.mCursor.execute('analyze band')
+            for v in self.NUMBERS:
+                if v in ('1e400', 'NaN'):
+                    continue        # the library refuses them as a NUMBER
+                sText = "cast('%s' as vel_rules.%s)" % (v, pgtypes.NUMBER_TEXT_DOMAIN)
+                sCmp = dict(self.rows('select id, vel_rules.native_cmp(x::float8, vel_rules.text_number(%s), %d) '
+                                      'from band' % ("'%s'" % v, sDigits)))
+                for sOp, (_, _, _, _, _, sTest) in pgrules._OPERATORS.items():
+                    sWant = sorted(i for i, c in sCmp.items() if i >= 0 and (OPS[sOp](c) if c is not None
+                                                                           else sOp == '<>'))
+                    for sWhere in ('x %s %s' % (sOp, sText), '%s %s x' % (sText, MIRROR[sOp])):
+                        with self.subTest(native=sNative, v=v, where=sWhere):
+                            self.assertEqual([r[0] for r in self.rows('select id from band where %s order by id'
+                                                                      % sWhere)], sWant)
+                sWant = sorted(i for i, c in sCmp.items() if c == 0)
+                with self.subTest(native=sNative, v=v, where='between'):
+                    self.assertEqual([r[0] for r in self.rows('select id from band where x between %s and %s '
+                                                              'order by id' % (sText, sText))], sWant)
+                with self.subTest(native=sNative, v=v, where='select list'):
+                    self.assertEqual(dict(self.rows('select id, x = %s from band' % sText)),
+                                     {i: None if i < 0 else c == 0 for i, c in sCmp.items()})
 
 
 # --------------------------------------------------- TIME WITH TIME ZONE
