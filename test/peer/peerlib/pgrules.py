@@ -1553,13 +1553,13 @@ def _branchTypes():
 
 # ------------------------------------------------------------------ renderings and digits
 # A value made text (CAST to a character type, an operand of ||, a value written to a character column) is
-# the system's rendering of it, not PostgreSQL's: NUMBER in its plain form without a "0" before the point and
-# without trailing zeros (2.5, -.5), cut and rounded to the room the target leaves; DOUBLE and REAL in the
-# exponent form of their 15 or 6 significant digits (3E-1, 1E+20); BOOLEAN TRUE or FALSE; DATE, TIME and TIMESTAMP in
-# the system's default forms; an interval in the system's interval text. vel_text(value, room, fixed) takes the room the target leaves (its
-# length) and whether it is a CHAR, where a number that does not fit whole is refused; a text is itself. A
-# NUMBER of no precision keeps 38 significant digits, a FLOAT(p) the decimal digits of its binary precision
-# (number_digits), rounded half away from zero as the system's setter rounds.
+# the system's rendering of it, not PostgreSQL's: a NUMBER, DOUBLE, REAL, BOOLEAN or integer is the module's cast of
+# it to the character type (the library's rendering, cut and rounded to the room the target leaves, its errors);
+# PostgreSQL's own DATE, TIME and TIMESTAMP in the system's default forms; an interval in the system's interval
+# text. vel_text(value, room, fixed) takes the room the target leaves (its length) and whether it is a CHAR, which
+# refuses a number that does not fit whole; a text is itself. A NUMBER of no precision keeps 38 significant
+# digits, a FLOAT(p) the decimal digits of its binary precision (number_digits), rounded half away from zero as
+# the system's setter rounds.
 # the room a value made text by || or a function of one character value has: the longest VARCHAR
 _CONCAT_ROOM = 4000
 _RENDERINGS = [r'''
@@ -1572,244 +1572,71 @@ begin
     end if;
     return t;
 end $$''', r'''
--- a number's exponent suffix: E, the sign and the exponent without leading zeros
-create or replace function vel_rules.exponent_suffix(x int) returns text
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select 'E' || case when x < 0 then '-' else '+' end || abs(x)::text
-$$''', r'''
--- the digits d (no sign, no point, the first significant) rounded half up to at most m of them and their
--- trailing zeros removed, with the decimal exponent x of the first; a carry out of the first digit gives 1
--- and x + 1: (digits, x)
-create or replace function vel_rules.rounded_digits(d text, m int, x int, out digits text, out exponent int)
-language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
-declare
-    n numeric;
-begin
-    exponent := x;
-    if length(d) > m then
-        n := substr(d, 1, m)::numeric + case when substr(d, m + 1, 1) >= '5' then 1 else 0 end;
-        digits := n::text;
-        if length(digits) > m then
-            exponent := x + 1;
-        end if;
-    else
-        digits := d;
-    end if;
-    digits := rtrim(digits, '0');
-    if digits = '' then
-        digits := '0';
-    end if;
-end $$''', r'''
--- the exponent form of significant digits d with the decimal exponent x of the first, s the sign's text:
--- d, or d.ddd, and the suffix
-create or replace function vel_rules.exponent_text(s text, d text, x int) returns text
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select s || substr(d, 1, 1) || case when length(d) > 1 then '.' || substr(d, 2) else '' end
-       || vel_rules.exponent_suffix(x)
-$$''', r'''
--- a NUMBER's plain form: no "0" before the point of a value below 1, no trailing zero of the fraction
-create or replace function vel_rules.number_plain(v numeric) returns text
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select case when v = 0 then '0'
-            else case when v < 0 then '-' else '' end
-                 || regexp_replace(trim_scale(abs(v))::text, '^0\.', '.') end
-$$''', r'''
--- a NUMBER's exponent form in a room of a characters (its ToString): as many digits as the room leaves,
--- rounded half up; 12078 where not even one digit fits
-create or replace function vel_rules.number_exponent(v numeric, a int) returns text
-language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
-declare
-    s text := case when v < 0 then '-' else '' end;
-    r int := a - length(s);
-    x int := vel_rules.decimal_exponent(v);
-    d text := rtrim(replace(ltrim(replace(trim_scale(abs(v))::text, '.', ''), '0'), '.', ''), '0');
-    m int;
-    t record;
-begin
-    if r < 4 or r <= length(vel_rules.exponent_suffix(x)) then
-        perform vel_rules.fail(12078);
-    end if;
-    m := r - length(vel_rules.exponent_suffix(x));
-    if m > 1 then
-        m := m - 1;
-    end if;
-    t := vel_rules.rounded_digits(d, m, x);
-    if length(vel_rules.exponent_text(s, t.digits, t.exponent)) > a then
-        perform vel_rules.fail(12078);
-    end if;
-    return vel_rules.exponent_text(s, t.digits, t.exponent);
-end $$''', r'''
--- a NUMBER made text in a room of a characters, as the cast to a character type renders it; fixed: the whole
--- plain form or 12078 (a CHAR)
-create or replace function vel_rules.number_text(v numeric, a int, fixed boolean) returns text
-language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
-declare
-    p text := vel_rules.number_plain(v);
-    s int := case when v < 0 then 1 else 0 end;
-    w numeric := abs(v);
-    x int;
-    z int;
-    n int;
-    e int;
-    t text;
-begin
-    if length(p) <= a then
-        return p;
-    elsif fixed then
-        perform vel_rules.fail(12078);
-    end if;
-    x := vel_rules.decimal_exponent(w);
-    if w >= 1 and w <> trunc(w) and s + x + 1 <= a then
-        -- integer and fraction digits: the fraction cut to the room, rounded half up
-        t := vel_rules.number_plain(round(w, greatest(a - s - x - 2, 0)));
-        if length(t) + s <= a then
-            return case when s = 1 then '-' else '' end || t;
-        end if;
-        return vel_rules.number_exponent(v, a);
-    end if;
-    if w < 1 then
-        z := -x - 1;                                  -- zeros after the point before the first digit
-        n := length(rtrim(replace(trim_scale(w)::text, '.', ''), '0')) - z - 1;   -- significant digits
-        e := floor(x / 2.0)::int;                     -- the base-100 exponent
-        -- the suffix's length as the cast counts it: the last base-100 digit ending in a zero takes one off
-        e := 2 * (-e) - case when mod(x - n + 1, 2) <> 0 then 1 else 0 end;
-        e := case when e <= 10 then 2 when e <= 100 then 3 else 4 end;
-        if s + n + 1 + e <= a then
-            return vel_rules.number_exponent(v, a);
-        end if;
-        -- the zeros and the digits the room leaves, rounded half up, unless that leaves nothing
-        t := trim_scale(round(w, greatest(a - s - 1, 0)));
-        if a >= s + 1 + z and t::numeric <> 0 then
-            if t::numeric >= 1 then
-                return case when s = 1 then '-1' else '1' end;
-            end if;
-            return case when s = 1 then '-' else '' end || vel_rules.number_plain(t::numeric);
-        end if;
-    end if;
-    return vel_rules.number_exponent(v, a);
-end $$''', r'''
--- a DOUBLE (p 15) or REAL (p 6) reduced to p significant digits: (digits without trailing zeros, decimal
--- exponent of the first); x finite and not zero
-create or replace function vel_rules.native_digits(x float8, p int, out digits text, out exponent int)
-language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
-declare
-    a float8 := abs(x);
-    k int;
-    m float8;
-    q int;
-    b int8;
-    e2 int;
-    n numeric;
-    w numeric;
-begin
-    if p = 6 then
-        k := trunc(log(a)::float4)::int;
-    else
-        k := trunc(log(a))::int;
-    end if;
-    if a >= 1 then
-        k := k + 1;
-    elsif a = ('1e' || k)::float8 then
-        k := k + 1;
-    end if;
-    q := k - p;
-    if p = 6 then
-        m := trunc(a / ('1e' || q)::float8 + 0.5);
-        digits := m::numeric::text;
-    else
-        -- the double's exact value (its bits: mantissa times a power of two) scaled and rounded, as the layer's
-        -- wider arithmetic does; a division in double precision rounds some halves the other way
-        b := ('x' || encode(float8send(a), 'hex'))::bit(64)::int8;
-        e2 := (b >> 52)::int - 1075;
-        n := (b & 4503599627370495)::numeric + case when e2 = -1075 then 0 else 4503599627370496 end;
-        if e2 = -1075 then
-            e2 := -1074;
-        end if;
-        if e2 >= 0 then
-            n := n * power(2::numeric, e2);
-            w := 1;
-        else
-            n := n * power(5::numeric, -e2);
-            w := power(10::numeric, -e2);
-        end if;
-        if q >= 0 then
-            w := w * power(10::numeric, q);
-        else
-            n := n * power(10::numeric, -q);
-        end if;
-        digits := div(2 * n + w, 2 * w)::text;
-    end if;
-    -- the mantissa is brought to p digits, then its trailing zeros removed
-    exponent := q + length(digits) - 1;
-    digits := rtrim(digits, '0');
-end $$''', r'''
--- a DOUBLE or REAL made text in a room of a characters (p 15 or 6 significant digits): its exponent form,
--- rounded to the digits the room leaves unless fixed (a CHAR, whose value must fit whole; 12072)
-create or replace function vel_rules.native_text(x float8, p int, a int, fixed boolean) returns text
-language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
-declare
-    s text := case when x < 0 then '-' else '' end;
-    t record;
-    u record;
-    r int;
-    m int;
-    w text;
-begin
-    a := least(a, case when p = 6 then 13 else 23 end);
-    if x = 'NaN'::float8 or abs(x) = 'Infinity'::float8 then
-        if a < 8 then
-            perform vel_rules.fail(12072);
-        end if;
-        return 'INFINITY';
-    elsif x = 0 then
-        return '0';
-    end if;
-    t := vel_rules.native_digits(x, p);
-    w := vel_rules.exponent_text(s, t.digits, t.exponent);
-    if length(w) <= a then
-        return w;
-    elsif fixed then
-        perform vel_rules.fail(12072);
-    end if;
-    -- the shortest form: the sign, one digit, E, the exponent's sign and digits
-    r := a - (length(s) + 2 + length(vel_rules.exponent_suffix(t.exponent)) - 1);
-    if r < 0 then
-        perform vel_rules.fail(12072);
-    end if;
-    m := case when r >= 2 then r else 1 end;
-    u := vel_rules.rounded_digits(t.digits, m, t.exponent);
-    w := vel_rules.exponent_text(s, u.digits, u.exponent);
-    if length(w) > a then
-        perform vel_rules.fail(12072);
-    end if;
-    return w;
-end $$''', r'''
 -- a NUMBER of d significant digits at most (NUMBER of no precision 38, FLOAT(p) its decimal digits), the
 -- next digit rounding half away from zero
 create or replace function vel_rules.number_digits(v numeric, d int) returns numeric
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select case when v = 0 then v else trim_scale(round(v, d - 1 - vel_rules.decimal_exponent(v))) end
 $$''', r'''
+-- a NUMBER the store keeps as numeric, as the module's NUMBER with every digit: the module reads a number's text
+-- to 38 digits, as the system reads a literal, where the store's arithmetic keeps up to 20 base-100 digits. Such a
+-- value is n * 100^k, n an integer of at most 40 digits: n is read in two halves of 20 and the NUMBER made by the
+-- module's arithmetic, exact for a value the NUMBER holds
+create or replace function vel_rules.number_exact(v numeric) returns vel_rules."NUMBER"
+language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
+declare
+    e int := -min_scale(v);
+    t text;
+    n numeric;
+    k int;
+    r vel_rules."NUMBER";
+begin
+    if v = 0 then
+        return 0::numeric;
+    end if;
+    if e = 0 then
+        t := trunc(abs(v))::text;
+        e := length(t) - length(rtrim(t, '0'));
+    end if;
+    e := 2 * floor(e / 2.0)::int;
+    n := trunc(abs(v) * ('1e' || -e)::numeric);
+    r := div(n, 1e20)::vel_rules."NUMBER" operator(vel_rules.*) 1e20::vel_rules."NUMBER"
+         operator(vel_rules.+) mod(n, 1e20)::vel_rules."NUMBER";
+    if e > 0 then
+        r := r operator(vel_rules.*) ('1e' || e)::numeric::vel_rules."NUMBER";
+    end if;
+    while e < 0 loop
+        k := greatest(e, -124);
+        r := r operator(vel_rules./) ('1e' || -k)::numeric::vel_rules."NUMBER";
+        e := e - k;
+    end loop;
+    if v < 0 then
+        r := operator(vel_rules.-) r;
+    end if;
+    return r;
+end $$''', r'''
+-- the common case (at most 38 digits) read as it is
+create or replace function vel_rules.number_of(v numeric) returns vel_rules."NUMBER"
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select case when abs(v) < 1e20 and min_scale(v) <= 18 then v::vel_rules."NUMBER" else vel_rules.number_exact(v) end
+$$''', r'''
+-- a NUMBER made text in a room of a characters by the module's cast to a character type (fixed: a CHAR, which
+-- takes the value whole or refuses it); a longer room renders no number otherwise than the longest VARCHAR
 create or replace function vel_rules.vel_text(v numeric, a int, fixed boolean) returns text
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.number_text(v, a, fixed)
-$$''', r'''
-create or replace function vel_rules.vel_text(v float8, a int, fixed boolean) returns text
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.native_text(v, 15, a, fixed)
-$$''', r'''
-create or replace function vel_rules.vel_text(v float4, a int, fixed boolean) returns text
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.native_text(v::float8, 6, a, fixed)
-$$''', r'''
-create or replace function vel_rules.vel_text(v boolean, a int, fixed boolean) returns text
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.text_fits(case when v then 'TRUE' else 'FALSE' end, a)
+select case when fixed then rtrim(vel_rules.vpg_to_char(vel_rules.number_of(v), least(a, 4000), true)::text, ' ')
+            else vel_rules.vpg_to_varchar(vel_rules.number_of(v), least(a, 4000), true)::text end
 $$'''] + [r'''
+-- a DOUBLE, REAL, BOOLEAN or integer made text by the module's cast likewise
 create or replace function vel_rules.vel_text(v %s, a int, fixed boolean) returns text
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select %s
-$$''' % (t, 'v::text' if t == 'text' else 'vel_rules.text_fits(v::text, a)') for t in ('int2', 'int4', 'int8', 'text')] + [r'''
+select case when fixed then rtrim(vel_rules.vpg_to_char(v, least(a, 4000), true)::text, ' ')
+            else vel_rules.vpg_to_varchar(v, least(a, 4000), true)::text end
+$$''' % t for t in ('float8', 'float4', 'boolean', 'int2', 'int4', 'int8')] + [r'''
+create or replace function vel_rules.vel_text(v text, a int, fixed boolean) returns text
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select v
+$$'''] + [r'''
 -- the year of the system's default forms, SYYYY: PostgreSQL's year n BC is the system's -n
 create or replace function vel_rules.signed_year(v timestamp) returns text
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
