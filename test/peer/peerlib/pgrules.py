@@ -15,7 +15,8 @@ CHECK, joins, either operand order) decides alike.
 - A number against a character value: the text read as NUMBER, which then meets a DOUBLE or REAL by the
   rule above; BOOLEAN against one: the text read as TRUE or FALSE; text that is neither is 22018.
 - NUMBER arithmetic keeps 20 base-100 digits; division where integers or NUMBER values meet is NUMBER
-  division (10 / 4 is 2.5); a zero divisor is 22012.
+  division (10 / 4 is 2.5); a zero divisor is 22012. A result that needs rounding is the module's NUMBER
+  arithmetic's (pgtypes.moduleType), and a value made text the module's cast of it to a character type.
 - The datetimes are the module's types (pgtypes.moduleType): the layer compares, orders, casts and moves them;
   what meets PostgreSQL's own datetimes, intervals and numerics goes by the system's text of the value
   (_ZONE_BRIDGES), a DATE or TIMESTAMP moved by a numeric's days as the store's NUMBER arithmetic left them
@@ -156,91 +157,86 @@ create or replace function vel_rules.char_text(c bpchar) returns text
 language sql immutable strict parallel safe as $$
 select c::text || repeat(' ', octet_length(c) - octet_length(c::text))
 $$''', r'''
--- NUMBER division: 20 base-100 digits from the leading one, the next rounding half away from zero
+-- a NUMBER the store keeps as numeric, as the module's NUMBER with every digit: the module reads a number's text
+-- to 38 digits, as the system reads a literal, where the store's arithmetic keeps up to 20 base-100 digits. Such a
+-- value is n * 100^k, n an integer of at most 40 digits: n is read in two halves of 20 and the NUMBER made by the
+-- module's arithmetic, exact for a value the NUMBER holds
+create or replace function vel_rules.number_exact(v numeric) returns vel_rules."NUMBER"
+language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
+declare
+    e int := -min_scale(v);
+    t text;
+    n numeric;
+    k int;
+    r vel_rules."NUMBER";
+begin
+    if v = 0 then
+        return 0::numeric;
+    end if;
+    if e = 0 then
+        t := trunc(abs(v))::text;
+        e := length(t) - length(rtrim(t, '0'));
+    end if;
+    e := 2 * floor(e / 2.0)::int;
+    n := trunc(abs(v) * ('1e' || -e)::numeric);
+    r := div(n, 1e20)::vel_rules."NUMBER" operator(vel_rules.*) 1e20::vel_rules."NUMBER"
+         operator(vel_rules.+) mod(n, 1e20)::vel_rules."NUMBER";
+    if e > 0 then
+        r := r operator(vel_rules.*) ('1e' || e)::numeric::vel_rules."NUMBER";
+    end if;
+    while e < 0 loop
+        k := greatest(e, -124);
+        r := r operator(vel_rules./) ('1e' || -k)::numeric::vel_rules."NUMBER";
+        e := e - k;
+    end loop;
+    if v < 0 then
+        r := operator(vel_rules.-) r;
+    end if;
+    return r;
+end $$''', r'''
+-- the common case (at most 38 digits) read as it is; inlined where it is called (nothing set, each name qualified)
+create or replace function vel_rules.number_of(v numeric) returns vel_rules."NUMBER"
+language sql immutable parallel safe as $$
+select case when pg_catalog.abs(v) operator(pg_catalog.<) 1e20 and pg_catalog.min_scale(v) operator(pg_catalog.<=) 18
+            then v::vel_rules."NUMBER" else vel_rules.number_exact(v) end
+$$''', r'''
+-- NUMBER division: the module's NUMBER division (20 base-100 digits from the leading one, the next rounding half
+-- away from zero; a zero divisor refused), of every digit of each operand (number_of); inlined where it is called
 create or replace function vel_rules.number_divide(a numeric, b numeric) returns numeric
-language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
-declare
-    q numeric;
-    n int;
-begin
-    if b = 0 then
-        perform vel_rules.fail(12122);
-    end if;
-    if a = 0 then
-        return 0;
-    end if;
-    -- at least 42 significant digits of the quotient, truncated, then rounded once
-    n := 42 + vel_rules.decimal_exponent(b) - vel_rules.decimal_exponent(a);
-    q := div(a * ('1e' || n)::numeric, b) * ('1e' || -n)::numeric;
-    return vel_rules.number_rounded(q, 12060);
-end $$''', r'''
--- an exact NUMBER result as the server keeps it: 20 base-100 digits from the leading one, the next
--- rounding half away from zero; beyond the range 22003, below it zero
-create or replace function vel_rules.number_rounded(q numeric, code int) returns numeric
-language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
-declare
-    e int;
-begin
-    if q = 0 then
-        return 0;
-    end if;
-    e := floor(vel_rules.decimal_exponent(q) / 2.0)::int;
-    q := round(q, 38 - 2 * e);
-    e := floor(vel_rules.decimal_exponent(q) / 2.0)::int;
-    if e > 62 then
-        perform vel_rules.fail(code);
-    elsif e < -65 then
-        return 0;
-    end if;
-    return trim_scale(q);
-end $$''', r'''
+language sql immutable parallel safe as $$
+select pg_catalog.trim_scale((vel_rules.number_of(a) operator(vel_rules./) vel_rules.number_of(b))
+                             ::pg_catalog.text::pg_catalog.numeric)
+$$''', r'''
+-- a NUMBER product: the module's NUMBER multiplication (20 base-100 digits from the leading one, the next rounding
+-- half away from zero; beyond the range 22003, below it zero), the common case (at most 38 digits, nothing to round)
+-- decided in the query itself; inlined where it is called
+create or replace function vel_rules.number_product(a numeric, b numeric) returns numeric
+language sql immutable parallel safe as $$
+select case when pg_catalog.abs(a operator(pg_catalog.*) b) operator(pg_catalog.<) 1e20
+                 and pg_catalog.min_scale(a operator(pg_catalog.*) b) operator(pg_catalog.<=) 18
+            then a operator(pg_catalog.*) b
+            else pg_catalog.trim_scale((vel_rules.number_of(a) operator(vel_rules.*) vel_rules.number_of(b))
+                                       ::pg_catalog.text::pg_catalog.numeric) end
+$$''', r'''
 -- a timestamp n days later: the whole days as days, the fraction in microseconds, the rest cut off
 create or replace function vel_rules.plus_days(t timestamp, n numeric) returns timestamp
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select vel_rules.in_range(t + make_interval(days => trunc(n)::int,
                                             secs => trunc((n - trunc(n)) * 86400000000) / 1000000.0))
 $$''', r'''
--- the same, with the common case (at most 38 digits, nothing to round) decided in the query itself (not
--- strict, and so inlined; NULL gives NULL through the CASE)
-create or replace function vel_rules.number_kept(q numeric, code int) returns numeric
-language sql immutable parallel safe as $$
-select case when abs(q) < 1e20 and min_scale(q) <= 18 then q else vel_rules.number_rounded(q, code) end
-$$''', r'''
--- a NUMBER sum a + b (q, b negated for a difference): an operand whose lead stands more than 20 base-100
--- places below the other's leaves the other as it is, unrounded, as the server's addition does
+-- a NUMBER sum a + b (b negated for a difference) where q, the exact sum, needs rounding: the module's NUMBER
+-- addition (an operand whose lead stands more than 20 base-100 places below the other's leaves the other as it is)
 create or replace function vel_rules.number_sum_rounded(a numeric, b numeric, q numeric, code int) returns numeric
-language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
-declare
-    ea int;
-    eb int;
-begin
-    if a <> 0 and b <> 0 then
-        ea := floor(vel_rules.decimal_exponent(a) / 2.0)::int;
-        eb := floor(vel_rules.decimal_exponent(b) / 2.0)::int;
-        if ea - eb > 20 then
-            return a;
-        elsif eb - ea > 20 then
-            return b;
-        end if;
-    end if;
-    return vel_rules.number_rounded(q, code);
-end $$''', r'''
--- a value a NUMBER column without precision keeps: 38 significant digits, the next rounding half away
--- from zero; beyond the range 22003, below it zero
+language sql immutable parallel safe as $$
+select pg_catalog.trim_scale((vel_rules.number_of(a) operator(vel_rules.+) vel_rules.number_of(b))
+                             ::pg_catalog.text::pg_catalog.numeric)
+$$''', r'''
+-- a value a NUMBER column without precision keeps: the module's NUMBER of it (38 significant digits, the next
+-- rounding half away from zero; beyond the range 22003, below it zero)
 create or replace function vel_rules.number_column(q numeric) returns numeric
-language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
-begin
-    if q = 0 then
-        return 0;
-    end if;
-    q := round(q, 37 - vel_rules.decimal_exponent(q));
-    if abs(q) >= 1e126 then
-        perform vel_rules.fail(12060);
-    elsif floor(vel_rules.decimal_exponent(q) / 2.0) < -65 then
-        return 0;
-    end if;
-    return trim_scale(q);
-end $$''', r'''
+language sql immutable strict parallel safe as $$
+select pg_catalog.trim_scale(q::vel_rules."NUMBER"::pg_catalog.text::pg_catalog.numeric)
+$$''', r'''
 create or replace function vel_rules.number_column(d float8) returns numeric
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select vel_rules.number_column(d::numeric)
@@ -254,7 +250,8 @@ create or replace function vel_rules.number_column(a anyelement) returns anyelem
 language sql immutable parallel safe as $$
 select a
 $$''', r'''
--- number_kept for a sum, the common case decided in the query itself as there
+-- a NUMBER sum, the common case (at most 38 digits, nothing to round) decided in the query itself (not strict, and
+-- so inlined; NULL gives NULL through the CASE)
 create or replace function vel_rules.number_summed(a numeric, b numeric, q numeric, code int) returns numeric
 language sql immutable parallel safe as $$
 select case when abs(q) < 1e20 and min_scale(q) <= 18 then q else vel_rules.number_sum_rounded(a, b, q, code) end
@@ -573,7 +570,7 @@ def _operators():
                               'vel_rules.number_summed($1, %s, $1 operator(pg_catalog.%s) $2, 12075)' % (sRight, sOp),
                               'numeric', aStrict=False))
     sOut.append(_Operator('*', 'numeric', 'numeric', 'multiply',
-                          'vel_rules.number_kept($1 operator(pg_catalog.*) $2, 12060)', 'numeric', aStrict=False))
+                          'vel_rules.number_product($1, $2)', 'numeric', aStrict=False))
     # division where NUMBER values meet, integers included (10 / 4 is 2.5)
     for sLeft in _INTEGERS + ('numeric',):
         for sRight in _INTEGERS + ('numeric',):
@@ -1073,7 +1070,7 @@ select cast(cast(v as vel_rules."TIME WITHOUT TIME ZONE") as text)::time
 $$''', r'''
 create or replace function vel_rules.zoned_of(v timestamp) returns @Z@
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select cast(cast(vel_rules.vel_text(v, 4000, false) as vel_rules."TIMESTAMP WITHOUT TIME ZONE") as @Z@)
+select cast(cast(vel_rules.stamp_text(v) as vel_rules."TIMESTAMP WITHOUT TIME ZONE") as @Z@)
 $$''', r'''
 create or replace function vel_rules.zoned_of(v timestamptz) returns @Z@
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
@@ -1081,7 +1078,7 @@ select vel_rules.zoned_of(v at time zone 'UTC')
 $$''', r'''
 create or replace function vel_rules.zoned_time_of(v time) returns @T@
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select cast(cast(vel_rules.vel_text(v, 4000, false) as vel_rules."TIME WITHOUT TIME ZONE") as @T@)
+select cast(cast(vel_rules.time_text(v) as vel_rules."TIME WITHOUT TIME ZONE") as @T@)
 $$''', r'''
 create or replace function vel_rules.zoned_time_of(v timetz) returns @T@
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
@@ -1139,7 +1136,7 @@ $$''', r'''
 -- back
 create or replace function vel_rules.module_timestamp(v timestamp) returns @S@
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select cast(vel_rules.vel_text(v, 4000, false) as @S@)
+select cast(vel_rules.stamp_text(v) as @S@)
 $$''', r'''
 create or replace function vel_rules.module_timestamp(v timestamptz) returns @S@
 language sql stable strict parallel safe set search_path = pg_catalog as $$
@@ -1189,7 +1186,7 @@ $$''', r'''
 -- TIME: PostgreSQL's (LOCALTIME, SYSTIME's, a TIMESTAMP's time of day) as the module's, and back
 create or replace function vel_rules.module_time(v time) returns @M@
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select cast(vel_rules.vel_text(v, 4000, false) as @M@)
+select cast(vel_rules.time_text(v) as @M@)
 $$''', r'''
 create or replace function vel_rules.module_time(v timetz) returns @M@
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
@@ -1562,6 +1559,11 @@ def _branchTypes():
 # the system's setter rounds.
 # the room a value made text by || or a function of one character value has: the longest VARCHAR
 _CONCAT_ROOM = 4000
+# a value of the module's (SQL text) made text by its cast to the character type of a room of a characters, a CHAR
+# where fixed (which refuses what does not fit whole); a longer room renders no value otherwise than the longest
+# VARCHAR. The text of a CHAR without its blank padding, as the callers pad it.
+_MODULE_RENDERED = ("case when fixed then pg_catalog.rtrim(vel_rules.vpg_to_char(%(v)s, least(a, 4000), true)::pg_catalog.text, "
+                    "' ') else vel_rules.vpg_to_varchar(%(v)s, least(a, 4000), true)::pg_catalog.text end")
 _RENDERINGS = [r'''
 -- a text the target cannot hold whole is refused, not cut (PostgreSQL's CAST to CHAR(n) would cut it)
 create or replace function vel_rules.text_fits(t text, a int) returns text
@@ -1578,61 +1580,16 @@ create or replace function vel_rules.number_digits(v numeric, d int) returns num
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select case when v = 0 then v else trim_scale(round(v, d - 1 - vel_rules.decimal_exponent(v))) end
 $$''', r'''
--- a NUMBER the store keeps as numeric, as the module's NUMBER with every digit: the module reads a number's text
--- to 38 digits, as the system reads a literal, where the store's arithmetic keeps up to 20 base-100 digits. Such a
--- value is n * 100^k, n an integer of at most 40 digits: n is read in two halves of 20 and the NUMBER made by the
--- module's arithmetic, exact for a value the NUMBER holds
-create or replace function vel_rules.number_exact(v numeric) returns vel_rules."NUMBER"
-language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
-declare
-    e int := -min_scale(v);
-    t text;
-    n numeric;
-    k int;
-    r vel_rules."NUMBER";
-begin
-    if v = 0 then
-        return 0::numeric;
-    end if;
-    if e = 0 then
-        t := trunc(abs(v))::text;
-        e := length(t) - length(rtrim(t, '0'));
-    end if;
-    e := 2 * floor(e / 2.0)::int;
-    n := trunc(abs(v) * ('1e' || -e)::numeric);
-    r := div(n, 1e20)::vel_rules."NUMBER" operator(vel_rules.*) 1e20::vel_rules."NUMBER"
-         operator(vel_rules.+) mod(n, 1e20)::vel_rules."NUMBER";
-    if e > 0 then
-        r := r operator(vel_rules.*) ('1e' || e)::numeric::vel_rules."NUMBER";
-    end if;
-    while e < 0 loop
-        k := greatest(e, -124);
-        r := r operator(vel_rules./) ('1e' || -k)::numeric::vel_rules."NUMBER";
-        e := e - k;
-    end loop;
-    if v < 0 then
-        r := operator(vel_rules.-) r;
-    end if;
-    return r;
-end $$''', r'''
--- the common case (at most 38 digits) read as it is
-create or replace function vel_rules.number_of(v numeric) returns vel_rules."NUMBER"
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select case when abs(v) < 1e20 and min_scale(v) <= 18 then v::vel_rules."NUMBER" else vel_rules.number_exact(v) end
-$$''', r'''
--- a NUMBER made text in a room of a characters by the module's cast to a character type (fixed: a CHAR, which
--- takes the value whole or refuses it); a longer room renders no number otherwise than the longest VARCHAR
+-- a NUMBER made text by the module's cast to the character type (_MODULE_RENDERED); inlined where it is called
 create or replace function vel_rules.vel_text(v numeric, a int, fixed boolean) returns text
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select case when fixed then rtrim(vel_rules.vpg_to_char(vel_rules.number_of(v), least(a, 4000), true)::text, ' ')
-            else vel_rules.vpg_to_varchar(vel_rules.number_of(v), least(a, 4000), true)::text end
-$$'''] + [r'''
+language sql immutable parallel safe as $$
+select %s
+$$''' % (_MODULE_RENDERED % {'v': 'vel_rules.number_of(v)'})] + [r'''
 -- a DOUBLE, REAL, BOOLEAN or integer made text by the module's cast likewise
 create or replace function vel_rules.vel_text(v %s, a int, fixed boolean) returns text
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select case when fixed then rtrim(vel_rules.vpg_to_char(v, least(a, 4000), true)::text, ' ')
-            else vel_rules.vpg_to_varchar(v, least(a, 4000), true)::text end
-$$''' % t for t in ('float8', 'float4', 'boolean', 'int2', 'int4', 'int8')] + [r'''
+language sql immutable parallel safe as $$
+select %s
+$$''' % (t, _MODULE_RENDERED % {'v': 'v'}) for t in ('float8', 'float4', 'boolean', 'int2', 'int4', 'int8')] + [r'''
 create or replace function vel_rules.vel_text(v text, a int, fixed boolean) returns text
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select v
@@ -1643,21 +1600,31 @@ language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select case when extract(year from v) > 0 then to_char(v, 'YYYY')
             else '-' || lpad((-extract(year from v)::int)::text, 4, '0') end
 $$''', r'''
--- a TIMESTAMP in the system's default form, SYYYY-MM-DD HH24:MI:SS.FF6 (a year before 1 with its minus)
+-- PostgreSQL's TIMESTAMP in the text the module reads, SYYYY-MM-DD HH24:MI:SS.FF6 (a year before 1 with its minus)
+create or replace function vel_rules.stamp_text(v timestamp) returns text
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.signed_year(v) || to_char(v, '-MM-DD HH24:MI:SS.US')
+$$''', r'''
+-- PostgreSQL's TIME likewise, HH24:MI:SS.FF6
+create or replace function vel_rules.time_text(v time) returns text
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select to_char(v, 'HH24:MI:SS.US')
+$$''', r'''
+-- PostgreSQL's TIMESTAMP (LOCALTIMESTAMP, TO_TIMESTAMP), TIME (LOCALTIME) and DATE of the store's domain made
+-- text as the module's type of the value renders it
 create or replace function vel_rules.vel_text(v timestamp, a int, fixed boolean) returns text
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.text_fits(vel_rules.signed_year(v) || to_char(v, '-MM-DD HH24:MI:SS.US'), a)
-$$''', r'''
--- a TIME in the system's default form, HH24:MI:SS.FF6
+select %s
+$$''' % (_MODULE_RENDERED % {'v': 'cast(vel_rules.stamp_text(v) as vel_rules."TIMESTAMP WITHOUT TIME ZONE")'}), r'''
 create or replace function vel_rules.vel_text(v time, a int, fixed boolean) returns text
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.text_fits(to_char(v, 'HH24:MI:SS.US'), a)
-$$''', r'''
--- a DATE (whole seconds) in the system's default form, SYYYY-MM-DD HH24:MI:SS
+select %s
+$$''' % (_MODULE_RENDERED % {'v': 'cast(vel_rules.time_text(v) as vel_rules."TIME WITHOUT TIME ZONE")'}), r'''
 create or replace function vel_rules.vel_text(v %s, a int, fixed boolean) returns text
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.text_fits(vel_rules.signed_year(v) || to_char(v, '-MM-DD HH24:MI:SS'), a)
-$$''' % DATE_DOMAIN, r'''
+select %s
+$$''' % (DATE_DOMAIN, _MODULE_RENDERED % {
+    'v': 'cast(vel_rules.signed_year(v) || to_char(v, \'-MM-DD HH24:MI:SS\') as vel_rules."DATE")'}), r'''
 -- an interval in the system's text of it at a leading precision (lead) and fractional digits (frac, 0 for none):
 -- a year-month one (any with months) +Y-MM, a day-second one +D HH:MI:SS.F, the leading field padded to lead
 -- digits, "-" before a negative one, a day being 24 hours; a leading field of more than 6 digits is 12078
@@ -1688,12 +1655,15 @@ begin
     end if;
     return vel_rules.text_fits(t, a);
 end $$''', r'''
--- an interval of no qualifier the store keeps (PostgreSQL's keeps none): at the widest leading precision and
--- with the fraction's six digits, as the store describes one
+-- PostgreSQL's interval (of two of PostgreSQL's datetimes): the module's interval of its text, at the widest leading
+-- precision and with the fraction's six digits, as the store describes one, rendered by the module
 create or replace function vel_rules.vel_text(v interval, a int, fixed boolean) returns text
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.interval_text(v, 6, 6, a)
-$$''', r'''
+select case when extract(year from v) * 12 + extract(month from v) <> 0
+       then %s
+       else %s end
+$$''' % (_MODULE_RENDERED % {'v': 'cast(vel_rules.interval_text(v, 6, 0, 4000) as vel_rules."INTERVAL YEAR TO MONTH"(\'YEAR TO MONTH\', 6))'},
+         _MODULE_RENDERED % {'v': 'cast(vel_rules.interval_text(v, 6, 6, 4000) as vel_rules."INTERVAL DAY TO SECOND"(\'DAY TO SECOND\', 6, 6))'}), r'''
 -- any other value (a TIMESTAMP WITH TIME ZONE) as PostgreSQL writes it
 create or replace function vel_rules.vel_text(v anyelement, a int, fixed boolean) returns text
 language sql immutable strict parallel safe set search_path = pg_catalog as $$

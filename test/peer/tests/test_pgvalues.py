@@ -1622,6 +1622,43 @@ class YearBeforeOneTest(_Values):
             self.assertEqual(driver([sQuery]), [{'rows': sWant}], sQuery)
 
 
+class FunctionDatetimeTextTest(_Values):
+    """A TIMESTAMP a function gives (TO_TIMESTAMP) and the interval of two of them made text (CAST to a VARCHAR or
+    CHAR of each room, ||, a VARCHAR column written) as the layer renders the same TIMESTAMP(6) and INTERVAL DAY TO
+    SECOND(6, 6), its refusal where the room is short."""
+    FORMAT = 'YYYY-MM-DD HH24:MI:SS.FF6'
+    # (the SQL of the value, the layer's type, the value's text for the layer)
+    CASES = [("to_timestamp('2024-01-02 10:11:12.5', '%s')" % FORMAT, ('TIMESTAMP', 6), '2024-01-02 10:11:12.5'),
+             ("to_timestamp('0999-12-31 23:59:59.000001', '%s')" % FORMAT, ('TIMESTAMP', 6),
+              '0999-12-31 23:59:59.000001'),
+             ("to_timestamp('2024-01-03 12:13:16.75', '%s') - to_timestamp('2024-01-02 10:11:12.5', '%s')"
+              % (FORMAT, FORMAT), ('IDS', 6, 6, 'DAY TO SECOND'), '1 02:02:04.25'),
+             ("to_timestamp('2024-01-02 10:11:12.5', '%s') - to_timestamp('2024-03-01 00:00:00', '%s')"
+              % (FORMAT, FORMAT), ('IDS', 6, 6, 'DAY TO SECOND'), '-58 13:48:47.5')]
+    ROOMS = (1, 10, 19, 23, 26, 27, 40)
+
+    def test_made_text(self):
+        sStatements = ['drop table MADESTAMP', 'create table MADESTAMP (ID integer, V varchar(40))']
+        sAsked = []
+        for i, (sValue, sType, sText) in enumerate(self.CASES):
+            sStatus, sHeld = _gOracle.cast(('VARCHAR', 100), sText, sType)
+            self.assertEqual(sStatus, 'OK', sText)
+            for sTarget in ('VARCHAR', 'CHAR'):
+                for sRoom in self.ROOMS:
+                    sAsked.append((len(sStatements), sType, sHeld, (sTarget, sRoom)))
+                    sStatements.append('select cast(%s as %s(%d)) from dual' % (sValue, sTarget.lower(), sRoom))
+            sAsked.append((len(sStatements), sType, sHeld, ('VARCHAR', 4000)))
+            sStatements.append("select %s || '' from dual" % sValue)
+            sStatements.append('insert into MADESTAMP select %d, %s from dual' % (i, sValue))
+            sAsked.append((len(sStatements), sType, sHeld, ('VARCHAR', 40)))
+            sStatements.append('select V from MADESTAMP where ID = %d' % i)
+        sOut = driver(sStatements)
+        for sAt, sType, sHeld, sTarget in sAsked:
+            sStatus, sWant = _gOracle.cast(sType, sHeld, sTarget)
+            self.assertEqual(sOut[sAt], {'rows': [[sWant]]} if sStatus == 'OK' else
+                             {'error': valueoracle.sqlstate(sWant)}, '%s as %s' % (sStatements[sAt], sTarget))
+
+
 class TimeIntervalTest(_Values):
     """A TIME made an interval, by a CAST or written to an interval column: the layer has no such conversion
     (the oracle has none), and the store refuses it as the layer's module does, whichever the qualifier."""
