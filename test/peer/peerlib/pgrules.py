@@ -1688,6 +1688,20 @@ select v%s
 $$''' % (t, r, c) for t, r, c in (('text', 'text', ''), ('varchar', 'text', '::text'), ('bpchar', 'text', '::text'),
                                   ('anyelement', 'anyelement', ''))]
 
+# PostgreSQL's own zoned values and DATE (SYSTIMESTAMP, CURRENT_TIMESTAMP, CURRENT_TIME, CURRENT_DATE) made text as
+# the module's value of them renders it (made after the bridges into the module's types)
+_ZONED_RENDERINGS = [r'''
+create or replace function vel_rules.vel_text(v %s, a int, fixed boolean) returns text
+language sql stable parallel safe as $$
+select %s
+$$''' % (t, _MODULE_RENDERED % {'v': m}) for t, m in (
+    ('timestamptz', 'vel_rules.zoned_of(v)'), ('timetz', 'vel_rules.zoned_time_of(v)'),
+    ('date', 'vel_rules.module_date(v)'))] + [r'''
+create or replace function vel_rules.text_operand(v %s) returns text
+language sql stable strict parallel safe as $$
+select vel_rules.vel_text(v, %d, false)
+$$''' % (t, _CONCAT_ROOM) for t in ('timestamptz', 'timetz', 'date')]
+
 # the non-text types a || makes text of (a DATE by its domain)
 _RENDERED = ('numeric', 'float8', 'float4', 'boolean', 'int2', 'int4', 'int8', 'timestamp', 'time', DATE_DOMAIN,
              'interval')
@@ -1804,7 +1818,7 @@ def install(aCursor):
         createDomain(aCursor, *sDomain)
     for sSql in _failSql() + _CAST_TEXT + _ROUNDED + _BYTES + _FUNCTIONS + _RENDERINGS + _ASSIGNMENTS + \
             _LIBRARY + _textFunctions() + _BOOLEAN_AGGREGATES + _branchTypes() + _ZONE_BRIDGES + \
-            _intervalSql() + _moduleTextFunctions():
+            _intervalSql() + _moduleTextFunctions() + _ZONED_RENDERINGS:
         aCursor.execute(sSql)
     _zoneCasts(aCursor)
     _intervalCasts(aCursor)

@@ -1658,6 +1658,23 @@ class FunctionDatetimeTextTest(_Values):
             self.assertEqual(sOut[sAt], {'rows': [[sWant]]} if sStatus == 'OK' else
                              {'error': valueoracle.sqlstate(sWant)}, '%s as %s' % (sStatements[sAt], sTarget))
 
+    # the clock's values (one per statement), and the layer's type of each
+    CLOCKS = [('systimestamp', ('TIMESTAMPTZ', 6)), ('current_timestamp', ('TIMESTAMPTZ', 6)),
+              ('systime', ('TIMETZ', 6)), ('current_time', ('TIMETZ', 6)), ('current_date', ('DATE',)),
+              ('sysdate', ('DATE',)), ('localtimestamp', ('TIMESTAMP', 6)), ('localtime', ('TIME', 6))]
+
+    def test_the_clock_made_text(self):
+        # a CAST and || give one text, the layer's of a value of the type, which it reads back as that very text
+        sOut = driver(["select cast(%s as varchar(60)), %s || '' from dual" % (c, c) for c, _ in self.CLOCKS])
+        for (sClock, sType), sAnswer in zip(self.CLOCKS, sOut):
+            with self.subTest(sClock):
+                self.assertIn('rows', sAnswer)
+                sCast, sJoined = sAnswer['rows'][0]
+                self.assertEqual(sJoined, sCast)
+                sStatus, sRead = _gOracle.cast(('VARCHAR', 100), sCast, sType)
+                self.assertEqual(sStatus, 'OK', sCast)
+                self.assertEqual(_gOracle.cast(sType, sRead, ('VARCHAR', 60)), ('OK', sCast))
+
 
 class TimeIntervalTest(_Values):
     """A TIME made an interval, by a CAST or written to an interval column: the layer has no such conversion
