@@ -194,11 +194,17 @@ begin
     end if;
     return r;
 end $$''', r'''
--- the common case (at most 38 digits) read as it is; inlined where it is called (nothing set, each name qualified)
+-- the common case (at most 38 digits) read as it is; away from the range's ends, the digits past the 38th are the
+-- difference from the 38 read, which the module's addition puts back; inlined where it is called (nothing set, each
+-- name qualified)
 create or replace function vel_rules.number_of(v numeric) returns vel_rules."NUMBER"
 language sql immutable parallel safe as $$
 select case when pg_catalog.abs(v) operator(pg_catalog.<) 1e20 and pg_catalog.min_scale(v) operator(pg_catalog.<=) 18
-            then v::vel_rules."NUMBER" else vel_rules.number_exact(v) end
+            then v::vel_rules."NUMBER"
+            when pg_catalog.abs(v) operator(pg_catalog.<) 1e125 and pg_catalog.abs(v) operator(pg_catalog.>) 1e-85
+            then v::vel_rules."NUMBER" operator(vel_rules.+)
+                 (v operator(pg_catalog.-) v::vel_rules."NUMBER"::pg_catalog.text::pg_catalog.numeric)::vel_rules."NUMBER"
+            else vel_rules.number_exact(v) end
 $$''', r'''
 -- NUMBER division: the module's NUMBER division (20 base-100 digits from the leading one, the next rounding half
 -- away from zero; a zero divisor refused), of every digit of each operand (number_of); inlined where it is called
