@@ -13,7 +13,8 @@ CHECK, joins, either operand order) decides alike.
 - A number against a character value: the text read as NUMBER, which then meets a DOUBLE or REAL by the
   rule above; BOOLEAN against one: the text read as TRUE or FALSE; text that is neither is 22018.
 - NUMBER arithmetic keeps 20 base-100 digits; division where integers or NUMBER values meet is NUMBER
-  division (10 / 4 is 2.5); a zero divisor is 22012.
+  division (10 / 4 is 2.5); a zero divisor is 22012. A result that needs rounding is the module's NUMBER
+  arithmetic's (pgtypes.moduleType), and a value made text the module's cast of it to a character type.
 - The datetimes are the module's types (pgtypes.moduleType): the layer compares, orders, casts and moves them;
   what meets PostgreSQL's own datetimes, intervals and numerics goes by the system's text of the value
   (_ZONE_BRIDGES), a DATE or TIMESTAMP moved by a numeric's days as the store's NUMBER arithmetic left them
@@ -154,91 +155,92 @@ create or replace function vel_rules.char_text(c bpchar) returns text
 language sql immutable strict parallel safe as $$
 select c::text || repeat(' ', octet_length(c) - octet_length(c::text))
 $$''', r'''
--- NUMBER division: 20 base-100 digits from the leading one, the next rounding half away from zero
+-- a NUMBER the store keeps as numeric, as the module's NUMBER with every digit: the module reads a number's text
+-- to 38 digits, as the system reads a literal, where the store's arithmetic keeps up to 20 base-100 digits. Such a
+-- value is n * 100^k, n an integer of at most 40 digits: n is read in two halves of 20 and the NUMBER made by the
+-- module's arithmetic, exact for a value the NUMBER holds
+create or replace function vel_rules.number_exact(v numeric) returns vel_rules."NUMBER"
+language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
+declare
+    e int := -min_scale(v);
+    t text;
+    n numeric;
+    k int;
+    r vel_rules."NUMBER";
+begin
+    if v = 0 then
+        return 0::numeric;
+    end if;
+    if e = 0 then
+        t := trunc(abs(v))::text;
+        e := length(t) - length(rtrim(t, '0'));
+    end if;
+    e := 2 * floor(e / 2.0)::int;
+    n := trunc(abs(v) * ('1e' || -e)::numeric);
+    r := div(n, 1e20)::vel_rules."NUMBER" operator(vel_rules.*) 1e20::vel_rules."NUMBER"
+         operator(vel_rules.+) mod(n, 1e20)::vel_rules."NUMBER";
+    if e > 0 then
+        r := r operator(vel_rules.*) ('1e' || e)::numeric::vel_rules."NUMBER";
+    end if;
+    while e < 0 loop
+        k := greatest(e, -124);
+        r := r operator(vel_rules./) ('1e' || -k)::numeric::vel_rules."NUMBER";
+        e := e - k;
+    end loop;
+    if v < 0 then
+        r := operator(vel_rules.-) r;
+    end if;
+    return r;
+end $$''', r'''
+-- the common case (at most 38 digits) read as it is; away from the range's ends, the digits past the 38th are the
+-- difference from the 38 read, which the module's addition puts back; inlined where it is called (nothing set, each
+-- name qualified)
+create or replace function vel_rules.number_of(v numeric) returns vel_rules."NUMBER"
+language sql immutable parallel safe as $$
+select case when pg_catalog.abs(v) operator(pg_catalog.<) 1e20 and pg_catalog.min_scale(v) operator(pg_catalog.<=) 18
+            then v::vel_rules."NUMBER"
+            when pg_catalog.abs(v) operator(pg_catalog.<) 1e125 and pg_catalog.abs(v) operator(pg_catalog.>) 1e-85
+            then v::vel_rules."NUMBER" operator(vel_rules.+)
+                 (v operator(pg_catalog.-) v::vel_rules."NUMBER"::pg_catalog.text::pg_catalog.numeric)::vel_rules."NUMBER"
+            else vel_rules.number_exact(v) end
+$$''', r'''
+-- NUMBER division: the module's NUMBER division (20 base-100 digits from the leading one, the next rounding half
+-- away from zero; a zero divisor refused), of every digit of each operand (number_of); inlined where it is called
 create or replace function vel_rules.number_divide(a numeric, b numeric) returns numeric
-language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
-declare
-    q numeric;
-    n int;
-begin
-    if b = 0 then
-        perform vel_rules.fail(12122);
-    end if;
-    if a = 0 then
-        return 0;
-    end if;
-    -- at least 42 significant digits of the quotient, truncated, then rounded once
-    n := 42 + vel_rules.decimal_exponent(b) - vel_rules.decimal_exponent(a);
-    q := div(a * ('1e' || n)::numeric, b) * ('1e' || -n)::numeric;
-    return vel_rules.number_rounded(q, 12060);
-end $$''', r'''
--- an exact NUMBER result as the server keeps it: 20 base-100 digits from the leading one, the next
--- rounding half away from zero; beyond the range 22003, below it zero
-create or replace function vel_rules.number_rounded(q numeric, code int) returns numeric
-language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
-declare
-    e int;
-begin
-    if q = 0 then
-        return 0;
-    end if;
-    e := floor(vel_rules.decimal_exponent(q) / 2.0)::int;
-    q := round(q, 38 - 2 * e);
-    e := floor(vel_rules.decimal_exponent(q) / 2.0)::int;
-    if e > 62 then
-        perform vel_rules.fail(code);
-    elsif e < -65 then
-        return 0;
-    end if;
-    return trim_scale(q);
-end $$''', r'''
+language sql immutable parallel safe as $$
+select pg_catalog.trim_scale((vel_rules.number_of(a) operator(vel_rules./) vel_rules.number_of(b))
+                             ::pg_catalog.text::pg_catalog.numeric)
+$$''', r'''
+-- a NUMBER product: the module's NUMBER multiplication (20 base-100 digits from the leading one, the next rounding
+-- half away from zero; beyond the range 22003, below it zero), the common case (at most 38 digits, nothing to round)
+-- decided in the query itself; inlined where it is called
+create or replace function vel_rules.number_product(a numeric, b numeric) returns numeric
+language sql immutable parallel safe as $$
+select case when pg_catalog.abs(a operator(pg_catalog.*) b) operator(pg_catalog.<) 1e20
+                 and pg_catalog.min_scale(a operator(pg_catalog.*) b) operator(pg_catalog.<=) 18
+            then a operator(pg_catalog.*) b
+            else pg_catalog.trim_scale((vel_rules.number_of(a) operator(vel_rules.*) vel_rules.number_of(b))
+                                       ::pg_catalog.text::pg_catalog.numeric) end
+$$''', r'''
 -- a timestamp n days later: the whole days as days, the fraction in microseconds, the rest cut off
 create or replace function vel_rules.plus_days(t timestamp, n numeric) returns timestamp
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select vel_rules.in_range(t + make_interval(days => trunc(n)::int,
                                             secs => trunc((n - trunc(n)) * 86400000000) / 1000000.0))
 $$''', r'''
--- the same, with the common case (at most 38 digits, nothing to round) decided in the query itself (not
--- strict, and so inlined; NULL gives NULL through the CASE)
-create or replace function vel_rules.number_kept(q numeric, code int) returns numeric
-language sql immutable parallel safe as $$
-select case when abs(q) < 1e20 and min_scale(q) <= 18 then q else vel_rules.number_rounded(q, code) end
-$$''', r'''
--- a NUMBER sum a + b (q, b negated for a difference): an operand whose lead stands more than 20 base-100
--- places below the other's leaves the other as it is, unrounded, as the server's addition does
+-- a NUMBER sum a + b (b negated for a difference) where q, the exact sum, needs rounding: the module's NUMBER
+-- addition (an operand whose lead stands more than 20 base-100 places below the other's leaves the other as it is)
 create or replace function vel_rules.number_sum_rounded(a numeric, b numeric, q numeric, code int) returns numeric
-language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
-declare
-    ea int;
-    eb int;
-begin
-    if a <> 0 and b <> 0 then
-        ea := floor(vel_rules.decimal_exponent(a) / 2.0)::int;
-        eb := floor(vel_rules.decimal_exponent(b) / 2.0)::int;
-        if ea - eb > 20 then
-            return a;
-        elsif eb - ea > 20 then
-            return b;
-        end if;
-    end if;
-    return vel_rules.number_rounded(q, code);
-end $$''', r'''
--- a value a NUMBER column without precision keeps: 38 significant digits, the next rounding half away
--- from zero; beyond the range 22003, below it zero
+language sql immutable parallel safe as $$
+select pg_catalog.trim_scale((vel_rules.number_of(a) operator(vel_rules.+) vel_rules.number_of(b))
+                             ::pg_catalog.text::pg_catalog.numeric)
+$$''', r'''
+-- a value a NUMBER column without precision keeps: the module's NUMBER of it (38 significant digits, the next
+-- rounding half away from zero; beyond the range 22003, below it zero)
 create or replace function vel_rules.number_column(q numeric) returns numeric
-language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
-begin
-    if q = 0 then
-        return 0;
-    end if;
-    q := round(q, 37 - vel_rules.decimal_exponent(q));
-    if abs(q) >= 1e126 then
-        perform vel_rules.fail(12060);
-    elsif floor(vel_rules.decimal_exponent(q) / 2.0) < -65 then
-        return 0;
-    end if;
-    return trim_scale(q);
-end $$''', r'''
+language sql immutable strict parallel safe as $$
+select pg_catalog.trim_scale(q::vel_rules."NUMBER"::pg_catalog.text::pg_catalog.numeric)
+$$''', r'''
 create or replace function vel_rules.number_column(d float8) returns numeric
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select vel_rules.number_column(d::numeric)
@@ -252,7 +254,8 @@ create or replace function vel_rules.number_column(a anyelement) returns anyelem
 language sql immutable parallel safe as $$
 select a
 $$''', r'''
--- number_kept for a sum, the common case decided in the query itself as there
+-- a NUMBER sum, the common case (at most 38 digits, nothing to round) decided in the query itself (not strict, and
+-- so inlined; NULL gives NULL through the CASE)
 create or replace function vel_rules.number_summed(a numeric, b numeric, q numeric, code int) returns numeric
 language sql immutable parallel safe as $$
 select case when abs(q) < 1e20 and min_scale(q) <= 18 then q else vel_rules.number_sum_rounded(a, b, q, code) end
@@ -550,7 +553,7 @@ def _operators():
                               'vel_rules.number_summed($1, %s, $1 operator(pg_catalog.%s) $2, 12075)' % (sRight, sOp),
                               'numeric', aStrict=False))
     sOut.append(_Operator('*', 'numeric', 'numeric', 'multiply',
-                          'vel_rules.number_kept($1 operator(pg_catalog.*) $2, 12060)', 'numeric', aStrict=False))
+                          'vel_rules.number_product($1, $2)', 'numeric', aStrict=False))
     # division where NUMBER values meet, integers included (10 / 4 is 2.5)
     for sLeft in _INTEGERS + ('numeric',):
         for sRight in _INTEGERS + ('numeric',):
@@ -1041,7 +1044,7 @@ select cast(cast(v as vel_rules."TIME WITHOUT TIME ZONE") as text)::time
 $$''', r'''
 create or replace function vel_rules.zoned_of(v timestamp) returns @Z@
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select cast(cast(vel_rules.vel_text(v, 4000, false) as vel_rules."TIMESTAMP WITHOUT TIME ZONE") as @Z@)
+select cast(cast(vel_rules.stamp_text(v) as vel_rules."TIMESTAMP WITHOUT TIME ZONE") as @Z@)
 $$''', r'''
 create or replace function vel_rules.zoned_of(v timestamptz) returns @Z@
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
@@ -1049,7 +1052,7 @@ select vel_rules.zoned_of(v at time zone 'UTC')
 $$''', r'''
 create or replace function vel_rules.zoned_time_of(v time) returns @T@
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select cast(cast(vel_rules.vel_text(v, 4000, false) as vel_rules."TIME WITHOUT TIME ZONE") as @T@)
+select cast(cast(vel_rules.time_text(v) as vel_rules."TIME WITHOUT TIME ZONE") as @T@)
 $$''', r'''
 create or replace function vel_rules.zoned_time_of(v timetz) returns @T@
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
@@ -1107,7 +1110,7 @@ $$''', r'''
 -- back
 create or replace function vel_rules.module_timestamp(v timestamp) returns @S@
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select cast(vel_rules.vel_text(v, 4000, false) as @S@)
+select cast(vel_rules.stamp_text(v) as @S@)
 $$''', r'''
 create or replace function vel_rules.module_timestamp(v timestamptz) returns @S@
 language sql stable strict parallel safe set search_path = pg_catalog as $$
@@ -1157,7 +1160,7 @@ $$''', r'''
 -- TIME: PostgreSQL's (LOCALTIME, SYSTIME's, a TIMESTAMP's time of day) as the module's, and back
 create or replace function vel_rules.module_time(v time) returns @M@
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select cast(vel_rules.vel_text(v, 4000, false) as @M@)
+select cast(vel_rules.time_text(v) as @M@)
 $$''', r'''
 create or replace function vel_rules.module_time(v timetz) returns @M@
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
@@ -1530,15 +1533,20 @@ def _branchTypes():
 
 # ------------------------------------------------------------------ renderings and digits
 # A value made text (CAST to a character type, an operand of ||, a value written to a character column) is
-# the system's rendering of it, not PostgreSQL's: NUMBER in its plain form without a "0" before the point and
-# without trailing zeros (2.5, -.5), cut and rounded to the room the target leaves; DOUBLE and REAL in the
-# exponent form of their 15 or 6 significant digits (3E-1, 1E+20); BOOLEAN TRUE or FALSE; DATE, TIME and TIMESTAMP in
-# the system's default forms; an interval in the system's interval text. vel_text(value, room, fixed) takes the room the target leaves (its
-# length) and whether it is a CHAR, where a number that does not fit whole is refused; a text is itself. A
-# NUMBER of no precision keeps 38 significant digits, a FLOAT(p) the decimal digits of its binary precision
-# (number_digits), rounded half away from zero as the system's setter rounds.
+# the system's rendering of it, not PostgreSQL's: a NUMBER, DOUBLE, REAL, BOOLEAN or integer is the module's cast of
+# it to the character type (the library's rendering, cut and rounded to the room the target leaves, its errors);
+# PostgreSQL's own DATE, TIME and TIMESTAMP in the system's default forms; an interval in the system's interval
+# text. vel_text(value, room, fixed) takes the room the target leaves (its length) and whether it is a CHAR, which
+# refuses a number that does not fit whole; a text is itself. A NUMBER of no precision keeps 38 significant
+# digits, a FLOAT(p) the decimal digits of its binary precision (number_digits), rounded half away from zero as
+# the system's setter rounds.
 # the room a value made text by || or a function of one character value has: the longest VARCHAR
 _CONCAT_ROOM = 4000
+# a value of the module's (SQL text) made text by its cast to the character type of a room of a characters, a CHAR
+# where fixed (which refuses what does not fit whole); a longer room renders no value otherwise than the longest
+# VARCHAR. The text of a CHAR without its blank padding, as the callers pad it.
+_MODULE_RENDERED = ("case when fixed then pg_catalog.rtrim(vel_rules.vpg_to_char(%(v)s, least(a, 4000), true)::pg_catalog.text, "
+                    "' ') else vel_rules.vpg_to_varchar(%(v)s, least(a, 4000), true)::pg_catalog.text end")
 _RENDERINGS = [r'''
 -- a text the target cannot hold whole is refused, not cut (PostgreSQL's CAST to CHAR(n) would cut it)
 create or replace function vel_rules.text_fits(t text, a int) returns text
@@ -1549,265 +1557,57 @@ begin
     end if;
     return t;
 end $$''', r'''
--- a number's exponent suffix: E, the sign and the exponent without leading zeros
-create or replace function vel_rules.exponent_suffix(x int) returns text
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select 'E' || case when x < 0 then '-' else '+' end || abs(x)::text
-$$''', r'''
--- the digits d (no sign, no point, the first significant) rounded half up to at most m of them and their
--- trailing zeros removed, with the decimal exponent x of the first; a carry out of the first digit gives 1
--- and x + 1: (digits, x)
-create or replace function vel_rules.rounded_digits(d text, m int, x int, out digits text, out exponent int)
-language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
-declare
-    n numeric;
-begin
-    exponent := x;
-    if length(d) > m then
-        n := substr(d, 1, m)::numeric + case when substr(d, m + 1, 1) >= '5' then 1 else 0 end;
-        digits := n::text;
-        if length(digits) > m then
-            exponent := x + 1;
-        end if;
-    else
-        digits := d;
-    end if;
-    digits := rtrim(digits, '0');
-    if digits = '' then
-        digits := '0';
-    end if;
-end $$''', r'''
--- the exponent form of significant digits d with the decimal exponent x of the first, s the sign's text:
--- d, or d.ddd, and the suffix
-create or replace function vel_rules.exponent_text(s text, d text, x int) returns text
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select s || substr(d, 1, 1) || case when length(d) > 1 then '.' || substr(d, 2) else '' end
-       || vel_rules.exponent_suffix(x)
-$$''', r'''
--- a NUMBER's plain form: no "0" before the point of a value below 1, no trailing zero of the fraction
-create or replace function vel_rules.number_plain(v numeric) returns text
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select case when v = 0 then '0'
-            else case when v < 0 then '-' else '' end
-                 || regexp_replace(trim_scale(abs(v))::text, '^0\.', '.') end
-$$''', r'''
--- a NUMBER's exponent form in a room of a characters (its ToString): as many digits as the room leaves,
--- rounded half up; 12078 where not even one digit fits
-create or replace function vel_rules.number_exponent(v numeric, a int) returns text
-language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
-declare
-    s text := case when v < 0 then '-' else '' end;
-    r int := a - length(s);
-    x int := vel_rules.decimal_exponent(v);
-    d text := rtrim(replace(ltrim(replace(trim_scale(abs(v))::text, '.', ''), '0'), '.', ''), '0');
-    m int;
-    t record;
-begin
-    if r < 4 or r <= length(vel_rules.exponent_suffix(x)) then
-        perform vel_rules.fail(12078);
-    end if;
-    m := r - length(vel_rules.exponent_suffix(x));
-    if m > 1 then
-        m := m - 1;
-    end if;
-    t := vel_rules.rounded_digits(d, m, x);
-    if length(vel_rules.exponent_text(s, t.digits, t.exponent)) > a then
-        perform vel_rules.fail(12078);
-    end if;
-    return vel_rules.exponent_text(s, t.digits, t.exponent);
-end $$''', r'''
--- a NUMBER made text in a room of a characters, as the cast to a character type renders it; fixed: the whole
--- plain form or 12078 (a CHAR)
-create or replace function vel_rules.number_text(v numeric, a int, fixed boolean) returns text
-language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
-declare
-    p text := vel_rules.number_plain(v);
-    s int := case when v < 0 then 1 else 0 end;
-    w numeric := abs(v);
-    x int;
-    z int;
-    n int;
-    e int;
-    t text;
-begin
-    if length(p) <= a then
-        return p;
-    elsif fixed then
-        perform vel_rules.fail(12078);
-    end if;
-    x := vel_rules.decimal_exponent(w);
-    if w >= 1 and w <> trunc(w) and s + x + 1 <= a then
-        -- integer and fraction digits: the fraction cut to the room, rounded half up
-        t := vel_rules.number_plain(round(w, greatest(a - s - x - 2, 0)));
-        if length(t) + s <= a then
-            return case when s = 1 then '-' else '' end || t;
-        end if;
-        return vel_rules.number_exponent(v, a);
-    end if;
-    if w < 1 then
-        z := -x - 1;                                  -- zeros after the point before the first digit
-        n := length(rtrim(replace(trim_scale(w)::text, '.', ''), '0')) - z - 1;   -- significant digits
-        e := floor(x / 2.0)::int;                     -- the base-100 exponent
-        -- the suffix's length as the cast counts it: the last base-100 digit ending in a zero takes one off
-        e := 2 * (-e) - case when mod(x - n + 1, 2) <> 0 then 1 else 0 end;
-        e := case when e <= 10 then 2 when e <= 100 then 3 else 4 end;
-        if s + n + 1 + e <= a then
-            return vel_rules.number_exponent(v, a);
-        end if;
-        -- the zeros and the digits the room leaves, rounded half up, unless that leaves nothing
-        t := trim_scale(round(w, greatest(a - s - 1, 0)));
-        if a >= s + 1 + z and t::numeric <> 0 then
-            if t::numeric >= 1 then
-                return case when s = 1 then '-1' else '1' end;
-            end if;
-            return case when s = 1 then '-' else '' end || vel_rules.number_plain(t::numeric);
-        end if;
-    end if;
-    return vel_rules.number_exponent(v, a);
-end $$''', r'''
--- a DOUBLE (p 15) or REAL (p 6) reduced to p significant digits: (digits without trailing zeros, decimal
--- exponent of the first); x finite and not zero
-create or replace function vel_rules.native_digits(x float8, p int, out digits text, out exponent int)
-language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
-declare
-    a float8 := abs(x);
-    k int;
-    m float8;
-    q int;
-    b int8;
-    e2 int;
-    n numeric;
-    w numeric;
-begin
-    if p = 6 then
-        k := trunc(log(a)::float4)::int;
-    else
-        k := trunc(log(a))::int;
-    end if;
-    if a >= 1 then
-        k := k + 1;
-    elsif a = ('1e' || k)::float8 then
-        k := k + 1;
-    end if;
-    q := k - p;
-    if p = 6 then
-        m := trunc(a / ('1e' || q)::float8 + 0.5);
-        digits := m::numeric::text;
-    else
-        -- the double's exact value (its bits: mantissa times a power of two) scaled and rounded, as the layer's
-        -- wider arithmetic does; a division in double precision rounds some halves the other way
-        b := ('x' || encode(float8send(a), 'hex'))::bit(64)::int8;
-        e2 := (b >> 52)::int - 1075;
-        n := (b & 4503599627370495)::numeric + case when e2 = -1075 then 0 else 4503599627370496 end;
-        if e2 = -1075 then
-            e2 := -1074;
-        end if;
-        if e2 >= 0 then
-            n := n * power(2::numeric, e2);
-            w := 1;
-        else
-            n := n * power(5::numeric, -e2);
-            w := power(10::numeric, -e2);
-        end if;
-        if q >= 0 then
-            w := w * power(10::numeric, q);
-        else
-            n := n * power(10::numeric, -q);
-        end if;
-        digits := div(2 * n + w, 2 * w)::text;
-    end if;
-    -- the mantissa is brought to p digits, then its trailing zeros removed
-    exponent := q + length(digits) - 1;
-    digits := rtrim(digits, '0');
-end $$''', r'''
--- a DOUBLE or REAL made text in a room of a characters (p 15 or 6 significant digits): its exponent form,
--- rounded to the digits the room leaves unless fixed (a CHAR, whose value must fit whole; 12072)
-create or replace function vel_rules.native_text(x float8, p int, a int, fixed boolean) returns text
-language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
-declare
-    s text := case when x < 0 then '-' else '' end;
-    t record;
-    u record;
-    r int;
-    m int;
-    w text;
-begin
-    a := least(a, case when p = 6 then 13 else 23 end);
-    if x = 'NaN'::float8 or abs(x) = 'Infinity'::float8 then
-        if a < 8 then
-            perform vel_rules.fail(12072);
-        end if;
-        return 'INFINITY';
-    elsif x = 0 then
-        return '0';
-    end if;
-    t := vel_rules.native_digits(x, p);
-    w := vel_rules.exponent_text(s, t.digits, t.exponent);
-    if length(w) <= a then
-        return w;
-    elsif fixed then
-        perform vel_rules.fail(12072);
-    end if;
-    -- the shortest form: the sign, one digit, E, the exponent's sign and digits
-    r := a - (length(s) + 2 + length(vel_rules.exponent_suffix(t.exponent)) - 1);
-    if r < 0 then
-        perform vel_rules.fail(12072);
-    end if;
-    m := case when r >= 2 then r else 1 end;
-    u := vel_rules.rounded_digits(t.digits, m, t.exponent);
-    w := vel_rules.exponent_text(s, u.digits, u.exponent);
-    if length(w) > a then
-        perform vel_rules.fail(12072);
-    end if;
-    return w;
-end $$''', r'''
 -- a NUMBER of d significant digits at most (NUMBER of no precision 38, FLOAT(p) its decimal digits), the
 -- next digit rounding half away from zero
 create or replace function vel_rules.number_digits(v numeric, d int) returns numeric
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select case when v = 0 then v else trim_scale(round(v, d - 1 - vel_rules.decimal_exponent(v))) end
 $$''', r'''
+-- a NUMBER made text by the module's cast to the character type (_MODULE_RENDERED); inlined where it is called
 create or replace function vel_rules.vel_text(v numeric, a int, fixed boolean) returns text
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.number_text(v, a, fixed)
-$$''', r'''
-create or replace function vel_rules.vel_text(v float8, a int, fixed boolean) returns text
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.native_text(v, 15, a, fixed)
-$$''', r'''
-create or replace function vel_rules.vel_text(v float4, a int, fixed boolean) returns text
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.native_text(v::float8, 6, a, fixed)
-$$''', r'''
-create or replace function vel_rules.vel_text(v boolean, a int, fixed boolean) returns text
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.text_fits(case when v then 'TRUE' else 'FALSE' end, a)
-$$'''] + [r'''
-create or replace function vel_rules.vel_text(v %s, a int, fixed boolean) returns text
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
+language sql immutable parallel safe as $$
 select %s
-$$''' % (t, 'v::text' if t == 'text' else 'vel_rules.text_fits(v::text, a)') for t in ('int2', 'int4', 'int8', 'text')] + [r'''
+$$''' % (_MODULE_RENDERED % {'v': 'vel_rules.number_of(v)'})] + [r'''
+-- a DOUBLE, REAL, BOOLEAN or integer made text by the module's cast likewise
+create or replace function vel_rules.vel_text(v %s, a int, fixed boolean) returns text
+language sql immutable parallel safe as $$
+select %s
+$$''' % (t, _MODULE_RENDERED % {'v': 'v'}) for t in ('float8', 'float4', 'boolean', 'int2', 'int4', 'int8')] + [r'''
+create or replace function vel_rules.vel_text(v text, a int, fixed boolean) returns text
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select v
+$$'''] + [r'''
 -- the year of the system's default forms, SYYYY: PostgreSQL's year n BC is the system's -n
 create or replace function vel_rules.signed_year(v timestamp) returns text
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select case when extract(year from v) > 0 then to_char(v, 'YYYY')
             else '-' || lpad((-extract(year from v)::int)::text, 4, '0') end
 $$''', r'''
--- a TIMESTAMP in the system's default form, SYYYY-MM-DD HH24:MI:SS.FF6 (a year before 1 with its minus)
+-- PostgreSQL's TIMESTAMP in the text the module reads, SYYYY-MM-DD HH24:MI:SS.FF6 (a year before 1 with its minus)
+create or replace function vel_rules.stamp_text(v timestamp) returns text
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select vel_rules.signed_year(v) || to_char(v, '-MM-DD HH24:MI:SS.US')
+$$''', r'''
+-- PostgreSQL's TIME likewise, HH24:MI:SS.FF6
+create or replace function vel_rules.time_text(v time) returns text
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select to_char(v, 'HH24:MI:SS.US')
+$$''', r'''
+-- PostgreSQL's TIMESTAMP (LOCALTIMESTAMP, TO_TIMESTAMP), TIME (LOCALTIME) and DATE of the store's domain made
+-- text as the module's type of the value renders it
 create or replace function vel_rules.vel_text(v timestamp, a int, fixed boolean) returns text
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.text_fits(vel_rules.signed_year(v) || to_char(v, '-MM-DD HH24:MI:SS.US'), a)
-$$''', r'''
--- a TIME in the system's default form, HH24:MI:SS.FF6
+select %s
+$$''' % (_MODULE_RENDERED % {'v': 'cast(vel_rules.stamp_text(v) as vel_rules."TIMESTAMP WITHOUT TIME ZONE")'}), r'''
 create or replace function vel_rules.vel_text(v time, a int, fixed boolean) returns text
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.text_fits(to_char(v, 'HH24:MI:SS.US'), a)
-$$''', r'''
--- a DATE (whole seconds) in the system's default form, SYYYY-MM-DD HH24:MI:SS
+select %s
+$$''' % (_MODULE_RENDERED % {'v': 'cast(vel_rules.time_text(v) as vel_rules."TIME WITHOUT TIME ZONE")'}), r'''
 create or replace function vel_rules.vel_text(v %s, a int, fixed boolean) returns text
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.text_fits(vel_rules.signed_year(v) || to_char(v, '-MM-DD HH24:MI:SS'), a)
-$$''' % DATE_DOMAIN, r'''
+select %s
+$$''' % (DATE_DOMAIN, _MODULE_RENDERED % {
+    'v': 'cast(vel_rules.signed_year(v) || to_char(v, \'-MM-DD HH24:MI:SS\') as vel_rules."DATE")'}), r'''
 -- an interval in the system's text of it at a leading precision (lead) and fractional digits (frac, 0 for none):
 -- a year-month one (any with months) +Y-MM, a day-second one +D HH:MI:SS.F, the leading field padded to lead
 -- digits, "-" before a negative one, a day being 24 hours; a leading field of more than 6 digits is 12078
@@ -1838,12 +1638,15 @@ begin
     end if;
     return vel_rules.text_fits(t, a);
 end $$''', r'''
--- an interval of no qualifier the store keeps (PostgreSQL's keeps none): at the widest leading precision and
--- with the fraction's six digits, as the store describes one
+-- PostgreSQL's interval (of two of PostgreSQL's datetimes): the module's interval of its text, at the widest leading
+-- precision and with the fraction's six digits, as the store describes one, rendered by the module
 create or replace function vel_rules.vel_text(v interval, a int, fixed boolean) returns text
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.interval_text(v, 6, 6, a)
-$$''', r'''
+select case when extract(year from v) * 12 + extract(month from v) <> 0
+       then %s
+       else %s end
+$$''' % (_MODULE_RENDERED % {'v': 'cast(vel_rules.interval_text(v, 6, 0, 4000) as vel_rules."INTERVAL YEAR TO MONTH"(\'YEAR TO MONTH\', 6))'},
+         _MODULE_RENDERED % {'v': 'cast(vel_rules.interval_text(v, 6, 6, 4000) as vel_rules."INTERVAL DAY TO SECOND"(\'DAY TO SECOND\', 6, 6))'}), r'''
 -- any other value (a TIMESTAMP WITH TIME ZONE) as PostgreSQL writes it
 create or replace function vel_rules.vel_text(v anyelement, a int, fixed boolean) returns text
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
@@ -1872,6 +1675,20 @@ create or replace function vel_rules.%s(v vel_rules."%s"%s) returns text
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select v::pg_catalog.text
 $$''' % (f, t, a) for t in _MODULE_CHARACTERS for f, a in (('text_operand', ''), ('vel_text', ', a int, fixed boolean'))]
+
+# PostgreSQL's own zoned values and DATE (SYSTIMESTAMP, CURRENT_TIMESTAMP, CURRENT_TIME, CURRENT_DATE) made text as
+# the module's value of them renders it (made after the bridges into the module's types)
+_ZONED_RENDERINGS = [r'''
+create or replace function vel_rules.vel_text(v %s, a int, fixed boolean) returns text
+language sql stable parallel safe as $$
+select %s
+$$''' % (t, _MODULE_RENDERED % {'v': m}) for t, m in (
+    ('timestamptz', 'vel_rules.zoned_of(v)'), ('timetz', 'vel_rules.zoned_time_of(v)'),
+    ('date', 'vel_rules.module_date(v)'))] + [r'''
+create or replace function vel_rules.text_operand(v %s) returns text
+language sql stable strict parallel safe as $$
+select vel_rules.vel_text(v, %d, false)
+$$''' % (t, _CONCAT_ROOM) for t in ('timestamptz', 'timetz', 'date')]
 
 # the non-text types a || makes text of (a DATE by its domain)
 _RENDERED = ('numeric', 'float8', 'float4', 'boolean', 'int2', 'int4', 'int8', 'timestamp', 'time', DATE_DOMAIN,
@@ -1994,7 +1811,7 @@ def install(aCursor):
         createDomain(aCursor, *sDomain)
     for sSql in _failSql() + _CAST_TEXT + _ROUNDED + _BYTES + _FUNCTIONS + _RENDERINGS + _ASSIGNMENTS + \
             _LIBRARY + _textFunctions() + _BOOLEAN_AGGREGATES + _branchTypes() + _ZONE_BRIDGES + \
-            _intervalSql() + _moduleTextFunctions():
+            _intervalSql() + _moduleTextFunctions() + _ZONED_RENDERINGS:
         aCursor.execute(sSql)
     _zoneCasts(aCursor)
     _intervalCasts(aCursor)

@@ -1527,8 +1527,12 @@ stlStatus vpgCast( const vpgValue * aSource,
     }
     sSource.mType = sSourceAttr.mType;
     STL_TRY_THROW( vpgPlausibleLength( sSource.mType, sSource.mLength ), RAMP_ERR_LENGTH );
-    /* PostgreSQL's own floats hold NaN and infinities, which no value of the system's is */
-    if( ( aSource->mType == VPG_FLOAT8 ) || ( aSource->mType == VPG_FLOAT4 ) )
+    /*
+     * PostgreSQL's own floats hold NaN and infinities, which no value of the system's is; made text, the library
+     * renders one as it renders its own
+     */
+    if( ( ( aSource->mType == VPG_FLOAT8 ) || ( aSource->mType == VPG_FLOAT4 ) ) &&
+        !vpgIsCharacter( sTargetAttr.mType ) )
     {
         stlBool sFinite = ( aSource->mType == VPG_FLOAT8 ) ? __builtin_isfinite( vpgRead<stlFloat64>( aSource->mData ) )
                                                            : __builtin_isfinite( vpgRead<stlFloat32>( aSource->mData ) );

@@ -724,6 +724,16 @@ class CastTest(LibraryCase):
         self.assertEqual(self.one("SELECT CAST('2.5'::float8 AS \"NATIVE_DOUBLE\")::text"),
                          self.one("SELECT CAST('2.5' AS \"NATIVE_DOUBLE\")::text"))
 
+    def test_postgresqls_nan_and_infinities_made_text_as_the_layer_renders_them(self):
+        # made text (the store's rendering of a DOUBLE or REAL it keeps as PostgreSQL's), each is what the layer
+        # makes of the same bits: its text where the room takes it, its refusal where not
+        for sFloat, sKind in (('float8', ('DOUBLE',)), ('float4', ('REAL',))):
+            for sValue, sBits in (('NaN', float('nan')), ('Infinity', float('inf')), ('-Infinity', float('-inf'))):
+                for sTarget in ('VARCHAR(3)', 'VARCHAR(40)', 'CHAR(3)', 'CHAR(5)', 'LONGVARCHAR'):
+                    with self.subTest(value=sValue, source=sFloat, target=sTarget):
+                        self.assertEqual(self.one("SELECT CAST('%s'::%s AS %s)" % (sValue, sFloat, T[sTarget][0])),
+                                         _gOracle.cast(sKind, sBits, kind(sTarget)))
+
 
 # ------------------------------------------------------------------- arithmetic
 

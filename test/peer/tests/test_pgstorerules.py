@@ -623,6 +623,28 @@ class NumberOracleTest(_StoreCase):
             sCases.append((sRandom.choice(sorted(OPS)), sLeft, sRight))
         self.arithmetic(sCases)
 
+    def test_results_of_every_digit_meet_again_as_the_data_type_layer_computes(self):
+        # a quotient keeps 20 base-100 digits, up to 40 decimal ones (more than a literal reads): met again by each
+        # operation, on either side, every step as the layer computes it
+        sRandom = random.Random(61)
+        sCases = []
+        for _ in range(400):
+            sLeft, sOther = randomNumber(sRandom), randomNumber(sRandom)
+            if sRandom.random() < 0.3:        # near exponents, where the last digits carry or borrow
+                sOther = numeric.round38(sOther.scaleb(sLeft.adjusted() - sOther.adjusted() + sRandom.randint(-2, 2)))
+            sCases.append((sLeft, sRandom.choice(['3', '7', '9', '11', '13', '-17']), sRandom.choice(sorted(OPS)),
+                           sOther, sRandom.random() < 0.5))
+        sRead = oracle(['text %s' % literal(Decimal(x))[1:-1] for a, b, _, c, _ in sCases for x in (a, b, c)])
+        sQuotients = oracle(['div %s %s' % (sRead[3 * i], sRead[3 * i + 1]) for i in range(len(sCases))])
+        sWants = oracle(['%s %s %s' % ((o, q, sRead[3 * i + 2]) if first else (o, sRead[3 * i + 2], q))
+                         for i, ((_, _, o, _, first), q) in enumerate(zip(sCases, sQuotients))])
+        for (sLeft, sDivisor, sOp, sOther, sFirst), sWant in zip(sCases, sWants):
+            sQuotient = '(%s / %s)' % (literal(Decimal(sLeft)), literal(Decimal(sDivisor)))
+            sPair = (sQuotient, literal(Decimal(sOther))) if sFirst else (literal(Decimal(sOther)), sQuotient)
+            sSql = 'SELECT %s %s %s FROM DUAL' % (sPair[0], OPS[sOp], sPair[1])
+            with self.subTest(sSql):
+                self.assertEqual(self.outcome(sSql), sWant)
+
     def test_a_number_column_keeps_what_the_data_type_layer_keeps(self):
         # (value): past 38 digits, past the range, below it; written by a literal, a parameter and an
         # expression, each kept as the layer keeps the value's text as NUMBER without precision

@@ -765,32 +765,113 @@ class RenderingTest(_Values):
             self.assertEqual(sOut[3 + 3 * i], {'rows': [[sWant]]}, sLiteral)
             self.assertEqual(sOut[4 + 3 * i], {'rows': [['<%s>' % sWant]]}, sLiteral)
 
+    # edges each type's sweep takes beside its random values: a NUMBER's smallest and largest exponents, digits
+    # the room rounds up into a carry, a negative zero (a NUMBER has none: it is 0); a DOUBLE's or REAL's subnormals,
+    # its extremes, the halves of its last digit
+    EDGE_NUMBERS = ['0', '-0', '1e-130', '-1e-130', '1.5e-130', '9.99999999999999999999999999999999999999e125',
+                    '-1e125', '9.9999999999999999999999999999999999999e-5', '.000999999999999999999999999999999999999',
+                    '99999999999999999999999999999999999999', '9.5', '-9.5', '99.5', '.095', '-.0095', '1e-7',
+                    '123456789012345678901234567890.12345678', '5e-45', '1.25e40', '-4.4445e-100']
+    EDGE_DOUBLES = [0.0, -0.0, 5e-324, -5e-324, 2.2250738585072014e-308, 2.225073858507201e-308,
+                    1.7976931348623157e308, -1.7976931348623157e308, 0.1 + 0.2, 1e15, 1e16, 999999999999999.5,
+                    9.999999999999995e22, 0.000123456789012345, 1e-100]
+    EDGE_REALS = [struct.unpack('f', struct.pack('f', x))[0] for x in (
+        1e-45, -1e-45, 1.1754942e-38, 1.17549435e-38, 3.4028234e38, -3.4028234e38, 0.1, 16777217.0, 999999.5,
+        9999995.0, 1e-7, 123456.7)] + [-0.0]
+
     def test_random_values(self):
-        """Many random values of each type, each cast to VARCHARs of several lengths and made text by ||, as the
-        layer renders them."""
+        """Many random values of each type and each type's edges, each cast to VARCHARs and CHARs of every room of
+        1 to 45 characters, made text by || and written to a VARCHAR and a CHAR column, as the layer renders them."""
         sRandom = random.Random(int(os.environ.get('VEL_SWEEP_SEED', '93')))
         sCount = 300
-        sNumbers = []
+        sNumbers = list(self.EDGE_NUMBERS)
         for _ in range(sCount):
             sDigits = ''.join(sRandom.choice('0123456789') for _ in range(sRandom.randint(1, 38))).lstrip('0') or '7'
-            sNumbers.append('%s%se%d' % (sRandom.choice(['', '-']), sDigits, sRandom.randint(-60, 40)))
-        sDoubles = [sRandom.choice([-1, 1]) * sRandom.random() * 10.0 ** sRandom.randint(-300, 300)
-                    for _ in range(sCount)]
+            if sRandom.random() < 0.3:
+                # nines the room's rounding carries through
+                sDigits = (sDigits[:sRandom.randint(1, len(sDigits))] + '9' * sRandom.randint(1, 20))[:38]
+            sNumbers.append('%s%se%d' % (sRandom.choice(['', '-']), sDigits, sRandom.randint(-130, 88)))
+        sDoubles = list(self.EDGE_DOUBLES)
+        sDoubles += [sRandom.choice([-1, 1]) * sRandom.random() * 10.0 ** sRandom.randint(-320, 300)
+                     for _ in range(sCount)]
         sDoubles += [float(repr(round(sRandom.random() * 1000, sRandom.randint(0, 6)))) for _ in range(50)]
-        sReals = [struct.unpack('f', struct.pack('f', sRandom.choice([-1, 1]) * sRandom.random()
-                                                 * 10.0 ** sRandom.randint(-37, 37)))[0] for _ in range(sCount)]
-        sRooms = [7, 8, 9, 10, 12, 16, 22, 40]
+        sReals = list(self.EDGE_REALS)
+        sReals += [struct.unpack('f', struct.pack('f', sRandom.choice([-1, 1]) * sRandom.random()
+                                                  * 10.0 ** sRandom.randint(-45, 37)))[0] for _ in range(sCount)]
+        # (the layer's target, the SQL of each value made text, the column its row is written to, if any)
+        sRoads = [(('VARCHAR', n), 'cast(X as varchar(%d))' % n, None) for n in range(1, 46)] + \
+                 [(('CHAR', n), 'cast(X as char(%d))' % n, None) for n in range(1, 46)] + \
+                 [(('VARCHAR', 4000), "X || ''", None)] + \
+                 [((t, n), None, '%s(%d)' % (t.lower(), n)) for t in ('VARCHAR', 'CHAR') for n in (1, 5, 8, 13, 23, 45)]
         for sColumn, sType, sValues in (('number', ('NUMBER', 38), sNumbers), ('double', ('DOUBLE',), sDoubles),
                                         ('real', ('REAL',), sReals)):
-            driver(['drop table RANDOMTEXT'])
-            sStatements = ['create table RANDOMTEXT (ID integer, X %s)' % sColumn]
+            # a value the type does not hold (a NUMBER past its range) is no row
+            sValues = [v for v in sValues if _gOracle.value(sType, v)[0] == 'OK']
+            sStatements = ['drop table RANDOMTEXT', 'create table RANDOMTEXT (ID integer, X %s)' % sColumn]
             sStatements += [('insert into RANDOMTEXT values (?, ?)', [i, v]) for i, v in enumerate(sValues)]
-            sStatements += ['select ID, cast(X as varchar(%d)) from RANDOMTEXT order by ID' % n for n in sRooms]
-            sStatements.append("select ID, X || '' from RANDOMTEXT order by ID")
-            sOut = self.run_ok(sStatements)[-len(sRooms) - 1:]
-            for sRoom, sAnswer in zip(sRooms + [4000], sOut):
-                sWant = [[i, _gOracle.cast(sType, v, ('VARCHAR', sRoom))[1]] for i, v in enumerate(sValues)]
-                self.assertEqual(sAnswer['rows'], sWant, '%s in %d characters' % (sColumn, sRoom))
+            sAsked = []
+            for sTarget, sMade, sWritten in sRoads:
+                sWant = {i: _gOracle.cast(sType, v, sTarget) for i, v in enumerate(sValues)}
+                sTaken = [i for i in sWant if sWant[i][0] == 'OK'] or [-1]
+                # the rows the target takes in one statement; one row of each refusal alone
+                sRefused = {}
+                for i in sWant:
+                    if sWant[i][0] == 'ERR':
+                        sRefused.setdefault(sWant[i][1], i)
+                sIds = ', '.join(str(i) for i in sTaken)
+                if sWritten:
+                    sStatements += ['drop table WRITTENTEXT', 'create table WRITTENTEXT (ID integer, W %s)' % sWritten,
+                                    'insert into WRITTENTEXT select ID, X from RANDOMTEXT where ID in (%s)' % sIds]
+                    sAsked.append((len(sStatements), sTarget, 'written to %s' % sWritten,
+                                   {'rows': [[i, sWant[i][1]] for i in sTaken if i >= 0]}))
+                    sStatements.append('select ID, W from WRITTENTEXT order by ID')
+                    for sCode, i in sorted(sRefused.items()):
+                        sAsked.append((len(sStatements), sTarget, 'written to %s' % sWritten,
+                                       {'error': valueoracle.sqlstate(sCode)}))
+                        sStatements.append('insert into WRITTENTEXT select ID, X from RANDOMTEXT where ID = %d' % i)
+                    continue
+                sAsked.append((len(sStatements), sTarget, sMade, {'rows': [[i, sWant[i][1]] for i in sTaken if i >= 0]}))
+                sStatements.append('select ID, %s from RANDOMTEXT where ID in (%s) order by ID' % (sMade, sIds))
+                for sCode, i in sorted(sRefused.items()):
+                    sAsked.append((len(sStatements), sTarget, sMade, {'error': valueoracle.sqlstate(sCode)}))
+                    sStatements.append('select %s from RANDOMTEXT where ID = %d' % (sMade, i))
+            sOut = driver(sStatements)
+            for sAt, sTarget, sWhat, sWant in sAsked:
+                self.assertEqual(sOut[sAt], sWant, '%s: %s as %s' % (sColumn, sWhat, sTarget))
+
+    def test_numbers_of_every_digit_the_arithmetic_keeps(self):
+        """A NUMBER the arithmetic makes keeps 20 base-100 digits (up to 40 decimal ones), more than a literal
+        gives; made text it shows them all, as the module's own NUMBER arithmetic and cast to a character type
+        make them (a NUMBER of the layer's, called through PostgreSQL with the types named)."""
+        sRandom = random.Random(int(os.environ.get('VEL_SWEEP_SEED', '93')))
+        # (dividend, divisor): quotients of 39 and 40 digits at every alignment, from the range's ends to its middle
+        sPairs = [('1', '3'), ('2', '3'), ('-2', '3'), ('1', '7'), ('10', '7'), ('1e-100', '3'), ('2e-100', '3'),
+                  ('1e-110', '7'), ('1e100', '7'), ('1e120', '3'), ('-5e-120', '9'), ('99999', '7'), ('2e-129', '3')]
+        sPairs += [('%se%d' % (sRandom.randint(1, 10 ** 12), sRandom.randint(-120, 100)),
+                    str(sRandom.choice([3, 7, 9, 11, 13, 17, 19, 23, 29, 31]))) for _ in range(40)]
+        sStatements = ['drop table QUOTIENTS', 'create table QUOTIENTS (ID integer, A number, B number)']
+        sStatements += ['insert into QUOTIENTS values (%d, %s, %s)' % (i, a, b) for i, (a, b) in enumerate(sPairs)]
+        sAsked = []
+        for sTarget, sModule, sMax in (('varchar', 'CHARACTER VARYING', 4000), ('char', 'CHARACTER', 2000)):
+            for sRoom in (1, 2, 5, 8, 12, 20, 38, 39, 40, 41, 42, 45, 60, sMax):
+                sWant = {i: moduleAnswer('SELECT CAST(CAST(\'%s\'::text AS "NUMBER") / CAST(\'%s\'::text AS "NUMBER") '
+                                         'AS "%s"(%d))::text' % (a, b, sModule, sRoom))
+                         for i, (a, b) in enumerate(sPairs)}
+                sTaken = [i for i in sWant if sWant[i][0] == 'OK'] or [-1]
+                sAsked.append((len(sStatements), '%s(%d)' % (sTarget, sRoom),
+                               {'rows': [[i, sWant[i][1]] for i in sTaken if i >= 0]}))
+                sStatements.append('select ID, cast(A / B as %s(%d)) from QUOTIENTS where ID in (%s) order by ID'
+                                   % (sTarget, sRoom, ', '.join(str(i) for i in sTaken)))
+                for i in [i for i in sWant if sWant[i][0] == 'ERR'][:2]:
+                    sAsked.append((len(sStatements), '%s(%d)' % (sTarget, sRoom), {'error': sWant[i][1]}))
+                    sStatements.append('select cast(A / B as %s(%d)) from QUOTIENTS where ID = %d' % (sTarget, sRoom, i))
+        sAsked.append((len(sStatements), '||', {'rows': [[i, moduleAnswer(
+            'SELECT CAST(CAST(\'%s\'::text AS "NUMBER") / CAST(\'%s\'::text AS "NUMBER") AS "CHARACTER VARYING"(4000))'
+            '::text' % (a, b))[1]] for i, (a, b) in enumerate(sPairs)]}))
+        sStatements.append("select ID, A / B || '' from QUOTIENTS order by ID")
+        sOut = driver(sStatements)
+        for sAt, sWhat, sWant in sAsked:
+            self.assertEqual(sOut[sAt], sWant, sWhat)
 
 
 class DigitsTest(_Values):
@@ -1539,6 +1620,60 @@ class YearBeforeOneTest(_Values):
                 sWant.append([sMade] * 3)
             sQuery = "select cast(%s as varchar(40)), %s || '', V from %s order by ID" % (sColumn, sColumn, sTable)
             self.assertEqual(driver([sQuery]), [{'rows': sWant}], sQuery)
+
+
+class FunctionDatetimeTextTest(_Values):
+    """A TIMESTAMP a function gives (TO_TIMESTAMP) and the interval of two of them made text (CAST to a VARCHAR or
+    CHAR of each room, ||, a VARCHAR column written) as the layer renders the same TIMESTAMP(6) and INTERVAL DAY TO
+    SECOND(6, 6), its refusal where the room is short."""
+    FORMAT = 'YYYY-MM-DD HH24:MI:SS.FF6'
+    # (the SQL of the value, the layer's type, the value's text for the layer)
+    CASES = [("to_timestamp('2024-01-02 10:11:12.5', '%s')" % FORMAT, ('TIMESTAMP', 6), '2024-01-02 10:11:12.5'),
+             ("to_timestamp('0999-12-31 23:59:59.000001', '%s')" % FORMAT, ('TIMESTAMP', 6),
+              '0999-12-31 23:59:59.000001'),
+             ("to_timestamp('2024-01-03 12:13:16.75', '%s') - to_timestamp('2024-01-02 10:11:12.5', '%s')"
+              % (FORMAT, FORMAT), ('IDS', 6, 6, 'DAY TO SECOND'), '1 02:02:04.25'),
+             ("to_timestamp('2024-01-02 10:11:12.5', '%s') - to_timestamp('2024-03-01 00:00:00', '%s')"
+              % (FORMAT, FORMAT), ('IDS', 6, 6, 'DAY TO SECOND'), '-58 13:48:47.5')]
+    ROOMS = (1, 10, 19, 23, 26, 27, 40)
+
+    def test_made_text(self):
+        sStatements = ['drop table MADESTAMP', 'create table MADESTAMP (ID integer, V varchar(40))']
+        sAsked = []
+        for i, (sValue, sType, sText) in enumerate(self.CASES):
+            sStatus, sHeld = _gOracle.cast(('VARCHAR', 100), sText, sType)
+            self.assertEqual(sStatus, 'OK', sText)
+            for sTarget in ('VARCHAR', 'CHAR'):
+                for sRoom in self.ROOMS:
+                    sAsked.append((len(sStatements), sType, sHeld, (sTarget, sRoom)))
+                    sStatements.append('select cast(%s as %s(%d)) from dual' % (sValue, sTarget.lower(), sRoom))
+            sAsked.append((len(sStatements), sType, sHeld, ('VARCHAR', 4000)))
+            sStatements.append("select %s || '' from dual" % sValue)
+            sStatements.append('insert into MADESTAMP select %d, %s from dual' % (i, sValue))
+            sAsked.append((len(sStatements), sType, sHeld, ('VARCHAR', 40)))
+            sStatements.append('select V from MADESTAMP where ID = %d' % i)
+        sOut = driver(sStatements)
+        for sAt, sType, sHeld, sTarget in sAsked:
+            sStatus, sWant = _gOracle.cast(sType, sHeld, sTarget)
+            self.assertEqual(sOut[sAt], {'rows': [[sWant]]} if sStatus == 'OK' else
+                             {'error': valueoracle.sqlstate(sWant)}, '%s as %s' % (sStatements[sAt], sTarget))
+
+    # the clock's values (one per statement), and the layer's type of each
+    CLOCKS = [('systimestamp', ('TIMESTAMPTZ', 6)), ('current_timestamp', ('TIMESTAMPTZ', 6)),
+              ('systime', ('TIMETZ', 6)), ('current_time', ('TIMETZ', 6)), ('current_date', ('DATE',)),
+              ('sysdate', ('DATE',)), ('localtimestamp', ('TIMESTAMP', 6)), ('localtime', ('TIME', 6))]
+
+    def test_the_clock_made_text(self):
+        # a CAST and || give one text, the layer's of a value of the type, which it reads back as that very text
+        sOut = driver(["select cast(%s as varchar(60)), %s || '' from dual" % (c, c) for c, _ in self.CLOCKS])
+        for (sClock, sType), sAnswer in zip(self.CLOCKS, sOut):
+            with self.subTest(sClock):
+                self.assertIn('rows', sAnswer)
+                sCast, sJoined = sAnswer['rows'][0]
+                self.assertEqual(sJoined, sCast)
+                sStatus, sRead = _gOracle.cast(('VARCHAR', 100), sCast, sType)
+                self.assertEqual(sStatus, 'OK', sCast)
+                self.assertEqual(_gOracle.cast(sType, sRead, ('VARCHAR', 60)), ('OK', sCast))
 
 
 class TimeIntervalTest(_Values):
