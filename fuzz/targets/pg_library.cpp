@@ -323,6 +323,39 @@ void NumberCombination( const uint8_t * aData, size_t aSize )
     }
 }
 
+/*
+ * Two character types' kinds, lengths and units as a client may give them (any 32-bit lengths): combined into
+ * one of their lengths, counted in octets only where both count octets, varying unless they are alike.
+ */
+void CharacterCombination( const uint8_t * aData, size_t aSize )
+{
+    stlInt32      sLengths[2] = { 0, 0 };
+    uint8_t       sFlags = ( aSize > 0 ) ? aData[0] : 0;
+    stlBool       sVarying = STL_FALSE;
+    stlInt64      sLength = 0;
+    stlBool       sOctets = STL_FALSE;
+    stlErrorStack sErrorStack;
+
+    if( aSize > 1 )
+    {
+        std::memcpy( sLengths, aData + 1, aSize - 1 < sizeof( sLengths ) ? aSize - 1 : sizeof( sLengths ) );
+    }
+    stlBool sFirstVarying = ( sFlags & 1 ) ? STL_TRUE : STL_FALSE;
+    stlBool sFirstOctets = ( sFlags & 2 ) ? STL_TRUE : STL_FALSE;
+    stlBool sSecondVarying = ( sFlags & 4 ) ? STL_TRUE : STL_FALSE;
+    stlBool sSecondOctets = ( sFlags & 8 ) ? STL_TRUE : STL_FALSE;
+    STL_INIT_ERROR_STACK( &sErrorStack );
+    if( vpgCharacterCombination( sFirstVarying, sLengths[0], sFirstOctets, sSecondVarying, sLengths[1], sSecondOctets,
+                                 &sVarying, &sLength, &sOctets, &sErrorStack ) == STL_SUCCESS )
+    {
+        FUZZ_CHECK( sLength == sLengths[0] || sLength == sLengths[1] );
+        FUZZ_CHECK( sLength >= sLengths[0] && sLength >= sLengths[1] );
+        FUZZ_CHECK( sOctets == ( sFirstOctets && sSecondOctets ) );
+        FUZZ_CHECK( sVarying == ( sFirstVarying || sSecondVarying || sLengths[0] != sLengths[1] ||
+                                  sFirstOctets != sSecondOctets ) );
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput( const uint8_t * aData, size_t aSize )
@@ -339,7 +372,7 @@ extern "C" int LLVMFuzzerTestOneInput( const uint8_t * aData, size_t aSize )
     {
         return 0;
     }
-    uint8_t  sOperation = aData[0] % 8;
+    uint8_t  sOperation = aData[0] % 9;
     vpgType  sLeftType = aData[1] % VPG_TYPE_COUNT;
     vpgType  sRightType = aData[2] % VPG_TYPE_COUNT;
     stlInt32 sLeftMod = PickTypmod( sLeftType, aData[3] );
@@ -376,6 +409,11 @@ extern "C" int LLVMFuzzerTestOneInput( const uint8_t * aData, size_t aSize )
     if( sOperation == 7 )
     {
         NumberCombination( aData + 1, aSize - 1 );
+        return 0;
+    }
+    if( sOperation == 8 )
+    {
+        CharacterCombination( aData + 1, aSize - 1 );
         return 0;
     }
     ReadValue( sLeftType, sLeftMod, sFirst, &sLeft );

@@ -91,12 +91,16 @@ class Oracle:
 
     def combine(self, aLeftType, aRightType):
         """(name, precision, scale) of the type the result-type combination makes of two types (a CASE's or a
-        UNION's results), None for one not applicable; ('ERR', code) for a pair it refuses."""
+        UNION's results), None for one not applicable, and (None, unit) after them for a type of a length unit
+        (typeText's form); ('ERR', code) for a pair it refuses."""
         sLine = self.ask('comb', typeText(aLeftType), typeText(aRightType))
         if sLine.startswith('ERR'):
             return ('ERR', int(sLine[3:]))
-        sName, sPrecision, sScale, _ = sLine.split(':')
-        return (sName, None if sPrecision == 'NA' else int(sPrecision), None if sScale == 'NA' else int(sScale))
+        sName, sPrecision, sScale, _, *sUnit = sLine.split(':')
+        sType = (sName, None if sPrecision == 'NA' else int(sPrecision), None if sScale == 'NA' else int(sScale))
+        if sUnit:
+            sType += (None, next(u for u, n in LENGTH_UNITS.items() if n == int(sUnit[0])))
+        return sType
 
     def compare(self, aLeftType, aLeft, aRightType, aRight):
         """{operator: truth} of left op right; ('ERR', code) when a value is refused; None when the

@@ -28,7 +28,8 @@
  *                                      the comparison resolution names for typed operands (both keeping
  *                                      their types); ERR<code> for a value or a pair it refuses
  *     comb KIND KIND               ->  the KIND the result-type combination makes of the two (a CASE's or a
- *                                      UNION's results), ERR<code> for a pair it refuses
+ *                                      UNION's results; its length unit where it has one), ERR<code> for a
+ *                                      pair it refuses
  */
 #include <cstdio>
 #include <cstdlib>
@@ -417,8 +418,11 @@ std::string combined( const std::vector<std::string> & aFields, stlErrorStack * 
     {
         if( sName.second == sType )
         {
+            bool sUnit = ( sResult.mStringLengthUnit == DTL_STRING_LENGTH_UNIT_CHARACTERS ) ||
+                         ( sResult.mStringLengthUnit == DTL_STRING_LENGTH_UNIT_OCTETS );
             return sName.first + ":" + sNumber( sResult.mPrecision ) + ":" + sNumber( sResult.mScale ) + ":" +
-                   std::to_string( static_cast<int>( sResult.mIntervalIndicator ) );
+                   std::to_string( static_cast<int>( sResult.mIntervalIndicator ) ) +
+                   ( sUnit ? ":" + std::to_string( static_cast<int>( sResult.mStringLengthUnit ) ) : "" );
         }
     }
     return "NONE";

@@ -22,6 +22,9 @@ types; nothing of a rule is written here. What install adds is only the SQL arou
   NULL);
 - vel_rules.vpg_number_combination(p1, s1, p2, s2): the NUMBER two NUMBER(p, s) combine into by the library's
   rule, as the text "p,s" (or "p" where it has no scale).
+- vel_rules.vpg_character_combination(varying1, typmod1, varying2, typmod2): the CHARACTER or CHARACTER VARYING
+  two of them combine into by the library's rule, as the text "CHARACTER VARYING,n" (",OCTETS" after it where
+  its length counts octets);
 - vel_rules.vpg_text_float8(text) and vpg_text_float4(text): the layer's cast of a character value to DOUBLE
   and REAL, as PostgreSQL's own types, with its errors (no casts: PostgreSQL's own resolution stays as it is);
 - vel_rules.vpg_native_text_eq, _ne, _lt, _le, _gt, _ge (float8 or float4, text): a DOUBLE or REAL against a
@@ -340,6 +343,10 @@ def install(aCursor, aModulePath):
         sDeclare.mSql.append('CREATE OR REPLACE FUNCTION %s.vpg_number_combination(int4, int4, int4, int4) RETURNS text '
                              'AS %s, %s LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE'
                              % (SCHEMA, sDeclare.mModule, _literal('vpg_number_combination')))
+        # the CHARACTER or CHARACTER VARYING two of them combine into (of their modifiers; varying the first)
+        sDeclare.mSql.append('CREATE OR REPLACE FUNCTION %s.vpg_character_combination(bool, int4, bool, int4) '
+                             'RETURNS text AS %s, %s LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE'
+                             % (SCHEMA, sDeclare.mModule, _literal('vpg_character_combination')))
         for sNative in ('float8', 'float4'):
             sDeclare.function('vpg_text_' + sNative, ['pg_catalog.text'], 'pg_catalog.' + sNative, 'vpg_cast')
         # a DOUBLE or REAL against a number's text, and the bounds an index on the native number finds it by

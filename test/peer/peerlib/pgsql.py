@@ -440,7 +440,7 @@ class _Writer:
         self.mMarksRead = 0           # the markers written so far, those of INTO among them
         self.mCopiesAt = set()        # the last tokens of the forms whose written text holds a copy of a part
         self.mTypeOf = None           # PostgreSQL's type of an expression of typed NULLs (translate's aTypeOf)
-        self.mCombined = None         # the library's combination of two NUMBER(p, s) (translate's aCombined)
+        self.mCombined = None         # the library's combination of two types (translate's aCombined)
         self.mExprTypes = {}          # (first, last) -> the expression's type as _exprType gives it
         self.mMadeAt = {}             # the operands made text (_madeText)
 
@@ -1658,30 +1658,33 @@ class _Writer:
         return sArgs if sName in ('COALESCE', 'NVL') else None
 
     def _combination(self, aSpans):
-        """The NUMBER(p, s) the library combines results (first, last) into (mCombined, pairwise in their
-        order), where each is a NUMBER of a precision and scale, not all alike (PostgreSQL would describe them
-        by none), or NULL; None where they are not, or the result has no scale."""
+        """The type the library combines results (first, last) into (mCombined, pairwise in their order), where
+        each is a NUMBER of a precision and scale, or each a CHARACTER or CHARACTER VARYING of a length, not all
+        alike (PostgreSQL would describe them by none), or NULL; None where they are not, or a NUMBER result
+        has no scale."""
         if self.mCombined is None or self.mRoles.mDefinition == 'definition':
             return None
         sTypes = []
         for sFirst, sLast in aSpans:
             if sFirst == sLast and self.up(sFirst) == 'NULL':
                 continue
-            sMatch = _SCALED_NUMBER.fullmatch(self._exprType(sFirst, sLast) or '')
-            if sMatch is None:
+            sType = _combinedKind(self._exprType(sFirst, sLast) or '')
+            if sType is None:
                 return None
-            sTypes.append((int(sMatch.group(1)), int(sMatch.group(2))))
-        if len(set(sTypes)) < 2:
+            sTypes.append(sType)
+        if len(set(sTypes)) < 2 or len({t[0] for t in sTypes}) > 1:
             return None
         sCombined = sTypes[0]
         for sNext in sTypes[1:]:
             sCombined = self.mCombined(sCombined, sNext)
-            if sCombined is None or sCombined[1] is None:
+            if sCombined is None or sCombined[0] == 'NUMBER' and sCombined[2] is None:
                 return None
-        return 'numeric(%d,%d)' % sCombined
+        if sCombined[0] == 'NUMBER':
+            return 'numeric(%d,%d)' % sCombined[1:]
+        return pgtypes.characterType(*sCombined[1:])
 
     def _combine(self, aOutAt, aNode):
-        """A CASE, DECODE, COALESCE or NVL just written, cast to the NUMBER(p, s) the library combines its
+        """A CASE, DECODE, COALESCE or NVL just written, cast to the type the library combines its
         results into (_combination); PostgreSQL would give it none."""
         sType = self._combination(self._branchSpans(aNode))
         if sType is not None and aNode.mLine in aOutAt:
@@ -1689,7 +1692,7 @@ class _Writer:
             self.mOut[sAt:] = ['CAST(%s AS %s)' % (' '.join(self.mOut[sAt:]), sType)]
 
     def _combineItems(self, aOutAt, aEndAt, aTerms):
-        """A set operation just written, each query's item of a column cast to the NUMBER(p, s) the library
+        """A set operation just written, each query's item of a column cast to the type the library
         combines the column's items into (_combination): PostgreSQL would describe the column by none. The
         last query's first, so that the places of the others' stand."""
         sTypes = [self._combination([sTerm[p] for sTerm in aTerms]) for p in range(len(aTerms[0]))]
@@ -1823,6 +1826,16 @@ class _Writer:
 
 # a NUMBER of a precision and scale, as PostgreSQL names its type
 _SCALED_NUMBER = re.compile(r'numeric\((\d+),(-?\d+)\)')
+
+
+def _combinedKind(aText):
+    """A type's text as the library's combination takes it: ('NUMBER', p, s) of a NUMBER of a scale,
+    ('CHARACTER', varying, length, octets) of a CHARACTER or CHARACTER VARYING of a length; else None."""
+    sMatch = _SCALED_NUMBER.fullmatch(aText)
+    if sMatch is not None:
+        return 'NUMBER', int(sMatch.group(1)), int(sMatch.group(2))
+    sCharacter = pgtypes.characterOf(aText)
+    return None if sCharacter is None else ('CHARACTER',) + sCharacter
 # the operators whose type a form over typed NULLs gives, as they are written
 _OPERATORS = {'add': '+', 'subtract': '-', 'multiply': '*', 'divide': '/', 'concat': pgrules.CONCATENATION,
               'negative': '-', 'positive': '+'}
@@ -1899,7 +1912,8 @@ def translate(aSql, aUser, aCatalog=frozenset(), aConstraints=None, aColumns=Non
     PostgreSQL's type text), for the values INSERT and UPDATE write; aWidth(PostgreSQL's text of a query) the count of
     its columns, for a query of INSERT whose columns the tables' do not tell; aTypeOf(PostgreSQL's text of an
     expression of typed NULLs) its type's text with its modifier, or None where PostgreSQL refuses it;
-    aCombined((p, s), (p, s)) the (p, s) the library combines two NUMBERs into (s None: no scale), or None."""
+    aCombined(kind, kind) the kind (pgsql's _combinedKind's) the library combines two of one family into (a
+    NUMBER's scale None: it has none), or None."""
     sWriter = _Writer(aSql, aUser, aCatalog, aConstraints)
     sWriter.mTypeOf = aTypeOf
     sWriter.mCombined = aCombined

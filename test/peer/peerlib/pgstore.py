@@ -812,7 +812,7 @@ class PostgresStore:
         self.mColumnTypes = {}            # a table's quoted name -> its columns' names and types, likewise
         self.mTranslations = {}           # (a statement's text, user) -> its pgsql.Translation, likewise
         self.mExpressionTypes = {}        # an expression of typed NULLs -> its type's text (pgsql's aTypeOf)
-        self.mCombinations = {}           # two NUMBERs' (p, s) -> the library's combination (pgsql's aCombined)
+        self.mCombinations = {}           # two types' kinds -> the library's combination of them (pgsql's aCombined)
         self.mCatalogAge = 0              # how many times the above were forgotten
         self.mKeeperLock = threading.Lock()
         self.mKeeper = self.connect()
@@ -1479,21 +1479,28 @@ class PostgresSession:
         sKnown[aText] = sType
         return sType
 
-    def _numberCombination(self, aFirst, aSecond):
-        """The (precision, scale) the library combines two NUMBERs' into (the module's vpg_number_combination;
-        the scale None where it has none), translate's aCombined; None where it cannot be asked, the open
-        transaction as it was."""
+    def _combination(self, aFirst, aSecond):
+        """The kind (pgsql's _combinedKind's) the library combines two of one family into, translate's aCombined:
+        ('NUMBER', p, s), the scale None where it has none (the module's vpg_number_combination), or
+        ('CHARACTER', varying, length, octets) (vpg_character_combination); None where it cannot be asked, the
+        open transaction as it was."""
         sKey = (aFirst, aSecond)
         sKnown = self.mStore.mCombinations
         if sKey in sKnown:
             return sKnown[sKey]
+        if aFirst[0] == 'NUMBER':
+            sAsk = 'SELECT %s.vpg_number_combination($1, $2, $3, $4)' % pgtypes.MODULE_SCHEMA
+            sArgs = list(aFirst[1:] + aSecond[1:])
+        else:
+            sAsk = 'SELECT %s.vpg_character_combination($1, $2, $3, $4)' % pgtypes.MODULE_SCHEMA
+            sArgs = [aFirst[1], aFirst[2] | (pgtypes.MODULE_OCTETS if aFirst[3] else 0),
+                     aSecond[1], aSecond[2] | (pgtypes.MODULE_OCTETS if aSecond[3] else 0)]
         try:
             if self.mInTransaction:
                 self._standing()
             try:
                 with self.mConn.cursor() as sCursor:
-                    sCursor.execute('SELECT %s.vpg_number_combination($1, $2, $3, $4)' % pgtypes.MODULE_SCHEMA,
-                                    list(aFirst + aSecond))
+                    sCursor.execute(sAsk, sArgs)
                     sText = sCursor.fetchone()[0]
             except Error:
                 if self.mInTransaction:
@@ -1501,8 +1508,11 @@ class PostgresSession:
                 return None
         except Error:
             return None
-        sParts = [int(p) for p in sText.split(',')]
-        sCombined = (sParts[0], sParts[1] if len(sParts) > 1 else None)
+        sParts = sText.split(',')
+        if aFirst[0] == 'NUMBER':
+            sCombined = ('NUMBER', int(sParts[0]), int(sParts[1]) if len(sParts) > 1 else None)
+        else:
+            sCombined = ('CHARACTER', sParts[0] == 'CHARACTER VARYING', int(sParts[1]), len(sParts) > 2)
         if len(sKnown) >= _KEPT_TRANSLATIONS:
             sKnown.clear()
         sKnown[sKey] = sCombined
@@ -1523,7 +1533,7 @@ class PostgresSession:
             pgsql.refuseUnclosedHint(aSql)
             sRun = pgsql.translate(params.hostMarkers(_forceLeftOut(aSql)), self.mUser, sStore.mCatalog, self._constraints,
                                    self._columnTypes, self._queryWidth, self._expressionType,
-                                   self._numberCombination)
+                                   self._combination)
         except pgsql.Refused as sRefused:
             raise _refusal(sRefused) from None
         if sKeeps and sRun.mVerb in _KEPT_VERBS and sAge == sStore.mCatalogAge and not self.mChangesTables:

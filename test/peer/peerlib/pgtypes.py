@@ -113,6 +113,25 @@ def moduleTypeName(aText):
     return sName if sName in MODULE_TYPES else None
 
 
+def characterOf(aText):
+    """(varying, length, octets) of the text of a module's CHARACTER or CHARACTER VARYING of a length (as
+    format_type, its schema on the path or not, or moduleType writes it), or None for another type or one of no
+    length."""
+    sMatch = _CHARACTER_TEXT.fullmatch(aText.strip())
+    if sMatch is None:
+        return None
+    return sMatch.group(1) == 'CHARACTER VARYING', int(sMatch.group(2)), sMatch.group(3) is not None
+
+
+def characterType(aVarying, aLength, aOctets):
+    """The module's CHARACTER or CHARACTER VARYING (aVarying) of aLength, counted in octets where aOctets."""
+    return moduleType('CHARACTER VARYING' if aVarying else 'CHARACTER', *((aLength, 'OCTETS') if aOctets else
+                                                                        (aLength,)))
+
+
+_CHARACTER_TEXT = re.compile(r'(?:%s\.)?"(CHARACTER|CHARACTER VARYING)"\((\d+)(\s*,\s*\'?OCTETS\'?)?\)' % MODULE_SCHEMA)
+
+
 def systemYear(aText):
     """A datetime's text whose year is the peer's (astronomical: a year 0, 1 BC) with the system's year (no
     year 0: -1 is 1 BC)."""

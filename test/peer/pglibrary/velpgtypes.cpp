@@ -491,6 +491,7 @@ PG_FUNCTION_INFO_V1( vpg_larger );
 PG_FUNCTION_INFO_V1( vpg_catalog );
 PG_FUNCTION_INFO_V1( vpg_empty_is_null );
 PG_FUNCTION_INFO_V1( vpg_number_combination );
+PG_FUNCTION_INFO_V1( vpg_character_combination );
 
 /* input: (cstring, the type's oid, modifier) */
 Datum vpg_in( PG_FUNCTION_ARGS )
@@ -1603,5 +1604,35 @@ Datum vpg_number_combination( PG_FUNCTION_ARGS )
     {
         stlSnprintf( sText, sizeof( sText ), "%ld,%ld", (long)sPrecision, (long)sScale );
     }
+    PG_RETURN_TEXT_P( cstring_to_text( sText ) );
+}
+
+/*
+ * (varying1, modifier1, varying2, modifier2): the character type two CHARACTER or CHARACTER VARYING (varying)
+ * of those modifiers combine into by the library's rule, as its name and modifiers: "CHARACTER,n" or
+ * "CHARACTER VARYING,n", then ",OCTETS" where its length counts octets.
+ */
+Datum vpg_character_combination( PG_FUNCTION_ARGS )
+{
+    stlInt32      sFirst = PG_GETARG_INT32( 1 );
+    stlInt32      sSecond = PG_GETARG_INT32( 3 );
+    stlBool       sVarying = STL_FALSE;
+    stlInt64      sLength = 0;
+    stlBool       sOctets = STL_FALSE;
+    stlChar       sText[64];
+    stlErrorStack sErrorStack;
+
+    vpgStart();
+    STL_INIT_ERROR_STACK( &sErrorStack );
+    if( vpgCharacterCombination( PG_GETARG_BOOL( 0 ) ? STL_TRUE : STL_FALSE, sFirst & ~VPG_TYPMOD_OCTETS,
+                                 ( sFirst & VPG_TYPMOD_OCTETS ) != 0 ? STL_TRUE : STL_FALSE,
+                                 PG_GETARG_BOOL( 2 ) ? STL_TRUE : STL_FALSE, sSecond & ~VPG_TYPMOD_OCTETS,
+                                 ( sSecond & VPG_TYPMOD_OCTETS ) != 0 ? STL_TRUE : STL_FALSE, &sVarying, &sLength,
+                                 &sOctets, &sErrorStack ) != STL_SUCCESS )
+    {
+        vpgRaise( &sErrorStack );
+    }
+    stlSnprintf( sText, sizeof( sText ), "%s,%ld%s", sVarying ? "CHARACTER VARYING" : "CHARACTER", (long)sLength,
+                 sOctets ? ",OCTETS" : "" );
     PG_RETURN_TEXT_P( cstring_to_text( sText ) );
 }

@@ -592,6 +592,39 @@ stlStatus vpgNumberCombination( stlInt64        aFirstPrecision,
     return STL_FAILURE;
 }
 
+stlStatus vpgCharacterCombination( stlBool         aFirstVarying,
+                                   stlInt64        aFirstLength,
+                                   stlBool         aFirstOctets,
+                                   stlBool         aSecondVarying,
+                                   stlInt64        aSecondLength,
+                                   stlBool         aSecondOctets,
+                                   stlBool       * aVarying,
+                                   stlInt64      * aLength,
+                                   stlBool       * aOctets,
+                                   stlErrorStack * aErrorStack )
+{
+    dtlFuncDataTypeInfo sFirst = { aFirstLength, DTL_NOT_APPLICABLE,
+                                   aFirstOctets ? DTL_STRING_LENGTH_UNIT_OCTETS : DTL_STRING_LENGTH_UNIT_CHARACTERS,
+                                   DTL_INTERVAL_INDICATOR_NA, 0, 0 };
+    dtlFuncDataTypeInfo sSecond = { aSecondLength, DTL_NOT_APPLICABLE,
+                                    aSecondOctets ? DTL_STRING_LENGTH_UNIT_OCTETS : DTL_STRING_LENGTH_UNIT_CHARACTERS,
+                                    DTL_INTERVAL_INDICATOR_NA, 0, 0 };
+    dtlFuncDataTypeInfo sResult;
+    dtlDataType         sType;
+    stlInt32            sRadix;
+
+    STL_TRY( dtlGetResultTypeCombination( aFirstVarying ? DTL_TYPE_VARCHAR : DTL_TYPE_CHAR, &sFirst,
+                                          aSecondVarying ? DTL_TYPE_VARCHAR : DTL_TYPE_CHAR, &sSecond, &sType,
+                                          &sResult, &sRadix, aErrorStack ) == STL_SUCCESS );
+    *aVarying = ( sType == DTL_TYPE_VARCHAR ) ? STL_TRUE : STL_FALSE;
+    *aLength = sResult.mPrecision;
+    *aOctets = ( sResult.mStringLengthUnit == DTL_STRING_LENGTH_UNIT_OCTETS ) ? STL_TRUE : STL_FALSE;
+    return STL_SUCCESS;
+
+    STL_FINISH;
+    return STL_FAILURE;
+}
+
 void vpgGetAttr( vpgType aType, stlInt32 aTypmod, vpgAttr * aAttr )
 {
     dtlDataType sType = gVpgTypes[aType].mDataType;

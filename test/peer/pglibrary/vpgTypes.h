@@ -262,6 +262,21 @@ stlStatus vpgNumberCombination( stlInt64        aFirstPrecision,
                                 stlErrorStack * aErrorStack );
 
 /*
+ * The character type two CHARACTER or CHARACTER VARYING results combine into (a CASE's, a COALESCE's or a
+ * UNION's) by the library's combination rule: whether it varies, its length and whether that counts octets.
+ */
+stlStatus vpgCharacterCombination( stlBool         aFirstVarying,
+                                   stlInt64        aFirstLength,
+                                   stlBool         aFirstOctets,
+                                   stlBool         aSecondVarying,
+                                   stlInt64        aSecondLength,
+                                   stlBool         aSecondOctets,
+                                   stlBool       * aVarying,
+                                   stlInt64      * aLength,
+                                   stlBool       * aOctets,
+                                   stlErrorStack * aErrorStack );
+
+/*
  * The catalogue the installer declares: one row per type, comparison, cast,
  * operator and aggregate.  Texts are constant; an absent one is NULL.
  */

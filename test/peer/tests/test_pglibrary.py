@@ -1028,6 +1028,29 @@ class RandomTest(LibraryCase):
 
 # ------------------------------------------------------------------- the declaration
 
+class CombinationTest(LibraryCase):
+    """The character type two CHARACTER or CHARACTER VARYING combine into (vpg_character_combination), the
+    oracle program's result-type combination the oracle."""
+
+    def test_each_pair_of_kinds_lengths_and_units(self):
+        sSides = [(sVarying, sLength, sOctets) for sVarying in (False, True) for sLength in (1, 5, 2000)
+                  for sOctets in (False, True)] + [(True, 4000, False), (True, 4000, True)]
+        for sFirst in sSides:
+            for sSecond in sSides:
+                with self.subTest(first=sFirst, second=sSecond):
+                    sGot = self.one('SELECT vel_rules.vpg_character_combination(%s, %s, %s, %s)',
+                                    [sFirst[0], sFirst[1] | (0x100000 if sFirst[2] else 0),
+                                     sSecond[0], sSecond[1] | (0x100000 if sSecond[2] else 0)])
+                    sName, sLength, _, _, sUnit = _gOracle.combine(self.oracleType(sFirst), self.oracleType(sSecond))
+                    self.assertEqual(sGot, ('OK', '%s,%d%s' % ('CHARACTER VARYING' if sName == 'VARCHAR' else
+                                                               'CHARACTER', sLength,
+                                                               ',OCTETS' if sUnit == 'OCTETS' else '')))
+
+    @staticmethod
+    def oracleType(aSide):
+        return ('VARCHAR' if aSide[0] else 'CHAR', aSide[1], None, None, 'OCTETS' if aSide[2] else 'CHARACTERS')
+
+
 class InstallTest(LibraryCase):
     """The declaration is made once per module file, and lengths cost the catalogue nothing."""
 

@@ -389,6 +389,34 @@ class WriterTest(unittest.TestCase):
         self.assertEqual(_Driver.run([('select decode(K, 1, A, B) from CMB order by K', [])]),
                          [[['123456.123456'], ['-99.99']]])
 
+    def test_characters_of_other_lengths_combine_as_the_library_combines_them(self):
+        # a UNION, CASE, COALESCE, NVL or DECODE of CHARs and VARCHARs of other lengths or units is described with
+        # the length the library's combination gives (the oracle program), a CHAR's value kept with its blanks
+        self.script('create table CCH (K INTEGER, A CHAR(3), B VARCHAR(6), C CHAR(4 OCTETS));\n'
+                    "insert into CCH values (1, 'ab', 'cdef', 'gh');\n"
+                    "insert into CCH values (2, null, 'ijklm', null);\ncommit;\n", 'drop table CCH;\n')
+        sOracle = valueoracle.Oracle.fromEnvironment()
+        if sOracle is None:
+            self.skipTest('VEL_PEER_NUMERIC_ORACLE names no oracle program (the build sets it)')
+        self.addCleanup(sOracle.close)
+        sTypes = {'A': ('CHAR', 3, None, None, 'CHARACTERS'), 'B': ('VARCHAR', 6, None, None, 'CHARACTERS'),
+                  'C': ('CHAR', 4, None, None, 'OCTETS'), '7': ('CHAR', 7, None, None, 'CHARACTERS')}
+        sCases = (('select A from CCH union select C from CCH', 'AC'),
+                  ('select case when K = 1 then A else B end from CCH', 'AB'),
+                  ('select coalesce(C, A) from CCH', 'CA'), ('select nvl(A, cast(B as char(7))) from CCH', 'A7'),
+                  ('select decode(K, 1, C, B) from CCH', 'CB'))
+        sGot = _Driver.run([('describe', [q]) for q, _ in sCases])
+        for (sQuery, sItems), sColumns in zip(sCases, sGot):
+            with self.subTest(sQuery):
+                _, sLength, _, _, _ = sOracle.combine(sTypes[sItems[0]], sTypes[sItems[1]])
+                self.assertEqual(sColumns, [['str', sLength, 0]])
+        # each branch's value cast to the combination, as the library casts it
+        sCombined = sOracle.combine(sTypes['A'], sTypes['7'])
+        _, sFirst = sOracle.cast(sTypes['A'], sOracle.value(sTypes['A'], 'ab')[1], sCombined)
+        _, sSecond = sOracle.cast(sTypes['7'], sOracle.cast(sTypes['B'], 'ijklm', sTypes['7'])[1], sCombined)
+        self.assertEqual(_Driver.run([('select nvl(A, cast(B as char(7))) from CCH order by K', [])]),
+                         [[[sFirst], [sSecond]]])
+
     def test_a_users_sequence_is_read(self):
         sOut = self.script('create sequence SQ start with 5;\ncreate table SQT (A INTEGER);\ncommit;\n'
                            'insert into SQT values (SQ.nextval);\ninsert into SQT values (nextval(SQ));\ncommit;\n',

@@ -1152,6 +1152,110 @@ class CombinedNumberTest(_Case):
                                  sorted((list(r) for r in sWanted), key=sOrder))
 
 
+class CombinedCharacterTest(_Case):
+    """A UNION, CASE, DECODE, COALESCE or NVL of CHARs and VARCHARs of different lengths, kinds or units is the
+    type the library's result-type combination makes of them (the oracle program), each value the library's
+    cast of its branch's value to it (a CHAR's blanks kept)."""
+
+    ROWS = ((1, 'ab', 'cdefg', 'hi', 'éa', 'uvw'), (2, None, 'q', 'jklm', None, 'é'),
+            (3, 'é', None, None, 'xyz', None))
+    # the columns of ch by name: the oracle's type of each
+    TYPES = {'a': ('CHAR', 3), 'b': ('CHAR', 5), 'c': ('VARCHAR', 4), 'o': ('CHAR', 5, 'OCTETS'),
+             'w': ('VARCHAR', 6, 'OCTETS')}
+    # (the query, its results in order (a column's name, or (a column, the oracle's type of its CAST)), the
+    # result a row gives (its index from the row's k, None for NULL; no rule: the first not NULL, as COALESCE and
+    # NVL take it)); a CAST of NULL stands as a column's CAST of its type
+    FORMS = (
+        ('select case when k = 1 then a else b end from ch order by k', 'ab', lambda k: 0 if k == 1 else 1),
+        ('select coalesce(a, c) from ch order by k', 'ac', None),
+        ('select nvl(o, a) from ch order by k', 'oa', None),
+        ('select decode(k, 1, o, w) from ch order by k', 'ow', lambda k: 0 if k == 1 else 1),
+        ('select case when k = 1 then cast(a as char(7)) else b end from ch order by k', [('a', ('CHAR', 7)), 'b'],
+         lambda k: 0 if k == 1 else 1),
+        ('select case when k > 1 then o else cast(b as char(5 octets)) end from ch order by k',
+         ['o', ('b', ('CHAR', 5, 'OCTETS'))], lambda k: 0 if k > 1 else 1),
+        ('select case when k < 3 then decode(k, 1, w, c) else cast(a as varchar(2)) end from ch where k < 3 '
+         'order by k', ['w', 'c', ('a', ('VARCHAR', 2))], lambda k: 0 if k == 1 else 1),
+        ('select case when k = 1 then nvl(c, cast(null as char(1))) when k = 2 then null else b end from ch '
+         'order by k', ['c', ('c', ('CHAR', 1)), 'b'], lambda k: 0 if k == 1 else None if k == 2 else 2),
+    )
+
+    def setUp(self):
+        super().setUp()
+        self.script(['create table ch (k integer, a char(3), b char(5), c varchar(4), o char(5 octets), '
+                     'w varchar(6 octets))'] +
+                    ['insert into ch values (%s)' % ', '.join('null' if v is None else "'%s'" % v if isinstance(v, str)
+                                                              else str(v) for v in sRow) for sRow in self.ROWS] +
+                    ['commit'])
+
+    @classmethod
+    def oracleType(cls, aItem):
+        sType = cls.TYPES[aItem] if isinstance(aItem, str) else aItem[1]
+        return sType[:2] + (None, None, sType[2] if len(sType) > 2 else 'CHARACTERS')
+
+    def combined(self, aItems):
+        """The oracle's combination of the items' types, in order."""
+        sType = self.oracleType(aItems[0])
+        for sItem in aItems[1:]:
+            sType = layer().combine(sType, self.oracleType(sItem))
+        return sType
+
+    def described(self, aType):
+        return (im.CHARACTER if aType[0] == 'CHAR' else im.VARCHAR, aType[1], 2 if aType[4] == 'OCTETS' else 1)
+
+    def value(self, aItem, aRow, aType):
+        """A row's value of a result (a column, or its CAST) as the library casts it to aType (None for NULL)."""
+        sColumn = aItem if isinstance(aItem, str) else aItem[0]
+        sText = aRow[1 + list(self.TYPES).index(sColumn)]
+        if sText is None:
+            return None
+        sStatus, sValue = layer().value(self.oracleType(sColumn), sText)
+        self.assertEqual(sStatus, 'OK')
+        for sFrom, sTo in ((self.oracleType(sColumn), self.oracleType(aItem)), (self.oracleType(aItem), aType)):
+            sStatus, sValue = layer().cast(sFrom, sValue, sTo)
+            self.assertEqual(sStatus, 'OK')
+        return sValue
+
+    def test_each_form_is_the_combined_character_type(self):
+        for sSql, sItems, sPick in self.FORMS:
+            with self.subTest(sSql):
+                sType = self.combined(sItems)
+                sReply = self.run_(sSql)
+                self.assertEqual([(c.mType, c.mPrecision, c.mUnit) for c in sReply.mColumns], [self.described(sType)])
+                sWanted = []
+                for sRow in self.ROWS[:len(sReply.mRows)]:
+                    if sPick is None:
+                        sValues = [self.value(i, sRow, sType) for i in sItems]
+                        sWanted.append(next((v for v in sValues if v is not None), None))
+                    else:
+                        sAt = sPick(sRow[0])
+                        sWanted.append(None if sAt is None else self.value(sItems[sAt], sRow, sType))
+                self.assertEqual([r.mValues[0] for r in sReply.mRows], sWanted)
+
+    def test_each_query_of_a_set_operation_is_cast_alike(self):
+        for sSql, sItems, sOperation in (('select a from ch union select b from ch', 'ab', 'union'),
+                                         ('select o from ch union all select w from ch', 'ow', 'all'),
+                                         ('select c from ch union select a from ch union select o from ch', 'cao',
+                                          'union'),
+                                         ('select b from ch minus select a from ch', 'ba', 'minus'),
+                                         ('select a from ch intersect select c from ch', 'ac', 'intersect')):
+            with self.subTest(sSql):
+                sType = self.combined(sItems)
+                sReply = self.run_(sSql)
+                self.assertEqual([(c.mType, c.mPrecision, c.mUnit) for c in sReply.mColumns], [self.described(sType)])
+                sTerms = [[self.value(c, r, sType) for r in self.ROWS] for c in sItems]
+                if sOperation == 'all':
+                    sWanted = sTerms[0] + sTerms[1]
+                elif sOperation == 'union':
+                    sWanted = set().union(*sTerms)
+                elif sOperation == 'minus':
+                    sWanted = set(sTerms[0]) - set(sTerms[1])
+                else:
+                    sWanted = set(sTerms[0]) & set(sTerms[1])
+                sOrder = lambda v: (v is None, v or '')  # noqa: E731
+                self.assertEqual(sorted((r.mValues[0] for r in sReply.mRows), key=sOrder), sorted(sWanted, key=sOrder))
+
+
 class DatetimeArithmeticTest(_Case):
     """DATE and TIMESTAMP plus or minus a number of days (its fraction in microseconds, the rest cut off) or an
     interval, Python's datetime the oracle; a DATE keeps whole seconds."""
