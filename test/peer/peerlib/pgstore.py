@@ -1459,25 +1459,39 @@ class PostgresSession:
         sType = sKnown.get(aText)
         if sType is not None:
             return sType
+
+        def typeOf():
+            sResult = _description(self.mConn, 'SELECT %s' % aText)
+            return self._answer('SELECT pg_catalog.format_type($1, $2)',
+                                [sResult.ftype(0), sResult.fmod(0) if sResult.fmod(0) >= 0 else None])
+        sType = self._asked(typeOf)
+        if sType is None:
+            return None
+        if len(sKnown) >= _KEPT_TRANSLATIONS:
+            sKnown.clear()
+        sKnown[aText] = sType
+        return sType
+
+    def _asked(self, aAsk):
+        """What aAsk reads from PostgreSQL for the writer, inside the open transaction's statement savepoint;
+        None where PostgreSQL refuses it, the open transaction as it was."""
         try:
             if self.mInTransaction:
                 self._standing()
             try:
-                sResult = _description(self.mConn, 'SELECT %s' % aText)
-                with self.mConn.cursor() as sCursor:
-                    sCursor.execute('SELECT pg_catalog.format_type($1, $2)',
-                                    [sResult.ftype(0), sResult.fmod(0) if sResult.fmod(0) >= 0 else None])
-                    sType = sCursor.fetchone()[0]
+                return aAsk()
             except Error:
                 if self.mInTransaction:
                     _command(self.mConn, 'ROLLBACK TO SAVEPOINT ' + _STATEMENT)
                 return None
         except Error:
             return None
-        if len(sKnown) >= _KEPT_TRANSLATIONS:
-            sKnown.clear()
-        sKnown[aText] = sType
-        return sType
+
+    def _answer(self, aSql, aArgs):
+        """The first value of the first row PostgreSQL's aSql gives."""
+        with self.mConn.cursor() as sCursor:
+            sCursor.execute(aSql, aArgs)
+            return sCursor.fetchone()[0]
 
     def _combination(self, aFirst, aSecond):
         """The kind (pgsql's _combinedKind's) the library combines two of one family into, translate's aCombined:
@@ -1495,18 +1509,8 @@ class PostgresSession:
             sAsk = 'SELECT %s.vpg_character_combination($1, $2, $3, $4)' % pgtypes.MODULE_SCHEMA
             sArgs = [aFirst[1], aFirst[2] | (pgtypes.MODULE_OCTETS if aFirst[3] else 0),
                      aSecond[1], aSecond[2] | (pgtypes.MODULE_OCTETS if aSecond[3] else 0)]
-        try:
-            if self.mInTransaction:
-                self._standing()
-            try:
-                with self.mConn.cursor() as sCursor:
-                    sCursor.execute(sAsk, sArgs)
-                    sText = sCursor.fetchone()[0]
-            except Error:
-                if self.mInTransaction:
-                    _command(self.mConn, 'ROLLBACK TO SAVEPOINT ' + _STATEMENT)
-                return None
-        except Error:
+        sText = self._asked(lambda: self._answer(sAsk, sArgs))
+        if sText is None:
             return None
         sParts = sText.split(',')
         if aFirst[0] == 'NUMBER':

@@ -369,16 +369,21 @@ class WriterTest(unittest.TestCase):
                 self.assertEqual(_Driver.run([[sSql, []]]), ['42000'])
         self.assertEqual(_Driver.run([["select date_part('YEAR', date '2020-01-01') from dual", []]]), [[['2020.0']]])
 
+    def oracle(self):
+        """The oracle program, closed after the test; the test skipped where the build names none."""
+        sOracle = valueoracle.Oracle.fromEnvironment()
+        if sOracle is None:
+            self.skipTest('VEL_PEER_NUMERIC_ORACLE names no oracle program (the build sets it)')
+        self.addCleanup(sOracle.close)
+        return sOracle
+
     def test_numbers_of_other_scales_combine_as_the_library_combines_them(self):
         # a UNION, CASE, COALESCE, NVL or DECODE of a NUMBER(20,6) and a NUMBER(10,2) is described with the
         # precision and scale the library's combination gives (the oracle program), read as the exact number
         self.script('create table CMB (K INTEGER, A NUMBER(20,6), B NUMBER(10,2));\n'
                     'insert into CMB values (1, 123456.123456, 1234.56);\n'
                     'insert into CMB values (2, null, -99.99);\ncommit;\n', 'drop table CMB;\n')
-        sOracle = valueoracle.Oracle.fromEnvironment()
-        if sOracle is None:
-            self.skipTest('VEL_PEER_NUMERIC_ORACLE names no oracle program (the build sets it)')
-        self.addCleanup(sOracle.close)
+        sOracle = self.oracle()
         _, sPrecision, sScale = sOracle.combine(('NUMBER', 20, 6), ('NUMBER', 10, 2))
         sQueries = ['select A from CMB union select B from CMB', 'select case when K = 1 then A else B end from CMB',
                     'select coalesce(A, B) from CMB', 'select nvl(B, A) from CMB', 'select decode(K, 1, A, B) from CMB']
@@ -395,10 +400,7 @@ class WriterTest(unittest.TestCase):
         self.script('create table CCH (K INTEGER, A CHAR(3), B VARCHAR(6), C CHAR(4 OCTETS));\n'
                     "insert into CCH values (1, 'ab', 'cdef', 'gh');\n"
                     "insert into CCH values (2, null, 'ijklm', null);\ncommit;\n", 'drop table CCH;\n')
-        sOracle = valueoracle.Oracle.fromEnvironment()
-        if sOracle is None:
-            self.skipTest('VEL_PEER_NUMERIC_ORACLE names no oracle program (the build sets it)')
-        self.addCleanup(sOracle.close)
+        sOracle = self.oracle()
         sTypes = {'A': ('CHAR', 3, None, None, 'CHARACTERS'), 'B': ('VARCHAR', 6, None, None, 'CHARACTERS'),
                   'C': ('CHAR', 4, None, None, 'OCTETS'), '7': ('CHAR', 7, None, None, 'CHARACTERS')}
         sCases = (('select A from CCH union select C from CCH', 'AC'),
