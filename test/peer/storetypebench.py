@@ -156,7 +156,8 @@ def main():
             sStore.install()
             sSession = sStore.openSession('BENCHHAND')
             sSide = StoreSide(sSession)
-            sOwn = pgstore.psycopg.connect(sStore.mDsn, autocommit=True,
+            # PostgreSQL's own statements parsed and planned each time, as the store's are (it prepares none)
+            sOwn = pgstore.psycopg.connect(sStore.mDsn, autocommit=True, prepare_threshold=None,
                                            options='-c search_path=vel_user,vel_rules,pg_catalog')
             print('%-26s %-18s %10s %10s %7s' % ('type', 'operation', 'store ms', 'own ms', 'ratio'))
             sWorst = 0.0

@@ -159,12 +159,15 @@ class DemoStore(unittest.TestCase):
         return proc.returncode, proc.stdout + proc.stderr
 
     def test_the_port_is_the_one_named_and_a_taken_one_is_said(self):
-        with socket.socket() as taken:
-            taken.bind(('127.0.0.1', 0))
-            port = taken.getsockname()[1]
-            taken.close()
+        # a free port, named: another process may take it before the demo binds it, then another
+        for _ in range(5):
+            with socket.socket() as taken:
+                taken.bind(('127.0.0.1', 0))
+                port = taken.getsockname()[1]
             out = self.demo('\\quit\n', env={'VELSQL_DEMO_PORT': str(port)})
-            self.assertIn('test peer on 127.0.0.1:%d,' % port, out)
+            if 'port %d on 127.0.0.1 is taken' % port not in out:
+                break
+        self.assertIn('test peer on 127.0.0.1:%d,' % port, out)
         with socket.socket() as taken:
             taken.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)   # the last run's may linger
             taken.bind(('127.0.0.1', port))
