@@ -727,11 +727,8 @@ BINARY_KINDS = [
 ]
 
 
-@unittest.skipUnless(ORACLE, 'VEL_PEER_NUMERIC_ORACLE names the oracle program (CTest sets it)')
-class PaddedComparisonTest(_StoreCase):
-    """Character and binary columns of tables and views, each kind against each, by the six operators,
-    BETWEEN, IN and joins, as the data-type layer compares the values their columns keep: CHAR with CHAR
-    blank-padded and BINARY with BINARY zero-padded, every other pair unpadded (a LONG VARCHAR too)."""
+class _OracleCase(_StoreCase):
+    """A store case with the oracle program open for the class (mOracle)."""
 
     @classmethod
     def setUpClass(cls):
@@ -740,6 +737,13 @@ class PaddedComparisonTest(_StoreCase):
     @classmethod
     def tearDownClass(cls):
         cls.mOracle.close()
+
+
+@unittest.skipUnless(ORACLE, 'VEL_PEER_NUMERIC_ORACLE names the oracle program (CTest sets it)')
+class PaddedComparisonTest(_OracleCase):
+    """Character and binary columns of tables and views, each kind against each, by the six operators,
+    BETWEEN, IN and joins, as the data-type layer compares the values their columns keep: CHAR with CHAR
+    blank-padded and BINARY with BINARY zero-padded, every other pair unpadded (a LONG VARCHAR too)."""
 
     def fill(self, aKinds, aLiteral):
         """{table: [(id, the value kept)]}, each kind a table and a view over it."""
@@ -800,7 +804,7 @@ class PaddedComparisonTest(_StoreCase):
 
 
 @unittest.skipUnless(ORACLE, 'VEL_PEER_NUMERIC_ORACLE names the oracle program (CTest sets it)')
-class CharacterToNativeTest(_StoreCase):
+class CharacterToNativeTest(_OracleCase):
     """A character value made a DOUBLE or a REAL: by CAST, written by INSERT and UPDATE, as a literal, as a
     bound value and from a VARCHAR column, each road the value or the error the data-type layer gives (the
     oracle program's cast of a VARCHAR to the type)."""
@@ -809,14 +813,6 @@ class CharacterToNativeTest(_StoreCase):
              '3.4028235e38', '1e-46', '-1e-50', '1.4e-45', '4.9e-324', '2e-324', '1.7976931348623157e308',
              '1.8e308', '2.2250738585072014e-308', '0.30000000000000004', '123456789.123456789']
     TYPES = (('DOUBLE', ('DOUBLE',)), ('REAL', ('REAL',)))
-
-    @classmethod
-    def setUpClass(cls):
-        cls.mOracle = valueoracle.Oracle(ORACLE)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.mOracle.close()
 
     def outcome(self, aType, aSql, aParams, aRead):
         """('OK', the layer's text of the value aSql gives, or aRead reads after it) or ('ERR', code), with the
