@@ -1345,10 +1345,11 @@ select case when x operator(pg_catalog.<>) 0::numeric
                  and abs(x) operator(pg_catalog.<=) 7.006492321624085e-46::numeric then 0::float4
             else x::float4 end
 $$''', r'''
--- an empty character value NULL, as the server keeps it
+-- an empty character value NULL, as the server keeps it; one of blanks alone is no empty one (the store's own
+-- text equality would pad it to equal '')
 create or replace function vel_rules.empty_null(t text) returns text
 language sql immutable parallel safe as $$
-select nullif(t, '')
+select case when pg_catalog.octet_length(t) operator(pg_catalog.=) 0 then null else t end
 $$''', r'''
 -- a character value as a REAL or a DOUBLE: the library's reading of it (the module's cast), with its errors
 create or replace function vel_rules.real_value(t text) returns float4

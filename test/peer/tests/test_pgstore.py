@@ -607,6 +607,22 @@ class TypesTest(_Case):
         self.script(['create table cv (c char(4), v varchar(4))', "insert into cv values ('ab', 'ab')"])
         self.assertEqual(self.rows('select c, v from cv'), [['ab  ', 'ab']])
 
+    def test_a_char_of_blanks_alone_is_kept_and_an_empty_one_is_null(self):
+        # (text written, as a literal, a bound value, an UPDATE and a CAST): the value the layer keeps, where
+        # an empty text is NULL
+        self.script(['create table cb (k integer, c char(6), v varchar(6))', 'commit'])
+        for k, sText in enumerate(['', ' ', '   ', '      ', ' a']):
+            with self.subTest(text=sText):
+                sChar = layer().value(('CHAR', 6), sText)[1] if sText else None
+                sVarchar = layer().value(('VARCHAR', 6), sText)[1] if sText else None
+                self.run_("insert into cb values (%d, '%s', '%s')" % (k, sText, sText))
+                self.run_('insert into cb values (?, ?, ?)', aRows=[[k + 10, sText, sText]])
+                self.run_("insert into cb (k) values (%d)" % (k + 20))
+                self.run_("update cb set c = '%s', v = '%s' where k = %d" % (sText, sText, k + 20))
+                for sKey in (k, k + 10, k + 20):
+                    self.assertEqual(self.rows('select c, v from cb where k = %d' % sKey), [[sChar, sVarchar]])
+                self.assertEqual(self.rows("select cast('%s' as char(6)) from dual" % sText), [[sChar]])
+
     def test_a_character_literal_meets_a_char_blank_padded(self):
         self.script(['create table cl (id integer, c char(5), v varchar(5))', "insert into cl values (1, 'ab', 'ab')",
                      "insert into cl values (2, 'x', 'x  ')", "insert into cl values (3, 'ab', 'ab   ')"])
