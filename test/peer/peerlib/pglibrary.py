@@ -29,7 +29,9 @@ types; nothing of a rule is written here. What install adds is only the SQL arou
   and REAL, as PostgreSQL's own types, with its errors (no casts: PostgreSQL's own resolution stays as it is);
 - vel_rules.vpg_native_text_eq, _ne, _lt, _le, _gt, _ge (float8 or float4, text): a DOUBLE or REAL against a
   number's text read as NUMBER, compared by the layer (vpg_native_text), with the planner support
-  vpg_native_text_support, which gives an index on the native number the bounds of a constant text.
+  vpg_native_text_support, which gives an index on the native number the bounds of a constant text;
+- the type vel_rules.vel_null_probe and the operator = (anyelement, vel_null_probe) of vpg_null_met: true
+  exactly where its left operand is NULL (NULL_PROBE).
 
 The database keeps which module file it declared, as the comment of vel_rules.vpg_catalog(): the module's
 path and a digest of its bytes, and the version of what install adds around the catalogue. A rebuilt module
@@ -62,7 +64,7 @@ _SELECTIVITY = {'=': ('eqsel', 'eqjoinsel'), '<>': ('neqsel', 'neqjoinsel'), '<'
 _ARITHMETIC = {'+': 'vpg_add', '-': 'vpg_sub', '*': 'vpg_mul', '/': 'vpg_div'}
 _CONTEXTS = {'i': ' AS IMPLICIT', 'a': ' AS ASSIGNMENT', 'e': ''}
 # what install adds beside the catalogue's rows: a new version declares again with the same module file
-_DECLARATIONS = 4
+_DECLARATIONS = 5
 
 
 def stamp(aModulePath):
@@ -291,6 +293,31 @@ class _Declarations:
                          % {'s': SCHEMA, 'n': sName, 't': sType, 'p': sPick, 'o': '<' if sName == 'min' else '>'})
 
 
+# NULL_PROBE, a value of a type of the store's own used for nothing else: e = NULL_PROBE holds exactly where e is
+# NULL, whatever e's type (vpg_null_met, not strict), so that a simple CASE e WHEN ... meets a NULL e among its
+# other searches with e evaluated once (the store's DECODE with a NULL search, and IN). The type holds a
+# BOOLEAN's byte, never read or written.
+NULL_PROBE = 'CAST(NULL AS %s.vel_null_probe)' % SCHEMA
+
+
+def _nullProbe(aDeclare):
+    sType = '%s.vel_null_probe' % SCHEMA
+    if 'vel_null_probe' not in aDeclare.mTypes:
+        aDeclare.mSql += [
+            'CREATE TYPE %s' % sType,
+            "CREATE FUNCTION %s.vel_null_probe_in(pg_catalog.cstring) RETURNS %s LANGUAGE internal IMMUTABLE STRICT "
+            "PARALLEL SAFE AS 'boolin'" % (SCHEMA, sType),
+            "CREATE FUNCTION %s.vel_null_probe_out(%s) RETURNS pg_catalog.cstring LANGUAGE internal IMMUTABLE STRICT "
+            "PARALLEL SAFE AS 'boolout'" % (SCHEMA, sType),
+            # a category of its own: no literal of unknown type is ever read as one
+            "CREATE TYPE %s (INPUT = %s.vel_null_probe_in, OUTPUT = %s.vel_null_probe_out, INTERNALLENGTH = 1, "
+            "PASSEDBYVALUE, ALIGNMENT = char, CATEGORY = 'Z')" % (sType, SCHEMA, SCHEMA)]
+    aDeclare.function('vpg_null_met', ['anyelement', sType], 'boolean', 'vpg_null_met', aStrict=False)
+    if ('=', 'anyelement', sType) not in aDeclare.mOperators:
+        aDeclare.mSql.append('CREATE OPERATOR %s.= (LEFTARG = anyelement, RIGHTARG = %s, FUNCTION = %s.vpg_null_met)'
+                             % (SCHEMA, sType, SCHEMA))
+
+
 def catalog(aCursor):
     """The module's catalogue as dictionaries of its columns (vpg_catalog declared)."""
     aCursor.execute('SELECT * FROM %s.vpg_catalog()' % SCHEMA)
@@ -355,6 +382,7 @@ def install(aCursor, aModulePath):
             for _, sWord, _ in _COMPARISONS:
                 sDeclare.function('vpg_native_text_' + sWord, ['pg_catalog.' + sNative, 'pg_catalog.text'], 'boolean',
                                   'vpg_native_text', aSupport='%s.vpg_native_text_support' % SCHEMA)
+        _nullProbe(sDeclare)
         for sStatement in sDeclare.mSql:
             aCursor.execute(sStatement)
         aCursor.execute('COMMENT ON FUNCTION %s.vpg_catalog() IS %s' % (SCHEMA, _literal(sStamp)))

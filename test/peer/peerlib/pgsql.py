@@ -37,6 +37,7 @@ from . import pgnames
 from . import pgtypes
 from . import sqltext
 from . import sqltypes
+from . import pglibrary
 from . import pgrules
 from .pgrules import RULES_SCHEMA, castValue, textRoom, writtenValue
 
@@ -136,9 +137,6 @@ _NOT_SUPPORTED = {'CURRENT_ROLE', 'SYSTEM_USER', 'CURRENT_PATH', 'COLLATE', 'COR
 _PAIRS = {'<>', '!=', '<=', '>=', '||'}
 # the bytes of PostgreSQL's names (NAMEDATALEN - 1)
 _LONGEST_NAME = 63
-# functions whose value changes from one call to the next: an IN's left operand holding one is taken once
-_CHANGING = {'RANDOM', 'NEXTVAL', 'CLOCK_DATE', 'CLOCK_LOCALTIME', 'CLOCK_LOCALTIMESTAMP', 'CLOCK_TIME',
-             'CLOCK_TIMESTAMP'}
 # single characters of code PostgreSQL reads as the system does
 _PUNCTUATION = set('(),.*+-/<>=')
 # type words a type may be spelled with (sqltext.TYPES), and the words of its qualifiers
@@ -298,8 +296,6 @@ def _literalText(aText):
     return sPlain + '.0' if '.' in aText and '.' not in sPlain else sPlain
 
 
-# how many times its statement's size the text of a CHECK or DEFAULT may grow by its copies of copies
-_DEFINITION_ROOM = 16
 # the longest written part copied once per item of its form (an IN's left operand, a typed NULL): a part
 # copied as often as the statement has items is bounded, so that the text stays linear in the statement
 _SMALL_PART = 96
@@ -1210,22 +1206,59 @@ class _Writer:
         return not any(aStart <= j < aEnd for j in self.mCopiesAt)
 
     def _writeInList(self, aOutAt, aClose, aStart, aEnd, aOpen, aCommas):
-        """The IN list just written, written again as one comparison of the left operand with each item
-        (OR; NOT IN: <> and AND), so that each item meets it through the store's operators and not as one
-        array of a type PostgreSQL chose; NULL as IN keeps it. A left operand holding a marker, a
-        subquery or a value that changes is taken once, in a subquery."""
+        """The IN list just written, written again so that each item meets the left operand through the store's
+        operators as PostgreSQL resolves the pair, and not as one array of a type PostgreSQL chose; NULL as IN
+        keeps it (TRUE on a match, else NULL where the operand or an item is NULL, else FALSE; NOT IN its
+        negation). A column's name or a literal, a reference and no computation, is written once per item,
+        one comparison each (OR; NOT IN: <> and AND), as PostgreSQL's own IN is planned, so that an index on the
+        column finds the items. Any other operand is written once, the subject of a simple CASE whose WHENs
+        are the items in their order (each pair resolved apart), and the store's probe (NULL_PROBE) after them
+        for a NULL operand."""
         sOut = self.mOut
         if any(j not in aOutAt for j in [aStart, aEnd, aOpen] + aCommas):
             return                    # a token written with others: PostgreSQL's own IN stays
         sNegated = self.up(aEnd) == 'NOT'
         sLeft = ' '.join(sOut[aOutAt[aStart]:aOutAt[aEnd]])
         sItems = self._items(aOutAt, aOpen, aCommas)
-        sOp, sJoin = ('<>', ' AND ') if sNegated else ('=', ' OR ')
-        if self.mRoles.mDefinition and not self._copyFree(aStart, aEnd):
-            return                    # no subquery in a CHECK or DEFAULT: PostgreSQL's own IN stays
-        self._once(aOutAt[aStart], aStart, aEnd, sLeft,
-                   lambda aLeft: '(%s)' % sJoin.join('%s %s %s' % (aLeft, sOp, sItem) for sItem in sItems), aClose,
-                   aPerItem=True)
+        sNodes = sqlgrammar.expressions(self.mTree)
+        sNode = sNodes.get((aStart, aEnd - 1))
+        if sNode is not None and (sNode.data == 'column_ref' or sNode.data in _LITERALS) and \
+                self._copyFree(aStart, aEnd):
+            sOp, sJoin = ('<>', ' AND ') if sNegated else ('=', ' OR ')
+            self.mCopiesAt.add(aClose)
+            del sOut[aOutAt[aStart]:]
+            sOut.append('(%s)' % sJoin.join('%s %s %s' % (sLeft, sOp, sItem) for sItem in sItems))
+            return
+        # where no item matches, NULL if one may be: a NULL written, or a reference (a column, a marker, an
+        # empty text) tested again; an item of any other kind would be evaluated twice
+        sBounds = [aOpen] + aCommas + [aClose]
+        sNull = False
+        sTested = []
+        for sItem, sFrom, sTo in zip(sItems, sBounds, sBounds[1:]):
+            sItemNode = sNodes.get((sFrom + 1, sTo - 1))
+            sKind = sItemNode.data if sItemNode is not None else None
+            if sKind == 'null':
+                sNull = True
+            elif sKind in ('column_ref', 'marker') or sKind in ('string', 'bytes') and \
+                    self.mTokens[sFrom + 1].mText.upper() in ("''", "X''"):
+                sTested.append(sItem)
+            elif sKind not in _LITERALS and sKind != 'value_word':
+                if self.mRoles.mDefinition:
+                    return            # no subquery in a CHECK or DEFAULT: PostgreSQL's own IN stays
+                # the operand taken once in a subquery, each item written once in the comparisons: the one
+                # form left that runs a subquery per row
+                sOp, sJoin = ('<>', ' AND ') if sNegated else ('=', ' OR ')
+                self._once(aOutAt[aStart], sLeft,
+                           lambda aLeft: '(%s)' % sJoin.join('%s %s %s' % (aLeft, sOp, i) for i in sItems))
+                return
+        sMet, sMissed = ('FALSE', 'TRUE') if sNegated else ('TRUE', 'FALSE')
+        if sNull:
+            sMissed = 'NULL'
+        elif sTested:
+            sMissed = '(CASE WHEN %s THEN NULL ELSE %s END)' % (' OR '.join('%s IS NULL' % t for t in sTested), sMissed)
+        del sOut[aOutAt[aStart]:]
+        sOut.append('(CASE %s %s WHEN %s THEN NULL ELSE %s END)' % (
+            sLeft, ' '.join('WHEN %s THEN %s' % (i, sMet) for i in sItems), pglibrary.NULL_PROBE, sMissed))
 
     def _items(self, aOutAt, aOpen, aCommas):
         """The texts written for the items of a parenthesis just closed, split at its top-level commas."""
@@ -1233,31 +1266,13 @@ class _Writer:
         sBounds = [aOutAt[aOpen] + 1] + [aOutAt[c] + 1 for c in aCommas] + [len(sOut)]
         return [' '.join(sOut[a:b - 1]) for a, b in zip(sBounds, sBounds[1:])]
 
-    def _once(self, aOutStart, aStart, aEnd, aValue, aBuild, aLast, aPerItem=False):
-        """Replaces what is written from aOutStart on with aBuild(the value's text), the value (tokens
-        aStart to aEnd) written there more than once; a value holding a marker, a subquery, a value that
-        changes or a copy of its own is taken once, in a subquery, written before the rest as its markers
-        are bound. aLast: the form's last token. aPerItem: aBuild writes the value once per item of the
-        form, so a value longer than a small part is taken once too."""
-        sOnce = any(t.mKind == 'mark' or t.mKind == 'word' and (t.mUpper in _CHANGING or t.mUpper == 'SELECT')
-                    for t in self.mTokens[aStart:aEnd])
-        sOnce = sOnce or not self._copyFree(aStart, aEnd) and not self.mRoles.mDefinition
-        sOnce = sOnce or aPerItem and len(aValue) > _SMALL_PART and not self.mRoles.mDefinition
-        if not sOnce:
-            self.mCopiesAt.add(aLast)
-        if sOnce:
-            # materialized: PostgreSQL would put the value back in place of each reference, copies again
-            sText = '(WITH %s (%s) AS MATERIALIZED (SELECT %s) SELECT %s FROM %s)' % (
-                _ONCE, _ONCE_VALUE, aValue, aBuild('%s.%s' % (_ONCE, _ONCE_VALUE)), _ONCE)
-        else:
-            sText = aBuild(aValue)
-            if (aPerItem or not self._copyFree(aStart, aEnd)) and \
-                    len(sText) > _DEFINITION_ROOM * len(self.mSql) + 4096:
-                # a CHECK or DEFAULT, where nothing takes a value once: a copy of copies nested deeper would
-                # grow the text by the power of the depth
-                self.notSupported(aStart)
+    def _once(self, aOutStart, aValue, aBuild):
+        """Replaces what is written from aOutStart on with aBuild(the value's text), the value taken once, in a
+        subquery, written before the rest as its markers are bound: aBuild may write it more than once."""
+        # materialized: PostgreSQL would put the value back in place of each reference, copies again
         del self.mOut[aOutStart:]
-        self.mOut.append(sText)
+        self.mOut.append('(WITH %s (%s) AS MATERIALIZED (SELECT %s) SELECT %s FROM %s)' % (
+            _ONCE, _ONCE_VALUE, aValue, aBuild('%s.%s' % (_ONCE, _ONCE_VALUE)), _ONCE))
 
     def _writeDecode(self, aOutAt, aAt, aOpen, aCommas):
         """DECODE(e, s1, r1, ..., [d]) just written, written again as CASE WHEN e = s1 THEN r1 ... ELSE d END:
@@ -1285,28 +1300,11 @@ class _Writer:
             sDefault = sTyped if sDefault is None or len(sItems) - 1 in sNullResults else sDefault
         sElse = ' ELSE %s' % sDefault if sDefault is not None else ''
 
-        sNull = next((k for k, (s, _) in enumerate(sPairs) if s == 'null'), None)
-
-        def searched(aValue, aPairs, aElse):
-            # e met with each search by the same operator as e = s would take, evaluated once
-            if not aPairs:
-                return aElse[len(' ELSE '):] if aElse else 'NULL'
-            return '(CASE %s%s%s END)' % (aValue, ''.join(' WHEN %s THEN %s' % p for p in aPairs), aElse)
-
-        def build(aValue):
-            if sNull is None:
-                return searched(aValue, sPairs, sElse)
-            # the searches before the first NULL, then NULL as e, then the rest in their order: e written
-            # three times at most, however many pairs (a later NULL search, never met, keeps its place)
-            sRest = searched(aValue, sPairs[sNull + 1:], sElse)
-            sTail = '(CASE WHEN %s IS NULL THEN %s ELSE %s END)' % (aValue, sPairs[sNull][1], sRest)
-            return searched(aValue, sPairs[:sNull], ' ELSE %s' % sTail)
-        sEnd = aCommas[0]
-        if sNull is None and not any(t.mKind == 'mark' for t in self.mTokens[aOpen + 1:sEnd]):
-            del self.mOut[aOutAt[aAt]:]
-            self.mOut.append(build(sItems[0]))
-            return
-        self._once(aOutAt[aAt], aOpen + 1, sEnd, sItems[0], build, sClose)
+        # a search written NULL meets a NULL e: the store's probe, true exactly where e is NULL, in its place
+        # among the searches, so that e is evaluated once and each search in its order
+        sPairs = [(pglibrary.NULL_PROBE if s == 'null' else s, r) for s, r in sPairs]
+        del self.mOut[aOutAt[aAt]:]
+        self.mOut.append('(CASE %s%s%s END)' % (sItems[0], ''.join(' WHEN %s THEN %s' % p for p in sPairs), sElse))
 
     def _checkedText(self, aStart, aType):
         """The value of a CAST just written (from aStart to its AS) held to the system's reading where it is a
@@ -1836,6 +1834,9 @@ def _combinedKind(aText):
         return 'NUMBER', int(sMatch.group(1)), int(sMatch.group(2))
     sCharacter = pgtypes.characterOf(aText)
     return None if sCharacter is None else ('CHARACTER',) + sCharacter
+# the literals of the grammar (sqlgrammar), NULL among them
+_LITERALS = frozenset(('string', 'integer', 'exact', 'approximate', 'bytes', 'null', 'true', 'false', 'date_literal',
+                       'time_literal', 'timestamp_literal', 'interval_literal'))
 # the operators whose type a form over typed NULLs gives, as they are written
 _OPERATORS = {'add': '+', 'subtract': '-', 'multiply': '*', 'divide': '/', 'concat': pgrules.CONCATENATION,
               'negative': '-', 'positive': '+'}

@@ -492,6 +492,7 @@ PG_FUNCTION_INFO_V1( vpg_catalog );
 PG_FUNCTION_INFO_V1( vpg_empty_is_null );
 PG_FUNCTION_INFO_V1( vpg_number_combination );
 PG_FUNCTION_INFO_V1( vpg_character_combination );
+PG_FUNCTION_INFO_V1( vpg_null_met );
 
 /* input: (cstring, the type's oid, modifier) */
 Datum vpg_in( PG_FUNCTION_ARGS )
@@ -1577,6 +1578,15 @@ Datum vpg_empty_is_null( PG_FUNCTION_ARGS )
 }
 
 } // extern "C"
+
+/*
+ * (any value, the store's NULL probe): whether the value is NULL. Not strict: behind the operator that lets a
+ * simple CASE meet a NULL subject among its other searches, the subject evaluated once.
+ */
+Datum vpg_null_met( PG_FUNCTION_ARGS )
+{
+    PG_RETURN_BOOL( PG_ARGISNULL( 0 ) );
+}
 
 /*
  * (p1, s1, p2, s2): the NUMBER two NUMBER(p, s) combine into by the library's rule, as the text of its

@@ -1084,23 +1084,39 @@ class NestingTest(_Case):
                 self.assertEqual([(c.mType, c.mPrecision, c.mScale) for c in sGot.mColumns],
                                  [(c.mType, c.mPrecision, c.mScale) for c in sWanted.mColumns])
 
-    def test_a_check_or_default_nested_thirty_deep_is_refused_not_grown(self):
-        # a CHECK or DEFAULT takes no value once: a DECODE with a NULL search copies its first argument, so
-        # copies of copies stay within a bound of the statement's size or the statement is refused
-        for sDepth, sRefused in ((2, False), (3, False), (30, True)):
-            sExpr = 'A'
-            for _ in range(sDepth):
-                sExpr = 'DECODE(%s, NULL, 2, 1, 3)' % sExpr
-            for sSql in ('create table NESTDEF (A integer, check (%s is not null or A is null))' % sExpr,
-                         'create table NESTDEF (A integer default %s)' % sExpr.replace('A', '1')):
-                with self.subTest(depth=sDepth, sql=sSql[:40]):
-                    if sRefused:
-                        with self.assertRaises(pgsql.Refused) as sCaught:
-                            pgsql.translate(sSql, 'U1')
-                        self.assertEqual((sCaught.exception.mState, sCaught.exception.mMessage),
-                                         ('HY000', 'not supported query'))
-                    else:
-                        self.assertLess(len(pgsql.translate(sSql, 'U1').mText), 16 * len(sSql) + 4096)
+    def test_a_check_or_default_nested_thirty_deep_is_written_once(self):
+        # a CHECK or DEFAULT takes no value in a subquery: a DECODE with a NULL search, and an IN of an
+        # expression, write their first operand once all the same, so that the text grows with the depth alone
+        for sForm, sRule in (('DECODE({e}, NULL, 2, 1, 3)', lambda e: 2 if e is None else 3 if e == 1 else None),
+                             ('CASE WHEN {e} + 0 IN (1, 2) THEN 2 ELSE 1 END', lambda e: 2 if e in (1, 2) else 1)):
+            sRatios = []
+            for sDepth in (3, 30):
+                sExpr = 'A'
+                for _ in range(sDepth):
+                    sExpr = sForm.format(e=sExpr)
+                with self.subTest(sForm, depth=sDepth):
+                    sCheck = 'create table NESTDEF (K integer, A integer, check (%s is not null or A is null))' % sExpr
+                    sDefault = 'create table NESTDEF2 (K integer, A integer default %s)' % re.sub(r'\bA\b', '1', sExpr)
+                    for sSql in (sCheck, sDefault):
+                        sRatios.append(len(pgsql.translate(sSql, 'U1').mText) / len(sSql))
+                        self.assertLess(sRatios[-1], 2 * sRatios[0] + 10, sRatios)
+                    self.script([sCheck, sDefault, 'commit'])
+                    # the CHECK as the rules give it, row by row
+                    for sA in (1, None, 3):
+                        sValue = sA
+                        for _ in range(sDepth):
+                            sValue = sRule(sValue)
+                        sInsert = 'insert into NESTDEF values (1, %s)' % ('null' if sA is None else sA)
+                        if sValue is not None or sA is None:
+                            self.run_(sInsert)
+                        else:
+                            self.assertEqual(self.refusal(sInsert)[0], '23000')
+                    self.run_('insert into NESTDEF2 (K) values (1)')
+                    sDefaulted = 1
+                    for _ in range(sDepth):
+                        sDefaulted = sRule(sDefaulted)
+                    self.assertEqual(self.rows('select A from NESTDEF2'), [[sDefaulted]])
+                    self.script(['rollback', 'drop table NESTDEF', 'drop table NESTDEF2', 'commit'])
 
 
 class CombinedNumberTest(_Case):
