@@ -1502,8 +1502,18 @@ class _Writer:
             return self.mTypesAt.get(aNode.children[1].mLine)
         if d in ('integer', 'exact', 'approximate'):
             return self._literalType(aNode.mLine)
-        if d in ('true', 'false'):
+        if d in ('true', 'false') or d in sqlgrammar.PREDICATES:
             return 'boolean'
+        if d == 'value_word':
+            # USER, SYSDATE, CURRENT_TIMESTAMP ...: what they are written as names no column
+            if self.mTypeOf is None:
+                return None
+            if aNode.mFirst == aNode.mLast:
+                return self.mTypeOf(self._word(aNode.mLine))
+            # a fractional seconds' precision
+            sPrecision = self.mTokens[aNode.mFirst + 2]
+            return self.mTypeOf('%s(%s)' % (self._word(aNode.mLine), sPrecision.mText)) \
+                if aNode.mLast == aNode.mFirst + 3 and sPrecision.mKind == 'num' else None
         if d == 'bytes':
             return 'bytea'
         if aNode.mLine in self.mRoles.mTyped:
@@ -1715,8 +1725,9 @@ class _Writer:
         be written aCount times: None where that result holds a marker or a window, or none is typed (a NULL,
         a character literal and a marker take the others' type), or where more than one copy of a result
         longer than a small part would be written."""
+        sNodes = sqlgrammar.expressions(self.mTree)
         for sFirst, sLast, sText in aResults:
-            if self._single(sFirst, sLast):
+            if self._single(sFirst, sLast) or getattr(sNodes.get((sFirst, sLast)), 'data', None) in _UNTYPED:
                 continue
             sType = self._exprType(sFirst, sLast)
             if sType is not None:
@@ -1834,6 +1845,8 @@ def _combinedKind(aText):
         return 'NUMBER', int(sMatch.group(1)), int(sMatch.group(2))
     sCharacter = pgtypes.characterOf(aText)
     return None if sCharacter is None else ('CHARACTER',) + sCharacter
+# the values that take the type of what they meet, parentheses around them or not
+_UNTYPED = ('string', 'marker', 'null')
 # the literals of the grammar (sqlgrammar), NULL among them
 _LITERALS = frozenset(('string', 'integer', 'exact', 'approximate', 'bytes', 'null', 'true', 'false', 'date_literal',
                        'time_literal', 'timestamp_literal', 'interval_literal'))

@@ -397,10 +397,13 @@ def roles(aTree):
 
 
 # the nodes of an expression whose type the writer can tell from the tree (pgsql's _exprType)
+# the forms whose value is a BOOLEAN's, whatever their operands
+PREDICATES = ('compare', 'compare_quantified', 'is_null', 'is_truth', 'between', 'in_list', 'in_query', 'like', 'exists',
+              'or_', 'and_', 'not_')
 _EXPRESSION_KINDS = frozenset(('column_ref', 'cast', 'integer', 'exact', 'approximate', 'string', 'null', 'true',
                                'false', 'bytes', 'marker', 'date_literal', 'time_literal', 'timestamp_literal',
                                'interval_literal', 'add', 'subtract', 'multiply', 'divide', 'concat', 'negative',
-                               'positive', 'function', 'case', 'subquery'))
+                               'positive', 'function', 'case', 'subquery', 'value_word') + PREDICATES)
 
 
 def expressions(aTree):

@@ -1034,6 +1034,16 @@ class NestingTest(_Case):
         ("case when k = 1 then interval '3' day end", "interval '3' day", 'k1', ("'3'",)),
         # a scalar subquery of one column
         ('case when k = 1 then (select max(n) from tx) end', '(select max(n) from tx)', 'k1', ()),
+        # predicates, of BOOLEAN whatever they compare
+        ('case when k = 1 then n > 1 end', 'n > 1', 'k1', ()),
+        ('decode(k, 1, r between 1 and 2, 2, null)', 'r between 1 and 2', 'k1', ()),
+        ("nvl(c like 'a%', null)", "c like 'a%'", 'all', ()),
+        ('case when k = 1 then exists (select 1 from tx where n > 0) end', 'exists (select 1 from tx where n > 0)',
+         'k1', ()),
+        ('case when k = 1 then not (n is null or d is null) end', 'not (n is null or d is null)', 'k1', ()),
+        # a value word, and a literal of no type of its own in parentheses
+        ('case when k = 1 then user end', 'user', 'k1', ()),
+        ("case when k = 1 then ('ab') end", "('ab')", 'k1', ("'ab'",)),
     )
 
     def test_a_null_typed_by_an_expression_copies_nothing(self):
