@@ -156,6 +156,32 @@ class RoadTest(unittest.TestCase):
         self.assertEqual(errors(sOut), [], sOut)
         self.assertEqual(self.rows(), [[1, '10', 111], [2, '20', 6], [3, '30', 0], [None, '40', 5]])
 
+    def test_in_and_decode_of_an_expression_meet_markers_and_nulls(self):
+        # an IN of an expression and a DECODE with a NULL search take their operand once; markers in the operand
+        # and in the items, bound NULL or not, give PostgreSQL's own IN and CASE over the same integers
+        sForms = (('case when A * 1 in (?, 3) then 1 when A * 1 not in (?, 3) then 0 else -1 end',
+                   'case when "a" * 1 in (%(p)s, 3) then 1 when "a" * 1 not in (%(p)s, 3) then 0 else -1 end'),
+                  ('case when ? in (A, 3) then 1 when ? not in (A, 3) then 0 else -1 end',
+                   'case when %(p)s::int in ("a", 3) then 1 when %(p)s::int not in ("a", 3) then 0 else -1 end'),
+                  ('decode(A + 0, ?, 1, null, 2, 3)',
+                   'case when "a" + 0 is null then 2 when "a" + 0 = %(p)s then 1 else 3 end'),
+                  ('decode(?, A, 1, null, 2, 3)',
+                   'case when %(p)s::int is null then 2 when %(p)s::int = "a" then 1 else 3 end'))
+        for sOurs, sTheirs in sForms:
+            for sValue in (None, 2):
+                with self.subTest(sOurs, value=sValue):
+                    sWanted = pg('SELECT "a", %s FROM "rt" ORDER BY "a" NULLS LAST' % sTheirs, {'p': sValue})
+                    sGot, = _Driver.run([['select A, %s from RT order by A' % sOurs, [sValue] * sOurs.count('?')]])
+                    # the CASE's NUMBER as the driver gives it
+                    self.assertEqual([[a, None if v is None else int(float(v))] for a, v in sGot], sWanted)
+                    # through the tool's host variables: the value written into C
+                    sOut = velsql('\\var p integer\n%s'
+                                  'update RT set C = %s;\ncommit;\n' % (
+                                      '\\exec :p := %d\n' % sValue if sValue is not None else '',
+                                      sOurs.replace('?', ':p')))
+                    self.assertEqual(errors(sOut), [], sOut)
+                    self.assertEqual([[a, c] for a, _, c in self.rows()], sWanted)
+
     def test_what_the_reader_reads_is_what_runs(self):
         # (script, the rows left): an unclosed hint is refused, never dropped with what follows it; a
         # "-" before a "//" comment is a minus

@@ -1094,6 +1094,68 @@ class NestingTest(_Case):
                 self.assertEqual([(c.mType, c.mPrecision, c.mScale) for c in sGot.mColumns],
                                  [(c.mType, c.mPrecision, c.mScale) for c in sWanted.mColumns])
 
+    # (the system's form over WQ, PostgreSQL's own over the same plain integers (%(p)s the first marker, %(q)s the
+    # second), the parameters): e holds the column WIDGETX or the first marker, the items NULLs, columns holding
+    # NULL and markers bound NULL
+    ONCE = (
+        ('widgetx + 0 in (1, 3)', '("widgetx" + 0) in (1, 3)', None),
+        ('widgetx + 0 not in (1, 3)', '("widgetx" + 0) not in (1, 3)', None),
+        ('widgetx + 0 in (2, b)', '("widgetx" + 0) in (2, "b")', None),
+        ('widgetx + 0 not in (2, b)', '("widgetx" + 0) not in (2, "b")', None),
+        ('widgetx + 0 in (2, null)', '("widgetx" + 0) in (2, null)', None),
+        ('widgetx + 0 not in (2, null)', '("widgetx" + 0) not in (2, null)', None),
+        ('abs(widgetx) in (b, 3, 0)', 'abs("widgetx") in ("b", 3, 0)', None),
+        ('? in (widgetx, 5)', '%(p)s in ("widgetx", 5)', [5]),
+        ('? not in (widgetx, 5)', '%(p)s not in ("widgetx", 5)', [1]),
+        ('? in (widgetx, 5)', '%(p)s::int in ("widgetx", 5)', [None]),
+        ('widgetx * 1 in (?, 4)', '("widgetx" * 1) in (%(p)s, 4)', [None]),
+        ('widgetx * 1 not in (?, 0)', '("widgetx" * 1) not in (%(p)s, 0)', [None]),
+        ('widgetx * 1 not in (?, 0)', '("widgetx" * 1) not in (%(p)s, 0)', [3]),
+        ('decode(widgetx + 0, 1, 10, null, 20, 3, 30)',
+         'case when ("widgetx" + 0) is null then 20 else case "widgetx" + 0 when 1 then 10 when 3 then 30 end end', None),
+        ('decode(widgetx + 0, null, 20, 30)', 'case when ("widgetx" + 0) is null then 20 else 30 end', None),
+        ('decode(widgetx, 0, 5, null, 20, null, 40, 30)',
+         'case when "widgetx" is null then 20 when "widgetx" = 0 then 5 else 30 end', None),
+        ('decode(?, 1, 10, null, 20, 30)', 'case when %(p)s::int is null then 20 when %(p)s::int = 1 then 10 else 30 end',
+         [None]),
+        ('decode(?, 1, 10, null, 20, 30)', 'case when %(p)s::int is null then 20 when %(p)s::int = 1 then 10 else 30 end',
+         [1]),
+        ('decode(widgetx - 1, ?, 10, null, ?, 30)',
+         'case when ("widgetx" - 1) is null then %(q)s else case "widgetx" - 1 when %(p)s then 10 else 30 end end',
+         [2, 20]),
+    )
+
+    def test_in_and_decode_write_their_first_operand_once(self):
+        # an IN of any operand but a column's name or a literal, and a DECODE with a NULL search, write the operand
+        # once and evaluate it once (no subquery per row), each item or search met by the pair's operator; NULL as
+        # PostgreSQL's own IN and CASE give it on integers
+        self.script(['create table WQ (K integer, WIDGETX integer, B integer)', 'insert into WQ values (1, 1, 2)',
+                     'insert into WQ values (2, null, 0)', 'insert into WQ values (3, 3, null)',
+                     'insert into WQ values (4, 0, 1)', 'commit'])
+        for sOurs, sTheirs, sParams in self.ONCE:
+            with self.subTest(sOurs, params=sParams):
+                sSql = 'select K, %s from WQ order by K' % sOurs
+                sText = self.mSession._translate(sSql).mText
+                if sOurs.startswith(('?', 'decode(?')):
+                    # the marker e: once; an item that is a column's name is tested again for NULL
+                    self.assertEqual(sText.count('$1'), 1, sText)
+                else:
+                    self.assertEqual(sText.count('"widgetx"'), 1, sText)
+                    self.assertNotRegex(self.mSession.plan(sSql), 'SubPlan|InitPlan')
+                sWanted = self.pg('SELECT "k", %s FROM vel_user."wq" ORDER BY 1' % sTheirs,
+                                  None if sParams is None else dict(zip('pq', sParams)))
+                self.assertEqual(self.rows(sSql, aRows=None if sParams is None else [sParams]),
+                                 [list(r) for r in sWanted])
+        # a column's name is one comparison per item, as PostgreSQL's own IN: the column's index finds the items
+        self.pg('INSERT INTO vel_user."wq" SELECT i, i, i FROM generate_series(10, 3000) i')
+        self.script(['create index WQ_W on WQ (WIDGETX)', 'commit'])
+        self.pg('ANALYZE vel_user."wq"')
+        for sWhere in ('widgetx in (11, 12, 13)', 'widgetx not in (11, 12) and widgetx in (13, 2999)',
+                       'wq.widgetx in (5, 11)'):
+            with self.subTest(sWhere):
+                sPlan = self.mSession.plan('select K from WQ where %s' % sWhere)
+                self.assertRegex(sPlan, 'Index (Only )?Scan|Bitmap Index Scan', sPlan)
+
     def test_a_check_or_default_nested_thirty_deep_is_written_once(self):
         # a CHECK or DEFAULT takes no value in a subquery: a DECODE with a NULL search, and an IN of an
         # expression, write their first operand once all the same, so that the text grows with the depth alone
