@@ -1504,6 +1504,8 @@ class _Writer:
             return self._literalType(aNode.mLine)
         if d in ('true', 'false') or d in sqlgrammar.PREDICATES:
             return 'boolean'
+        if d in ('count', 'count_rows'):
+            return 'bigint'             # PostgreSQL's own COUNT
         if d == 'value_word':
             # USER, SYSDATE, CURRENT_TIMESTAMP ...: what they are written as names no column
             if self.mTypeOf is None:
@@ -1587,6 +1589,10 @@ class _Writer:
         if d == 'case':
             sResults, sElse = r.mCases[aNode.mEnd]
             return self._caseForm(sResults + ([sElse] if sElse else []), sElse is not None)
+        if d in ('function_left', 'function_right'):
+            # PostgreSQL's own LEFT and RIGHT, called by their names
+            sOperands = [self._operand(a) for a in sArgs]
+            return None if None in sOperands else '%s(%s)' % (self._word(aNode.mLine), ', '.join(sOperands))
         if d != 'function' or aNode.mLine not in r.mCalls or aNode.mLine in self.mSchemaAt:
             return None
         sName = self.up(aNode.mLine)

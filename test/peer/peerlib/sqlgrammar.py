@@ -403,7 +403,8 @@ PREDICATES = ('compare', 'compare_quantified', 'is_null', 'is_truth', 'between',
 _EXPRESSION_KINDS = frozenset(('column_ref', 'cast', 'integer', 'exact', 'approximate', 'string', 'null', 'true',
                                'false', 'bytes', 'marker', 'date_literal', 'time_literal', 'timestamp_literal',
                                'interval_literal', 'add', 'subtract', 'multiply', 'divide', 'concat', 'negative',
-                               'positive', 'function', 'case', 'subquery', 'value_word') + PREDICATES)
+                               'positive', 'function', 'case', 'subquery', 'value_word', 'count', 'count_rows',
+                               'function_left', 'function_right') + PREDICATES)
 
 
 def expressions(aTree):

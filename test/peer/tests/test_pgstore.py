@@ -1034,6 +1034,7 @@ class NestingTest(_Case):
         ("case when k = 1 then interval '3' day end", "interval '3' day", 'k1', ("'3'",)),
         # a scalar subquery of one column
         ('case when k = 1 then (select max(n) from tx) end', '(select max(n) from tx)', 'k1', ()),
+        ('case when k = 1 then (select count(*) from tx) end', '(select count(*) from tx)', 'k1', ()),
         # predicates, of BOOLEAN whatever they compare
         ('case when k = 1 then n > 1 end', 'n > 1', 'k1', ()),
         ('decode(k, 1, r between 1 and 2, 2, null)', 'r between 1 and 2', 'k1', ()),
