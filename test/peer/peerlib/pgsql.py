@@ -24,7 +24,10 @@ token by token, each token by the role its tree gives it (sqlgrammar.roles):
   through the search path alone, but for the functions the store overloads
   beside PostgreSQL's own (functionName);
 - markers: '?' written $1..$n in the statement's order, values bound by the
-  server.
+  server;
+- each part once: DECODE, and IN but of a column's name or a literal, are one
+  simple CASE over their first operand, a NULL search met by the store's NULL
+  probe (pglibrary.NULL_PROBE); a NULL's type is told from the tree.
 """
 import functools
 import re
