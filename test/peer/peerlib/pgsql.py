@@ -1592,6 +1592,8 @@ class _Writer:
         if d == 'case':
             sResults, sElse = r.mCases[aNode.mEnd]
             return self._caseForm(sResults + ([sElse] if sElse else []), sElse is not None)
+        if d in _KEYWORD_FORMS:
+            return self._keywordForm(aNode)
         if d in ('function_left', 'function_right'):
             # PostgreSQL's own LEFT and RIGHT, called by their names
             sOperands = [self._operand(a) for a in sArgs]
@@ -1610,6 +1612,29 @@ class _Writer:
         if None in sOperands:
             return None
         return '%s(%s)' % (self._word(aNode.mLine), ', '.join(sOperands))
+
+    def _keywordForm(self, aNode):
+        """A call written with keywords between its operands (EXTRACT, POSITION, SUBSTRING ... FROM, TRIM ...)
+        as the writer writes it, its operands typed NULLs (_operand); None where one is of no known type."""
+        sNodes = sqlgrammar.expressions(self.mTree)
+        sTexts = []
+        i = aNode.mFirst
+        while i <= aNode.mLast:
+            sNode = next((c for c in aNode.children if hasattr(c, 'data') and c.mFirst == i and
+                          sNodes.get((c.mFirst, c.mLast)) is c), None)
+            if sNode is not None:
+                sOperand = self._operand(sNode)
+                if sOperand is None:
+                    return None
+                sTexts.append(sOperand)
+                i = sNode.mLast + 1
+                continue
+            t = self.mTokens[i]
+            if t.mKind not in ('word', 'other') or i in self.mSchemaAt:
+                return None
+            sTexts.append(self._word(i) if t.mKind == 'word' else t.mText)
+            i += 1
+        return ' '.join(sTexts)
 
     def _single(self, aFirst, aLast, aKinds=('str', 'mark')):
         """Whether tokens aFirst to aLast are one character literal, marker or NULL."""
@@ -1856,6 +1881,8 @@ def _combinedKind(aText):
     return None if sCharacter is None else ('CHARACTER',) + sCharacter
 # the values that take the type of what they meet, parentheses around them or not
 _UNTYPED = ('string', 'marker', 'null')
+# the calls written with keywords between their operands, typed over typed NULLs as they are written
+_KEYWORD_FORMS = frozenset(('extract', 'position', 'substring_from', 'trim_from', 'overlay'))
 # the literals of the grammar (sqlgrammar), NULL among them
 _LITERALS = frozenset(('string', 'integer', 'exact', 'approximate', 'bytes', 'null', 'true', 'false', 'date_literal',
                        'time_literal', 'timestamp_literal', 'interval_literal'))

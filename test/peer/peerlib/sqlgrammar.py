@@ -404,7 +404,8 @@ _EXPRESSION_KINDS = frozenset(('column_ref', 'cast', 'integer', 'exact', 'approx
                                'false', 'bytes', 'marker', 'date_literal', 'time_literal', 'timestamp_literal',
                                'interval_literal', 'add', 'subtract', 'multiply', 'divide', 'concat', 'negative',
                                'positive', 'function', 'case', 'subquery', 'value_word', 'count', 'count_rows',
-                               'function_left', 'function_right') + PREDICATES)
+                               'function_left', 'function_right', 'extract', 'position', 'substring_from',
+                               'trim_from', 'overlay') + PREDICATES)
 
 
 def expressions(aTree):

@@ -1020,6 +1020,10 @@ class NestingTest(_Case):
         ('nvl(length(c), null)', 'length(c)', 'all', ()),
         ('decode(k, 1, substr(c, 2))', 'substr(c, 2)', 'k1', ()),
         ('case when k = 1 then add_months(d, 1) end', 'add_months(d, 1)', 'k1', ()),
+        ('case when k = 1 then extract(month from d) end', 'extract(month from d)', 'k1', ()),
+        ("nvl(position('b' in c), null)", "position('b' in c)", 'all', ()),
+        ('decode(k, 1, substring(c from 2 for 1))', 'substring(c from 2 for 1)', 'k1', ()),
+        ("case when k = 1 then trim(trailing 'b' from c) end", "trim(trailing 'b' from c)", 'k1', ()),
         # CASE, DECODE and NVL within
         ('case when k = 1 then case when n > 0 then ts end end', 'case when n > 0 then ts end', 'k1', ()),
         ('nvl(decode(k, 1, d), null)', 'decode(k, 1, d)', 'all', ()),
