@@ -1882,7 +1882,8 @@ def _combinedKind(aText):
 # the values that take the type of what they meet, parentheses around them or not
 _UNTYPED = ('string', 'marker', 'null')
 # the calls written with keywords between their operands, typed over typed NULLs as they are written
-_KEYWORD_FORMS = frozenset(('extract', 'position', 'substring_from', 'trim_from', 'overlay'))
+_KEYWORD_FORMS = frozenset(('extract', 'position', 'substring_from', 'trim_from', 'overlay', 'function_trim',
+                            'function_substring'))
 # the literals of the grammar (sqlgrammar), NULL among them
 _LITERALS = frozenset(('string', 'integer', 'exact', 'approximate', 'bytes', 'null', 'true', 'false', 'date_literal',
                        'time_literal', 'timestamp_literal', 'interval_literal'))
