@@ -1225,9 +1225,21 @@ class _Writer:
         sItems = self._items(aOutAt, aOpen, aCommas)
         sNodes = sqlgrammar.expressions(self.mTree)
         sNode = sNodes.get((aStart, aEnd - 1))
-        if sNode is not None and (sNode.data == 'column_ref' or sNode.data in _LITERALS) and \
-                self._copyFree(aStart, aEnd):
-            sOp, sJoin = ('<>', ' AND ') if sNegated else ('=', ' OR ')
+        sOp, sJoin = ('<>', ' AND ') if sNegated else ('=', ' OR ')
+        sPerItem = sNode is not None and (sNode.data == 'column_ref' or sNode.data in _LITERALS)
+        if sNode is not None and sNode.data == 'row_value':
+            # rows compared column by column, each pair resolved apart, as PostgreSQL reads them only where
+            # written: a row holding a marker or a query taken once in a subquery, any other one per item
+            if not any(t.mKind == 'mark' or t.mUpper == 'SELECT' for t in self.mTokens[aStart:aEnd]) and \
+                    self._copyFree(aStart, aEnd):
+                sPerItem = True
+            elif self.mRoles.mDefinition:
+                return
+            else:
+                self._once(aOutAt[aStart], sLeft,
+                           lambda aLeft: '(%s)' % sJoin.join('%s %s %s' % (aLeft, sOp, i) for i in sItems))
+                return
+        if sPerItem and self._copyFree(aStart, aEnd):
             self.mCopiesAt.add(aClose)
             del sOut[aOutAt[aStart]:]
             sOut.append('(%s)' % sJoin.join('%s %s %s' % (sLeft, sOp, sItem) for sItem in sItems))
@@ -1250,7 +1262,6 @@ class _Writer:
                     return            # no subquery in a CHECK or DEFAULT: PostgreSQL's own IN stays
                 # the operand taken once in a subquery, each item written once in the comparisons: the one
                 # form left that runs a subquery per row
-                sOp, sJoin = ('<>', ' AND ') if sNegated else ('=', ' OR ')
                 self._once(aOutAt[aStart], sLeft,
                            lambda aLeft: '(%s)' % sJoin.join('%s %s %s' % (aLeft, sOp, i) for i in sItems))
                 return

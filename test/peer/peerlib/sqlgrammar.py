@@ -405,7 +405,8 @@ _EXPRESSION_KINDS = frozenset(('column_ref', 'cast', 'integer', 'exact', 'approx
                                'interval_literal', 'add', 'subtract', 'multiply', 'divide', 'concat', 'negative',
                                'positive', 'function', 'case', 'subquery', 'value_word', 'count', 'count_rows',
                                'function_left', 'function_right', 'extract', 'position', 'substring_from',
-                               'trim_from', 'overlay', 'function_trim', 'function_substring') + PREDICATES)
+                               'trim_from', 'overlay', 'function_trim', 'function_substring', 'row_value') +
+                              PREDICATES)
 
 
 def expressions(aTree):
