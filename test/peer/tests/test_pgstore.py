@@ -23,7 +23,7 @@ import peer  # noqa: E402
 import pgserver  # noqa: E402
 import valueoracle  # noqa: E402
 from peerlib import images as im  # noqa: E402
-from peerlib import pgcatalog, pgrules, pgsql, pgstore, sqlgrammar, sqltext  # noqa: E402
+from peerlib import pgcatalog, pglibrary, pgrules, pgsql, pgstore, pgtypes, sqlgrammar, sqltext  # noqa: E402
 from peerlib.codec import DEFAULT_PACKET_SIZE, LITTLE, NOT_APPLICABLE  # noqa: E402
 from peerlib.faults import Faults  # noqa: E402
 from peerlib.session import (TMENDRSCAN, TMFAIL, TMJOIN, TMONEPHASE, TMSTARTRSCAN, TMSUCCESS,  # noqa: E402
@@ -1160,6 +1160,35 @@ class NestingTest(_Case):
             with self.subTest(sWhere):
                 sPlan = self.mSession.plan('select K from WQ where %s' % sWhere)
                 self.assertRegex(sPlan, 'Index (Only )?Scan|Bitmap Index Scan', sPlan)
+
+    def test_the_null_probe_meets_exactly_a_null_of_every_type(self):
+        # the operator a NULL search and IN meet a NULL operand by: resolved without ambiguity whatever the
+        # operand's type (the module's, the store's domains, PostgreSQL's own), true for NULL alone
+        sSamples = {'NUMBER': '1.5', 'NATIVE_REAL': '1.5', 'NATIVE_DOUBLE': '1.5', 'CHARACTER': 'a',
+                    'CHARACTER VARYING': 'a', 'CHARACTER LONG VARYING': 'a', 'BINARY': '0A', 'BINARY VARYING': '0A',
+                    'BINARY LONG VARYING': '0A', 'DATE': '2024-01-02', 'TIME WITHOUT TIME ZONE': '01:02:03',
+                    'TIMESTAMP WITHOUT TIME ZONE': '2024-01-02 01:02:03', 'TIME WITH TIME ZONE': pgtypes.zonedText('01:02:03+09:00', True),
+                    'TIMESTAMP WITH TIME ZONE': pgtypes.zonedText('2024-01-02 01:02:03+09:00'),
+                    'INTERVAL YEAR TO MONTH': '1-2',
+                    'INTERVAL DAY TO SECOND': '1 02:03:04'}
+        self.assertEqual(set(sSamples), set(pgtypes.MODULE_TYPES))
+        sTypes = [(pgsql.qualifiedType(pgtypes.moduleType(n)), v) for n, v in sSamples.items()] + [
+            (pgsql.qualifiedType(t), v) for t, v in (
+                ('int2', '7'), ('int4', '7'), ('int8', '7'), ('numeric', '7.5'), ('numeric(10,2)', '7.5'),
+                ('float4', '7.5'), ('float8', '7.5'), ('text', 'x'), ('boolean', 'true'), ('bytea', 'x'))] + [
+            ('%s.%s' % (pgrules.RULES_SCHEMA, d), v) for d, v in (
+                (pgtypes.DATE_DOMAIN, '2024-01-02 01:02:03'), (pgtypes.LITERAL_DOMAIN, 'x'),
+                (pgtypes.INTEGER_LITERAL_DOMAIN, '7'), (pgtypes.NUMBER_TEXT_DOMAIN, '7'),
+                (pgtypes.COMPARED_TEXT_DOMAIN, 'x'), (pgtypes.FLOAT_DOMAIN % 7, '7.5'))]
+        sProbe = pglibrary.NULL_PROBE
+        for sType, sValue in sTypes:
+            with self.subTest(sType):
+                self.assertEqual(self.pg("SELECT CASE CAST(NULL AS %s) WHEN %s THEN 1 ELSE 0 END, "
+                                         "CASE CAST(%s AS %s) WHEN %s THEN 1 ELSE 0 END" % (
+                                             sType, sProbe, pgsql.quotedString(sValue), sType, sProbe)), [(1, 0)])
+        # a literal of no type, or NULL, meets the probe as PostgreSQL's text does
+        self.assertEqual(self.pg("SELECT CASE NULL WHEN %s THEN 1 ELSE 0 END, CASE 'x' WHEN %s THEN 1 ELSE 0 END"
+                                 % (sProbe, sProbe)), [(1, 0)])
 
     def test_a_check_or_default_nested_thirty_deep_is_written_once(self):
         # a CHECK or DEFAULT takes no value in a subquery: a DECODE with a NULL search, and an IN of an
