@@ -1354,7 +1354,7 @@ namespace
  * PostgreSQL keeps of each (a RETURN body, already analysed), read once per backend instead of at every call
  * site, and forgotten when any function changes.  Only a body PostgreSQL would inline itself is kept: one
  * expression of its arguments, no more volatile than the function, strict if the function is, each argument met
- * at most once.
+ * once at most (once exactly where the function is strict).
  */
 typedef struct vpgKeptBody
 {

@@ -963,6 +963,27 @@ class KeptBodyTest(_Store):
                 self.assertEqual(failure(self.mCursor, sKept.replace('vel_rules.', self.ROAD + '.', 1)),
                                  ('22018', '12006'))
 
+    def test_a_body_changed_is_read_again(self):
+        # a session that kept a body meets the new one after the function is made again
+        sColumns = self.numbers()
+        self.mConn.commit()
+        self.addCleanup(self.mCursor.execute, 'drop table if exists kept')
+        sName, sDefinition = [f for f in self.mFunctions if f[0] == 'ge_numeric_text'][0]
+        sTypes = self.arguments(sName)
+        sArgs = ', '.join("'2.5'::text" if t == 'text' else sColumns[t] for t in sTypes)
+        sCopy = sDefinition.replace('vel_rules.%s(' % sName, '%s.changing(' % self.ROAD, 1)
+        sSql = 'select %s.changing(%s) from kept order by id' % (self.ROAD, sArgs)
+        sWant = []
+        with self.mAdmin.cursor() as sAdmin:
+            for sNegated in (False, True):
+                sAdmin.execute(sCopy.replace('RETURN ', 'RETURN NOT ', 1) if sNegated else sCopy)
+                sGot = self.rows(sSql)
+                self.mConn.commit()
+                sWant.append([(not r[0],) for r in sGot] if not sNegated else sGot)
+        self.assertEqual(sWant[0], sWant[1])
+        self.assertIn((True,), sWant[0])
+        self.assertIn((False,), sWant[0])
+
     def test_a_caller_who_may_not_run_it_is_refused(self):
         sColumns = self.numbers()
         sArgs = ', '.join("'1'::text" if t == 'text' else sColumns[t] for t in self.arguments(self.mFunctions[0][0]))
