@@ -31,7 +31,10 @@ types; nothing of a rule is written here. What install adds is only the SQL arou
   number's text read as NUMBER, compared by the layer (vpg_native_text), with the planner support
   vpg_native_text_support, which gives an index on the native number the bounds of a constant text;
 - the type vel_rules.vel_null_probe and the operator = (anyelement, vel_null_probe) of vpg_null_met: true
-  exactly where its left operand is NULL (NULL_PROBE).
+  exactly where its left operand is NULL (NULL_PROBE);
+- vel_rules.vpg_kept_body_support(internal): the planner support of the store's SQL functions a statement's
+  planner inlines each time (a number against a number's text): their bodies read once per backend and
+  inlined as PostgreSQL inlines them.
 
 The database keeps which module file it declared, as the comment of vel_rules.vpg_catalog(): the module's
 path and a digest of its bytes, and the version of what install adds around the catalogue. A rebuilt module
@@ -42,6 +45,8 @@ import hashlib
 import os
 
 SCHEMA = 'vel_rules'
+# the planner support that inlines a store's SQL function from its body kept by the backend
+KEPT_BODY_SUPPORT = 'vpg_kept_body_support'
 # one installer at a time per database (an arbitrary, fixed key)
 _LOCK_KEY = 0x76706774
 
@@ -64,7 +69,7 @@ _SELECTIVITY = {'=': ('eqsel', 'eqjoinsel'), '<>': ('neqsel', 'neqjoinsel'), '<'
 _ARITHMETIC = {'+': 'vpg_add', '-': 'vpg_sub', '*': 'vpg_mul', '/': 'vpg_div'}
 _CONTEXTS = {'i': ' AS IMPLICIT', 'a': ' AS ASSIGNMENT', 'e': ''}
 # what install adds beside the catalogue's rows: a new version declares again with the same module file
-_DECLARATIONS = 5
+_DECLARATIONS = 6
 
 
 def stamp(aModulePath):
@@ -376,6 +381,8 @@ def install(aCursor, aModulePath):
                              % (SCHEMA, sDeclare.mModule, _literal('vpg_character_combination')))
         for sNative in ('float8', 'float4'):
             sDeclare.function('vpg_text_' + sNative, ['pg_catalog.text'], 'pg_catalog.' + sNative, 'vpg_cast')
+        # the store's SQL functions a planner inlines at every call site, their bodies read once per backend
+        sDeclare.function(KEPT_BODY_SUPPORT, ['internal'], 'internal', KEPT_BODY_SUPPORT)
         # a DOUBLE or REAL against a number's text, and the bounds an index on the native number finds it by
         sDeclare.function('vpg_native_text_support', ['internal'], 'internal', 'vpg_native_text_support')
         for sNative in ('float8', 'float4'):

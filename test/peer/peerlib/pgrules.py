@@ -43,6 +43,7 @@ from .pgtypes import (COMPARED_TEXT_DOMAIN, DATE_DOMAIN, INTEGER_LITERAL_DOMAIN,
                       LITERAL_DOMAIN, NUMBER_TEXT_DOMAIN, createDomain, fixedDomains, floatDomainDigits, moduleType,
                       moduleTypeName)
 from .sqltypes import DATA_ERRORS
+from . import pglibrary
 
 RULES_SCHEMA = 'vel_rules'
 # one installer at a time per database (an arbitrary, fixed key)
@@ -408,9 +409,12 @@ _OPERATORS = {
 class _Operator:
     """One operator of the store's schema and the SQL function behind it (in RULES_SCHEMA)."""
 
-    def __init__(self, aOp, aLeft, aRight, aWord, aBody, aResult='boolean', aStrict=True, aParsed=False):
+    def __init__(self, aOp, aLeft, aRight, aWord, aBody, aResult='boolean', aStrict=True, aParsed=False,
+                 aKept=False):
         self.mOp, self.mLeft, self.mRight, self.mResult, self.mBody = aOp, aLeft, aRight, aResult, aBody
-        self.mStrict, self.mParsed = aStrict, aParsed
+        # aKept: a parsed body the module's planner support inlines as kept by the backend (no tree read again
+        # for each statement that meets the operator)
+        self.mStrict, self.mParsed, self.mKept = aStrict, aParsed or aKept, aKept
         self.mHashes = False
         # a name of the types' words alone (the module's are quoted, with blanks)
         self.mFunction = re.sub(r'[^A-Za-z0-9_]', '_', '%s_%s_%s' % (aWord, aLeft, aRight)).lower()
@@ -419,9 +423,10 @@ class _Operator:
         # a prefix operator (no left type) takes its operand as $1; a parsed body (aParsed) is kept as
         # PostgreSQL's tree, its names bound when it is made
         return ('create or replace function %s.%s(%s) returns %s language sql immutable %s'
-                'parallel safe %s'
+                'parallel safe %s%s'
                 % (RULES_SCHEMA, self.mFunction, ', '.join(t for t in (self.mLeft, self.mRight) if t),
                    self.mResult, 'strict ' if self.mStrict else '',
+                   'support %s.%s ' % (pglibrary.SCHEMA, pglibrary.KEPT_BODY_SUPPORT) if self.mKept else '',
                    ('return %s' if self.mParsed else 'as $$select %s$$') % self.mBody))
 
     def operatorSql(self, aSchema):
@@ -446,10 +451,10 @@ def _comparisons(aLeft, aRight, aCompare):
             for sOp, (sWord, _, _, _, _, sTest) in _OPERATORS.items()]
 
 
-def _direct(aLeft, aRight, aTemplate, aStrict=True):
+def _direct(aLeft, aRight, aTemplate, aStrict=True, aKept=False):
     """The six comparisons of a type pair as one of PostgreSQL's own, on $1 and $2 as aTemplate takes
     them (a template of $1, $2 and the operator)."""
-    return [_Operator(sOp, aLeft, aRight, sWord, aTemplate.replace('{op}', sOp), aStrict=aStrict)
+    return [_Operator(sOp, aLeft, aRight, sWord, aTemplate.replace('{op}', sOp), aStrict=aStrict, aKept=aKept)
             for sOp, (sWord, _, _, _, _, _) in _OPERATORS.items()]
 
 
@@ -521,10 +526,11 @@ def _operators():
     for sLiteral in (LITERAL_DOMAIN, NUMBER_TEXT_DOMAIN, COMPARED_TEXT_DOMAIN):
         sOut += _direct('bpchar', sLiteral, '$1 {op} $2::bpchar', aStrict=False)
         sOut += _direct(sLiteral, 'bpchar', '$1::bpchar {op} $2', aStrict=False)
-    # a number with a character value: both NUMBER (a REAL too, by its 6 digits), or both DOUBLE
+    # a number with a character value: both NUMBER (a REAL too, by its 6 digits), or both DOUBLE (met by every
+    # literal a NUMBER column is compared with: inlined from the body the backend keeps)
     for sExact in _EXACT:
-        sOut += _direct(sExact, 'text', '$1::numeric {op} %s' % (_TEXT_NUMBER % '$2'))
-        sOut += _direct('text', sExact, '%s {op} $2::numeric' % (_TEXT_NUMBER % '$1'))
+        sOut += _direct(sExact, 'text', '$1::numeric {op} %s' % (_TEXT_NUMBER % '$2'), aKept=True)
+        sOut += _direct('text', sExact, '%s {op} $2::numeric' % (_TEXT_NUMBER % '$1'), aKept=True)
     # an integer with the module's character value: as with the text it is (the module leaves an integer to its
     # NUMBER, and PostgreSQL would find the two ways alike)
     for sInteger in _INTEGERS:

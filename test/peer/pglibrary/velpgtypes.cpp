@@ -69,6 +69,13 @@ extern "C" {
 #include <utils/array.h>
 #include <utils/sortsupport.h>
 #include <utils/tuplestore.h>
+#include <utils/inval.h>
+#include <utils/memutils.h>
+#include <utils/acl.h>
+#include <miscadmin.h>
+#include <optimizer/planmain.h>
+#include <optimizer/clauses.h>
+#include <catalog/pg_language.h>
 }
 
 #include <cmath>
@@ -1339,6 +1346,257 @@ namespace
 {
 
 } // namespace
+
+namespace
+{
+
+/*
+ * The store's SQL functions that each statement's planner inlines (a number against a number's text): the body
+ * PostgreSQL keeps of each (a RETURN body, already analysed), read once per backend instead of at every call
+ * site, and forgotten when any function changes.  Only a body PostgreSQL would inline itself is kept: one
+ * expression of its arguments, no more volatile than the function, strict if the function is, each argument met
+ * once at most (once exactly where the function is strict).
+ */
+typedef struct vpgKeptBody
+{
+    Oid      mFunction;
+    stlInt32 mArgCount;
+    Node   * mBody;      /* NULL: a body left to PostgreSQL */
+} vpgKeptBody;
+
+constexpr stlInt32 VPG_KEPT_BODIES = 128;
+
+MemoryContext gVpgBodyContext = NULL;
+vpgKeptBody   gVpgBodies[VPG_KEPT_BODIES];
+stlInt32      gVpgBodyCount = 0;
+uint64        gVpgBodyGeneration = 0;      /* how many times a function changed */
+bool          gVpgBodyCallback = false;
+
+void vpgForgetBodies( Datum aArg, int aCacheId, uint32 aHash )
+{
+    (void)aArg; (void)aCacheId; (void)aHash;
+    gVpgBodyGeneration++;
+    gVpgBodyCount = 0;
+    if( gVpgBodyContext != NULL )
+    {
+        MemoryContextReset( gVpgBodyContext );
+    }
+}
+
+typedef struct vpgParamUse
+{
+    stlInt32 mArgCount;
+    stlInt32 mUses[FUNC_MAX_ARGS];
+    bool     mOther;     /* a parameter that is none of the arguments */
+} vpgParamUse;
+
+bool vpgCountParams( Node * aNode, vpgParamUse * aUse )
+{
+    if( aNode == NULL )
+    {
+        return false;
+    }
+    if( IsA( aNode, Param ) )
+    {
+        Param * sParam = (Param *)aNode;
+        if( sParam->paramkind != PARAM_EXTERN || sParam->paramid < 1 || sParam->paramid > aUse->mArgCount )
+        {
+            aUse->mOther = true;
+        }
+        else
+        {
+            aUse->mUses[sParam->paramid - 1]++;
+        }
+        return false;
+    }
+    return expression_tree_walker( aNode, (bool ( * )())(void ( * )( void ))vpgCountParams, aUse );
+}
+
+Node * vpgReadBody( Oid aFunction, stlInt32 * aArgCount )
+{
+    HeapTuple    sTuple = SearchSysCache1( PROCOID, ObjectIdGetDatum( aFunction ) );
+    Form_pg_proc sProc;
+    bool         sNull = true;
+    Datum        sBody;
+    Node       * sRead;
+    List       * sQueries;
+    Query      * sQuery;
+    Node       * sExpr = NULL;
+    vpgParamUse  sUse;
+
+    if( !HeapTupleIsValid( sTuple ) )
+    {
+        return NULL;
+    }
+    sProc = (Form_pg_proc)GETSTRUCT( sTuple );
+    *aArgCount = sProc->pronargs;
+    sBody = SysCacheGetAttr( PROCOID, sTuple, Anum_pg_proc_prosqlbody, &sNull );
+    if( sNull || sProc->prolang != SQLlanguageId || sProc->prokind != PROKIND_FUNCTION || sProc->proretset ||
+        sProc->prosecdef || !heap_attisnull( sTuple, Anum_pg_proc_proconfig, NULL ) ||
+        sProc->pronargs > FUNC_MAX_ARGS )
+    {
+        ReleaseSysCache( sTuple );
+        return NULL;
+    }
+    sRead = (Node *)stringToNode( TextDatumGetCString( sBody ) );
+    sQueries = IsA( sRead, List ) ? linitial_node( List, (List *)sRead ) : list_make1( sRead );
+    if( list_length( sQueries ) == 1 )
+    {
+        sQuery = linitial_node( Query, sQueries );
+        if( sQuery->commandType == CMD_SELECT && sQuery->utilityStmt == NULL && !sQuery->hasAggs &&
+            !sQuery->hasWindowFuncs && !sQuery->hasTargetSRFs && !sQuery->hasSubLinks && !sQuery->hasForUpdate &&
+            sQuery->rtable == NIL && sQuery->cteList == NIL && sQuery->jointree != NULL &&
+            sQuery->jointree->fromlist == NIL && sQuery->jointree->quals == NULL && sQuery->groupClause == NIL &&
+            sQuery->groupingSets == NIL && sQuery->havingQual == NULL && sQuery->windowClause == NIL &&
+            sQuery->distinctClause == NIL && sQuery->sortClause == NIL && sQuery->limitOffset == NULL &&
+            sQuery->limitCount == NULL && sQuery->setOperations == NULL && list_length( sQuery->targetList ) == 1 )
+        {
+            sExpr = (Node *)( (TargetEntry *)linitial( sQuery->targetList ) )->expr;
+        }
+    }
+    if( sExpr != NULL )
+    {
+        std::memset( &sUse, 0, sizeof( sUse ) );
+        sUse.mArgCount = sProc->pronargs;
+        (void)vpgCountParams( sExpr, &sUse );
+        /* (a strict function's every argument, as PostgreSQL asks, so that a NULL one still gives NULL) */
+        for( stlInt32 i = 0; i < sUse.mArgCount; i++ )
+        {
+            sUse.mOther = sUse.mOther || ( sUse.mUses[i] > 1 ) || ( sProc->proisstrict && sUse.mUses[i] == 0 );
+        }
+        if( sUse.mOther || exprType( sExpr ) != sProc->prorettype ||
+            ( sProc->proisstrict && contain_nonstrict_functions( sExpr ) ) ||
+            ( sProc->provolatile == PROVOLATILE_IMMUTABLE && contain_mutable_functions( sExpr ) ) ||
+            ( sProc->provolatile == PROVOLATILE_STABLE && contain_volatile_functions( sExpr ) ) )
+        {
+            sExpr = NULL;
+        }
+    }
+    ReleaseSysCache( sTuple );
+    return sExpr;
+}
+
+Node * vpgKeptBodyOf( Oid aFunction, stlInt32 * aArgCount )
+{
+    MemoryContext sOld;
+    Node        * sBody;
+    uint64        sGeneration = gVpgBodyGeneration;
+
+    *aArgCount = -1;
+    for( stlInt32 i = 0; i < gVpgBodyCount; i++ )
+    {
+        if( gVpgBodies[i].mFunction == aFunction )
+        {
+            *aArgCount = gVpgBodies[i].mArgCount;
+            return gVpgBodies[i].mBody;
+        }
+    }
+    if( !gVpgBodyCallback )
+    {
+        CacheRegisterSyscacheCallback( PROCOID, vpgForgetBodies, (Datum)0 );
+        gVpgBodyCallback = true;
+    }
+    if( gVpgBodyContext == NULL )
+    {
+        gVpgBodyContext = AllocSetContextCreate( CacheMemoryContext, "velpgtypes kept bodies", ALLOCSET_SMALL_SIZES );
+    }
+    /* read in the caller's context (a change met while reading forgets the kept ones), kept as read only when
+       no function changed meanwhile; else PostgreSQL inlines this call itself */
+    sBody = vpgReadBody( aFunction, aArgCount );
+    if( sGeneration != gVpgBodyGeneration )
+    {
+        return NULL;
+    }
+    if( gVpgBodyCount < VPG_KEPT_BODIES )
+    {
+        sOld = MemoryContextSwitchTo( gVpgBodyContext );
+        gVpgBodies[gVpgBodyCount].mBody = (Node *)copyObjectImpl( sBody );
+        MemoryContextSwitchTo( sOld );
+        gVpgBodies[gVpgBodyCount].mFunction = aFunction;
+        gVpgBodies[gVpgBodyCount].mArgCount = *aArgCount;
+        gVpgBodyCount++;
+    }
+    return sBody;
+}
+
+typedef struct vpgArgsIn
+{
+    List * mArgs;
+} vpgArgsIn;
+
+Node * vpgPutArgs( Node * aNode, vpgArgsIn * aIn )
+{
+    if( aNode == NULL )
+    {
+        return NULL;
+    }
+    if( IsA( aNode, Param ) && ( (Param *)aNode )->paramkind == PARAM_EXTERN )
+    {
+        return (Node *)copyObjectImpl( list_nth( aIn->mArgs, ( (Param *)aNode )->paramid - 1 ) );
+    }
+    return expression_tree_mutator( aNode, (Node * ( * )())(void ( * )( void ))vpgPutArgs, aIn );
+}
+
+bool vpgHasCaseTest( Node * aNode, void * aContext )
+{
+    if( aNode == NULL )
+    {
+        return false;
+    }
+    if( IsA( aNode, CaseTestExpr ) )
+    {
+        return true;
+    }
+    return expression_tree_walker( aNode, (bool ( * )())(void ( * )( void ))vpgHasCaseTest, aContext );
+}
+
+} // namespace
+
+extern "C" {
+
+PG_FUNCTION_INFO_V1( vpg_kept_body_support );
+
+/*
+ * The planner's simplification of a call of such a function: its kept body with the call's arguments put in
+ * and folded, as PostgreSQL's own inlining makes it; anything else (a body not kept, an argument that depends
+ * on a CASE's operand) left to PostgreSQL.
+ */
+Datum vpg_kept_body_support( PG_FUNCTION_ARGS )
+{
+    Node                   * sRequest = (Node *)PG_GETARG_POINTER( 0 );
+    SupportRequestSimplify * sSimplify;
+    Node                   * sBody;
+    stlInt32                 sArgCount = -1;
+    Oid                      sFunction;
+    vpgArgsIn                sIn;
+
+    if( !IsA( sRequest, SupportRequestSimplify ) )
+    {
+        PG_RETURN_POINTER( NULL );
+    }
+    sSimplify = (SupportRequestSimplify *)sRequest;
+    sFunction = sSimplify->fcall->funcid;
+    /* what keeps PostgreSQL from inlining a call keeps this too: a caller who may not run it, a hook on it */
+    if( sSimplify->fcall->funcvariadic || vpgHasCaseTest( (Node *)sSimplify->fcall->args, NULL ) ||
+        pg_proc_aclcheck( sFunction, GetUserId(), ACL_EXECUTE ) != ACLCHECK_OK || FmgrHookIsNeeded( sFunction ) )
+    {
+        PG_RETURN_POINTER( NULL );
+    }
+    sBody = vpgKeptBodyOf( sFunction, &sArgCount );
+    if( sBody == NULL || sArgCount != list_length( sSimplify->fcall->args ) )
+    {
+        PG_RETURN_POINTER( NULL );
+    }
+    /* a plan kept by a session is made again when the function changes, as for an inlined one */
+    if( sSimplify->root != NULL )
+    {
+        record_plan_function_dependency( sSimplify->root, sFunction );
+    }
+    sIn.mArgs = sSimplify->fcall->args;
+    PG_RETURN_POINTER( eval_const_expressions( sSimplify->root, vpgPutArgs( sBody, &sIn ) ) );
+}
+
+} // extern "C"
 
 extern "C" {
 

@@ -242,8 +242,12 @@ class TextTest(LibraryCase):
 
     def test_output_is_the_types_own_text(self):
         # the output function (concat() calls it) is the type's rendering: a double's 15 digits, a year's sign
-        for sType, sText in (('DOUBLE', '0.30000000000000004'), ('NUMBER', '-1.5e-3'), ('DATE', '-0044-03-15 10:00:00'),
-                             ('TIMESTAMPTZ(6)', '2024-01-31 12:00:00.500000 -03:30'), ('BINARY(4)', '0a0b')):
+        # (a zoned value in its own zone, whatever day or year the zone crosses, at the ends of the range)
+        sZoned = [(t, v) for t in ('TIMESTAMPTZ(6)', 'TIMETZ(6)') for v in ComparisonTest.EDGES[t]]
+        for sType, sText in [('DOUBLE', '0.30000000000000004'), ('NUMBER', '-1.5e-3'), ('DATE', '-0044-03-15 10:00:00'),
+                             ('TIMESTAMPTZ(6)', '2024-01-31 12:00:00.500000 -03:30'), ('BINARY(4)', '0a0b'),
+                             ('TIMESTAMPTZ(6)', '2024-01-31 12:00:00.000010 +05:45'),
+                             ('TIMETZ(6)', '00:00:00.5 -00:30')] + sZoned:
             with self.subTest(type=sType, text=sText):
                 self.assertEqual(self.one('SELECT concat(%s)' % typed(sType, sText)),
                                  _gOracle.value(kind(sType), sText))
@@ -327,43 +331,90 @@ class ComparisonTest(LibraryCase):
                 with self.assertRaises(psycopg.errors.UndefinedFunction):
                     self.execute('SELECT %s = %s' % (typed(sLeftType, sLeft), typed(sRightType, sRight)))
 
+    # values whose order the sort's short keys cannot tell alone: one instant in many zones, the hours either
+    # side of a change of offset, a day or a year crossed by the zone, the ends of the ranges
+    EDGES = {
+        'TIMESTAMPTZ(6)': ['2024-03-31 01:59:59.999999 +01:00', '2024-03-31 03:00:00.0 +02:00',
+                           '2024-03-31 00:59:59.999999 +00:00', '2024-03-31 01:00:00.000001 +00:00',
+                           '2024-10-27 02:30:00.0 +02:00', '2024-10-27 02:30:00.0 +01:00',
+                           '2024-10-27 00:30:00.0 +00:00', '2024-10-27 01:30:00.0 +00:00',
+                           '2024-03-10 01:59:59.999999 -05:00', '2024-03-10 03:00:00.0 -04:00',
+                           '2024-12-31 23:30:00.0 -01:00', '2025-01-01 00:30:00.0 +00:00',
+                           '2025-01-01 13:30:00.0 +13:00', '2024-12-31 11:00:00.0 -13:30',
+                           '2024-02-29 23:59:59.999999 +00:00', '2024-03-01 08:59:59.999999 +09:00',
+                           '-4712-01-01 00:00:00.0 +00:00', '-4712-01-01 12:00:00.0 +12:00',
+                           '9999-12-31 23:59:59.999999 +00:00', '9999-12-31 10:59:59.999999 -13:00',
+                           '-0044-03-15 10:00:00.0 +01:00', '-0044-03-15 09:00:00.0 +00:00'],
+        'TIMETZ(6)': ['10:00:00.0 +01:00', '09:00:00.0 +00:00', '18:00:00.0 +09:00', '00:00:00.0 -09:00',
+                      '23:30:00.0 -01:00', '00:30:00.0 +00:00', '00:30:00.0 +01:00', '23:59:59.999999 +13:00',
+                      '00:00:00.0 +00:00', '23:59:59.999999 +00:00', '00:00:00.0 -13:00', '13:00:00.0 +13:00'],
+        'IDS': ['1 00:00:00.0', '0 23:59:59.999999', '-0 00:00:00.000001', '99 23:59:59.999999', '-99 23:59:59.999999',
+                '0 00:00:00.0', '-0 00:00:00.0'],
+        'IYM': ['1-0', '0-11', '-0-1', '99-11', '-99-11', '0-0'],
+    }
+
     def test_order_by_and_indexes_sort_as_the_layer_orders(self):
-        # sorted in memory and through a built index, each next value not below the last by the layer's order
+        # by every road PostgreSQL sorts a column: the short keys and ties (a sort), the whole comparison (a
+        # sort with a bound, which keeps no short key; the first few only), backwards, and an index built by a
+        # sort or by inserts; each next value not below the last by the layer's order, NULLs together
         sRandom = random.Random(71)
         sCur = self.mConn.cursor()
         for sType in ('DOUBLE', 'NUMBER', 'CHAR(5)', 'VARCHAR(40)', 'VARBINARY(8)', 'BINARY(4)', 'DATE', 'TIMESTAMP(6)',
                       'TIMESTAMPTZ(6)', 'TIMETZ(6)', 'IYM', 'IDS'):
-            sValues = [randomText(sRandom, sType) for _ in range(60)]
+            sValues = [randomText(sRandom, sType) for _ in range(60)] + self.EDGES.get(sType, [])
             sValues = [v for v in sValues if _gOracle.value(kind(sType), v)[0] == 'OK']
-            sValues += sValues[:10]
+            sValues += sValues[:10] + [v for v in sValues if v in self.EDGES.get(sType, ())]
             if kind(sType)[0] in ('DOUBLE', 'NUMBER'):
                 sValues += ['99.99999999999999', '100', '-0', '0', '-1e-300']
             if kind(sType)[0] == 'DOUBLE':
                 sValues += ['4.9e-324', '-4.9e-324', '1.7976931348623157e308', '-1.7976931348623157e308']
-            if kind(sType)[0] == 'TIMESTAMPTZ':
-                sValues += ['2024-01-01 10:00:00.0 +01:00', '2024-01-01 09:00:00.0 +00:00',
-                            '2024-01-01 00:00:00.0 -09:00', '2024-01-01 09:00:00.000001 +00:00']
 
             def order(aLeft, aRight):
                 sTruth = _gOracle.compareResolved(kind(sType), aLeft, kind(sType), aRight)
                 return -1 if sTruth['<'] else (0 if sTruth['='] else 1)
-            sCur.execute('CREATE TEMPORARY TABLE ordered (t text, v %s)' % T[sType][0])
-            for sValue in sValues:
-                sCur.execute('INSERT INTO ordered VALUES (%s, %s)' % (literal(sValue), typed(sType, sValue)))
-            for sIndexed in (False, True):
-                with self.subTest(type=sType, indexed=sIndexed):
-                    if sIndexed:
-                        sCur.execute('CREATE INDEX ordered_v ON ordered (v)')
-                        sCur.execute('SET enable_seqscan = off')
-                        sCur.execute('SET enable_sort = off')
-                    sCur.execute('SELECT t FROM ordered ORDER BY v')
-                    sGot = [r[0] for r in sCur.fetchall()]
-                    self.assertEqual(sorted(sGot), sorted(sValues))
-                    for sBefore, sAfter in zip(sGot, sGot[1:]):
-                        self.assertLessEqual(order(sBefore, sAfter), 0, (sBefore, sAfter))
-            sCur.execute('RESET enable_seqscan')
-            sCur.execute('RESET enable_sort')
-            sCur.execute('DROP TABLE ordered')
+
+            def check(aGot, aBackwards=False, aFirst=None):
+                sNulls = [i for i, t in enumerate(aGot) if t is None]
+                self.assertEqual(sNulls, list(range(len(sNulls))) if aBackwards else
+                                 list(range(len(aGot) - len(sNulls), len(aGot))))
+                sGot = [t for t in aGot if t is not None]
+                if aFirst is None:
+                    self.assertEqual((len(sNulls), sorted(sGot)), (NULLS, sorted(sValues)))
+                for sBefore, sAfter in zip(sGot, sGot[1:]):
+                    self.assertLessEqual(order(sBefore, sAfter) * (-1 if aBackwards else 1), 0, (sBefore, sAfter))
+                if aFirst is not None:
+                    # the first few: none of the values left out comes before the last of them
+                    sLast = sGot[-1]
+                    self.assertTrue(all(order(v, sLast) >= 0 for v in aFirst if v not in sGot), sLast)
+
+            NULLS = 3
+            for sIndexed in ('', 'built', 'inserted'):
+                sCur.execute('CREATE TEMPORARY TABLE ordered (t text, v %s)' % T[sType][0])
+                if sIndexed == 'inserted':
+                    sCur.execute('CREATE INDEX ordered_v ON ordered (v)')
+                for sValue in sValues:
+                    sCur.execute('INSERT INTO ordered VALUES (%s, %s)' % (literal(sValue), typed(sType, sValue)))
+                sCur.execute('INSERT INTO ordered SELECT NULL, NULL FROM generate_series(1, %d)' % NULLS)
+                if sIndexed == 'built':
+                    sCur.execute('CREATE INDEX ordered_v ON ordered (v)')
+                if sIndexed:
+                    sCur.execute('SET enable_seqscan = off')
+                    sCur.execute('SET enable_sort = off')
+                    sCur.execute('ANALYZE ordered')
+                for sRoad, sBackwards, sFirst in (('', False, None), (' DESC', True, None),
+                                                  (' LIMIT %d' % (len(sValues) * 2), False, None),
+                                                  (' LIMIT 7', False, sValues)):
+                    if sIndexed and sRoad != '':
+                        continue
+                    with self.subTest(type=sType, indexed=sIndexed, road=sRoad):
+                        sCur.execute('SELECT t FROM ordered ORDER BY v' + sRoad)
+                        check([r[0] for r in sCur.fetchall()], sBackwards, sFirst)
+                        if sIndexed:
+                            sCur.execute('EXPLAIN SELECT t FROM ordered ORDER BY v')
+                            self.assertIn('ordered_v', ' '.join(r[0] for r in sCur.fetchall()))
+                sCur.execute('RESET enable_seqscan')
+                sCur.execute('RESET enable_sort')
+                sCur.execute('DROP TABLE ordered')
 
     # a few rows each, in the order they are inserted: a DOUBLE's zeros (a negative one made from float8, the
     # layer reads no text of it), subnormals and extremes, instants equal in different zones

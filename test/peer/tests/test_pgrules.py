@@ -870,6 +870,129 @@ class NumberMeetsTextTest(_Store):
             self.assertEqual(failure(self.mCursor, sSql)[0], '22018', sSql)
 
 
+class KeptBodyTest(_Store):
+    """The comparisons of a number with a text (met by every literal a NUMBER column is compared with) are inlined
+    from the body the backend keeps, by the module's planner support: the same values, errors and plans as
+    PostgreSQL's own inlining of the same body (copies of the functions without the support), the text a
+    constant or a column; a caller who may not run such a function is refused as before."""
+
+    ROAD = 'plainroad'
+
+    @classmethod
+    def setUpClass(cls):
+        # the copies, made by the cluster's superuser in a schema of their own, as PostgreSQL prints the originals
+        cls.mAdmin = psycopg2.connect('host=%s port=%s dbname=rulestore user=ruleadm passfile=%s' % (
+            _gServer.dir, _gServer.port, _gServer.passfile), options='-c search_path=pg_catalog')
+        cls.mAdmin.autocommit = True
+        with cls.mAdmin.cursor() as sCursor:
+            sCursor.execute('create schema %s' % cls.ROAD)
+            sCursor.execute('grant usage on schema %s to public' % cls.ROAD)
+            sCursor.execute("select p.proname, pg_get_functiondef(p.oid) from pg_proc p "
+                            "where p.prosupport = 'vel_rules.vpg_kept_body_support'::regproc order by 1")
+            cls.mFunctions = sCursor.fetchall()
+            for sName, sDefinition in cls.mFunctions:
+                sCopy = sDefinition.replace('vel_rules.%s(' % sName, '%s.%s(' % (cls.ROAD, sName), 1)
+                sCursor.execute(sCopy.replace(' SUPPORT vel_rules.vpg_kept_body_support', ''))
+            # one kept and one plain that no one but their owner may run
+            sName, sDefinition = cls.mFunctions[0]
+            for sLocked, sText in (('locked_kept', sDefinition),
+                                   ('locked_plain', sDefinition.replace(' SUPPORT vel_rules.vpg_kept_body_support',
+                                                                        ''))):
+                sCursor.execute(sText.replace('vel_rules.%s(' % sName, '%s.%s(' % (cls.ROAD, sLocked), 1))
+                sCursor.execute("select pg_get_function_identity_arguments('%s.%s'::regproc)" % (cls.ROAD, sLocked))
+                sCursor.execute('revoke execute on function %s.%s(%s) from public'
+                                % (cls.ROAD, sLocked, sCursor.fetchone()[0]))
+
+    @classmethod
+    def tearDownClass(cls):
+        with cls.mAdmin.cursor() as sCursor:
+            sCursor.execute('drop schema %s cascade' % cls.ROAD)
+        cls.mAdmin.close()
+
+    def arguments(self, aName):
+        self.mCursor.execute("select pg_get_function_identity_arguments('vel_rules.%s'::regproc)" % aName)
+        return self.mCursor.fetchone()[0].split(', ')
+
+    def numbers(self):
+        """A table of numbers of each type (a call of constants is run, not inlined: its arguments are columns)."""
+        self.mCursor.execute('create temp table kept (id int, n numeric, i int2, j int4, k int8, t text)')
+        sTexts = [t for t, v in NUMBER_TEXTS if v is not None]
+        for sId, (sNumber, sText) in enumerate((n, t) for n in ('5', '0.3', '-5', '2.5', '0', '-1000', '7')
+                                               for t in sTexts):
+            self.mCursor.execute('insert into kept values (%s, %s::numeric, %s::int2, %s::int4, %s::int8, %s)',
+                                 (sId, sNumber, int(Decimal(sNumber)), int(Decimal(sNumber)), int(Decimal(sNumber)),
+                                  sText))
+        self.mCursor.execute('create index kept_n on kept (n)')
+        self.mCursor.execute('analyze kept')
+        return {'numeric': 'n', 'smallint': 'i', 'integer': 'j', 'bigint': 'k'}
+
+    def test_values_errors_and_plans_by_either_road(self):
+        self.assertEqual(len(self.mFunctions), 48)
+        sColumns = self.numbers()
+        sTexts = ['t'] + [psycopg2.extensions.adapt(t).getquoted().decode() + '::text'
+                          for t in [t for t, _ in NUMBER_TEXTS] + [t for t, _ in NumberMeetsTextTest.EDGES]]
+        for sName, _ in self.mFunctions:
+            sTypes = self.arguments(sName)
+            sColumn = [sColumns[t] for t in sTypes if t != 'text'][0]
+            for sText in sTexts:
+                sArgs = ', '.join(sColumn if t != 'text' else sText for t in sTypes)
+                with self.subTest(function=sName, args=sArgs):
+                    sKept = 'select id, vel_rules.%s(%s) from kept where %s order by 1, 2' % (sName, sArgs, '%s')
+                    sPlain = sKept.replace('vel_rules.', self.ROAD + '.', 1)
+                    sFailed = failure(self.mCursor, sPlain % 'true')
+                    self.assertEqual(failure(self.mCursor, sKept % 'true'), sFailed)
+                    if sFailed is not None:
+                        self.assertEqual(sFailed[0], '22018' if sFailed[1] == '12006' else '22003')
+                        continue
+                    self.assertEqual(self.rows(sKept % 'true'), self.rows(sPlain % 'true'))
+                    # the same plan: the body folded, an index on the column found
+                    sWhere = 'vel_rules.%s(%s)' % (sName, sArgs)
+                    for sSql in (sKept % sWhere, sKept % 'true'):
+                        self.assertEqual(self.rows('explain (verbose, costs off) ' + sSql),
+                                         self.rows('explain (verbose, costs off) ' + sSql.replace(
+                                             'vel_rules.', self.ROAD + '.')))
+
+    def test_a_text_that_is_no_number_in_a_column(self):
+        sColumns = self.numbers()
+        self.mCursor.execute("insert into kept values (99, 1, 1, 1, 1, 'many')")
+        for sName, _ in self.mFunctions:
+            sArgs = ', '.join(sColumns[t] if t != 'text' else 't' for t in self.arguments(sName))
+            sKept = 'select vel_rules.%s(%s) from kept' % (sName, sArgs)
+            with self.subTest(sKept):
+                self.assertEqual(failure(self.mCursor, sKept), ('22018', '12006'))
+                self.assertEqual(failure(self.mCursor, sKept.replace('vel_rules.', self.ROAD + '.', 1)),
+                                 ('22018', '12006'))
+
+    def test_a_body_changed_is_read_again(self):
+        # a session that kept a body meets the new one after the function is made again
+        sColumns = self.numbers()
+        self.mConn.commit()
+        self.addCleanup(self.mCursor.execute, 'drop table if exists kept')
+        sName, sDefinition = [f for f in self.mFunctions if f[0] == 'ge_numeric_text'][0]
+        sTypes = self.arguments(sName)
+        sArgs = ', '.join("'2.5'::text" if t == 'text' else sColumns[t] for t in sTypes)
+        sCopy = sDefinition.replace('vel_rules.%s(' % sName, '%s.changing(' % self.ROAD, 1)
+        sSql = 'select %s.changing(%s) from kept order by id' % (self.ROAD, sArgs)
+        sWant = []
+        with self.mAdmin.cursor() as sAdmin:
+            for sNegated in (False, True):
+                sAdmin.execute(sCopy.replace('RETURN ', 'RETURN NOT ', 1) if sNegated else sCopy)
+                sGot = self.rows(sSql)
+                self.mConn.commit()
+                sWant.append([(not r[0],) for r in sGot] if not sNegated else sGot)
+        self.assertEqual(sWant[0], sWant[1])
+        self.assertIn((True,), sWant[0])
+        self.assertIn((False,), sWant[0])
+
+    def test_a_caller_who_may_not_run_it_is_refused(self):
+        sColumns = self.numbers()
+        sArgs = ', '.join("'1'::text" if t == 'text' else sColumns[t] for t in self.arguments(self.mFunctions[0][0]))
+        for sFunction in ('locked_kept', 'locked_plain'):
+            with self.subTest(sFunction):
+                self.assertEqual(failure(self.mCursor, 'select %s.%s(%s) from kept' % (self.ROAD, sFunction, sArgs))[0],
+                                 '42501')
+
+
 class BooleanMeetsTextTest(_Store):
     """BOOLEAN against a character value: the text read as TRUE or FALSE (any case, blanks around it);
     anything else is 22018, either way round."""
