@@ -25,8 +25,9 @@ types; nothing of a rule is written here. What install adds is only the SQL arou
 - vel_rules.vpg_character_combination(varying1, typmod1, varying2, typmod2): the CHARACTER or CHARACTER VARYING
   two of them combine into by the library's rule, as the text "CHARACTER VARYING,n" (",OCTETS" after it where
   its length counts octets);
-- vel_rules.vpg_text_float8(text) and vpg_text_float4(text): the layer's cast of a character value to DOUBLE
-  and REAL, as PostgreSQL's own types, with its errors (no casts: PostgreSQL's own resolution stays as it is);
+- vel_rules.vpg_text_float8(text), vpg_text_float4(text) and vpg_text_bool(text): the layer's cast of a character
+  value to DOUBLE, REAL and BOOLEAN, as PostgreSQL's own types, with its errors (no casts: PostgreSQL's own
+  resolution stays as it is);
 - vel_rules.vpg_native_text_eq, _ne, _lt, _le, _gt, _ge (float8 or float4, text): a DOUBLE or REAL against a
   number's text read as NUMBER, compared by the layer (vpg_native_text), with the planner support
   vpg_native_text_support, which gives an index on the native number the bounds of a constant text.
@@ -62,7 +63,7 @@ _SELECTIVITY = {'=': ('eqsel', 'eqjoinsel'), '<>': ('neqsel', 'neqjoinsel'), '<'
 _ARITHMETIC = {'+': 'vpg_add', '-': 'vpg_sub', '*': 'vpg_mul', '/': 'vpg_div'}
 _CONTEXTS = {'i': ' AS IMPLICIT', 'a': ' AS ASSIGNMENT', 'e': ''}
 # what install adds beside the catalogue's rows: a new version declares again with the same module file
-_DECLARATIONS = 4
+_DECLARATIONS = 5
 
 
 def stamp(aModulePath):
@@ -347,7 +348,7 @@ def install(aCursor, aModulePath):
         sDeclare.mSql.append('CREATE OR REPLACE FUNCTION %s.vpg_character_combination(bool, int4, bool, int4) '
                              'RETURNS text AS %s, %s LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE'
                              % (SCHEMA, sDeclare.mModule, _literal('vpg_character_combination')))
-        for sNative in ('float8', 'float4'):
+        for sNative in ('float8', 'float4', 'bool'):
             sDeclare.function('vpg_text_' + sNative, ['pg_catalog.text'], 'pg_catalog.' + sNative, 'vpg_cast')
         # a DOUBLE or REAL against a number's text, and the bounds an index on the native number finds it by
         sDeclare.function('vpg_native_text_support', ['internal'], 'internal', 'vpg_native_text_support')

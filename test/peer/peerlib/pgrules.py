@@ -40,7 +40,7 @@ as DETAIL, for the store to report as the server would.
 import re
 
 from .pgtypes import (COMPARED_TEXT_DOMAIN, DATE_DOMAIN, INTEGER_LITERAL_DOMAIN,
-                      LITERAL_DOMAIN, NUMBER_TEXT_DOMAIN, createDomain, fixedDomains, floatDomainDigits, moduleType,
+                      LITERAL_DOMAIN, NUMBER_TEXT_DOMAIN, createDomain, fixedDomains, floatDomainDigits, floatTypmod, moduleType,
                       moduleTypeName)
 from .sqltypes import DATA_ERRORS
 
@@ -137,19 +137,6 @@ create or replace function vel_rules.text_number(t text) returns numeric
 language sql immutable strict parallel safe as $$
 select %s
 $$''' % (_TEXT_NUMBER % 't'), r'''
--- BOOLEAN from text: TRUE or FALSE in any case, blanks around it
-create or replace function vel_rules.text_boolean(t text) returns boolean
-language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
-declare
-    w text := upper(btrim(t, ' ' || chr(9) || chr(10) || chr(11) || chr(12) || chr(13)));
-begin
-    if w = 'TRUE' then
-        return true;
-    elsif w = 'FALSE' then
-        return false;
-    end if;
-    perform vel_rules.fail(12123);
-end $$''', r'''
 -- a CHAR value as the column keeps it, with its blank padding (PostgreSQL's text of it drops the blanks)
 create or replace function vel_rules.char_text(c bpchar) returns text
 language sql immutable strict parallel safe as $$
@@ -235,20 +222,16 @@ language sql immutable parallel safe as $$
 select pg_catalog.trim_scale((vel_rules.number_of(a) operator(vel_rules.+) vel_rules.number_of(b))
                              ::pg_catalog.text::pg_catalog.numeric)
 $$''', r'''
--- a value a NUMBER column without precision keeps: the module's NUMBER of it (38 significant digits, the next
--- rounding half away from zero; beyond the range 22003, below it zero)
+-- a value a NUMBER column without precision keeps: the module's cast of it to NUMBER (38 significant digits, the
+-- next rounding half away from zero; beyond the range 22003, below it zero; a text read as the library reads one)
 create or replace function vel_rules.number_column(q numeric) returns numeric
 language sql immutable strict parallel safe as $$
 select pg_catalog.trim_scale(q::vel_rules."NUMBER"::pg_catalog.text::pg_catalog.numeric)
-$$''', r'''
-create or replace function vel_rules.number_column(d float8) returns numeric
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.number_column(d::numeric)
-$$''', r'''
-create or replace function vel_rules.number_column(r float4) returns numeric
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.number_column(r::numeric)
-$$''', r'''
+$$'''] + [r'''
+create or replace function vel_rules.number_column(a %s) returns numeric
+language sql immutable strict parallel safe as $$
+select pg_catalog.trim_scale(vel_rules.vpg_to_number(a, -1, true)::pg_catalog.text::pg_catalog.numeric)
+$$''' % t for t in ('float8', 'float4', 'text')] + [r'''
 -- any other value: as it is, for PostgreSQL's assignment to take or refuse
 create or replace function vel_rules.number_column(a anyelement) returns anyelement
 language sql immutable parallel safe as $$
@@ -539,8 +522,8 @@ def _operators():
     # binary value through no operator: PostgreSQL refuses it when it reads the statement (no such text is one
     # of the system's datetime literals)
     # BOOLEAN with a character value: both BOOLEAN
-    sOut += _direct('boolean', 'text', '$1 {op} vel_rules.text_boolean($2)')
-    sOut += _direct('text', 'boolean', 'vel_rules.text_boolean($1) {op} $2')
+    sOut += _direct('boolean', 'text', '$1 {op} vel_rules.vpg_text_bool($2)')
+    sOut += _direct('text', 'boolean', 'vel_rules.vpg_text_bool($1) {op} $2')
     # numeric with an integer type: PostgreSQL's own comparison as numeric, named here only so that the
     # pairs above leave its resolution alone (an exact match wins); the body is inlined into the query,
     # so an index on the numeric side still serves
@@ -984,9 +967,11 @@ def _comparedTextOperators():
     to the module's)."""
     sOut = []
     for sType in _LITERAL_READ:
-        sOut += _direct(sType, COMPARED_TEXT_DOMAIN, '$1 operator(pg_catalog.{op}) $2::text::%s' % sType,
+        # a BOOLEAN's text read by the module's cast (PostgreSQL's reading takes 't', 'yes', '1' ...)
+        sRead = 'vel_rules.vpg_text_bool(%s::text)' if sType == 'boolean' else '%%s::text::%s' % sType
+        sOut += _direct(sType, COMPARED_TEXT_DOMAIN, '$1 operator(pg_catalog.{op}) %s' % (sRead % '$2'),
                         aStrict=False)
-        sOut += _direct(COMPARED_TEXT_DOMAIN, sType, '$1::text::%s operator(pg_catalog.{op}) $2' % sType,
+        sOut += _direct(COMPARED_TEXT_DOMAIN, sType, '%s operator(pg_catalog.{op}) $2' % (sRead % '$1'),
                         aStrict=False)
     return sOut
 
@@ -1415,14 +1400,16 @@ _MODULE_BINARIES = tuple('vel_rules."%s"' % n for n in ('BINARY', 'BINARY VARYIN
 
 def castValue(aValue, aType):
     """A value CAST to PostgreSQL's type aType as the system casts it, or None where PostgreSQL's own cast is
-    the system's: to REAL 0 where a double underflows, a character value to DOUBLE or REAL by the library's
-    reading."""
+    the system's: to REAL 0 where a double underflows, a character value to DOUBLE, REAL or BOOLEAN by the
+    library's reading."""
     if aType in ('real', 'float4'):
         return 'vel_rules.real_value(%s)' % aValue
     if aType in ('double precision', 'float8'):
         return 'vel_rules.double_value(%s)' % aValue
     if aType in ('int2', 'int4', 'int8', 'smallint', 'integer', 'bigint'):
         return 'vel_rules.integer_value(%s)' % aValue
+    if aType in ('bool', 'boolean'):
+        return 'vel_rules.boolean_value(%s)' % aValue
     if moduleTypeName(aType) in MODULE_DATETIMES:
         return 'vel_rules.module_text(%s)' % aValue
     return None
@@ -1443,6 +1430,8 @@ def writtenValue(aValue, aType, aNumber=False):
         return aValue if aNumber else 'vel_rules.double_value(%s)' % aValue
     if re.fullmatch(r'numeric\(\d+,-?\d+\)', aType):
         return aValue if aNumber else 'vel_rules.number_value(%s)' % aValue
+    if aType == 'boolean':
+        return 'vel_rules.boolean_value(%s)' % aValue
     if moduleTypeName(aType) in MODULE_DATETIMES:
         return 'vel_rules.module_text(%s)' % aValue
     return None
@@ -1477,17 +1466,6 @@ create or replace function vel_rules.integer_value(a float4) returns vel_rules."
 language sql immutable parallel safe as $$
 select a::vel_rules."NATIVE_REAL"
 $$$f$;
-        -- a DOUBLE or REAL into a FLOAT(p): the NUMBER the module's cast makes of it, then its digits
-        execute $f$
-create or replace function vel_rules.number_digits(a float8, d int) returns numeric
-language sql immutable strict parallel safe as $$
-select vel_rules.number_digits(a::vel_rules."NATIVE_DOUBLE"::vel_rules."NUMBER"::text::numeric, d)
-$$$f$;
-        execute $f$
-create or replace function vel_rules.number_digits(a float4, d int) returns numeric
-language sql immutable strict parallel safe as $$
-select vel_rules.number_digits(a::vel_rules."NATIVE_REAL"::vel_rules."NUMBER"::text::numeric, d)
-$$$f$;
     end if;
 end
 $do$''', r'''
@@ -1499,18 +1477,15 @@ create or replace function vel_rules.number_value(t text) returns numeric
 language sql immutable strict parallel safe as $$
 select vel_rules.cast_text(t, 12006)::numeric
 $$''', r'''
-create or replace function vel_rules.number_column(t text) returns numeric
+-- BOOLEAN from a character value: the module's cast (TRUE or FALSE in any case, blanks around it; else 22018)
+create or replace function vel_rules.boolean_value(t text) returns boolean
 language sql immutable strict parallel safe as $$
-select vel_rules.number_column(vel_rules.cast_text(t, 12006)::numeric)
+select vel_rules.vpg_text_bool(t)
 $$''', r'''
-create or replace function vel_rules.number_digits(t text, d int) returns numeric
-language sql immutable strict parallel safe as $$
-select vel_rules.number_digits(vel_rules.cast_text(t, 12006)::numeric, d)
-$$'''] + [r'''
-create or replace function vel_rules.number_digits(a %s, d int) returns numeric
-language sql immutable strict parallel safe as $$
-select vel_rules.number_digits(a::numeric, d)
-$$''' % t for t in ('int2', 'int4', 'int8')]
+create or replace function vel_rules.boolean_value(a anyelement) returns anyelement
+language sql immutable parallel safe as $$
+select a
+$$''']
 
 
 def _branchTypes():
@@ -1539,8 +1514,8 @@ def _branchTypes():
 # PostgreSQL's own DATE, TIME and TIMESTAMP in the system's default forms; an interval in the system's interval
 # text. vel_text(value, room, fixed) takes the room the target leaves (its length) and whether it is a CHAR, which
 # refuses a number that does not fit whole; a text is itself. A NUMBER of no precision keeps 38 significant
-# digits, a FLOAT(p) the decimal digits of its binary precision (number_digits), rounded half away from zero as
-# the system's setter rounds.
+# digits (number_column), a FLOAT(p) the decimal digits of its binary precision (number_digits), each the module's
+# cast of the value to the type.
 # the room a value made text by || or a function of one character value has: the longest VARCHAR
 _CONCAT_ROOM = 4000
 # a value of the module's (SQL text) made text by its cast to the character type of a room of a characters, a CHAR
@@ -1548,6 +1523,17 @@ _CONCAT_ROOM = 4000
 # VARCHAR. The text of a CHAR without its blank padding, as the callers pad it.
 _MODULE_RENDERED = ("case when fixed then pg_catalog.rtrim(vel_rules.vpg_to_char(%(v)s, least(a, 4000), true)::pg_catalog.text, "
                     "' ') else vel_rules.vpg_to_varchar(%(v)s, least(a, 4000), true)::pg_catalog.text end")
+# a value a FLOAT(p) keeps: the module's cast of it to the FLOAT whose binary precision keeps d decimal digits (the
+# precision of its domain, pgtypes.floatTypmod), as the library rounds and refuses, a number the store keeps as
+# numeric a NUMBER first (of every digit, number_of); inlined where it is called, so that a constant d picks the
+# modifier while PostgreSQL plans
+_FLOAT_TYPMODS = "'{%s}'::pg_catalog.int4[]" % ','.join(str(floatTypmod(d)) for d in range(1, 39))
+_FLOAT_DIGITS = [r'''
+create or replace function vel_rules.number_digits(a %s, d int) returns numeric
+language sql immutable parallel safe as $$
+select pg_catalog.trim_scale(vel_rules.vpg_to_number(%s, (%s)[d], true)::pg_catalog.text::pg_catalog.numeric)
+$$''' % (t, 'vel_rules.number_of(a)' if t == 'numeric' else 'a', _FLOAT_TYPMODS)
+    for t in ('numeric', 'float8', 'float4', 'text', 'int2', 'int4', 'int8')]
 _RENDERINGS = [r'''
 -- a text the target cannot hold whole is refused, not cut (PostgreSQL's CAST to CHAR(n) would cut it)
 create or replace function vel_rules.text_fits(t text, a int) returns text
@@ -1558,12 +1544,7 @@ begin
     end if;
     return t;
 end $$''', r'''
--- a NUMBER of d significant digits at most (NUMBER of no precision 38, FLOAT(p) its decimal digits), the
--- next digit rounding half away from zero
-create or replace function vel_rules.number_digits(v numeric, d int) returns numeric
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select case when v = 0 then v else trim_scale(round(v, d - 1 - vel_rules.decimal_exponent(v))) end
-$$''', r'''
+
 -- a NUMBER made text by the module's cast to the character type (_MODULE_RENDERED); inlined where it is called
 create or replace function vel_rules.vel_text(v numeric, a int, fixed boolean) returns text
 language sql immutable parallel safe as $$
@@ -1810,7 +1791,7 @@ def install(aCursor):
     aCursor.execute('create schema if not exists %s' % RULES_SCHEMA)
     for sDomain in fixedDomains():
         createDomain(aCursor, *sDomain)
-    for sSql in _failSql() + _CAST_TEXT + _ROUNDED + _BYTES + _FUNCTIONS + _RENDERINGS + _ASSIGNMENTS + \
+    for sSql in _failSql() + _CAST_TEXT + _ROUNDED + _BYTES + _FUNCTIONS + _RENDERINGS + _FLOAT_DIGITS + _ASSIGNMENTS + \
             _LIBRARY + _textFunctions() + _BOOLEAN_AGGREGATES + _branchTypes() + _ZONE_BRIDGES + \
             _intervalSql() + _moduleTextFunctions() + _ZONED_RENDERINGS:
         aCursor.execute(sSql)

@@ -1144,6 +1144,8 @@ def objectsOn(aCursor, aRole):
     # a store made before made a domain for each length it met: the maker is gone, its domains left to the
     # columns of a store made before (the start refuses one it keeps no more)
     sBatch.execute('DROP FUNCTION IF EXISTS %s.made_domain(int4, int4)' % RULES_SCHEMA)
+    # a text read as BOOLEAN, and a FLOAT's rounding, by the module's casts now
+    sBatch.execute('DROP FUNCTION IF EXISTS %s.text_boolean(text)' % RULES_SCHEMA)
     sBatch.execute('GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA %s TO %s' % (RULES_SCHEMA, sQuoted))
     sBatch.flush()
 

@@ -858,6 +858,153 @@ class CharacterToNativeTest(_OracleCase):
                     with self.subTest(road=sRoad, type=sName, text=sText):
                         self.assertEqual(self.outcome(sType, sSql, sParams, sAfter), sWant)
 
+@unittest.skipUnless(ORACLE, 'VEL_PEER_NUMERIC_ORACLE names the oracle program (CTest sets it)')
+class CharacterToBooleanTest(_OracleCase):
+    """A character value made a BOOLEAN, or met by one: by CAST, written by INSERT and UPDATE, compared, as a
+    literal, as a bound value and from a VARCHAR column, each road the value or the error the data-type layer
+    gives (the oracle program's cast of a VARCHAR to BOOLEAN, its comparison of the two)."""
+    TEXTS = ['TRUE', 'true', 'False', ' tRuE ', '\x0bfalse\x0c', '\rTRUE\r', 't', 'f', 'yes', 'no', '1', '0', 'on',
+             'off', ' ', 'TRUE1', 'TR UE', 'FALSE x', '\u3000TRUE', '\xa0FALSE', '\uff34\uff32\uff35\uff25',
+             'unknown', 'null', '+1', '1e0']
+
+    def outcome(self, aSql, aParams, aRead):
+        try:
+            sRows = self.rows(aSql, aParams)
+            sValue = (self.rows(aRead) if aRead else sRows)[0][0]
+        except StoreError as sErr:
+            sRecord = sErr.mRecords[0]
+            self.assertEqual(sRecord.mSqlState, valueoracle.sqlstate(sRecord.mCode), sRecord.mMessage)
+            return 'ERR', sRecord.mCode
+        finally:
+            self.mSession.rollback()
+        return 'OK', ('TRUE' if sValue else 'FALSE') if isinstance(sValue, bool) else sValue
+
+    def test_each_road_gives_the_layers_value_or_error(self):
+        self.mSession.execute('CREATE TABLE FLAG (ID INTEGER, B BOOLEAN)', [])
+        self.mSession.execute('INSERT INTO FLAG VALUES (1, TRUE)', [])
+        self.mSession.execute('CREATE TABLE DIAL (T VARCHAR(40))', [])
+        self.mSession.commit()
+        sRead = 'SELECT B FROM FLAG WHERE ID = 2'
+        sUpdated = 'SELECT B FROM FLAG WHERE ID = 1'
+        for sText in self.TEXTS:
+            sLiteral = "'%s'" % sText
+            self.mSession.execute('DELETE FROM DIAL', [])
+            self.mSession.execute('INSERT INTO DIAL VALUES (?)', [[sText]])
+            self.mSession.commit()
+            sWant = self.mOracle.cast(('VARCHAR', 40), sText, ('BOOLEAN',))
+            for sRoad, sSql, sParams, sAfter in (
+                    ('CAST', 'SELECT CAST(%s AS BOOLEAN) FROM DUAL' % sLiteral, None, None),
+                    ('CAST of a parameter', 'SELECT CAST(? AS BOOLEAN) FROM DUAL', [[sText]], None),
+                    ('INSERT', 'INSERT INTO FLAG (ID, B) VALUES (2, %s)' % sLiteral, None, sRead),
+                    ('INSERT of a parameter', 'INSERT INTO FLAG (ID, B) VALUES (2, ?)', [[sText]], sRead),
+                    ('UPDATE', 'UPDATE FLAG SET B = %s WHERE ID = 1' % sLiteral, None, sUpdated),
+                    ('UPDATE of a parameter', 'UPDATE FLAG SET B = ? WHERE ID = 1', [[sText]], sUpdated),
+                    ('CAST of a column', 'SELECT CAST(T AS BOOLEAN) FROM DIAL', None, None),
+                    ('INSERT of a column', 'INSERT INTO FLAG (ID, B) SELECT 2, T FROM DIAL', None, sRead)):
+                with self.subTest(road=sRoad, text=sText):
+                    self.assertEqual(self.outcome(sSql, sParams, sAfter), sWant)
+            # met by a BOOLEAN: the text read as one (both orders)
+            sCompared = self.mOracle.compareResolved(('BOOLEAN',), 'TRUE', ('VARCHAR', 40), sText)
+            for sRoad, sSql, sParams in (
+                    ('a literal', 'SELECT COUNT(*) FROM FLAG WHERE B = %s' % sLiteral, None),
+                    ('a literal first', 'SELECT COUNT(*) FROM FLAG WHERE %s = B' % sLiteral, None),
+                    ('a parameter', 'SELECT COUNT(*) FROM FLAG WHERE B = ?', [[sText]]),
+                    ('a column', 'SELECT COUNT(*) FROM FLAG, DIAL WHERE B = T', None),
+                    ('a column first', 'SELECT COUNT(*) FROM FLAG, DIAL WHERE T = B', None)):
+                with self.subTest(road='compared by ' + sRoad, text=sText):
+                    sGot = self.outcome(sSql, sParams, None)
+                    if isinstance(sCompared, dict):
+                        self.assertEqual(sGot, ('OK', 1 if sCompared['='] else 0))
+                    else:
+                        self.assertEqual(sGot, sCompared)
+
+@unittest.skipUnless(ORACLE, 'VEL_PEER_NUMERIC_ORACLE names the oracle program (CTest sets it)')
+class FloatDigitsTest(_OracleCase):
+    """A NUMBER, DOUBLE, REAL or character value made a FLOAT(p) or a NUMBER of no precision: by CAST, written by
+    INSERT and UPDATE, as a literal, a bound value and from a column of its type, each road the value or the error
+    the data-type layer gives (the oracle program's cast to the FLOAT(p)); at the digit edges, halves, negative,
+    tiny and huge (a REAL from its column alone: a bound value is a DOUBLE)."""
+    PRECISIONS = (1, 3, 4, 7, 10, 23, 24, 33, 34, 40, 53, 66, 67, 100, 125, 126)
+    NUMBERS = ['0.15', '0.25', '-0.15', '1.5', '2.5', '-2.5', '9.5', '0.95', '99.5', '-995', '123456789.5',
+               '0.0001234567890123456789', '1.23456789012345678901234567890123456789',
+               '-9.99999999999999999999999999999999999999E125', '9.5E125', '1E-130', '-5E-131', '4.9E-131',
+               '99999999999999999999999999999999999999.5', '0']
+    DOUBLES = [0.15, 0.1, 0.35, -0.45, 2.5, 1 / 3, 123456.789, 1e300, -1.7976931348623157e308, 5e-324, 1e-131,
+               9.5e125, 1e126, 0.30000000000000004, 4503599627370497.0]
+    REALS = [0.15, 2.5, -0.35, 16777217.0, 3.4028234663852886e38, 1.401298464324817e-45, 1e-30, 123.456]
+    TEXTS = [' 2.5 ', '1e5', '-0.45', '9.95', 'x', '1.5x', '1e200', '-1e-200', '1e126', '.5', '5.', '+1']
+
+    def outcome(self, aType, aSql, aParams, aRead):
+        try:
+            sRows = self.rows(aSql, aParams)
+            sValue = (self.rows(aRead) if aRead else sRows)[0][0]
+        except StoreError as sErr:
+            sRecord = sErr.mRecords[0]
+            self.assertEqual(sRecord.mSqlState, valueoracle.sqlstate(sRecord.mCode), sRecord.mMessage)
+            return 'ERR', sRecord.mCode
+        finally:
+            self.mSession.rollback()
+        return self.mOracle.value(aType, sValue)
+
+    def roads(self, p, aLiteral, aParam, aSource):
+        """(road, SQL, parameters, read after, the type the value goes as) of a value into FLOAT(p): its literal
+        (text, type) or None, a bound value (value, type) or None, and the source table's column S holding it
+        (table, type) or None."""
+        sTarget = 'FLOAT(%d)' % p
+        sRead, sUpdated = 'SELECT F FROM FL%d WHERE ID = 2' % p, 'SELECT F FROM FL%d WHERE ID = 1' % p
+        sRoads = []
+        if aLiteral is not None:
+            sText, sType = aLiteral
+            sRoads += [('CAST', 'SELECT CAST(%s AS %s) FROM DUAL' % (sText, sTarget), None, None, sType),
+                       ('INSERT', 'INSERT INTO FL%d VALUES (2, %s)' % (p, sText), None, sRead, sType),
+                       ('UPDATE', 'UPDATE FL%d SET F = %s WHERE ID = 1' % (p, sText), None, sUpdated, sType)]
+        if aParam is not None:
+            sValue, sType = aParam
+            sRoads += [('INSERT of a parameter', 'INSERT INTO FL%d VALUES (2, ?)' % p, [[sValue]], sRead, sType),
+                       ('UPDATE of a parameter', 'UPDATE FL%d SET F = ? WHERE ID = 1' % p, [[sValue]], sUpdated,
+                        sType)]
+        if aSource is not None:
+            sTable, sType = aSource
+            sRoads += [('CAST of a column', 'SELECT CAST(S AS %s) FROM %s' % (sTarget, sTable), None, None, sType),
+                       ('INSERT of a column', 'INSERT INTO FL%d SELECT 2, S FROM %s' % (p, sTable), None, sRead,
+                        sType)]
+        return sRoads
+
+    def test_each_road_gives_the_layers_value_or_error(self):
+        for p in self.PRECISIONS:
+            self.mSession.execute('CREATE TABLE FL%d (ID INTEGER, F FLOAT(%d))' % (p, p), [])
+            self.mSession.execute('INSERT INTO FL%d VALUES (1, 0)' % p, [])
+        for sTable, sDeclared in (('SN', 'NUMBER'), ('SD', 'DOUBLE'), ('SR', 'REAL'), ('ST', 'VARCHAR(60)')):
+            self.mSession.execute('CREATE TABLE %s (S %s)' % (sTable, sDeclared), [])
+        self.mSession.commit()
+        sNumber, sDouble, sReal, sText = ('NUMBER', 38), ('DOUBLE',), ('REAL',), ('VARCHAR', 60)
+        # a number literal with an exponent is a DOUBLE; a bound text a VARCHAR
+        sCases = [(v, (v, sDouble if 'E' in v else sNumber), (v, sText), ('SN', sNumber)) for v in self.NUMBERS] + \
+            [(v, None, (v, sDouble), ('SD', sDouble)) for v in self.DOUBLES] + \
+            [(v, None, None, ('SR', sReal)) for v in self.REALS] + \
+            [(v, ("'%s'" % v, sText), (v, sText), ('ST', sText)) for v in self.TEXTS]
+        for sValue, sLiteral, sParam, sSource in sCases:
+            sTable, sType = sSource
+            self.mSession.execute('DELETE FROM %s' % sTable, [])
+            self.mSession.commit()
+            if self.mOracle.value(sType, sValue)[0] != 'OK':
+                # no column of its type holds it: a literal and a bound value alone
+                sSource = None
+            elif sTable == 'SN':
+                self.mSession.execute('INSERT INTO SN VALUES (%s)' % sValue, [])
+            else:
+                # a REAL bound is a DOUBLE, which the column rounds to single precision exactly
+                self.mSession.execute('INSERT INTO %s VALUES (?)' % sTable, [[sValue]])
+            self.mSession.commit()
+            if sSource is not None and sTable != 'ST':
+                # the value the source column keeps is the one its roads start from
+                sKept = self.rows('SELECT S FROM %s' % sTable)[0][0]
+                self.assertEqual(self.mOracle.value(sType, sKept), self.mOracle.value(sType, sValue), sValue)
+            for p in self.PRECISIONS:
+                for sRoad, sSql, sParams, sAfter, sFrom in self.roads(p, sLiteral, sParam, sSource):
+                    with self.subTest(road=sRoad, type=sFrom[0], value=sValue, p=p):
+                        self.assertEqual(self.outcome(('FLOAT', p), sSql, sParams, sAfter),
+                                         self.mOracle.cast(sFrom, sValue, ('FLOAT', p)))
 
 class OneCopyOfTheRulesTest(_StoreCase):
     """The demo on PostgreSQL runs without the SQLite store's own value rules: the peer's modules for its
