@@ -605,7 +605,8 @@ NAN_IMAGE = b'\x7f\xf8\x00\x00\x00\x00\x00\x00'
 _BLANKS = ' \t\n\v\f\r'
 _SINGLE_MAX = 3.4028234663852886e38
 _NO_BLANKS = dict.fromkeys(map(ord, _BLANKS))
-_FLOAT_TEXT_RE = re.compile(r'([+-]?)[%s]*(\d*)(\.?)(\d*)(?:[eE]([+-]?\d+))?\Z' % _BLANKS)
+# the digits 0 to 9 alone (a digit of another script is no number's)
+_FLOAT_TEXT_RE = re.compile(r'([+-]?)[%s]*(\d*)(\.?)(\d*)(?:[eE]([+-]?\d+))?\Z' % _BLANKS, re.ASCII)
 
 
 def floatText(aText):

@@ -804,59 +804,9 @@ class PaddedComparisonTest(_OracleCase):
 
 
 @unittest.skipUnless(ORACLE, 'VEL_PEER_NUMERIC_ORACLE names the oracle program (CTest sets it)')
-class CharacterToNativeTest(_OracleCase):
-    """A character value made a DOUBLE or a REAL: by CAST, written by INSERT and UPDATE, as a literal, as a
-    bound value and from a VARCHAR column, each road the value or the error the data-type layer gives (the
-    oracle program's cast of a VARCHAR to the type)."""
-    TEXTS = ['x', '1.5x', '--1', '+', '.', '1e', 'e5', '1,5', '1 000', '1d5', '0x1p3', 'NaN', 'Infinity', '-inf',
-             '\uff11', ' 2.5 ', '-0.1', '5.', '+.5', '1e+3', '1e400', '-1e400', '1e-400', '1e39', '-3.5e38',
-             '3.4028235e38', '1e-46', '-1e-50', '1.4e-45', '4.9e-324', '2e-324', '1.7976931348623157e308',
-             '1.8e308', '2.2250738585072014e-308', '0.30000000000000004', '123456789.123456789']
-    TYPES = (('DOUBLE', ('DOUBLE',)), ('REAL', ('REAL',)))
+class CharacterToNativeTest(test_store.CharacterToNativeRoads, _OracleCase):
+    """A character value made a DOUBLE or a REAL on the PostgreSQL store (test_store.CharacterToNativeRoads)."""
 
-    def outcome(self, aType, aSql, aParams, aRead):
-        """('OK', the layer's text of the value aSql gives, or aRead reads after it) or ('ERR', code), with the
-        SQLSTATE the code has."""
-        try:
-            sRows = self.rows(aSql, aParams)
-            sValue = (self.rows(aRead) if aRead else sRows)[0][0]
-        except StoreError as sErr:
-            sRecord = sErr.mRecords[0]
-            self.assertEqual(sRecord.mSqlState, valueoracle.sqlstate(sRecord.mCode), sRecord.mMessage)
-            return 'ERR', sRecord.mCode
-        finally:
-            self.mSession.rollback()
-        return self.mOracle.value(aType, sValue)
-
-    def test_each_road_gives_the_layers_value_or_error(self):
-        self.mSession.execute('CREATE TABLE GAUGE (ID INTEGER, D DOUBLE, R REAL)', [])
-        self.mSession.execute('INSERT INTO GAUGE VALUES (1, 0, 0)', [])
-        self.mSession.execute('CREATE TABLE DIAL (T VARCHAR(40))', [])
-        self.mSession.commit()
-        for sText in self.TEXTS:
-            sLiteral = "'%s'" % sText
-            self.mSession.execute('DELETE FROM DIAL', [])
-            self.mSession.execute('INSERT INTO DIAL VALUES (?)', [[sText]])
-            self.mSession.commit()
-            for sName, sType in self.TYPES:
-                sColumn = sName[0]
-                sWant = self.mOracle.cast(('VARCHAR', 40), sText, sType)
-                sRead = 'SELECT %s FROM GAUGE WHERE ID = 2' % sColumn
-                sUpdated = 'SELECT %s FROM GAUGE WHERE ID = 1' % sColumn
-                for sRoad, sSql, sParams, sAfter in (
-                        ('CAST', 'SELECT CAST(%s AS %s) FROM DUAL' % (sLiteral, sName), None, None),
-                        ('CAST of a parameter', 'SELECT CAST(? AS %s) FROM DUAL' % sName, [[sText]], None),
-                        ('INSERT', 'INSERT INTO GAUGE (ID, %s) VALUES (2, %s)' % (sColumn, sLiteral), None, sRead),
-                        ('INSERT of a parameter', 'INSERT INTO GAUGE (ID, %s) VALUES (2, ?)' % sColumn, [[sText]],
-                         sRead),
-                        ('UPDATE', 'UPDATE GAUGE SET %s = %s WHERE ID = 1' % (sColumn, sLiteral), None, sUpdated),
-                        ('UPDATE of a parameter', 'UPDATE GAUGE SET %s = ? WHERE ID = 1' % sColumn, [[sText]],
-                         sUpdated),
-                        ('CAST of a column', 'SELECT CAST(T AS %s) FROM DIAL' % sName, None, None),
-                        ('INSERT of a column', 'INSERT INTO GAUGE (ID, %s) SELECT 2, T FROM DIAL' % sColumn, None,
-                         sRead)):
-                    with self.subTest(road=sRoad, type=sName, text=sText):
-                        self.assertEqual(self.outcome(sType, sSql, sParams, sAfter), sWant)
 
 @unittest.skipUnless(ORACLE, 'VEL_PEER_NUMERIC_ORACLE names the oracle program (CTest sets it)')
 class CharacterToBooleanTest(_OracleCase):
@@ -917,6 +867,7 @@ class CharacterToBooleanTest(_OracleCase):
                         self.assertEqual(sGot, ('OK', 1 if sCompared['='] else 0))
                     else:
                         self.assertEqual(sGot, sCompared)
+
 
 @unittest.skipUnless(ORACLE, 'VEL_PEER_NUMERIC_ORACLE names the oracle program (CTest sets it)')
 class FloatDigitsTest(_OracleCase):
@@ -1005,6 +956,7 @@ class FloatDigitsTest(_OracleCase):
                     with self.subTest(road=sRoad, type=sFrom[0], value=sValue, p=p):
                         self.assertEqual(self.outcome(('FLOAT', p), sSql, sParams, sAfter),
                                          self.mOracle.cast(sFrom, sValue, ('FLOAT', p)))
+
 
 class OneCopyOfTheRulesTest(_StoreCase):
     """The demo on PostgreSQL runs without the SQLite store's own value rules: the peer's modules for its
