@@ -28,6 +28,9 @@ types; nothing of a rule is written here. What install adds is only the SQL arou
 - vel_rules.vpg_text_float8(text), vpg_text_float4(text) and vpg_text_bool(text): the layer's cast of a character
   value to DOUBLE, REAL and BOOLEAN, as PostgreSQL's own types, with its errors (no casts: PostgreSQL's own
   resolution stays as it is);
+- vel_rules.vpg_pg_timestamp, vpg_pg_date (timestamp, int4), vpg_pg_time (time, int4), vpg_pg_iym, vpg_pg_ids
+  (interval, int4): PostgreSQL's own datetime or interval as the module's type at the modifier given, the library's
+  value made from its fields (vpg_from_pg), with its errors;
 - vel_rules.vpg_native_text_eq, _ne, _lt, _le, _gt, _ge (float8 or float4, text): a DOUBLE or REAL against a
   number's text read as NUMBER, compared by the layer (vpg_native_text), with the planner support
   vpg_native_text_support, which gives an index on the native number the bounds of a constant text.
@@ -63,7 +66,7 @@ _SELECTIVITY = {'=': ('eqsel', 'eqjoinsel'), '<>': ('neqsel', 'neqjoinsel'), '<'
 _ARITHMETIC = {'+': 'vpg_add', '-': 'vpg_sub', '*': 'vpg_mul', '/': 'vpg_div'}
 _CONTEXTS = {'i': ' AS IMPLICIT', 'a': ' AS ASSIGNMENT', 'e': ''}
 # what install adds beside the catalogue's rows: a new version declares again with the same module file
-_DECLARATIONS = 5
+_DECLARATIONS = 6
 
 
 def stamp(aModulePath):
@@ -350,6 +353,13 @@ def install(aCursor, aModulePath):
                              % (SCHEMA, sDeclare.mModule, _literal('vpg_character_combination')))
         for sNative in ('float8', 'float4', 'bool'):
             sDeclare.function('vpg_text_' + sNative, ['pg_catalog.text'], 'pg_catalog.' + sNative, 'vpg_cast')
+        # PostgreSQL's own timestamp, time and interval as the module's types, made from their fields
+        for sName, sSource, sTarget in (('timestamp', 'timestamp', 'TIMESTAMP WITHOUT TIME ZONE'),
+                                        ('date', 'timestamp', 'DATE'), ('time', 'time', 'TIME WITHOUT TIME ZONE'),
+                                        ('iym', 'interval', 'INTERVAL YEAR TO MONTH'),
+                                        ('ids', 'interval', 'INTERVAL DAY TO SECOND')):
+            sDeclare.function('vpg_pg_' + sName, ['pg_catalog.' + sSource, 'pg_catalog.int4'],
+                              '%s."%s"' % (SCHEMA, sTarget), 'vpg_from_pg')
         # a DOUBLE or REAL against a number's text, and the bounds an index on the native number finds it by
         sDeclare.function('vpg_native_text_support', ['internal'], 'internal', 'vpg_native_text_support')
         for sNative in ('float8', 'float4'):

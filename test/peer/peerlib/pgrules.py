@@ -16,7 +16,7 @@ CHECK, joins, either operand order) decides alike.
   division (10 / 4 is 2.5); a zero divisor is 22012. A result that needs rounding is the module's NUMBER
   arithmetic's (pgtypes.moduleType), and a value made text the module's cast of it to a character type.
 - The datetimes are the module's types (pgtypes.moduleType): the layer compares, orders, casts and moves them;
-  what meets PostgreSQL's own datetimes, intervals and numerics goes by the system's text of the value
+  PostgreSQL's own timestamps, times and intervals that meet them are the module's values of their fields
   (_ZONE_BRIDGES), a DATE or TIMESTAMP moved by a numeric's days as the store's NUMBER arithmetic left them
   (the fraction in microseconds, the rest cut off).
 - TO_NUMBER(text).
@@ -40,7 +40,7 @@ as DETAIL, for the store to report as the server would.
 import re
 
 from .pgtypes import (COMPARED_TEXT_DOMAIN, DATE_DOMAIN, INTEGER_LITERAL_DOMAIN,
-                      LITERAL_DOMAIN, NUMBER_TEXT_DOMAIN, createDomain, fixedDomains, floatDomainDigits, floatTypmod, moduleType,
+                      LITERAL_DOMAIN, NUMBER_TEXT_DOMAIN, createDomain, fixedDomains, floatDomainDigits, floatTypmod, intervalTypmod, moduleType,
                       moduleTypeName)
 from .sqltypes import DATA_ERRORS
 
@@ -978,7 +978,7 @@ def _comparedTextOperators():
 
 # The WITH TIME ZONE types are the module's (pgtypes.moduleType): it compares, orders, hashes and casts them
 # among its own types and text, and moves them by its intervals. Where they meet PostgreSQL's own datetimes and
-# intervals, which the store keeps, a value goes by the system's text of it: a TIMESTAMP, DATE or TIME becomes
+# intervals, which the store keeps, a value goes by the module's value of it: a TIMESTAMP, DATE or TIME becomes
 # one of the zoned types at the session's zone (implicitly, as the system converts it), a zoned value the local
 # time, date or time of day it holds, read by the type's model (assignment); an interval moves one as the
 # module's interval of its text.
@@ -990,6 +990,12 @@ _DATE = moduleType('DATE')
 # the module's datetime types the store keeps (pgtypes.pgType)
 MODULE_DATETIMES = ('TIMESTAMP WITH TIME ZONE', 'TIME WITH TIME ZONE', 'TIME WITHOUT TIME ZONE',
                     'TIMESTAMP WITHOUT TIME ZONE', 'DATE')
+# PostgreSQL's interval (SQL text of one, %s) as the module's year-month or day-second interval at the widest leading
+# precision the store describes one with (the fraction's six digits), made from its fields by the module
+_PG_YEAR_MONTH = ('cast(vel_rules.vpg_pg_iym(%%s, %d) as vel_rules."INTERVAL YEAR TO MONTH"(\'YEAR TO MONTH\', 6))'
+                  % intervalTypmod('YEAR', 'MONTH', 6, 0))
+_PG_DAY_SECOND = ('cast(vel_rules.vpg_pg_ids(%%s, %d) as vel_rules."INTERVAL DAY TO SECOND"(\'DAY TO SECOND\', 6, 6))'
+                  % intervalTypmod('DAY', 'SECOND', 6, 6))
 _ZONE_BRIDGES = [r'''
 -- of PostgreSQL's category of datetimes, which COALESCE, CASE and UNION take a TIMESTAMP, DATE or TIME into
 update pg_catalog.pg_type set typcategory = 'D'
@@ -1029,7 +1035,7 @@ select cast(cast(v as vel_rules."TIME WITHOUT TIME ZONE") as text)::time
 $$''', r'''
 create or replace function vel_rules.zoned_of(v timestamp) returns @Z@
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select cast(cast(vel_rules.stamp_text(v) as vel_rules."TIMESTAMP WITHOUT TIME ZONE") as @Z@)
+select cast(vel_rules.vpg_pg_timestamp(v, -1) as @Z@)
 $$''', r'''
 create or replace function vel_rules.zoned_of(v timestamptz) returns @Z@
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
@@ -1037,7 +1043,7 @@ select vel_rules.zoned_of(v at time zone 'UTC')
 $$''', r'''
 create or replace function vel_rules.zoned_time_of(v time) returns @T@
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select cast(cast(vel_rules.time_text(v) as vel_rules."TIME WITHOUT TIME ZONE") as @T@)
+select cast(vel_rules.vpg_pg_time(v, -1) as @T@)
 $$''', r'''
 create or replace function vel_rules.zoned_time_of(v timetz) returns @T@
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
@@ -1095,7 +1101,7 @@ $$''', r'''
 -- back
 create or replace function vel_rules.module_timestamp(v timestamp) returns @S@
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select cast(vel_rules.stamp_text(v) as @S@)
+select vel_rules.vpg_pg_timestamp(v, -1)
 $$''', r'''
 create or replace function vel_rules.module_timestamp(v timestamptz) returns @S@
 language sql stable strict parallel safe set search_path = pg_catalog as $$
@@ -1145,7 +1151,7 @@ $$''', r'''
 -- TIME: PostgreSQL's (LOCALTIME, SYSTIME's, a TIMESTAMP's time of day) as the module's, and back
 create or replace function vel_rules.module_time(v time) returns @M@
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select cast(vel_rules.time_text(v) as @M@)
+select vel_rules.vpg_pg_time(v, -1)
 $$''', r'''
 create or replace function vel_rules.module_time(v timetz) returns @M@
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
@@ -1161,19 +1167,16 @@ select cast(v as text)::time
 $$''', r'''
 create or replace function vel_rules.time_moved(v @M@, i interval) returns @M@
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select v operator(vel_rules.+) cast(vel_rules.interval_text(i, 6, 6, 4000)
-                                    as vel_rules."INTERVAL DAY TO SECOND"('DAY TO SECOND', 6, 6))
-$$''', r'''
+select v operator(vel_rules.+) %(ds)s
+$$''' % {'ds': _PG_DAY_SECOND % 'i'}, r'''
 -- a DATE, TIMESTAMP or TIMESTAMP WITH TIME ZONE moved by PostgreSQL's interval (of two datetimes PostgreSQL
--- keeps): by the module's interval of its text, a year-month one where it has months
+-- keeps): by the module's interval of it, a year-month one where it has months
 create or replace function vel_rules.point_moved(v anyelement, i interval) returns anyelement
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select case when extract(year from i) * 12 + extract(month from i) <> 0
-       then v operator(vel_rules.+) cast(vel_rules.interval_text(i, 6, 0, 4000)
-                                         as vel_rules."INTERVAL YEAR TO MONTH"('YEAR TO MONTH', 6))
-       else v operator(vel_rules.+) cast(vel_rules.interval_text(i, 6, 6, 4000)
-                                         as vel_rules."INTERVAL DAY TO SECOND"('DAY TO SECOND', 6, 6)) end
-$$''']
+       then v operator(vel_rules.+) %(ym)s
+       else v operator(vel_rules.+) %(ds)s end
+$$''' % {'ym': _PG_YEAR_MONTH % 'i', 'ds': _PG_DAY_SECOND % 'i'}]
 # DATE_PART (PostgreSQL's, by pg_catalog's name): of the local time as PostgreSQL's value
 _ZONE_BRIDGES += [r'''
 create or replace function pg_catalog.date_part(field text, v %s) returns float8
@@ -1535,16 +1538,6 @@ select pg_catalog.trim_scale(vel_rules.vpg_to_number(%s, (%s)[d], true)::pg_cata
 $$''' % (t, 'vel_rules.number_of(a)' if t == 'numeric' else 'a', _FLOAT_TYPMODS)
     for t in ('numeric', 'float8', 'float4', 'text', 'int2', 'int4', 'int8')]
 _RENDERINGS = [r'''
--- a text the target cannot hold whole is refused, not cut (PostgreSQL's CAST to CHAR(n) would cut it)
-create or replace function vel_rules.text_fits(t text, a int) returns text
-language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
-begin
-    if char_length(t) > a then
-        perform vel_rules.fail(12003);
-    end if;
-    return t;
-end $$''', r'''
-
 -- a NUMBER made text by the module's cast to the character type (_MODULE_RENDERED); inlined where it is called
 create or replace function vel_rules.vel_text(v numeric, a int, fixed boolean) returns text
 language sql immutable parallel safe as $$
@@ -1559,76 +1552,28 @@ create or replace function vel_rules.vel_text(v text, a int, fixed boolean) retu
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select v
 $$'''] + [r'''
--- the year of the system's default forms, SYYYY: PostgreSQL's year n BC is the system's -n
-create or replace function vel_rules.signed_year(v timestamp) returns text
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select case when extract(year from v) > 0 then to_char(v, 'YYYY')
-            else '-' || lpad((-extract(year from v)::int)::text, 4, '0') end
-$$''', r'''
--- PostgreSQL's TIMESTAMP in the text the module reads, SYYYY-MM-DD HH24:MI:SS.FF6 (a year before 1 with its minus)
-create or replace function vel_rules.stamp_text(v timestamp) returns text
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.signed_year(v) || to_char(v, '-MM-DD HH24:MI:SS.US')
-$$''', r'''
--- PostgreSQL's TIME likewise, HH24:MI:SS.FF6
-create or replace function vel_rules.time_text(v time) returns text
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select to_char(v, 'HH24:MI:SS.US')
-$$''', r'''
 -- PostgreSQL's TIMESTAMP (LOCALTIMESTAMP, TO_TIMESTAMP), TIME (LOCALTIME) and DATE of the store's domain made
 -- text as the module's type of the value renders it
 create or replace function vel_rules.vel_text(v timestamp, a int, fixed boolean) returns text
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select %s
-$$''' % (_MODULE_RENDERED % {'v': 'cast(vel_rules.stamp_text(v) as vel_rules."TIMESTAMP WITHOUT TIME ZONE")'}), r'''
+$$''' % (_MODULE_RENDERED % {'v': 'vel_rules.vpg_pg_timestamp(v, -1)'}), r'''
 create or replace function vel_rules.vel_text(v time, a int, fixed boolean) returns text
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select %s
-$$''' % (_MODULE_RENDERED % {'v': 'cast(vel_rules.time_text(v) as vel_rules."TIME WITHOUT TIME ZONE")'}), r'''
+$$''' % (_MODULE_RENDERED % {'v': 'vel_rules.vpg_pg_time(v, -1)'}), r'''
 create or replace function vel_rules.vel_text(v %s, a int, fixed boolean) returns text
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select %s
-$$''' % (DATE_DOMAIN, _MODULE_RENDERED % {
-    'v': 'cast(vel_rules.signed_year(v) || to_char(v, \'-MM-DD HH24:MI:SS\') as vel_rules."DATE")'}), r'''
--- an interval in the system's text of it at a leading precision (lead) and fractional digits (frac, 0 for none):
--- a year-month one (any with months) +Y-MM, a day-second one +D HH:MI:SS.F, the leading field padded to lead
--- digits, "-" before a negative one, a day being 24 hours; a leading field of more than 6 digits is 12078
-create or replace function vel_rules.interval_text(v interval, lead int, frac int, a int) returns text
-language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
-declare
-    m int := extract(year from v)::int * 12 + extract(month from v)::int;
-    u numeric;
-    t text;
-begin
-    if m <> 0 then
-        if abs(m) / 12 >= 1000000 then
-            perform vel_rules.fail(12078);
-        end if;
-        t := case when m < 0 then '-' else '+' end || lpad((abs(m) / 12)::text, greatest(lead,
-             length((abs(m) / 12)::text)), '0') || '-' || lpad((abs(m) % 12)::text, 2, '0');
-    else
-        u := trunc(extract(epoch from v) * 1000000);
-        if abs(u) >= 86400000000000000 then
-            perform vel_rules.fail(12078);
-        end if;
-        t := case when u < 0 then '-' else '+' end || lpad(div(abs(u), 86400000000)::text, greatest(lead,
-             length(div(abs(u), 86400000000)::text)), '0') || ' '
-             || lpad(div(mod(abs(u), 86400000000), 3600000000)::text, 2, '0') || ':'
-             || lpad(div(mod(abs(u), 3600000000), 60000000)::text, 2, '0') || ':'
-             || lpad(div(mod(abs(u), 60000000), 1000000)::text, 2, '0')
-             || case when frac > 0 then '.' || left(lpad(mod(abs(u), 1000000)::text, 6, '0'), frac) else '' end;
-    end if;
-    return vel_rules.text_fits(t, a);
-end $$''', r'''
--- PostgreSQL's interval (of two of PostgreSQL's datetimes): the module's interval of its text, at the widest leading
+$$''' % (DATE_DOMAIN, _MODULE_RENDERED % {'v': 'vel_rules.vpg_pg_date(v, -1)'}), r'''
+-- PostgreSQL's interval (of two of PostgreSQL's datetimes): the module's interval of it, at the widest leading
 -- precision and with the fraction's six digits, as the store describes one, rendered by the module
 create or replace function vel_rules.vel_text(v interval, a int, fixed boolean) returns text
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select case when extract(year from v) * 12 + extract(month from v) <> 0
        then %s
        else %s end
-$$''' % (_MODULE_RENDERED % {'v': 'cast(vel_rules.interval_text(v, 6, 0, 4000) as vel_rules."INTERVAL YEAR TO MONTH"(\'YEAR TO MONTH\', 6))'},
-         _MODULE_RENDERED % {'v': 'cast(vel_rules.interval_text(v, 6, 6, 4000) as vel_rules."INTERVAL DAY TO SECOND"(\'DAY TO SECOND\', 6, 6))'}), r'''
+$$''' % (_MODULE_RENDERED % {'v': _PG_YEAR_MONTH % 'v'}, _MODULE_RENDERED % {'v': _PG_DAY_SECOND % 'v'}), r'''
 -- any other value (a TIMESTAMP WITH TIME ZONE) as PostgreSQL writes it
 create or replace function vel_rules.vel_text(v anyelement, a int, fixed boolean) returns text
 language sql immutable strict parallel safe set search_path = pg_catalog as $$

@@ -40,6 +40,8 @@ DATA_ERRORS = {
     12031: ('22008', 'data value is not a valid date'),
     12060: ('22003', 'data is outside the range of the data type to which the number is being converted'),
     12040: ('22008', 'data value is not a valid timestamp'),
+    12050: ('22015', 'one or more fields of data value were truncated during conversion'),
+    12054: ('22015', 'one or more fields of data value were truncated during conversion'),
     12059: ('22018', 'data is not numeric literal'),
     12075: ('22003', 'data is outside the range of the data type to which the number is being converted'),
     12072: ('22003', 'number of whole digits is greater than buffer length'),

@@ -957,6 +957,113 @@ class FloatDigitsTest(_OracleCase):
                         self.assertEqual(self.outcome(('FLOAT', p), sSql, sParams, sAfter),
                                          self.mOracle.cast(sFrom, sValue, ('FLOAT', p)))
 
+@unittest.skipUnless(ORACLE, 'VEL_PEER_NUMERIC_ORACLE names the oracle program (CTest sets it)')
+class PostgresDatetimeTest(_OracleCase):
+    """PostgreSQL's own timestamps (TO_TIMESTAMP's, moved by days) and their intervals made the module's types:
+    made text, written to a TIMESTAMP or DATE column, a DATE moved by an interval, each the layer's value of the
+    same fields or its error (years before 1, fractions, intervals of more days than the leading field holds)."""
+    MODEL = 'YYYY-MM-DD HH24:MI:SS.FF6'
+    STAMPS = ['2024-01-02 10:11:12.500000', '0001-01-01 00:00:00.000000', '9999-12-31 23:59:59.999999',
+              '1999-12-31 23:59:59.999999', '0999-12-31 23:59:59.000001', '0004-02-29 12:00:00.000001']
+    # (a timestamp, days back): before year 1, as the module moves its own TIMESTAMP
+    BACK = [('0001-03-01 10:11:12.123456', 366), ('0001-01-01 00:00:00.000001', 1), ('0001-03-01 00:00:00', 60),
+            ('0001-01-01 12:00:00.5', 16071), ('0001-01-01 00:00:00', 1721423), ('0001-01-01 00:00:00', 1721424)]
+    # (later, earlier): their difference, of AD days
+    SPANS = [('2024-01-03 12:13:16.750000', '2024-01-02 10:11:12.500000'),
+             ('2024-01-02 10:11:12.500000', '2024-03-01 00:00:00.000000'),
+             ('2024-01-01 00:00:00.000000', '2024-01-01 00:00:00.000001'),
+             ('4000-01-01 00:00:00.000000', '1262-02-15 00:00:00.000000'),
+             ('4000-01-01 00:00:00.000000', '1262-02-14 00:00:00.000000'),
+             ('9999-12-31 23:59:59.999999', '0001-01-01 00:00:00.000000')]
+
+    def outcome(self, aSql, aRead=None):
+        try:
+            sRows = self.rows(aSql)
+            sValue = (self.rows(aRead) if aRead else sRows)[0][0]
+        except StoreError as sErr:
+            sRecord = sErr.mRecords[0]
+            self.assertEqual(sRecord.mSqlState, valueoracle.sqlstate(sRecord.mCode), sRecord.mMessage)
+            return 'ERR', sRecord.mCode
+        finally:
+            self.mSession.rollback()
+        return 'OK', sValue
+
+    def stamp(self, aText):
+        return "TO_TIMESTAMP('%s', '%s')" % (aText, self.MODEL)
+
+    def then(self, aWant, aType, aTarget):
+        """The oracle's cast of a value it gave (or its error) to another type."""
+        return aWant if aWant[0] != 'OK' else self.mOracle.cast(aType, aWant[1], aTarget)
+
+    @staticmethod
+    def roads(aValue):
+        """(road, SQL, SQL reading what it wrote, the character type it is made) of a timestamp's SQL."""
+        return (('CAST', 'SELECT CAST(%s AS VARCHAR(40)) FROM DUAL' % aValue, None, ('VARCHAR', 40)),
+                ('CAST to a short room', 'SELECT CAST(%s AS VARCHAR(19)) FROM DUAL' % aValue, None,
+                 ('VARCHAR', 19, None, None, 'CHARACTERS')),
+                ('||', "SELECT %s || '' FROM DUAL" % aValue, None, ('VARCHAR', 4000)),
+                ('a TIMESTAMP written', 'INSERT INTO HELD (ID, S) VALUES (1, %s)' % aValue,
+                 'SELECT CAST(S AS VARCHAR(40)) FROM HELD', ('VARCHAR', 40)),
+                ('a DATE written', 'INSERT INTO HELD (ID, D) VALUES (1, %s)' % aValue,
+                 'SELECT CAST(D AS VARCHAR(40)) FROM HELD', None),
+                ('a zoned TIMESTAMP written', 'INSERT INTO HELD (ID, Z) VALUES (1, %s)' % aValue,
+                 'SELECT CAST(Z AS VARCHAR(60)) FROM HELD', 'zoned'))
+
+    def test_timestamps(self):
+        self.mSession.execute('CREATE TABLE HELD (ID INTEGER, S TIMESTAMP, D DATE, Z TIMESTAMP WITH TIME ZONE)', [])
+        self.mSession.commit()
+        sStamp = ('TIMESTAMP', 6)
+        for sText in self.STAMPS:
+            sWant = self.mOracle.cast(('VARCHAR', 60), sText, sStamp)
+            for sRoad, sSql, sRead, sTarget in self.roads(self.stamp(sText)):
+                with self.subTest(road=sRoad, stamp=sText):
+                    if sTarget is None:
+                        sExpected = self.then(self.then(sWant, sStamp, ('DATE',)), ('DATE',), ('VARCHAR', 40))
+                    elif sTarget == 'zoned':
+                        # at the session's zone, UTC
+                        sZoned = ('TIMESTAMPTZ', 6)
+                        sExpected = self.then(self.then(sWant, sStamp, sZoned), sZoned, ('VARCHAR', 60))
+                    else:
+                        sExpected = self.then(sWant, sStamp, sTarget)
+                    self.assertEqual(self.outcome(sSql, sRead), sExpected)
+
+    def test_timestamps_before_year_one(self):
+        self.mSession.execute('CREATE TABLE HELD (ID INTEGER, S TIMESTAMP, D DATE, Z TIMESTAMP WITH TIME ZONE)', [])
+        self.mSession.commit()
+        for sText, sDays in self.BACK:
+            for (sRoad, sSql, sRead, _), (_, sModule, sModuleRead, _) in zip(
+                    self.roads('(%s - %d)' % (self.stamp(sText), sDays)),
+                    self.roads("(TIMESTAMP '%s' - %d)" % (sText, sDays))):
+                with self.subTest(road=sRoad, stamp=sText, back=sDays):
+                    self.assertEqual(self.outcome(sSql, sRead), self.outcome(sModule, sModuleRead))
+
+    def test_intervals(self):
+        import datetime
+        self.mSession.execute('CREATE TABLE HELD (ID INTEGER, D DATE)', [])
+        self.mSession.execute("INSERT INTO HELD VALUES (1, DATE '2000-02-29')", [])
+        self.mSession.commit()
+        sDays = ('IDS', 6, 6, 'DAY TO SECOND')
+        for sLater, sEarlier in self.SPANS:
+            sSpan = (datetime.datetime.fromisoformat(sLater) - datetime.datetime.fromisoformat(sEarlier))
+            sMicro = (sSpan.days * 86400 + sSpan.seconds) * 1000000 + sSpan.microseconds
+            sAbs = abs(sMicro)
+            sText = '%s%d %02d:%02d:%02d.%06d' % ('-' if sMicro < 0 else '+', sAbs // 86400000000,
+                                                  sAbs // 3600000000 % 24, sAbs // 60000000 % 60,
+                                                  sAbs // 1000000 % 60, sAbs % 1000000)
+            sWant = self.mOracle.cast(('VARCHAR', 60), sText, sDays)
+            sDifference = '(%s - %s)' % (self.stamp(sLater), self.stamp(sEarlier))
+            # a DATE moved by it as the module moves one by its own interval of the same fields
+            sMoved = self.outcome("SELECT CAST(D + INTERVAL '%s' DAY(6) TO SECOND(6) AS VARCHAR(40)) FROM HELD"
+                                  % sText.lstrip('+'))
+            for sRoad, sSql, sExpected in (
+                    ('CAST', 'SELECT CAST(%s AS VARCHAR(40)) FROM DUAL' % sDifference,
+                     self.then(sWant, sDays, ('VARCHAR', 40))),
+                    ('||', "SELECT %s || '' FROM DUAL" % sDifference, self.then(sWant, sDays, ('VARCHAR', 4000))),
+                    ('a DATE moved', 'SELECT CAST(D + %s AS VARCHAR(40)) FROM HELD' % sDifference, sMoved)):
+                with self.subTest(road=sRoad, later=sLater, earlier=sEarlier):
+                    self.assertEqual(self.outcome(sSql), sExpected)
+
+
 
 class OneCopyOfTheRulesTest(_StoreCase):
     """The demo on PostgreSQL runs without the SQLite store's own value rules: the peer's modules for its
