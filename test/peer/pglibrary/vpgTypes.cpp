@@ -659,7 +659,7 @@ stlStatus vpgFromFields( vpgType           aTarget,
             break;
         case VPG_INTERVAL_YM:
         {
-            stlInt64 sAbs = ( aFields->mMonths < 0 ) ? -aFields->mMonths : aFields->mMonths;
+            stlUInt64 sAbs = ( aFields->mMonths < 0 ) ? -(stlUInt64)aFields->mMonths : (stlUInt64)aFields->mMonths;
 
             STL_TRY_THROW( sAbs / 12 <= STL_INT32_MAX, RAMP_ERR_YEAR_MONTH );
             STL_TRY( dtlIntervalYearToMonthSetValueFromTimeInfo( (stlInt32)( sAbs / 12 ), (stlInt32)( sAbs % 12 ),
@@ -670,11 +670,12 @@ stlStatus vpgFromFields( vpgType           aTarget,
         }
         case VPG_INTERVAL_DS:
         {
-            __int128 sAbs = ( aFields->mMicroseconds < 0 ) ? -aFields->mMicroseconds : aFields->mMicroseconds;
-            __int128 sDays = sAbs / DTL_USECS_PER_DAY;
+            unsigned __int128 sAbs = ( aFields->mMicroseconds < 0 ) ? -(unsigned __int128)aFields->mMicroseconds :
+                                                                      (unsigned __int128)aFields->mMicroseconds;
+            unsigned __int128 sDays = sAbs / DTL_USECS_PER_DAY;
             stlInt64 sRest = (stlInt64)( sAbs % DTL_USECS_PER_DAY );
 
-            STL_TRY_THROW( sDays <= STL_INT32_MAX, RAMP_ERR_DAY_SECOND );
+            STL_TRY_THROW( sDays <= (unsigned __int128)STL_INT32_MAX, RAMP_ERR_DAY_SECOND );
             STL_TRY( dtlIntervalDayToSecondSetValueFromTimeInfo(
                          (stlInt32)sDays, (stlInt32)( sRest / DTL_USECS_PER_HOUR ),
                          (stlInt32)( ( sRest / DTL_USECS_PER_MINUTE ) % 60 ),
