@@ -1342,8 +1342,9 @@ class _Writer:
             # a FLOAT(p)'s digits: the module's cast of the value as it is
             self.mOut[aStart:-1] = [pgrules.keptValue(sValue, sDigits)]
         elif sBase == 'numeric':
-            # a NUMBER of no precision: its 38 significant digits and its range
-            self.mOut[aStart:-1] = ['vel_rules.number_column(CAST(%s AS pg_catalog.numeric))' % sValue]
+            # a NUMBER of no precision: its 38 significant digits and its range, the module's cast of the value as
+            # it is
+            self.mOut[aStart:-1] = [_roundedValue(sValue, sDigits, sBase)]
 
     def _writtenValues(self):
         """(first token, token after it, digits, type) of each value INSERT ... VALUES or UPDATE ... SET
@@ -1984,8 +1985,9 @@ def _roundedValue(aValue, aDigits, aBase, aNumber=False):
     if aBase == 'float':
         return pgrules.keptValue(aValue, aDigits)            # a FLOAT(p)'s digits
     if aBase == 'numeric':
-        # a marker, NULL or a bare string has no type of its own: the column's, as PostgreSQL would give it
-        if re.fullmatch(r"[(\s]*(\$\d+|null|'(?:[^']|'')*')[)\s]*", aValue, re.I):
+        # NULL or a bare string has no type of its own: the column's, as PostgreSQL would give it; a marker has the
+        # bound value's, which the module's cast reads (a DOUBLE as a DOUBLE)
+        if re.fullmatch(r"[(\s]*(null|'(?:[^']|'')*')[)\s]*", aValue, re.I):
             aValue = 'CAST(%s AS numeric)' % aValue
         return 'vel_rules.number_column(%s)' % aValue
     # a text: a bound value too, a text the client converted for the column is itself, a DOUBLE the server's text

@@ -875,13 +875,14 @@ class FloatDigitsTest(_OracleCase):
     INSERT and UPDATE, as a literal, a bound value and from a column of its type, each road the value or the error
     the data-type layer gives (the oracle program's cast to the FLOAT(p)); at the digit edges, halves, negative,
     tiny and huge (a REAL from its column alone: a bound value is a DOUBLE)."""
-    PRECISIONS = (1, 3, 4, 7, 10, 23, 24, 33, 34, 40, 53, 66, 67, 100, 125, 126)
+    # FLOAT(p), and 0 for a NUMBER of no precision
+    PRECISIONS = (0, 1, 3, 4, 7, 10, 23, 24, 33, 34, 40, 53, 66, 67, 100, 125, 126)
     NUMBERS = ['0.15', '0.25', '-0.15', '1.5', '2.5', '-2.5', '9.5', '0.95', '99.5', '-995', '123456789.5',
                '0.0001234567890123456789', '1.23456789012345678901234567890123456789',
                '-9.99999999999999999999999999999999999999E125', '9.5E125', '1E-130', '-5E-131', '4.9E-131',
                '99999999999999999999999999999999999999.5', '0']
     DOUBLES = [0.15, 0.1, 0.35, -0.45, 2.5, 1 / 3, 123456.789, 1e300, -1.7976931348623157e308, 5e-324, 1e-131,
-               9.5e125, 1e126, 0.30000000000000004, 4503599627370497.0]
+               9.5e125, 1e126, 0.30000000000000004, 4503599627370497.0, -966683728571428.5, 7837884685714285.0]
     REALS = [0.15, 2.5, -0.35, 16777217.0, 3.4028234663852886e38, 1.401298464324817e-45, 1e-30, 123.456]
     TEXTS = [' 2.5 ', '1e5', '-0.45', '9.95', 'x', '1.5x', '1e200', '-1e-200', '1e126', '.5', '5.', '+1']
 
@@ -901,7 +902,7 @@ class FloatDigitsTest(_OracleCase):
         """(road, SQL, parameters, read after, the type the value goes as) of a value into FLOAT(p): its literal
         (text, type) or None, a bound value (value, type) or None, and the source table's column S holding it
         (table, type) or None."""
-        sTarget = 'FLOAT(%d)' % p
+        sTarget = 'FLOAT(%d)' % p if p else 'NUMBER'
         sRead, sUpdated = 'SELECT F FROM FL%d WHERE ID = 2' % p, 'SELECT F FROM FL%d WHERE ID = 1' % p
         sRoads = []
         if aLiteral is not None:
@@ -923,7 +924,7 @@ class FloatDigitsTest(_OracleCase):
 
     def test_each_road_gives_the_layers_value_or_error(self):
         for p in self.PRECISIONS:
-            self.mSession.execute('CREATE TABLE FL%d (ID INTEGER, F FLOAT(%d))' % (p, p), [])
+            self.mSession.execute('CREATE TABLE FL%d (ID INTEGER, F %s)' % (p, 'FLOAT(%d)' % p if p else 'NUMBER'), [])
             self.mSession.execute('INSERT INTO FL%d VALUES (1, 0)' % p, [])
         for sTable, sDeclared in (('SN', 'NUMBER'), ('SD', 'DOUBLE'), ('SR', 'REAL'), ('ST', 'VARCHAR(60)')):
             self.mSession.execute('CREATE TABLE %s (S %s)' % (sTable, sDeclared), [])
@@ -952,10 +953,11 @@ class FloatDigitsTest(_OracleCase):
                 sKept = self.rows('SELECT S FROM %s' % sTable)[0][0]
                 self.assertEqual(self.mOracle.value(sType, sKept), self.mOracle.value(sType, sValue), sValue)
             for p in self.PRECISIONS:
+                sType = ('FLOAT', p) if p else sNumber
                 for sRoad, sSql, sParams, sAfter, sFrom in self.roads(p, sLiteral, sParam, sSource):
                     with self.subTest(road=sRoad, type=sFrom[0], value=sValue, p=p):
-                        self.assertEqual(self.outcome(('FLOAT', p), sSql, sParams, sAfter),
-                                         self.mOracle.cast(sFrom, sValue, ('FLOAT', p)))
+                        self.assertEqual(self.outcome(sType, sSql, sParams, sAfter),
+                                         self.mOracle.cast(sFrom, sValue, sType))
 
 @unittest.skipUnless(ORACLE, 'VEL_PEER_NUMERIC_ORACLE names the oracle program (CTest sets it)')
 class PostgresDatetimeTest(_OracleCase):
@@ -965,9 +967,10 @@ class PostgresDatetimeTest(_OracleCase):
     MODEL = 'YYYY-MM-DD HH24:MI:SS.FF6'
     STAMPS = ['2024-01-02 10:11:12.500000', '0001-01-01 00:00:00.000000', '9999-12-31 23:59:59.999999',
               '1999-12-31 23:59:59.999999', '0999-12-31 23:59:59.000001', '0004-02-29 12:00:00.000001']
-    # (a timestamp, days back): before year 1, as the module moves its own TIMESTAMP
+    # (a timestamp, days back): before year 1 or after 9999, as the module moves its own TIMESTAMP
     BACK = [('0001-03-01 10:11:12.123456', 366), ('0001-01-01 00:00:00.000001', 1), ('0001-03-01 00:00:00', 60),
-            ('0001-01-01 12:00:00.5', 16071), ('0001-01-01 00:00:00', 1721423), ('0001-01-01 00:00:00', 1721424)]
+            ('0001-01-01 12:00:00.5', 16071), ('0001-01-01 00:00:00', 1721423), ('0001-01-01 00:00:00', 1721424),
+            ('9999-12-31 12:00:00', -1), ('9999-12-31 23:59:59.999999', -1000)]
     # (later, earlier): their difference, of AD days
     SPANS = [('2024-01-03 12:13:16.750000', '2024-01-02 10:11:12.500000'),
              ('2024-01-02 10:11:12.500000', '2024-03-01 00:00:00.000000'),
@@ -1027,7 +1030,7 @@ class PostgresDatetimeTest(_OracleCase):
                         sExpected = self.then(sWant, sStamp, sTarget)
                     self.assertEqual(self.outcome(sSql, sRead), sExpected)
 
-    def test_timestamps_before_year_one(self):
+    def test_timestamps_beyond_the_years_of_text(self):
         self.mSession.execute('CREATE TABLE HELD (ID INTEGER, S TIMESTAMP, D DATE, Z TIMESTAMP WITH TIME ZONE)', [])
         self.mSession.commit()
         for sText, sDays in self.BACK:
