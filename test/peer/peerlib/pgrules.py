@@ -1531,11 +1531,12 @@ _MODULE_RENDERED = ("case when fixed then pg_catalog.rtrim(vel_rules.vpg_to_char
 # numeric a NUMBER first (of every digit, number_of); inlined where it is called, so that a constant d picks the
 # modifier while PostgreSQL plans
 _FLOAT_TYPMODS = "'{%s}'::pg_catalog.int4[]" % ','.join(str(floatTypmod(d)) for d in range(1, 39))
+# (a NUMBER's is the module's length cast of its type, which is stable, as a function inlined must be too)
 _FLOAT_DIGITS = [r'''
 create or replace function vel_rules.number_digits(a %s, d int) returns numeric
-language sql immutable parallel safe as $$
+language sql %s parallel safe as $$
 select pg_catalog.trim_scale(vel_rules.vpg_to_number(%s, (%s)[d], true)::pg_catalog.text::pg_catalog.numeric)
-$$''' % (t, 'vel_rules.number_of(a)' if t == 'numeric' else 'a', _FLOAT_TYPMODS)
+$$''' % ((t, 'stable', 'vel_rules.number_of(a)', _FLOAT_TYPMODS) if t == 'numeric' else (t, 'immutable', 'a', _FLOAT_TYPMODS))
     for t in ('numeric', 'float8', 'float4', 'text', 'int2', 'int4', 'int8')]
 _RENDERINGS = [r'''
 -- a NUMBER made text by the module's cast to the character type (_MODULE_RENDERED); inlined where it is called
