@@ -2,8 +2,9 @@
  * pg_library: the data-type layer as the PostgreSQL module calls it
  * (test/peer/pglibrary/vpgTypes.cpp), with what a client may send a backend:
  * the text of a value of any of the module's types and modifiers, a wire
- * image, a cast, a comparison, a hash, arithmetic, a modifier's words and the
- * combination of two NUMBERs' precisions and scales.
+ * image, a cast, a comparison, a hash, arithmetic, a modifier's words, the
+ * combination of two NUMBERs' precisions and scales, and a datetime or interval
+ * made from the fields PostgreSQL's server breaks its own into.
  * Nothing may abort, and:
  *   - an image taken by receive is sent back as the very same bytes;
  *   - the order of two values agrees with their comparison operators, and
@@ -356,6 +357,35 @@ void CharacterCombination( const uint8_t * aData, size_t aSize )
     }
 }
 
+/*
+ * A DATE, TIME, TIMESTAMP or interval made from fields as PostgreSQL's server hands them (any numbers): made
+ * within its image's room, or refused; a value made renders.
+ */
+void FromFields( const uint8_t * aData, size_t aSize )
+{
+    static const vpgType sTargets[] = { VPG_DATE, VPG_TIME, VPG_TIMESTAMP, VPG_INTERVAL_YM, VPG_INTERVAL_DS };
+    vpgType       sTarget = sTargets[( aSize > 0 ? aData[0] : 0 ) % 5];
+    stlInt32      sTypmod = PickTypmod( sTarget, aSize > 1 ? aData[1] : 0 );
+    vpgFields     sFields;
+    alignas( 8 ) stlUInt8 sImage[VPG_SMALL_ROOM];
+    stlInt64      sLength = 0;
+    stlErrorStack sErrorStack;
+
+    std::memset( &sFields, 0, sizeof( sFields ) );
+    if( aSize > 2 )
+    {
+        std::memcpy( &sFields, aData + 2, aSize - 2 < sizeof( sFields ) ? aSize - 2 : sizeof( sFields ) );
+    }
+    STL_INIT_ERROR_STACK( &sErrorStack );
+    if( vpgFromFields( sTarget, sTypmod, &sFields, sImage, sizeof( sImage ), &sLength, &sErrorStack ) == STL_SUCCESS )
+    {
+        vpgValue sValue = { sTarget, sTypmod, sImage, sLength };
+
+        FUZZ_CHECK( sLength > 0 && sLength <= (stlInt64)sizeof( sImage ) );
+        Render( &sValue );
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput( const uint8_t * aData, size_t aSize )
@@ -372,7 +402,7 @@ extern "C" int LLVMFuzzerTestOneInput( const uint8_t * aData, size_t aSize )
     {
         return 0;
     }
-    uint8_t  sOperation = aData[0] % 9;
+    uint8_t  sOperation = aData[0] % 10;
     vpgType  sLeftType = aData[1] % VPG_TYPE_COUNT;
     vpgType  sRightType = aData[2] % VPG_TYPE_COUNT;
     stlInt32 sLeftMod = PickTypmod( sLeftType, aData[3] );
@@ -414,6 +444,11 @@ extern "C" int LLVMFuzzerTestOneInput( const uint8_t * aData, size_t aSize )
     if( sOperation == 8 )
     {
         CharacterCombination( aData + 1, aSize - 1 );
+        return 0;
+    }
+    if( sOperation == 9 )
+    {
+        FromFields( aData + 1, aSize - 1 );
         return 0;
     }
     ReadValue( sLeftType, sLeftMod, sFirst, &sLeft );

@@ -25,8 +25,12 @@ types; nothing of a rule is written here. What install adds is only the SQL arou
 - vel_rules.vpg_character_combination(varying1, typmod1, varying2, typmod2): the CHARACTER or CHARACTER VARYING
   two of them combine into by the library's rule, as the text "CHARACTER VARYING,n" (",OCTETS" after it where
   its length counts octets);
-- vel_rules.vpg_text_float8(text) and vpg_text_float4(text): the layer's cast of a character value to DOUBLE
-  and REAL, as PostgreSQL's own types, with its errors (no casts: PostgreSQL's own resolution stays as it is);
+- vel_rules.vpg_text_float8(text), vpg_text_float4(text) and vpg_text_bool(text): the layer's cast of a character
+  value to DOUBLE, REAL and BOOLEAN, as PostgreSQL's own types, with its errors (no casts: PostgreSQL's own
+  resolution stays as it is);
+- vel_rules.vpg_pg_timestamp, vpg_pg_date (timestamp, int4), vpg_pg_time (time, int4), vpg_pg_iym, vpg_pg_ids
+  (interval, int4): PostgreSQL's own datetime or interval as the module's type at the modifier given, the library's
+  value made from its fields (vpg_from_pg), with its errors;
 - vel_rules.vpg_native_text_eq, _ne, _lt, _le, _gt, _ge (float8 or float4, text): a DOUBLE or REAL against a
   number's text read as NUMBER, compared by the layer (vpg_native_text), with the planner support
   vpg_native_text_support, which gives an index on the native number the bounds of a constant text;
@@ -69,7 +73,7 @@ _SELECTIVITY = {'=': ('eqsel', 'eqjoinsel'), '<>': ('neqsel', 'neqjoinsel'), '<'
 _ARITHMETIC = {'+': 'vpg_add', '-': 'vpg_sub', '*': 'vpg_mul', '/': 'vpg_div'}
 _CONTEXTS = {'i': ' AS IMPLICIT', 'a': ' AS ASSIGNMENT', 'e': ''}
 # what install adds beside the catalogue's rows: a new version declares again with the same module file
-_DECLARATIONS = 6
+_DECLARATIONS = 7
 
 
 def stamp(aModulePath):
@@ -379,10 +383,17 @@ def install(aCursor, aModulePath):
         sDeclare.mSql.append('CREATE OR REPLACE FUNCTION %s.vpg_character_combination(bool, int4, bool, int4) '
                              'RETURNS text AS %s, %s LANGUAGE C IMMUTABLE STRICT PARALLEL SAFE'
                              % (SCHEMA, sDeclare.mModule, _literal('vpg_character_combination')))
-        for sNative in ('float8', 'float4'):
+        for sNative in ('float8', 'float4', 'bool'):
             sDeclare.function('vpg_text_' + sNative, ['pg_catalog.text'], 'pg_catalog.' + sNative, 'vpg_cast')
         # the store's SQL functions a planner inlines at every call site, their bodies read once per backend
         sDeclare.function(KEPT_BODY_SUPPORT, ['internal'], 'internal', KEPT_BODY_SUPPORT)
+        # PostgreSQL's own timestamp, time and interval as the module's types, made from their fields
+        for sName, sSource, sTarget in (('timestamp', 'timestamp', 'TIMESTAMP WITHOUT TIME ZONE'),
+                                        ('date', 'timestamp', 'DATE'), ('time', 'time', 'TIME WITHOUT TIME ZONE'),
+                                        ('iym', 'interval', 'INTERVAL YEAR TO MONTH'),
+                                        ('ids', 'interval', 'INTERVAL DAY TO SECOND')):
+            sDeclare.function('vpg_pg_' + sName, ['pg_catalog.' + sSource, 'pg_catalog.int4'],
+                              '%s."%s"' % (SCHEMA, sTarget), 'vpg_from_pg')
         # a DOUBLE or REAL against a number's text, and the bounds an index on the native number finds it by
         sDeclare.function('vpg_native_text_support', ['internal'], 'internal', 'vpg_native_text_support')
         for sNative in ('float8', 'float4'):

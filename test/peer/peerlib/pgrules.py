@@ -16,7 +16,7 @@ CHECK, joins, either operand order) decides alike.
   division (10 / 4 is 2.5); a zero divisor is 22012. A result that needs rounding is the module's NUMBER
   arithmetic's (pgtypes.moduleType), and a value made text the module's cast of it to a character type.
 - The datetimes are the module's types (pgtypes.moduleType): the layer compares, orders, casts and moves them;
-  what meets PostgreSQL's own datetimes, intervals and numerics goes by the system's text of the value
+  PostgreSQL's own timestamps, times and intervals that meet them are the module's values of their fields
   (_ZONE_BRIDGES), a DATE or TIMESTAMP moved by a numeric's days as the store's NUMBER arithmetic left them
   (the fraction in microseconds, the rest cut off).
 - TO_NUMBER(text).
@@ -40,7 +40,7 @@ as DETAIL, for the store to report as the server would.
 import re
 
 from .pgtypes import (COMPARED_TEXT_DOMAIN, DATE_DOMAIN, INTEGER_LITERAL_DOMAIN,
-                      LITERAL_DOMAIN, NUMBER_TEXT_DOMAIN, createDomain, fixedDomains, floatDomainDigits, moduleType,
+                      LITERAL_DOMAIN, NUMBER_TEXT_DOMAIN, createDomain, fixedDomains, floatDomainDigits, floatTypmod, intervalTypmod, moduleType,
                       moduleTypeName)
 from .sqltypes import DATA_ERRORS
 from . import pglibrary
@@ -138,19 +138,6 @@ create or replace function vel_rules.text_number(t text) returns numeric
 language sql immutable strict parallel safe as $$
 select %s
 $$''' % (_TEXT_NUMBER % 't'), r'''
--- BOOLEAN from text: TRUE or FALSE in any case, blanks around it
-create or replace function vel_rules.text_boolean(t text) returns boolean
-language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
-declare
-    w text := upper(btrim(t, ' ' || chr(9) || chr(10) || chr(11) || chr(12) || chr(13)));
-begin
-    if w = 'TRUE' then
-        return true;
-    elsif w = 'FALSE' then
-        return false;
-    end if;
-    perform vel_rules.fail(12123);
-end $$''', r'''
 -- a CHAR value as the column keeps it, with its blank padding (PostgreSQL's text of it drops the blanks)
 create or replace function vel_rules.char_text(c bpchar) returns text
 language sql immutable strict parallel safe as $$
@@ -236,20 +223,16 @@ language sql immutable parallel safe as $$
 select pg_catalog.trim_scale((vel_rules.number_of(a) operator(vel_rules.+) vel_rules.number_of(b))
                              ::pg_catalog.text::pg_catalog.numeric)
 $$''', r'''
--- a value a NUMBER column without precision keeps: the module's NUMBER of it (38 significant digits, the next
--- rounding half away from zero; beyond the range 22003, below it zero)
+-- a value a NUMBER column without precision keeps: the module's cast of it to NUMBER (38 significant digits, the
+-- next rounding half away from zero; beyond the range 22003, below it zero; a text read as the library reads one)
 create or replace function vel_rules.number_column(q numeric) returns numeric
 language sql immutable strict parallel safe as $$
 select pg_catalog.trim_scale(q::vel_rules."NUMBER"::pg_catalog.text::pg_catalog.numeric)
-$$''', r'''
-create or replace function vel_rules.number_column(d float8) returns numeric
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.number_column(d::numeric)
-$$''', r'''
-create or replace function vel_rules.number_column(r float4) returns numeric
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.number_column(r::numeric)
-$$''', r'''
+$$'''] + [r'''
+create or replace function vel_rules.number_column(a %s) returns numeric
+language sql immutable strict parallel safe as $$
+select pg_catalog.trim_scale(vel_rules.vpg_to_number(a, -1, true)::pg_catalog.text::pg_catalog.numeric)
+$$''' % t for t in ('float8', 'float4', 'text')] + [r'''
 -- any other value: as it is, for PostgreSQL's assignment to take or refuse
 create or replace function vel_rules.number_column(a anyelement) returns anyelement
 language sql immutable parallel safe as $$
@@ -545,8 +528,8 @@ def _operators():
     # binary value through no operator: PostgreSQL refuses it when it reads the statement (no such text is one
     # of the system's datetime literals)
     # BOOLEAN with a character value: both BOOLEAN
-    sOut += _direct('boolean', 'text', '$1 {op} vel_rules.text_boolean($2)')
-    sOut += _direct('text', 'boolean', 'vel_rules.text_boolean($1) {op} $2')
+    sOut += _direct('boolean', 'text', '$1 {op} vel_rules.vpg_text_bool($2)')
+    sOut += _direct('text', 'boolean', 'vel_rules.vpg_text_bool($1) {op} $2')
     # numeric with an integer type: PostgreSQL's own comparison as numeric, named here only so that the
     # pairs above leave its resolution alone (an exact match wins); the body is inlined into the query,
     # so an index on the numeric side still serves
@@ -990,16 +973,18 @@ def _comparedTextOperators():
     to the module's)."""
     sOut = []
     for sType in _LITERAL_READ:
-        sOut += _direct(sType, COMPARED_TEXT_DOMAIN, '$1 operator(pg_catalog.{op}) $2::text::%s' % sType,
+        # a BOOLEAN's text read by the module's cast (PostgreSQL's reading takes 't', 'yes', '1' ...)
+        sRead = 'vel_rules.vpg_text_bool(%s::text)' if sType == 'boolean' else '%%s::text::%s' % sType
+        sOut += _direct(sType, COMPARED_TEXT_DOMAIN, '$1 operator(pg_catalog.{op}) %s' % (sRead % '$2'),
                         aStrict=False)
-        sOut += _direct(COMPARED_TEXT_DOMAIN, sType, '$1::text::%s operator(pg_catalog.{op}) $2' % sType,
+        sOut += _direct(COMPARED_TEXT_DOMAIN, sType, '%s operator(pg_catalog.{op}) $2' % (sRead % '$1'),
                         aStrict=False)
     return sOut
 
 
 # The WITH TIME ZONE types are the module's (pgtypes.moduleType): it compares, orders, hashes and casts them
 # among its own types and text, and moves them by its intervals. Where they meet PostgreSQL's own datetimes and
-# intervals, which the store keeps, a value goes by the system's text of it: a TIMESTAMP, DATE or TIME becomes
+# intervals, which the store keeps, a value goes by the module's value of it: a TIMESTAMP, DATE or TIME becomes
 # one of the zoned types at the session's zone (implicitly, as the system converts it), a zoned value the local
 # time, date or time of day it holds, read by the type's model (assignment); an interval moves one as the
 # module's interval of its text.
@@ -1011,6 +996,12 @@ _DATE = moduleType('DATE')
 # the module's datetime types the store keeps (pgtypes.pgType)
 MODULE_DATETIMES = ('TIMESTAMP WITH TIME ZONE', 'TIME WITH TIME ZONE', 'TIME WITHOUT TIME ZONE',
                     'TIMESTAMP WITHOUT TIME ZONE', 'DATE')
+# PostgreSQL's interval (SQL text of one, %s) as the module's year-month or day-second interval at the widest leading
+# precision the store describes one with (the fraction's six digits), made from its fields by the module
+_PG_YEAR_MONTH = ('cast(vel_rules.vpg_pg_iym(%%s, %d) as vel_rules."INTERVAL YEAR TO MONTH"(\'YEAR TO MONTH\', 6))'
+                  % intervalTypmod('YEAR', 'MONTH', 6, 0))
+_PG_DAY_SECOND = ('cast(vel_rules.vpg_pg_ids(%%s, %d) as vel_rules."INTERVAL DAY TO SECOND"(\'DAY TO SECOND\', 6, 6))'
+                  % intervalTypmod('DAY', 'SECOND', 6, 6))
 _ZONE_BRIDGES = [r'''
 -- of PostgreSQL's category of datetimes, which COALESCE, CASE and UNION take a TIMESTAMP, DATE or TIME into
 update pg_catalog.pg_type set typcategory = 'D'
@@ -1050,7 +1041,7 @@ select cast(cast(v as vel_rules."TIME WITHOUT TIME ZONE") as text)::time
 $$''', r'''
 create or replace function vel_rules.zoned_of(v timestamp) returns @Z@
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select cast(cast(vel_rules.stamp_text(v) as vel_rules."TIMESTAMP WITHOUT TIME ZONE") as @Z@)
+select cast(vel_rules.vpg_pg_timestamp(v, -1) as @Z@)
 $$''', r'''
 create or replace function vel_rules.zoned_of(v timestamptz) returns @Z@
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
@@ -1058,7 +1049,7 @@ select vel_rules.zoned_of(v at time zone 'UTC')
 $$''', r'''
 create or replace function vel_rules.zoned_time_of(v time) returns @T@
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select cast(cast(vel_rules.time_text(v) as vel_rules."TIME WITHOUT TIME ZONE") as @T@)
+select cast(vel_rules.vpg_pg_time(v, -1) as @T@)
 $$''', r'''
 create or replace function vel_rules.zoned_time_of(v timetz) returns @T@
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
@@ -1116,7 +1107,7 @@ $$''', r'''
 -- back
 create or replace function vel_rules.module_timestamp(v timestamp) returns @S@
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select cast(vel_rules.stamp_text(v) as @S@)
+select vel_rules.vpg_pg_timestamp(v, -1)
 $$''', r'''
 create or replace function vel_rules.module_timestamp(v timestamptz) returns @S@
 language sql stable strict parallel safe set search_path = pg_catalog as $$
@@ -1166,7 +1157,7 @@ $$''', r'''
 -- TIME: PostgreSQL's (LOCALTIME, SYSTIME's, a TIMESTAMP's time of day) as the module's, and back
 create or replace function vel_rules.module_time(v time) returns @M@
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select cast(vel_rules.time_text(v) as @M@)
+select vel_rules.vpg_pg_time(v, -1)
 $$''', r'''
 create or replace function vel_rules.module_time(v timetz) returns @M@
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
@@ -1182,19 +1173,16 @@ select cast(v as text)::time
 $$''', r'''
 create or replace function vel_rules.time_moved(v @M@, i interval) returns @M@
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select v operator(vel_rules.+) cast(vel_rules.interval_text(i, 6, 6, 4000)
-                                    as vel_rules."INTERVAL DAY TO SECOND"('DAY TO SECOND', 6, 6))
-$$''', r'''
+select v operator(vel_rules.+) %(ds)s
+$$''' % {'ds': _PG_DAY_SECOND % 'i'}, r'''
 -- a DATE, TIMESTAMP or TIMESTAMP WITH TIME ZONE moved by PostgreSQL's interval (of two datetimes PostgreSQL
--- keeps): by the module's interval of its text, a year-month one where it has months
+-- keeps): by the module's interval of it, a year-month one where it has months
 create or replace function vel_rules.point_moved(v anyelement, i interval) returns anyelement
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select case when extract(year from i) * 12 + extract(month from i) <> 0
-       then v operator(vel_rules.+) cast(vel_rules.interval_text(i, 6, 0, 4000)
-                                         as vel_rules."INTERVAL YEAR TO MONTH"('YEAR TO MONTH', 6))
-       else v operator(vel_rules.+) cast(vel_rules.interval_text(i, 6, 6, 4000)
-                                         as vel_rules."INTERVAL DAY TO SECOND"('DAY TO SECOND', 6, 6)) end
-$$''']
+       then v operator(vel_rules.+) %(ym)s
+       else v operator(vel_rules.+) %(ds)s end
+$$''' % {'ym': _PG_YEAR_MONTH % 'i', 'ds': _PG_DAY_SECOND % 'i'}]
 # DATE_PART (PostgreSQL's, by pg_catalog's name): of the local time as PostgreSQL's value
 _ZONE_BRIDGES += [r'''
 create or replace function pg_catalog.date_part(field text, v %s) returns float8
@@ -1421,14 +1409,16 @@ _MODULE_BINARIES = tuple('vel_rules."%s"' % n for n in ('BINARY', 'BINARY VARYIN
 
 def castValue(aValue, aType):
     """A value CAST to PostgreSQL's type aType as the system casts it, or None where PostgreSQL's own cast is
-    the system's: to REAL 0 where a double underflows, a character value to DOUBLE or REAL by the library's
-    reading."""
+    the system's: to REAL 0 where a double underflows, a character value to DOUBLE, REAL or BOOLEAN by the
+    library's reading."""
     if aType in ('real', 'float4'):
         return 'vel_rules.real_value(%s)' % aValue
     if aType in ('double precision', 'float8'):
         return 'vel_rules.double_value(%s)' % aValue
     if aType in ('int2', 'int4', 'int8', 'smallint', 'integer', 'bigint'):
         return 'vel_rules.integer_value(%s)' % aValue
+    if aType in ('bool', 'boolean'):
+        return 'vel_rules.boolean_value(%s)' % aValue
     if moduleTypeName(aType) in MODULE_DATETIMES:
         return 'vel_rules.module_text(%s)' % aValue
     return None
@@ -1449,6 +1439,8 @@ def writtenValue(aValue, aType, aNumber=False):
         return aValue if aNumber else 'vel_rules.double_value(%s)' % aValue
     if re.fullmatch(r'numeric\(\d+,-?\d+\)', aType):
         return aValue if aNumber else 'vel_rules.number_value(%s)' % aValue
+    if aType == 'boolean':
+        return 'vel_rules.boolean_value(%s)' % aValue
     if moduleTypeName(aType) in MODULE_DATETIMES:
         return 'vel_rules.module_text(%s)' % aValue
     return None
@@ -1483,17 +1475,6 @@ create or replace function vel_rules.integer_value(a float4) returns vel_rules."
 language sql immutable parallel safe as $$
 select a::vel_rules."NATIVE_REAL"
 $$$f$;
-        -- a DOUBLE or REAL into a FLOAT(p): the NUMBER the module's cast makes of it, then its digits
-        execute $f$
-create or replace function vel_rules.number_digits(a float8, d int) returns numeric
-language sql immutable strict parallel safe as $$
-select vel_rules.number_digits(a::vel_rules."NATIVE_DOUBLE"::vel_rules."NUMBER"::text::numeric, d)
-$$$f$;
-        execute $f$
-create or replace function vel_rules.number_digits(a float4, d int) returns numeric
-language sql immutable strict parallel safe as $$
-select vel_rules.number_digits(a::vel_rules."NATIVE_REAL"::vel_rules."NUMBER"::text::numeric, d)
-$$$f$;
     end if;
 end
 $do$''', r'''
@@ -1505,18 +1486,15 @@ create or replace function vel_rules.number_value(t text) returns numeric
 language sql immutable strict parallel safe as $$
 select vel_rules.cast_text(t, 12006)::numeric
 $$''', r'''
-create or replace function vel_rules.number_column(t text) returns numeric
+-- BOOLEAN from a character value: the module's cast (TRUE or FALSE in any case, blanks around it; else 22018)
+create or replace function vel_rules.boolean_value(t text) returns boolean
 language sql immutable strict parallel safe as $$
-select vel_rules.number_column(vel_rules.cast_text(t, 12006)::numeric)
+select vel_rules.vpg_text_bool(t)
 $$''', r'''
-create or replace function vel_rules.number_digits(t text, d int) returns numeric
-language sql immutable strict parallel safe as $$
-select vel_rules.number_digits(vel_rules.cast_text(t, 12006)::numeric, d)
-$$'''] + [r'''
-create or replace function vel_rules.number_digits(a %s, d int) returns numeric
-language sql immutable strict parallel safe as $$
-select vel_rules.number_digits(a::numeric, d)
-$$''' % t for t in ('int2', 'int4', 'int8')]
+create or replace function vel_rules.boolean_value(a anyelement) returns anyelement
+language sql immutable parallel safe as $$
+select a
+$$''']
 
 
 def _branchTypes():
@@ -1545,8 +1523,8 @@ def _branchTypes():
 # PostgreSQL's own DATE, TIME and TIMESTAMP in the system's default forms; an interval in the system's interval
 # text. vel_text(value, room, fixed) takes the room the target leaves (its length) and whether it is a CHAR, which
 # refuses a number that does not fit whole; a text is itself. A NUMBER of no precision keeps 38 significant
-# digits, a FLOAT(p) the decimal digits of its binary precision (number_digits), rounded half away from zero as
-# the system's setter rounds.
+# digits (number_column), a FLOAT(p) the decimal digits of its binary precision (number_digits), each the module's
+# cast of the value to the type.
 # the room a value made text by || or a function of one character value has: the longest VARCHAR
 _CONCAT_ROOM = 4000
 # a value of the module's (SQL text) made text by its cast to the character type of a room of a characters, a CHAR
@@ -1554,22 +1532,19 @@ _CONCAT_ROOM = 4000
 # VARCHAR. The text of a CHAR without its blank padding, as the callers pad it.
 _MODULE_RENDERED = ("case when fixed then pg_catalog.rtrim(vel_rules.vpg_to_char(%(v)s, least(a, 4000), true)::pg_catalog.text, "
                     "' ') else vel_rules.vpg_to_varchar(%(v)s, least(a, 4000), true)::pg_catalog.text end")
+# a value a FLOAT(p) keeps: the module's cast of it to the FLOAT whose binary precision keeps d decimal digits (the
+# precision of its domain, pgtypes.floatTypmod), as the library rounds and refuses, a number the store keeps as
+# numeric a NUMBER first (of every digit, number_of); inlined where it is called, so that a constant d picks the
+# modifier while PostgreSQL plans
+_FLOAT_TYPMODS = "'{%s}'::pg_catalog.int4[]" % ','.join(str(floatTypmod(d)) for d in range(1, 39))
+# (a NUMBER's is the module's length cast of its type, which is stable, as a function inlined must be too)
+_FLOAT_DIGITS = [r'''
+create or replace function vel_rules.number_digits(a %s, d int) returns numeric
+language sql %s parallel safe as $$
+select pg_catalog.trim_scale(vel_rules.vpg_to_number(%s, (%s)[d], true)::pg_catalog.text::pg_catalog.numeric)
+$$''' % ((t, 'stable', 'vel_rules.number_of(a)', _FLOAT_TYPMODS) if t == 'numeric' else (t, 'immutable', 'a', _FLOAT_TYPMODS))
+    for t in ('numeric', 'float8', 'float4', 'text', 'int2', 'int4', 'int8')]
 _RENDERINGS = [r'''
--- a text the target cannot hold whole is refused, not cut (PostgreSQL's CAST to CHAR(n) would cut it)
-create or replace function vel_rules.text_fits(t text, a int) returns text
-language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
-begin
-    if char_length(t) > a then
-        perform vel_rules.fail(12003);
-    end if;
-    return t;
-end $$''', r'''
--- a NUMBER of d significant digits at most (NUMBER of no precision 38, FLOAT(p) its decimal digits), the
--- next digit rounding half away from zero
-create or replace function vel_rules.number_digits(v numeric, d int) returns numeric
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select case when v = 0 then v else trim_scale(round(v, d - 1 - vel_rules.decimal_exponent(v))) end
-$$''', r'''
 -- a NUMBER made text by the module's cast to the character type (_MODULE_RENDERED); inlined where it is called
 create or replace function vel_rules.vel_text(v numeric, a int, fixed boolean) returns text
 language sql immutable parallel safe as $$
@@ -1584,76 +1559,28 @@ create or replace function vel_rules.vel_text(v text, a int, fixed boolean) retu
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select v
 $$'''] + [r'''
--- the year of the system's default forms, SYYYY: PostgreSQL's year n BC is the system's -n
-create or replace function vel_rules.signed_year(v timestamp) returns text
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select case when extract(year from v) > 0 then to_char(v, 'YYYY')
-            else '-' || lpad((-extract(year from v)::int)::text, 4, '0') end
-$$''', r'''
--- PostgreSQL's TIMESTAMP in the text the module reads, SYYYY-MM-DD HH24:MI:SS.FF6 (a year before 1 with its minus)
-create or replace function vel_rules.stamp_text(v timestamp) returns text
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select vel_rules.signed_year(v) || to_char(v, '-MM-DD HH24:MI:SS.US')
-$$''', r'''
--- PostgreSQL's TIME likewise, HH24:MI:SS.FF6
-create or replace function vel_rules.time_text(v time) returns text
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select to_char(v, 'HH24:MI:SS.US')
-$$''', r'''
 -- PostgreSQL's TIMESTAMP (LOCALTIMESTAMP, TO_TIMESTAMP), TIME (LOCALTIME) and DATE of the store's domain made
 -- text as the module's type of the value renders it
 create or replace function vel_rules.vel_text(v timestamp, a int, fixed boolean) returns text
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select %s
-$$''' % (_MODULE_RENDERED % {'v': 'cast(vel_rules.stamp_text(v) as vel_rules."TIMESTAMP WITHOUT TIME ZONE")'}), r'''
+$$''' % (_MODULE_RENDERED % {'v': 'vel_rules.vpg_pg_timestamp(v, -1)'}), r'''
 create or replace function vel_rules.vel_text(v time, a int, fixed boolean) returns text
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select %s
-$$''' % (_MODULE_RENDERED % {'v': 'cast(vel_rules.time_text(v) as vel_rules."TIME WITHOUT TIME ZONE")'}), r'''
+$$''' % (_MODULE_RENDERED % {'v': 'vel_rules.vpg_pg_time(v, -1)'}), r'''
 create or replace function vel_rules.vel_text(v %s, a int, fixed boolean) returns text
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select %s
-$$''' % (DATE_DOMAIN, _MODULE_RENDERED % {
-    'v': 'cast(vel_rules.signed_year(v) || to_char(v, \'-MM-DD HH24:MI:SS\') as vel_rules."DATE")'}), r'''
--- an interval in the system's text of it at a leading precision (lead) and fractional digits (frac, 0 for none):
--- a year-month one (any with months) +Y-MM, a day-second one +D HH:MI:SS.F, the leading field padded to lead
--- digits, "-" before a negative one, a day being 24 hours; a leading field of more than 6 digits is 12078
-create or replace function vel_rules.interval_text(v interval, lead int, frac int, a int) returns text
-language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
-declare
-    m int := extract(year from v)::int * 12 + extract(month from v)::int;
-    u numeric;
-    t text;
-begin
-    if m <> 0 then
-        if abs(m) / 12 >= 1000000 then
-            perform vel_rules.fail(12078);
-        end if;
-        t := case when m < 0 then '-' else '+' end || lpad((abs(m) / 12)::text, greatest(lead,
-             length((abs(m) / 12)::text)), '0') || '-' || lpad((abs(m) % 12)::text, 2, '0');
-    else
-        u := trunc(extract(epoch from v) * 1000000);
-        if abs(u) >= 86400000000000000 then
-            perform vel_rules.fail(12078);
-        end if;
-        t := case when u < 0 then '-' else '+' end || lpad(div(abs(u), 86400000000)::text, greatest(lead,
-             length(div(abs(u), 86400000000)::text)), '0') || ' '
-             || lpad(div(mod(abs(u), 86400000000), 3600000000)::text, 2, '0') || ':'
-             || lpad(div(mod(abs(u), 3600000000), 60000000)::text, 2, '0') || ':'
-             || lpad(div(mod(abs(u), 60000000), 1000000)::text, 2, '0')
-             || case when frac > 0 then '.' || left(lpad(mod(abs(u), 1000000)::text, 6, '0'), frac) else '' end;
-    end if;
-    return vel_rules.text_fits(t, a);
-end $$''', r'''
--- PostgreSQL's interval (of two of PostgreSQL's datetimes): the module's interval of its text, at the widest leading
+$$''' % (DATE_DOMAIN, _MODULE_RENDERED % {'v': 'vel_rules.vpg_pg_date(v, -1)'}), r'''
+-- PostgreSQL's interval (of two of PostgreSQL's datetimes): the module's interval of it, at the widest leading
 -- precision and with the fraction's six digits, as the store describes one, rendered by the module
 create or replace function vel_rules.vel_text(v interval, a int, fixed boolean) returns text
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select case when extract(year from v) * 12 + extract(month from v) <> 0
        then %s
        else %s end
-$$''' % (_MODULE_RENDERED % {'v': 'cast(vel_rules.interval_text(v, 6, 0, 4000) as vel_rules."INTERVAL YEAR TO MONTH"(\'YEAR TO MONTH\', 6))'},
-         _MODULE_RENDERED % {'v': 'cast(vel_rules.interval_text(v, 6, 6, 4000) as vel_rules."INTERVAL DAY TO SECOND"(\'DAY TO SECOND\', 6, 6))'}), r'''
+$$''' % (_MODULE_RENDERED % {'v': _PG_YEAR_MONTH % 'v'}, _MODULE_RENDERED % {'v': _PG_DAY_SECOND % 'v'}), r'''
 -- any other value (a TIMESTAMP WITH TIME ZONE) as PostgreSQL writes it
 create or replace function vel_rules.vel_text(v anyelement, a int, fixed boolean) returns text
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
@@ -1816,7 +1743,7 @@ def install(aCursor):
     aCursor.execute('create schema if not exists %s' % RULES_SCHEMA)
     for sDomain in fixedDomains():
         createDomain(aCursor, *sDomain)
-    for sSql in _failSql() + _CAST_TEXT + _ROUNDED + _BYTES + _FUNCTIONS + _RENDERINGS + _ASSIGNMENTS + \
+    for sSql in _failSql() + _CAST_TEXT + _ROUNDED + _BYTES + _FUNCTIONS + _RENDERINGS + _FLOAT_DIGITS + _ASSIGNMENTS + \
             _LIBRARY + _textFunctions() + _BOOLEAN_AGGREGATES + _branchTypes() + _ZONE_BRIDGES + \
             _intervalSql() + _moduleTextFunctions() + _ZONED_RENDERINGS:
         aCursor.execute(sSql)

@@ -1350,9 +1350,13 @@ class _Writer:
         sValue = ' '.join(self.mOut[aStart:-1])
         if sBase in ('interval', 'text'):
             self.mOut[aStart:-1] = [_roundedValue(sValue, sDigits, sBase)]
+        elif sBase == 'float':
+            # a FLOAT(p)'s digits: the module's cast of the value as it is
+            self.mOut[aStart:-1] = [pgrules.keptValue(sValue, sDigits)]
         elif sBase == 'numeric':
-            # a NUMBER's or FLOAT(p)'s significant digits (a column written keeps its range too: _roundedValue)
-            self.mOut[aStart:-1] = [pgrules.keptValue('CAST(%s AS pg_catalog.numeric)' % sValue, sDigits)]
+            # a NUMBER of no precision: its 38 significant digits and its range, the module's cast of the value as
+            # it is
+            self.mOut[aStart:-1] = [_roundedValue(sValue, sDigits, sBase)]
 
     def _writtenValues(self):
         """(first token, token after it, digits, type) of each value INSERT ... VALUES or UPDATE ... SET
@@ -1990,13 +1994,11 @@ _BINARIES = ('BINARY', 'BINARY VARYING', 'BINARY LONG VARYING')
 
 def _textCastCode(aType):
     """The data-type error of a character value a CAST to aType (PostgreSQL's text of the type) cannot read,
-    or None where the target is itself character or binary, or DOUBLE or REAL (which the library reads,
-    pgrules.castValue)."""
+    or None where the target is itself character or binary, or DOUBLE, REAL or BOOLEAN (which the library
+    reads, pgrules.castValue)."""
     sBase = aType.split('(')[0].strip()
     if sBase in ('numeric', 'integer', 'bigint', 'smallint', 'int8', 'int4', 'int2'):
         return 12006
-    if sBase == 'boolean':
-        return 12123
     return None
 
 
@@ -2042,11 +2044,12 @@ def _roundedValue(aValue, aDigits, aBase, aNumber=False):
     if aBase == 'date':
         # a TIMESTAMP WITH TIME ZONE by its local time
         return 'vel_rules.date_truncated(CAST(%s AS timestamp))' % aValue
+    if aBase == 'float':
+        return pgrules.keptValue(aValue, aDigits)            # a FLOAT(p)'s digits
     if aBase == 'numeric':
-        if aDigits != 38:
-            return pgrules.keptValue(aValue, aDigits)        # a FLOAT(p)'s digits
-        # a marker, NULL or a bare string has no type of its own: the column's, as PostgreSQL would give it
-        if re.fullmatch(r"[(\s]*(\$\d+|null|'(?:[^']|'')*')[)\s]*", aValue, re.I):
+        # NULL or a bare string has no type of its own: the column's, as PostgreSQL would give it; a marker has the
+        # bound value's, which the module's cast reads (a DOUBLE as a DOUBLE)
+        if re.fullmatch(r"[(\s]*(null|'(?:[^']|'')*')[)\s]*", aValue, re.I):
             aValue = 'CAST(%s AS numeric)' % aValue
         return 'vel_rules.number_column(%s)' % aValue
     # a text: a bound value too, a text the client converted for the column is itself, a DOUBLE the server's text
@@ -2055,7 +2058,7 @@ def _roundedValue(aValue, aDigits, aBase, aNumber=False):
 
 # the store's functions a value written into a column is converted by (a DEFAULT's text is the value inside)
 CONVERSIONS = frozenset(('vel_text', 'empty_null', 'number_column', 'number_digits', 'number_value', 'real_value',
-                         'double_value', 'integer_value',
+                         'double_value', 'integer_value', 'boolean_value',
                          'binary_value', 'timestamp_rounded', 'date_truncated',
                          'timestamp_text', 'date_text', 'time_text', 'module_text'))
 
@@ -2084,8 +2087,8 @@ def roundedDigits(aType):
     otherwise than PostgreSQL (a DATE of the store's domain keeps whole seconds), or None. A NUMBER of no precision or
     a FLOAT(p) keeps its significant digits (pgrules.keptDigits); a value made text for a character type takes
     the system's rendering (pgrules.renderedText, the type standing for the digits)."""
-    if pgrules.keptDigits(aType) is not None:
-        return pgrules.keptDigits(aType), 'numeric'
+    if pgtypes.floatDomainDigits(aType.strip().split('.')[-1].strip('"')) is not None:
+        return pgrules.keptDigits(aType), 'float'
     if pgrules.textRoom(aType) is not None:
         return aType, 'text'
     if aType == pgtypes.DATE_DOMAIN:

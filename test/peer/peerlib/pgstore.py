@@ -1144,6 +1144,12 @@ def objectsOn(aCursor, aRole):
     # a store made before made a domain for each length it met: the maker is gone, its domains left to the
     # columns of a store made before (the start refuses one it keeps no more)
     sBatch.execute('DROP FUNCTION IF EXISTS %s.made_domain(int4, int4)' % RULES_SCHEMA)
+    # a text read as BOOLEAN by the module's cast now
+    sBatch.execute('DROP FUNCTION IF EXISTS %s.text_boolean(text)' % RULES_SCHEMA)
+    # PostgreSQL's own datetimes and intervals made the module's from their fields, not through a text of them
+    for sSignature in ('signed_year(timestamp)', 'stamp_text(timestamp)', 'time_text(time)',
+                       'interval_text(interval, int4, int4, int4)', 'text_fits(text, int4)'):
+        sBatch.execute('DROP FUNCTION IF EXISTS %s.%s' % (RULES_SCHEMA, sSignature))
     sBatch.execute('GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA %s TO %s' % (RULES_SCHEMA, sQuoted))
     sBatch.flush()
 

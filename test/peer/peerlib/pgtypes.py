@@ -280,6 +280,12 @@ def decimalDigits(aBinary):
     return next(d for d, b in enumerate(_DECIMAL_TO_BINARY) if b >= aBinary)
 
 
+def floatTypmod(aDigits):
+    """The module's modifier of a FLOAT whose binary precision keeps aDigits decimal digits (1..38): the
+    precision of its domain (FLOAT_DOMAIN), the fewest bits reaching them."""
+    return MODULE_FLOAT | _DECIMAL_TO_BINARY[aDigits]
+
+
 def floatDomainDigits(aName):
     """The decimal digits of a FLOAT's domain (FLOAT_DOMAIN) of that name, or None for another name."""
     sMatch = re.fullmatch(FLOAT_DOMAIN.replace('%d', r'([1-9][0-9]?)'), aName)

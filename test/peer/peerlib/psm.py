@@ -237,6 +237,8 @@ class Parser:
             return ('datetime', sType.mWire, sType.mArgs[0] if sType.mArgs else 6)
         if sKind == 'text':
             return ('text', sType.mArgs[0] if sType.mArgs and sType.mName != 'LONG VARCHAR' else None, None)
+        if sKind == 'float':
+            return ('float', sType.mWire, None)
         return (sKind, None, None)
 
     # statements
@@ -483,6 +485,9 @@ def _keep(aVar, aValue):
         if aVar.mNotNull:
             raise store.fail(store.ERR_PSM_NULL, 'NULL cannot be assigned to %s, declared NOT NULL' % aVar.mName)
         return None
+    if sKind == 'float' and isinstance(aValue, str):
+        # text as a DOUBLE or REAL column reads it (22018, and 22003 beyond the type's range)
+        return sqltypes.outValue(sLength, aValue)
     if sKind in ('integer', 'number', 'float') and not isinstance(aValue, bytes):
         try:
             sValue = numeric.fromSqlite(aValue)

@@ -40,6 +40,8 @@ DATA_ERRORS = {
     12031: ('22008', 'data value is not a valid date'),
     12060: ('22003', 'data is outside the range of the data type to which the number is being converted'),
     12040: ('22008', 'data value is not a valid timestamp'),
+    12050: ('22015', 'one or more fields of data value were truncated during conversion'),
+    12054: ('22015', 'one or more fields of data value were truncated during conversion'),
     12059: ('22018', 'data is not numeric literal'),
     12075: ('22003', 'data is outside the range of the data type to which the number is being converted'),
     12072: ('22003', 'number of whole digits is greater than buffer length'),
@@ -605,7 +607,8 @@ NAN_IMAGE = b'\x7f\xf8\x00\x00\x00\x00\x00\x00'
 _BLANKS = ' \t\n\v\f\r'
 _SINGLE_MAX = 3.4028234663852886e38
 _NO_BLANKS = dict.fromkeys(map(ord, _BLANKS))
-_FLOAT_TEXT_RE = re.compile(r'([+-]?)[%s]*(\d*)(\.?)(\d*)(?:[eE]([+-]?\d+))?\Z' % _BLANKS)
+# the digits 0 to 9 alone (a digit of another script is no number's)
+_FLOAT_TEXT_RE = re.compile(r'([+-]?)[%s]*(\d*)(\.?)(\d*)(?:[eE]([+-]?\d+))?\Z' % _BLANKS, re.ASCII)
 
 
 def floatText(aText):

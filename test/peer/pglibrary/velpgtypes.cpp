@@ -62,6 +62,9 @@ extern "C" {
 #include <utils/selfuncs.h>
 #include <optimizer/optimizer.h>
 #include <utils/builtins.h>
+#include <utils/date.h>
+#include <utils/datetime.h>
+#include <utils/timestamp.h>
 #include <utils/guc.h>
 #include <utils/lsyscache.h>
 #include <utils/numeric.h>
@@ -1638,6 +1641,95 @@ Datum vpg_cast( PG_FUNCTION_ARGS )
                                &sErrorStack ) :
                       vpgAssign( &sArg.mValue, sCall->mResult, sTypmod, sOut.mBuffer, sOut.mSize, &sLength,
                                  &sErrorStack ) ) != STL_SUCCESS )
+    {
+        vpgRaise( &sErrorStack );
+    }
+    PG_RETURN_DATUM( vpgOutDatum( &sOut, sLength ) );
+}
+
+/*
+ * PostgreSQL's own timestamp, time or interval (LOCALTIMESTAMP, TO_TIMESTAMP, LOCALTIME, the difference of two
+ * timestamps) as the module's type the function returns, at the modifier given: the library's value made from
+ * the fields PostgreSQL breaks it into.  The year n BC is the system's year -n.  A value PostgreSQL holds and
+ * no date can (an infinity) is given as a day no month has, which the library refuses as it refuses any.
+ */
+PG_FUNCTION_INFO_V1( vpg_from_pg );
+
+Datum vpg_from_pg( PG_FUNCTION_ARGS )
+{
+    vpgType     * sTarget = (vpgType *)fcinfo->flinfo->fn_extra;
+    stlInt32      sTypmod = PG_GETARG_INT32( 1 );
+    vpgFields     sFields;
+    vpgOut        sOut;
+    stlInt64      sLength = 0;
+    stlErrorStack sErrorStack;
+
+    if( sTarget == NULL )
+    {
+        vpgStart();
+        sTarget = (vpgType *)MemoryContextAlloc( fcinfo->flinfo->fn_mcxt, sizeof( vpgType ) );
+        *sTarget = vpgTypeOfOid( get_func_rettype( fcinfo->flinfo->fn_oid ) );
+        fcinfo->flinfo->fn_extra = sTarget;
+    }
+    std::memset( &sFields, 0, sizeof( sFields ) );
+    switch( *sTarget )
+    {
+        case VPG_DATE:
+        case VPG_TIMESTAMP:
+        {
+            Timestamp     sStamp = PG_GETARG_TIMESTAMP( 0 );
+            struct pg_tm  sTm;
+            fsec_t        sFraction = 0;
+
+            if( TIMESTAMP_NOT_FINITE( sStamp ) || ( timestamp2tm( sStamp, NULL, &sTm, &sFraction, NULL, NULL ) != 0 ) )
+            {
+                sFields.mYear = 1;
+                break;
+            }
+            /* PostgreSQL's year is astronomical: 0 is 1 BC */
+            sFields.mYear = ( sTm.tm_year > 0 ) ? sTm.tm_year : sTm.tm_year - 1;
+            sFields.mMonth = sTm.tm_mon;
+            sFields.mDay = sTm.tm_mday;
+            sFields.mHour = sTm.tm_hour;
+            sFields.mMinute = sTm.tm_min;
+            sFields.mSecond = sTm.tm_sec;
+            sFields.mMicrosecond = sFraction;
+            break;
+        }
+        case VPG_TIME:
+        {
+            TimeADT sTime = PG_GETARG_TIMEADT( 0 );
+
+            sFields.mHour = (stlInt32)( sTime / USECS_PER_HOUR );
+            sFields.mMinute = (stlInt32)( ( sTime / USECS_PER_MINUTE ) % MINS_PER_HOUR );
+            sFields.mSecond = (stlInt32)( ( sTime / USECS_PER_SEC ) % SECS_PER_MINUTE );
+            sFields.mMicrosecond = (stlInt32)( sTime % USECS_PER_SEC );
+            break;
+        }
+        case VPG_INTERVAL_YM:
+        case VPG_INTERVAL_DS:
+        {
+            Interval * sSpan = PG_GETARG_INTERVAL_P( 0 );
+
+            sFields.mMonths = sSpan->month;
+            sFields.mMicroseconds = (__int128)sSpan->day * USECS_PER_DAY + sSpan->time;
+            if( ( *sTarget == VPG_INTERVAL_DS ) && ( sSpan->month != 0 ) )
+            {
+                /* months are no day-second interval's */
+                STL_INIT_ERROR_STACK( &sErrorStack );
+                (void)vpgRefuseCast( VPG_INTERVAL_YM, VPG_INTERVAL_DS, &sErrorStack );
+                vpgRaise( &sErrorStack );
+            }
+            break;
+        }
+        default:
+            ereport( ERROR, ( errcode( ERRCODE_DATATYPE_MISMATCH ),
+                              errmsg( "no datetime of PostgreSQL's is made a value of type %u",
+                                      get_func_rettype( fcinfo->flinfo->fn_oid ) ) ) );
+    }
+    vpgPrepareOut( *sTarget, VPG_SMALL_ROOM, &sOut );
+    STL_INIT_ERROR_STACK( &sErrorStack );
+    if( vpgFromFields( *sTarget, sTypmod, &sFields, sOut.mBuffer, sOut.mSize, &sLength, &sErrorStack ) != STL_SUCCESS )
     {
         vpgRaise( &sErrorStack );
     }

@@ -625,6 +625,86 @@ stlStatus vpgCharacterCombination( stlBool         aFirstVarying,
     return STL_FAILURE;
 }
 
+stlStatus vpgFromFields( vpgType           aTarget,
+                         stlInt32          aTypmod,
+                         const vpgFields * aFields,
+                         void            * aBuffer,
+                         stlInt64          aSize,
+                         stlInt64        * aLength,
+                         stlErrorStack   * aErrorStack )
+{
+    vpgAttr      sAttr;
+    dtlDataValue sResult;
+    stlBool      sReduced = STL_FALSE;
+
+    vpgGetAttr( aTarget, aTypmod, &sAttr );
+    vpgMakeResult( sAttr.mType, aBuffer, aSize, &sResult );
+    switch( aTarget )
+    {
+        case VPG_DATE:
+            STL_TRY( dtlDateSetValueFromTimeInfo( aFields->mYear, aFields->mMonth, aFields->mDay, aFields->mHour,
+                                                  aFields->mMinute, aFields->mSecond, aSize, &sResult,
+                                                  vpgSessionVector(), NULL, aErrorStack ) == STL_SUCCESS );
+            break;
+        case VPG_TIME:
+            STL_TRY( dtlTimeSetValueFromTimeInfo( aFields->mHour, aFields->mMinute, aFields->mSecond,
+                                                  aFields->mMicrosecond, sAttr.mPrecision, aSize, &sResult,
+                                                  vpgSessionVector(), NULL, aErrorStack ) == STL_SUCCESS );
+            break;
+        case VPG_TIMESTAMP:
+            STL_TRY( dtlTimestampSetValueFromTimeInfo( aFields->mYear, aFields->mMonth, aFields->mDay, aFields->mHour,
+                                                       aFields->mMinute, aFields->mSecond, aFields->mMicrosecond,
+                                                       sAttr.mPrecision, aSize, &sResult, vpgSessionVector(), NULL,
+                                                       aErrorStack ) == STL_SUCCESS );
+            break;
+        case VPG_INTERVAL_YM:
+        {
+            stlUInt64 sAbs = ( aFields->mMonths < 0 ) ? -(stlUInt64)aFields->mMonths : (stlUInt64)aFields->mMonths;
+
+            STL_TRY_THROW( sAbs / 12 <= STL_INT32_MAX, RAMP_ERR_YEAR_MONTH );
+            STL_TRY( dtlIntervalYearToMonthSetValueFromTimeInfo( (stlInt32)( sAbs / 12 ), (stlInt32)( sAbs % 12 ),
+                                                                 ( aFields->mMonths < 0 ) ? STL_TRUE : STL_FALSE,
+                                                                 sAttr.mPrecision, sAttr.mIndicator, aSize, &sResult,
+                                                                 &sReduced, aErrorStack ) == STL_SUCCESS );
+            break;
+        }
+        case VPG_INTERVAL_DS:
+        {
+            unsigned __int128 sAbs = ( aFields->mMicroseconds < 0 ) ? -(unsigned __int128)aFields->mMicroseconds :
+                                                                      (unsigned __int128)aFields->mMicroseconds;
+            unsigned __int128 sDays = sAbs / DTL_USECS_PER_DAY;
+            stlInt64 sRest = (stlInt64)( sAbs % DTL_USECS_PER_DAY );
+
+            STL_TRY_THROW( sDays <= (unsigned __int128)STL_INT32_MAX, RAMP_ERR_DAY_SECOND );
+            STL_TRY( dtlIntervalDayToSecondSetValueFromTimeInfo(
+                         (stlInt32)sDays, (stlInt32)( sRest / DTL_USECS_PER_HOUR ),
+                         (stlInt32)( ( sRest / DTL_USECS_PER_MINUTE ) % 60 ),
+                         (stlInt32)( ( sRest / DTL_USECS_PER_SEC ) % 60 ), (stlInt32)( sRest % DTL_USECS_PER_SEC ),
+                         ( aFields->mMicroseconds < 0 ) ? STL_TRUE : STL_FALSE, sAttr.mPrecision, sAttr.mScale,
+                         sAttr.mIndicator, aSize, &sResult, &sReduced, aErrorStack ) == STL_SUCCESS );
+            /* a value the leading field could not hold whole is refused, as its text would be */
+            STL_TRY_THROW( sReduced == STL_FALSE, RAMP_ERR_DAY_SECOND );
+            break;
+        }
+        default:
+            return vpgRefuseCast( VPG_TEXT, aTarget, aErrorStack );
+    }
+    *aLength = sResult.mLength;
+    return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_YEAR_MONTH )
+    {
+        (void)vpgPush( DTL_ERRCODE_INTERVAL_YEAR_TO_MONTH_TRUNCATED, aErrorStack );
+    }
+    STL_CATCH( RAMP_ERR_DAY_SECOND )
+    {
+        (void)vpgPush( DTL_ERRCODE_INTERVAL_DAY_TO_SECOND_TRUNCATED, aErrorStack );
+    }
+
+    STL_FINISH;
+    return STL_FAILURE;
+}
+
 void vpgGetAttr( vpgType aType, stlInt32 aTypmod, vpgAttr * aAttr )
 {
     dtlDataType sType = gVpgTypes[aType].mDataType;

@@ -277,6 +277,36 @@ stlStatus vpgCharacterCombination( stlBool         aFirstVarying,
                                    stlErrorStack * aErrorStack );
 
 /*
+ * Another system's datetime or interval broken down (PostgreSQL's own, by its server): a calendar year (-n the
+ * year n BC), month, day, hour, minute, second and microsecond; an interval's months, or its microseconds.
+ */
+typedef struct vpgFields
+{
+    stlInt32 mYear;
+    stlInt32 mMonth;
+    stlInt32 mDay;
+    stlInt32 mHour;
+    stlInt32 mMinute;
+    stlInt32 mSecond;
+    stlInt32 mMicrosecond;
+    stlInt64 mMonths;
+    __int128 mMicroseconds;
+} vpgFields;
+
+/*
+ * The value of a DATE, TIME, TIMESTAMP or interval type and modifier that holds those fields, made by the
+ * library from them (a DATE of the whole seconds, an interval under its qualifier and leading precision), with
+ * its errors.
+ */
+stlStatus vpgFromFields( vpgType           aTarget,
+                         stlInt32          aTypmod,
+                         const vpgFields * aFields,
+                         void            * aBuffer,
+                         stlInt64          aSize,
+                         stlInt64        * aLength,
+                         stlErrorStack   * aErrorStack );
+
+/*
  * The catalogue the installer declares: one row per type, comparison, cast,
  * operator and aggregate.  Texts are constant; an absent one is NULL.
  */

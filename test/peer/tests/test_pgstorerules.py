@@ -804,19 +804,89 @@ class PaddedComparisonTest(_OracleCase):
 
 
 @unittest.skipUnless(ORACLE, 'VEL_PEER_NUMERIC_ORACLE names the oracle program (CTest sets it)')
-class CharacterToNativeTest(_OracleCase):
-    """A character value made a DOUBLE or a REAL: by CAST, written by INSERT and UPDATE, as a literal, as a
-    bound value and from a VARCHAR column, each road the value or the error the data-type layer gives (the
-    oracle program's cast of a VARCHAR to the type)."""
-    TEXTS = ['x', '1.5x', '--1', '+', '.', '1e', 'e5', '1,5', '1 000', '1d5', '0x1p3', 'NaN', 'Infinity', '-inf',
-             '\uff11', ' 2.5 ', '-0.1', '5.', '+.5', '1e+3', '1e400', '-1e400', '1e-400', '1e39', '-3.5e38',
-             '3.4028235e38', '1e-46', '-1e-50', '1.4e-45', '4.9e-324', '2e-324', '1.7976931348623157e308',
-             '1.8e308', '2.2250738585072014e-308', '0.30000000000000004', '123456789.123456789']
-    TYPES = (('DOUBLE', ('DOUBLE',)), ('REAL', ('REAL',)))
+class CharacterToNativeTest(test_store.CharacterToNativeRoads, _OracleCase):
+    """A character value made a DOUBLE or a REAL on the PostgreSQL store (test_store.CharacterToNativeRoads)."""
+
+
+@unittest.skipUnless(ORACLE, 'VEL_PEER_NUMERIC_ORACLE names the oracle program (CTest sets it)')
+class CharacterToBooleanTest(_OracleCase):
+    """A character value made a BOOLEAN, or met by one: by CAST, written by INSERT and UPDATE, compared, as a
+    literal, as a bound value and from a VARCHAR column, each road the value or the error the data-type layer
+    gives (the oracle program's cast of a VARCHAR to BOOLEAN, its comparison of the two)."""
+    TEXTS = ['TRUE', 'true', 'False', ' tRuE ', '\x0bfalse\x0c', '\rTRUE\r', 't', 'f', 'yes', 'no', '1', '0', 'on',
+             'off', ' ', 'TRUE1', 'TR UE', 'FALSE x', '\u3000TRUE', '\xa0FALSE', '\uff34\uff32\uff35\uff25',
+             'unknown', 'null', '+1', '1e0']
+
+    def outcome(self, aSql, aParams, aRead):
+        try:
+            sRows = self.rows(aSql, aParams)
+            sValue = (self.rows(aRead) if aRead else sRows)[0][0]
+        except StoreError as sErr:
+            sRecord = sErr.mRecords[0]
+            self.assertEqual(sRecord.mSqlState, valueoracle.sqlstate(sRecord.mCode), sRecord.mMessage)
+            return 'ERR', sRecord.mCode
+        finally:
+            self.mSession.rollback()
+        return 'OK', ('TRUE' if sValue else 'FALSE') if isinstance(sValue, bool) else sValue
+
+    def test_each_road_gives_the_layers_value_or_error(self):
+        self.mSession.execute('CREATE TABLE FLAG (ID INTEGER, B BOOLEAN)', [])
+        self.mSession.execute('INSERT INTO FLAG VALUES (1, TRUE)', [])
+        self.mSession.execute('CREATE TABLE DIAL (T VARCHAR(40))', [])
+        self.mSession.commit()
+        sRead = 'SELECT B FROM FLAG WHERE ID = 2'
+        sUpdated = 'SELECT B FROM FLAG WHERE ID = 1'
+        for sText in self.TEXTS:
+            sLiteral = "'%s'" % sText
+            self.mSession.execute('DELETE FROM DIAL', [])
+            self.mSession.execute('INSERT INTO DIAL VALUES (?)', [[sText]])
+            self.mSession.commit()
+            sWant = self.mOracle.cast(('VARCHAR', 40), sText, ('BOOLEAN',))
+            for sRoad, sSql, sParams, sAfter in (
+                    ('CAST', 'SELECT CAST(%s AS BOOLEAN) FROM DUAL' % sLiteral, None, None),
+                    ('CAST of a parameter', 'SELECT CAST(? AS BOOLEAN) FROM DUAL', [[sText]], None),
+                    ('INSERT', 'INSERT INTO FLAG (ID, B) VALUES (2, %s)' % sLiteral, None, sRead),
+                    ('INSERT of a parameter', 'INSERT INTO FLAG (ID, B) VALUES (2, ?)', [[sText]], sRead),
+                    ('UPDATE', 'UPDATE FLAG SET B = %s WHERE ID = 1' % sLiteral, None, sUpdated),
+                    ('UPDATE of a parameter', 'UPDATE FLAG SET B = ? WHERE ID = 1', [[sText]], sUpdated),
+                    ('CAST of a column', 'SELECT CAST(T AS BOOLEAN) FROM DIAL', None, None),
+                    ('INSERT of a column', 'INSERT INTO FLAG (ID, B) SELECT 2, T FROM DIAL', None, sRead)):
+                with self.subTest(road=sRoad, text=sText):
+                    self.assertEqual(self.outcome(sSql, sParams, sAfter), sWant)
+            # met by a BOOLEAN: the text read as one (both orders)
+            sCompared = self.mOracle.compareResolved(('BOOLEAN',), 'TRUE', ('VARCHAR', 40), sText)
+            for sRoad, sSql, sParams in (
+                    ('a literal', 'SELECT COUNT(*) FROM FLAG WHERE B = %s' % sLiteral, None),
+                    ('a literal first', 'SELECT COUNT(*) FROM FLAG WHERE %s = B' % sLiteral, None),
+                    ('a parameter', 'SELECT COUNT(*) FROM FLAG WHERE B = ?', [[sText]]),
+                    ('a column', 'SELECT COUNT(*) FROM FLAG, DIAL WHERE B = T', None),
+                    ('a column first', 'SELECT COUNT(*) FROM FLAG, DIAL WHERE T = B', None)):
+                with self.subTest(road='compared by ' + sRoad, text=sText):
+                    sGot = self.outcome(sSql, sParams, None)
+                    if isinstance(sCompared, dict):
+                        self.assertEqual(sGot, ('OK', 1 if sCompared['='] else 0))
+                    else:
+                        self.assertEqual(sGot, sCompared)
+
+
+@unittest.skipUnless(ORACLE, 'VEL_PEER_NUMERIC_ORACLE names the oracle program (CTest sets it)')
+class FloatDigitsTest(_OracleCase):
+    """A NUMBER, DOUBLE, REAL or character value made a FLOAT(p) or a NUMBER of no precision: by CAST, written by
+    INSERT and UPDATE, as a literal, a bound value and from a column of its type, each road the value or the error
+    the data-type layer gives (the oracle program's cast to the FLOAT(p)); at the digit edges, halves, negative,
+    tiny and huge (a REAL from its column alone: a bound value is a DOUBLE)."""
+    # FLOAT(p), and 0 for a NUMBER of no precision
+    PRECISIONS = (0, 1, 3, 4, 7, 10, 23, 24, 33, 34, 40, 53, 66, 67, 100, 125, 126)
+    NUMBERS = ['0.15', '0.25', '-0.15', '1.5', '2.5', '-2.5', '9.5', '0.95', '99.5', '-995', '123456789.5',
+               '0.0001234567890123456789', '1.23456789012345678901234567890123456789',
+               '-9.99999999999999999999999999999999999999E125', '9.5E125', '1E-130', '-5E-131', '4.9E-131',
+               '99999999999999999999999999999999999999.5', '0']
+    DOUBLES = [0.15, 0.1, 0.35, -0.45, 2.5, 1 / 3, 123456.789, 1e300, -1.7976931348623157e308, 5e-324, 1e-131,
+               9.5e125, 1e126, 0.30000000000000004, 4503599627370497.0, -966683728571428.5, 7837884685714285.0]
+    REALS = [0.15, 2.5, -0.35, 16777217.0, 3.4028234663852886e38, 1.401298464324817e-45, 1e-30, 123.456]
+    TEXTS = [' 2.5 ', '1e5', '-0.45', '9.95', 'x', '1.5x', '1e200', '-1e-200', '1e126', '.5', '5.', '+1']
 
     def outcome(self, aType, aSql, aParams, aRead):
-        """('OK', the layer's text of the value aSql gives, or aRead reads after it) or ('ERR', code), with the
-        SQLSTATE the code has."""
         try:
             sRows = self.rows(aSql, aParams)
             sValue = (self.rows(aRead) if aRead else sRows)[0][0]
@@ -828,35 +898,193 @@ class CharacterToNativeTest(_OracleCase):
             self.mSession.rollback()
         return self.mOracle.value(aType, sValue)
 
+    def roads(self, p, aLiteral, aParam, aSource):
+        """(road, SQL, parameters, read after, the type the value goes as) of a value into FLOAT(p): its literal
+        (text, type) or None, a bound value (value, type) or None, and the source table's column S holding it
+        (table, type) or None."""
+        sTarget = 'FLOAT(%d)' % p if p else 'NUMBER'
+        sRead, sUpdated = 'SELECT F FROM FL%d WHERE ID = 2' % p, 'SELECT F FROM FL%d WHERE ID = 1' % p
+        sRoads = []
+        if aLiteral is not None:
+            sText, sType = aLiteral
+            sRoads += [('CAST', 'SELECT CAST(%s AS %s) FROM DUAL' % (sText, sTarget), None, None, sType),
+                       ('INSERT', 'INSERT INTO FL%d VALUES (2, %s)' % (p, sText), None, sRead, sType),
+                       ('UPDATE', 'UPDATE FL%d SET F = %s WHERE ID = 1' % (p, sText), None, sUpdated, sType)]
+        if aParam is not None:
+            sValue, sType = aParam
+            sRoads += [('INSERT of a parameter', 'INSERT INTO FL%d VALUES (2, ?)' % p, [[sValue]], sRead, sType),
+                       ('UPDATE of a parameter', 'UPDATE FL%d SET F = ? WHERE ID = 1' % p, [[sValue]], sUpdated,
+                        sType)]
+        if aSource is not None:
+            sTable, sType = aSource
+            sRoads += [('CAST of a column', 'SELECT CAST(S AS %s) FROM %s' % (sTarget, sTable), None, None, sType),
+                       ('INSERT of a column', 'INSERT INTO FL%d SELECT 2, S FROM %s' % (p, sTable), None, sRead,
+                        sType)]
+        return sRoads
+
     def test_each_road_gives_the_layers_value_or_error(self):
-        self.mSession.execute('CREATE TABLE GAUGE (ID INTEGER, D DOUBLE, R REAL)', [])
-        self.mSession.execute('INSERT INTO GAUGE VALUES (1, 0, 0)', [])
-        self.mSession.execute('CREATE TABLE DIAL (T VARCHAR(40))', [])
+        for p in self.PRECISIONS:
+            self.mSession.execute('CREATE TABLE FL%d (ID INTEGER, F %s)' % (p, 'FLOAT(%d)' % p if p else 'NUMBER'), [])
+            self.mSession.execute('INSERT INTO FL%d VALUES (1, 0)' % p, [])
+        for sTable, sDeclared in (('SN', 'NUMBER'), ('SD', 'DOUBLE'), ('SR', 'REAL'), ('ST', 'VARCHAR(60)')):
+            self.mSession.execute('CREATE TABLE %s (S %s)' % (sTable, sDeclared), [])
         self.mSession.commit()
-        for sText in self.TEXTS:
-            sLiteral = "'%s'" % sText
-            self.mSession.execute('DELETE FROM DIAL', [])
-            self.mSession.execute('INSERT INTO DIAL VALUES (?)', [[sText]])
+        sNumber, sDouble, sReal, sText = ('NUMBER', 38), ('DOUBLE',), ('REAL',), ('VARCHAR', 60)
+        # a number literal with an exponent is a DOUBLE; a bound text a VARCHAR
+        sCases = [(v, (v, sDouble if 'E' in v else sNumber), (v, sText), ('SN', sNumber)) for v in self.NUMBERS] + \
+            [(v, None, (v, sDouble), ('SD', sDouble)) for v in self.DOUBLES] + \
+            [(v, None, None, ('SR', sReal)) for v in self.REALS] + \
+            [(v, ("'%s'" % v, sText), (v, sText), ('ST', sText)) for v in self.TEXTS]
+        for sValue, sLiteral, sParam, sSource in sCases:
+            sTable, sType = sSource
+            self.mSession.execute('DELETE FROM %s' % sTable, [])
             self.mSession.commit()
-            for sName, sType in self.TYPES:
-                sColumn = sName[0]
-                sWant = self.mOracle.cast(('VARCHAR', 40), sText, sType)
-                sRead = 'SELECT %s FROM GAUGE WHERE ID = 2' % sColumn
-                sUpdated = 'SELECT %s FROM GAUGE WHERE ID = 1' % sColumn
-                for sRoad, sSql, sParams, sAfter in (
-                        ('CAST', 'SELECT CAST(%s AS %s) FROM DUAL' % (sLiteral, sName), None, None),
-                        ('CAST of a parameter', 'SELECT CAST(? AS %s) FROM DUAL' % sName, [[sText]], None),
-                        ('INSERT', 'INSERT INTO GAUGE (ID, %s) VALUES (2, %s)' % (sColumn, sLiteral), None, sRead),
-                        ('INSERT of a parameter', 'INSERT INTO GAUGE (ID, %s) VALUES (2, ?)' % sColumn, [[sText]],
-                         sRead),
-                        ('UPDATE', 'UPDATE GAUGE SET %s = %s WHERE ID = 1' % (sColumn, sLiteral), None, sUpdated),
-                        ('UPDATE of a parameter', 'UPDATE GAUGE SET %s = ? WHERE ID = 1' % sColumn, [[sText]],
-                         sUpdated),
-                        ('CAST of a column', 'SELECT CAST(T AS %s) FROM DIAL' % sName, None, None),
-                        ('INSERT of a column', 'INSERT INTO GAUGE (ID, %s) SELECT 2, T FROM DIAL' % sColumn, None,
-                         sRead)):
-                    with self.subTest(road=sRoad, type=sName, text=sText):
-                        self.assertEqual(self.outcome(sType, sSql, sParams, sAfter), sWant)
+            if self.mOracle.value(sType, sValue)[0] != 'OK':
+                # no column of its type holds it: a literal and a bound value alone
+                sSource = None
+            elif sTable == 'SN':
+                self.mSession.execute('INSERT INTO SN VALUES (%s)' % sValue, [])
+            else:
+                # a REAL bound is a DOUBLE, which the column rounds to single precision exactly
+                self.mSession.execute('INSERT INTO %s VALUES (?)' % sTable, [[sValue]])
+            self.mSession.commit()
+            if sSource is not None and sTable != 'ST':
+                # the value the source column keeps is the one its roads start from
+                sKept = self.rows('SELECT S FROM %s' % sTable)[0][0]
+                self.assertEqual(self.mOracle.value(sType, sKept), self.mOracle.value(sType, sValue), sValue)
+            for p in self.PRECISIONS:
+                sType = ('FLOAT', p) if p else sNumber
+                for sRoad, sSql, sParams, sAfter, sFrom in self.roads(p, sLiteral, sParam, sSource):
+                    with self.subTest(road=sRoad, type=sFrom[0], value=sValue, p=p):
+                        self.assertEqual(self.outcome(sType, sSql, sParams, sAfter),
+                                         self.mOracle.cast(sFrom, sValue, sType))
+
+@unittest.skipUnless(ORACLE, 'VEL_PEER_NUMERIC_ORACLE names the oracle program (CTest sets it)')
+class PostgresDatetimeTest(_OracleCase):
+    """PostgreSQL's own timestamps (TO_TIMESTAMP's, moved by days) and their intervals made the module's types:
+    made text, written to a TIMESTAMP or DATE column, a DATE moved by an interval, each the layer's value of the
+    same fields or its error (years before 1, fractions, intervals of more days than the leading field holds)."""
+    MODEL = 'YYYY-MM-DD HH24:MI:SS.FF6'
+    STAMPS = ['2024-01-02 10:11:12.500000', '0001-01-01 00:00:00.000000', '9999-12-31 23:59:59.999999',
+              '1999-12-31 23:59:59.999999', '0999-12-31 23:59:59.000001', '0004-02-29 12:00:00.000001']
+    # (a timestamp, days back): before year 1 or after 9999, as the module moves its own TIMESTAMP
+    BACK = [('0001-03-01 10:11:12.123456', 366), ('0001-01-01 00:00:00.000001', 1), ('0001-03-01 00:00:00', 60),
+            ('0001-01-01 12:00:00.5', 16071), ('0001-01-01 00:00:00', 1721423), ('0001-01-01 00:00:00', 1721424),
+            ('9999-12-31 12:00:00', -1), ('9999-12-31 23:59:59.999999', -1000)]
+    # (later, earlier): their difference, of AD days
+    SPANS = [('2024-01-03 12:13:16.750000', '2024-01-02 10:11:12.500000'),
+             ('2024-01-02 10:11:12.500000', '2024-03-01 00:00:00.000000'),
+             ('2024-01-01 00:00:00.000000', '2024-01-01 00:00:00.000001'),
+             ('4000-01-01 00:00:00.000000', '1262-02-15 00:00:00.000000'),
+             ('4000-01-01 00:00:00.000000', '1262-02-14 00:00:00.000000'),
+             ('9999-12-31 23:59:59.999999', '0001-01-01 00:00:00.000000')]
+
+    def outcome(self, aSql, aRead=None):
+        try:
+            sRows = self.rows(aSql)
+            sValue = (self.rows(aRead) if aRead else sRows)[0][0]
+        except StoreError as sErr:
+            sRecord = sErr.mRecords[0]
+            self.assertEqual(sRecord.mSqlState, valueoracle.sqlstate(sRecord.mCode), sRecord.mMessage)
+            return 'ERR', sRecord.mCode
+        finally:
+            self.mSession.rollback()
+        return 'OK', sValue
+
+    def stamp(self, aText):
+        return "TO_TIMESTAMP('%s', '%s')" % (aText, self.MODEL)
+
+    def then(self, aWant, aType, aTarget):
+        """The oracle's cast of a value it gave (or its error) to another type."""
+        return aWant if aWant[0] != 'OK' else self.mOracle.cast(aType, aWant[1], aTarget)
+
+    @staticmethod
+    def roads(aValue):
+        """(road, SQL, SQL reading what it wrote, the character type it is made) of a timestamp's SQL."""
+        return (('CAST', 'SELECT CAST(%s AS VARCHAR(40)) FROM DUAL' % aValue, None, ('VARCHAR', 40)),
+                ('CAST to a short room', 'SELECT CAST(%s AS VARCHAR(19)) FROM DUAL' % aValue, None,
+                 ('VARCHAR', 19, None, None, 'CHARACTERS')),
+                ('||', "SELECT %s || '' FROM DUAL" % aValue, None, ('VARCHAR', 4000)),
+                ('a TIMESTAMP written', 'INSERT INTO HELD (ID, S) VALUES (1, %s)' % aValue,
+                 'SELECT CAST(S AS VARCHAR(40)) FROM HELD', ('VARCHAR', 40)),
+                ('a DATE written', 'INSERT INTO HELD (ID, D) VALUES (1, %s)' % aValue,
+                 'SELECT CAST(D AS VARCHAR(40)) FROM HELD', None),
+                ('a zoned TIMESTAMP written', 'INSERT INTO HELD (ID, Z) VALUES (1, %s)' % aValue,
+                 'SELECT CAST(Z AS VARCHAR(60)) FROM HELD', 'zoned'))
+
+    def test_timestamps(self):
+        self.mSession.execute('CREATE TABLE HELD (ID INTEGER, S TIMESTAMP, D DATE, Z TIMESTAMP WITH TIME ZONE)', [])
+        self.mSession.commit()
+        sStamp = ('TIMESTAMP', 6)
+        for sText in self.STAMPS:
+            sWant = self.mOracle.cast(('VARCHAR', 60), sText, sStamp)
+            for sRoad, sSql, sRead, sTarget in self.roads(self.stamp(sText)):
+                with self.subTest(road=sRoad, stamp=sText):
+                    if sTarget is None:
+                        sExpected = self.then(self.then(sWant, sStamp, ('DATE',)), ('DATE',), ('VARCHAR', 40))
+                    elif sTarget == 'zoned':
+                        # at the session's zone, UTC
+                        sZoned = ('TIMESTAMPTZ', 6)
+                        sExpected = self.then(self.then(sWant, sStamp, sZoned), sZoned, ('VARCHAR', 60))
+                    else:
+                        sExpected = self.then(sWant, sStamp, sTarget)
+                    self.assertEqual(self.outcome(sSql, sRead), sExpected)
+
+    def test_timestamps_beyond_the_years_of_text(self):
+        self.mSession.execute('CREATE TABLE HELD (ID INTEGER, S TIMESTAMP, D DATE, Z TIMESTAMP WITH TIME ZONE)', [])
+        self.mSession.commit()
+        for sText, sDays in self.BACK:
+            for (sRoad, sSql, sRead, _), (_, sModule, sModuleRead, _) in zip(
+                    self.roads('(%s - %d)' % (self.stamp(sText), sDays)),
+                    self.roads("(TIMESTAMP '%s' - %d)" % (sText, sDays))):
+                with self.subTest(road=sRoad, stamp=sText, back=sDays):
+                    self.assertEqual(self.outcome(sSql, sRead), self.outcome(sModule, sModuleRead))
+
+    def test_intervals(self):
+        import datetime
+        self.mSession.execute('CREATE TABLE HELD (ID INTEGER, D DATE)', [])
+        self.mSession.execute("INSERT INTO HELD VALUES (1, DATE '2000-02-29')", [])
+        self.mSession.commit()
+        sDays = ('IDS', 6, 6, 'DAY TO SECOND')
+        for sLater, sEarlier in self.SPANS:
+            sSpan = (datetime.datetime.fromisoformat(sLater) - datetime.datetime.fromisoformat(sEarlier))
+            sMicro = (sSpan.days * 86400 + sSpan.seconds) * 1000000 + sSpan.microseconds
+            sAbs = abs(sMicro)
+            sText = '%s%d %02d:%02d:%02d.%06d' % ('-' if sMicro < 0 else '+', sAbs // 86400000000,
+                                                  sAbs // 3600000000 % 24, sAbs // 60000000 % 60,
+                                                  sAbs // 1000000 % 60, sAbs % 1000000)
+            sWant = self.mOracle.cast(('VARCHAR', 60), sText, sDays)
+            sDifference = '(%s - %s)' % (self.stamp(sLater), self.stamp(sEarlier))
+            # a DATE moved by it as the module moves one by its own interval of the same fields
+            sMoved = self.outcome("SELECT CAST(D + INTERVAL '%s' DAY(6) TO SECOND(6) AS VARCHAR(40)) FROM HELD"
+                                  % sText.lstrip('+'))
+            for sRoad, sSql, sExpected in (
+                    ('CAST', 'SELECT CAST(%s AS VARCHAR(40)) FROM DUAL' % sDifference,
+                     self.then(sWant, sDays, ('VARCHAR', 40))),
+                    ('||', "SELECT %s || '' FROM DUAL" % sDifference, self.then(sWant, sDays, ('VARCHAR', 4000))),
+                    ('a DATE moved', 'SELECT CAST(D + %s AS VARCHAR(40)) FROM HELD' % sDifference, sMoved)):
+                with self.subTest(road=sRoad, later=sLater, earlier=sEarlier):
+                    self.assertEqual(self.outcome(sSql), sExpected)
+
+
+
+class RetiredRulesTest(_StoreCase):
+    """What the module's casts replaced is gone from a store made before once it is installed again: a text's
+    BOOLEAN, and the texts PostgreSQL's own datetimes and intervals were made to be read back."""
+    RETIRED = ('text_boolean', 'signed_year', 'stamp_text', 'time_text', 'interval_text', 'text_fits')
+
+    def test_the_replaced_functions_are_dropped(self):
+        # as a store made before left them, the next start installing again
+        gStore.mServer.psql('DROP TABLE %s; ' % pgstore.STAMP_TABLE + ' '.join(
+            'CREATE FUNCTION vel_rules.%s RETURNS text LANGUAGE sql AS $$SELECT NULL::text$$;' % f for f in (
+                'text_boolean(t text)', 'signed_year(v timestamp)', 'stamp_text(v timestamp)', 'time_text(v time)',
+                'interval_text(v interval, lead int, frac int, a int)', 'text_fits(t text, a int)')),
+            'velvaluesstore')
+        gStore.mServer.make_store('velvalueskeeper', 'velvaluesstore')
+        with pgstore.psycopg.connect(gDsn, autocommit=True) as sConn, sConn.cursor() as sCursor:
+            sCursor.execute("SELECT proname FROM pg_proc WHERE pronamespace = 'vel_rules'::regnamespace "
+                            "AND proname = ANY(%s)", [list(self.RETIRED)])
+            self.assertEqual(sCursor.fetchall(), [])
 
 
 class OneCopyOfTheRulesTest(_StoreCase):

@@ -18,6 +18,9 @@ from decimal import ROUND_HALF_UP, Context, Decimal
 from peerlib import dictionary, images as im, livedict
 from peerlib.codec import NOT_APPLICABLE
 from peerlib.store import SqliteSession, SqliteStore, StoreError
+import valueoracle
+
+ORACLE = os.environ.get('VEL_PEER_NUMERIC_ORACLE')
 
 
 class SavepointTest(unittest.TestCase):
@@ -67,6 +70,80 @@ class _StoreCase(unittest.TestCase):
         sRecord = sRaised.exception.mRecords[0]
         return sRecord.mSqlState, sRecord.mCode, sRecord.mMessage
 
+
+class CharacterToNativeRoads:
+    """A character value made a DOUBLE or a REAL: by CAST, written by INSERT and UPDATE, as a literal, as a
+    bound value, from a VARCHAR column and through a block's variable, each road the value or the error the data-type layer gives (the
+    oracle program's cast of a VARCHAR to the type). A store's test case with the oracle program open (mOracle)."""
+    TEXTS = ['x', '1.5x', '--1', '+', '.', '1e', 'e5', '1,5', '1 000', '1d5', '0x1p3', 'NaN', 'Infinity', '-inf',
+             '\uff11', ' 2.5 ', '-0.1', '5.', '+.5', '1e+3', '1e400', '-1e400', '1e-400', '1e39', '-3.5e38',
+             '3.4028235e38', '1e-46', '-1e-50', '1.4e-45', '4.9e-324', '2e-324', '1.7976931348623157e308',
+             '1.8e308', '2.2250738585072014e-308', '0.30000000000000004', '123456789.123456789']
+    TYPES = (('DOUBLE', ('DOUBLE',)), ('REAL', ('REAL',)))
+    # the roads a CAST takes (the SQLite store's CAST is SQLite's own)
+    CASTS = True
+
+    def outcome(self, aType, aSql, aParams, aRead):
+        """('OK', the layer's text of the value aSql gives, or aRead reads after it) or ('ERR', code), with the
+        SQLSTATE the code has."""
+        try:
+            sRows = self.rows(aSql, aParams)
+            sValue = (self.rows(aRead) if aRead else sRows)[0][0]
+        except StoreError as sErr:
+            sRecord = sErr.mRecords[0]
+            self.assertEqual(sRecord.mSqlState, valueoracle.sqlstate(sRecord.mCode), sRecord.mMessage)
+            return 'ERR', sRecord.mCode
+        finally:
+            self.mSession.rollback()
+        return self.mOracle.value(aType, sValue)
+
+    def test_each_road_gives_the_layers_value_or_error(self):
+        self.mSession.execute('CREATE TABLE GAUGE (ID INTEGER, D DOUBLE, R REAL)', [])
+        self.mSession.execute('INSERT INTO GAUGE VALUES (1, 0, 0)', [])
+        self.mSession.execute('CREATE TABLE DIAL (T VARCHAR(40))', [])
+        self.mSession.commit()
+        for sText in self.TEXTS:
+            sLiteral = "'%s'" % sText
+            self.mSession.execute('DELETE FROM DIAL', [])
+            self.mSession.execute('INSERT INTO DIAL VALUES (?)', [[sText]])
+            self.mSession.commit()
+            for sName, sType in self.TYPES:
+                sColumn = sName[0]
+                sWant = self.mOracle.cast(('VARCHAR', 40), sText, sType)
+                sRead = 'SELECT %s FROM GAUGE WHERE ID = 2' % sColumn
+                sUpdated = 'SELECT %s FROM GAUGE WHERE ID = 1' % sColumn
+                for sRoad, sSql, sParams, sAfter in (
+                        ('CAST', 'SELECT CAST(%s AS %s) FROM DUAL' % (sLiteral, sName), None, None),
+                        ('CAST of a parameter', 'SELECT CAST(? AS %s) FROM DUAL' % sName, [[sText]], None),
+                        ('INSERT', 'INSERT INTO GAUGE (ID, %s) VALUES (2, %s)' % (sColumn, sLiteral), None, sRead),
+                        ('INSERT of a parameter', 'INSERT INTO GAUGE (ID, %s) VALUES (2, ?)' % sColumn, [[sText]],
+                         sRead),
+                        ('UPDATE', 'UPDATE GAUGE SET %s = %s WHERE ID = 1' % (sColumn, sLiteral), None, sUpdated),
+                        ('UPDATE of a parameter', 'UPDATE GAUGE SET %s = ? WHERE ID = 1' % sColumn, [[sText]],
+                         sUpdated),
+                        ('a block\'s variable', 'DECLARE v %s; BEGIN v := %s; UPDATE GAUGE SET %s = v WHERE ID = 1; '
+                         'END;' % (sName, sLiteral, sColumn), None, sUpdated),
+                        ('CAST of a column', 'SELECT CAST(T AS %s) FROM DIAL' % sName, None, None),
+                        ('INSERT of a column', 'INSERT INTO GAUGE (ID, %s) SELECT 2, T FROM DIAL' % sColumn, None,
+                         sRead)):
+                    if sRoad.startswith('CAST') and not self.CASTS:
+                        continue
+                    with self.subTest(road=sRoad, type=sName, text=sText):
+                        self.assertEqual(self.outcome(sType, sSql, sParams, sAfter), sWant)
+
+
+@unittest.skipUnless(ORACLE, 'VEL_PEER_NUMERIC_ORACLE names the oracle program (CTest sets it)')
+class CharacterToNativeTest(CharacterToNativeRoads, _StoreCase):
+    """A character value written into a DOUBLE or a REAL on the SQLite store (its CAST is SQLite's)."""
+    CASTS = False
+
+    @classmethod
+    def setUpClass(cls):
+        cls.mOracle = valueoracle.Oracle(ORACLE)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.mOracle.close()
 
 class DeclaredTypeTest(_StoreCase):
     def test_a_spaced_interval_column_is_read_back(self):
