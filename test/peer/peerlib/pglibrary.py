@@ -29,7 +29,11 @@ types; nothing of a rule is written here. What install adds is only the SQL arou
   and REAL, as PostgreSQL's own types, with its errors (no casts: PostgreSQL's own resolution stays as it is);
 - vel_rules.vpg_native_text_eq, _ne, _lt, _le, _gt, _ge (float8 or float4, text): a DOUBLE or REAL against a
   number's text read as NUMBER, compared by the layer (vpg_native_text), with the planner support
-  vpg_native_text_support, which gives an index on the native number the bounds of a constant text.
+  vpg_native_text_support, which gives an index on the native number the bounds of a constant text;
+- vel_rules.vpg_native_number_eq, _ne, _lt, _le, _gt, _ge (float8 or float4, numeric): the same against a NUMBER
+  PostgreSQL's numeric holds (vpg_native_number), with the same planner support for a constant numeric;
+- vel_rules.vpg_native_key(float8 or float4): the one NUMBER (numeric) the layer finds equal to a native number,
+  NULL where none is (vpg_native_key).
 
 The database keeps which module file it declared, as the comment of vel_rules.vpg_catalog(): the module's
 path and a digest of its bytes, and the version of what install adds around the catalogue. A rebuilt module
@@ -62,7 +66,7 @@ _SELECTIVITY = {'=': ('eqsel', 'eqjoinsel'), '<>': ('neqsel', 'neqjoinsel'), '<'
 _ARITHMETIC = {'+': 'vpg_add', '-': 'vpg_sub', '*': 'vpg_mul', '/': 'vpg_div'}
 _CONTEXTS = {'i': ' AS IMPLICIT', 'a': ' AS ASSIGNMENT', 'e': ''}
 # what install adds beside the catalogue's rows: a new version declares again with the same module file
-_DECLARATIONS = 4
+_DECLARATIONS = 5
 
 
 def stamp(aModulePath):
@@ -355,6 +359,13 @@ def install(aCursor, aModulePath):
             for _, sWord, _ in _COMPARISONS:
                 sDeclare.function('vpg_native_text_' + sWord, ['pg_catalog.' + sNative, 'pg_catalog.text'], 'boolean',
                                   'vpg_native_text', aSupport='%s.vpg_native_text_support' % SCHEMA)
+        # a DOUBLE or REAL against a NUMBER held by numeric (the same bounds for a constant one), and the one
+        # NUMBER a native number equals (NULL for none), which an equality hashes or merges on
+        for sNative in ('float8', 'float4'):
+            for _, sWord, _ in _COMPARISONS:
+                sDeclare.function('vpg_native_number_' + sWord, ['pg_catalog.' + sNative, 'pg_catalog.numeric'],
+                                  'boolean', 'vpg_native_number', aSupport='%s.vpg_native_text_support' % SCHEMA)
+            sDeclare.function('vpg_native_key', ['pg_catalog.' + sNative], 'pg_catalog.numeric', 'vpg_native_key')
         for sStatement in sDeclare.mSql:
             aCursor.execute(sStatement)
         aCursor.execute('COMMENT ON FUNCTION %s.vpg_catalog() IS %s' % (SCHEMA, _literal(sStamp)))

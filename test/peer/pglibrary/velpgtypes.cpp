@@ -1198,7 +1198,7 @@ Datum vpg_native_text( PG_FUNCTION_ARGS )
 }
 
 /*
- * For a native number aKey met by a constant text (aConst) by aOperator: aKey >= the low bound of the text's
+ * For a native number aKey met by a constant text or numeric (aConst) by aOperator: aKey >= the low bound of the text's
  * NUMBER (where a row may be equal or greater), aKey <= the high one (equal or less), as the operators of
  * aFamily, a btree family of the native number; NIL where none is (a NULL, <>, no such operator, a NUMBER of
  * the last decade).
@@ -1222,8 +1222,23 @@ List * vpgNativeTextBounds( Node * aKey, Const * aConst, stlInt32 aOperator, Oid
         return NIL;
     }
     vpgStart();
-    vpgTextNumber( (text *)pg_detoast_datum_packed( (struct varlena *)DatumGetPointer( aConst->constvalue ) ),
-                   sImage, &sNumber );
+    if( aConst->consttype == NUMERICOID )
+    {
+        /* a NUMBER held by numeric: read through its text, as the comparison reads it */
+        Numeric sNumeric = DatumGetNumeric( aConst->constvalue );
+
+        if( numeric_is_nan( sNumeric ) || numeric_is_inf( sNumeric ) )
+        {
+            return NIL;
+        }
+        vpgTextNumber( cstring_to_text( DatumGetCString( DirectFunctionCall1( numeric_out, aConst->constvalue ) ) ),
+                       sImage, &sNumber );
+    }
+    else
+    {
+        vpgTextNumber( (text *)pg_detoast_datum_packed( (struct varlena *)DatumGetPointer( aConst->constvalue ) ),
+                       sImage, &sNumber );
+    }
     STL_INIT_ERROR_STACK( &sErrorStack );
     if( vpgCast( &sNumber, VPG_FLOAT8, -1, sDoubleImage, sizeof( sDoubleImage ), &sLength, &sErrorStack ) !=
         STL_SUCCESS )
@@ -1330,6 +1345,199 @@ Datum vpg_native_text_support( PG_FUNCTION_ARGS )
         PG_RETURN_POINTER( sSelectivity );
     }
     PG_RETURN_POINTER( NULL );
+}
+
+} // extern "C"
+
+/* ------------------------------------------------------------------ a native number against a NUMBER value */
+
+/*
+ * vpg_native_number_<op>(float8 | float4, numeric): a DOUBLE or REAL against a NUMBER held by PostgreSQL's
+ * numeric (a column, or an expression of one), compared by the library as the text road compares: the numeric
+ * read as the library reads a NUMBER (one it cannot hold refused), NaN equal to no NUMBER and ordered with
+ * none, an infinity beyond every NUMBER.  A numeric that is no NUMBER at all (NaN, an infinity) likewise meets
+ * nothing.  The constant side of an index condition is bounded by vpg_native_text_support.
+ *
+ * vpg_native_key(float8 | float4): the one NUMBER the native number equals by the library's comparison, as a
+ * numeric, or NULL where none does; an equality written as key(x) = v hashes, merges and finds v by an index.
+ * The library reduces x to p significant digits (15, 6) in double arithmetic at the exponent its logarithm
+ * gives, which may differ from the correctly rounded decimal by a unit of the last digit, or keep a digit
+ * fewer just below a power of ten; the NUMBER equal to x is unique (its exponent and digits are fixed by
+ * that reduction), so it is among those decimals and their neighbours, each asked of the library itself.
+ */
+namespace
+{
+
+typedef struct vpgNativeNumber
+{
+    vpgType  mNative;
+    stlInt32 mOperator;                       /* -1 for the key */
+    vpgPair  mPair;                           /* the native type against a numeric read as NUMBER */
+} vpgNativeNumber;
+
+vpgNativeNumber * vpgNativeNumberSite( FunctionCallInfo fcinfo, bool aKey )
+{
+    vpgNativeNumber * sSite = (vpgNativeNumber *)fcinfo->flinfo->fn_extra;
+    stlErrorStack     sErrorStack;
+
+    if( sSite != NULL )
+    {
+        return sSite;
+    }
+    vpgStart();
+    sSite = (vpgNativeNumber *)MemoryContextAllocZero( fcinfo->flinfo->fn_mcxt, sizeof( vpgNativeNumber ) );
+    {
+        Oid * sArgs = NULL;
+        int   sCount = 0;
+
+        (void)get_func_signature( fcinfo->flinfo->fn_oid, &sArgs, &sCount );
+        sSite->mNative = ( sCount >= 1 && sArgs[0] == FLOAT4OID ) ? VPG_FLOAT4 : VPG_FLOAT8;
+        pfree( sArgs );
+    }
+    sSite->mOperator = aKey ? -1 : vpgNativeTextOperator( fcinfo->flinfo->fn_oid );
+    if( !aKey && sSite->mOperator < 0 )
+    {
+        ereport( ERROR, ( errcode( ERRCODE_UNDEFINED_FUNCTION ), errmsg( "no comparison is named so" ) ) );
+    }
+    STL_INIT_ERROR_STACK( &sErrorStack );
+    if( vpgPreparePair( sSite->mNative, VPG_NUMERIC, &sSite->mPair, &sErrorStack ) != STL_SUCCESS )
+    {
+        vpgRaise( &sErrorStack );
+    }
+    fcinfo->flinfo->fn_extra = sSite;
+    return sSite;
+}
+
+/* Whether the library finds the native value equal to the NUMBER a number's text reads as (no: unreadable). */
+bool vpgNativeEquals( vpgNativeNumber * aSite, const vpgValue * aNative, const char * aText )
+{
+    vpgValue      sNumber;
+    stlBool       sTruth = STL_FALSE;
+    stlErrorStack sErrorStack;
+
+    sNumber.mType = VPG_NUMERIC;
+    sNumber.mTypmod = -1;
+    sNumber.mData = aText;
+    sNumber.mLength = (stlInt64)std::strlen( aText );
+    STL_INIT_ERROR_STACK( &sErrorStack );
+    return vpgComparePair( &aSite->mPair, aNative, &sNumber, VPG_OP_EQ, &sTruth, &sErrorStack ) == STL_SUCCESS &&
+           sTruth == STL_TRUE;
+}
+
+} // namespace
+
+extern "C" {
+
+PG_FUNCTION_INFO_V1( vpg_native_number );
+PG_FUNCTION_INFO_V1( vpg_native_key );
+
+Datum vpg_native_number( PG_FUNCTION_ARGS )
+{
+    vpgNativeNumber * sSite = vpgNativeNumberSite( fcinfo, false );
+    float8            x = ( sSite->mNative == VPG_FLOAT4 ) ? (float8)PG_GETARG_FLOAT4( 0 ) : PG_GETARG_FLOAT8( 0 );
+    Numeric           sNumeric = PG_GETARG_NUMERIC( 1 );
+    vpgArg            sNative;
+    vpgArg            sNumber;
+    stlBool           sTruth = STL_FALSE;
+    stlErrorStack     sErrorStack;
+
+    if( numeric_is_nan( sNumeric ) || numeric_is_inf( sNumeric ) || std::isnan( x ) )
+    {
+        PG_RETURN_BOOL( sSite->mOperator == VPG_OP_NE );
+    }
+    /* the NUMBER is read (and refused) whatever the native number */
+    vpgTakeArg( PG_GETARG_DATUM( 1 ), VPG_NUMERIC, -1, &sNumber );
+    if( std::isinf( x ) )
+    {
+        STL_INIT_ERROR_STACK( &sErrorStack );
+        {
+            stlUInt8     sRoom[VPG_SMALL_ROOM] __attribute__( ( aligned( 8 ) ) );
+            stlInt64     sLength = 0;
+
+            if( vpgCast( &sNumber.mValue, VPG_NUMBER, -1, sRoom, sizeof( sRoom ), &sLength, &sErrorStack ) !=
+                STL_SUCCESS )
+            {
+                vpgRaise( &sErrorStack );
+            }
+        }
+        vpgReleaseArg( &sNumber );
+        PG_RETURN_BOOL( vpgOrderTruth( sSite->mOperator, ( x > 0 ) ? 1 : -1 ) );
+    }
+    vpgTakeArg( PG_GETARG_DATUM( 0 ), sSite->mNative, -1, &sNative );
+    STL_INIT_ERROR_STACK( &sErrorStack );
+    if( vpgComparePair( &sSite->mPair, &sNative.mValue, &sNumber.mValue, sSite->mOperator, &sTruth, &sErrorStack ) !=
+        STL_SUCCESS )
+    {
+        vpgRaise( &sErrorStack );
+    }
+    vpgReleaseArg( &sNumber );
+    PG_RETURN_BOOL( sTruth == STL_TRUE );
+}
+
+Datum vpg_native_key( PG_FUNCTION_ARGS )
+{
+    vpgNativeNumber * sSite = vpgNativeNumberSite( fcinfo, true );
+    float8            x = ( sSite->mNative == VPG_FLOAT4 ) ? (float8)PG_GETARG_FLOAT4( 0 ) : PG_GETARG_FLOAT8( 0 );
+    stlInt32          sDigits = ( sSite->mNative == VPG_FLOAT4 ) ? 6 : 15;
+    vpgArg            sNative;
+    char              sText[48];
+
+    if( !std::isfinite( x ) )
+    {
+        PG_RETURN_NULL();
+    }
+    vpgTakeArg( PG_GETARG_DATUM( 0 ), sSite->mNative, -1, &sNative );
+    if( x == 0 )
+    {
+        if( vpgNativeEquals( sSite, &sNative.mValue, "0" ) )
+        {
+            PG_RETURN_DATUM( DirectFunctionCall3( numeric_in, CStringGetDatum( "0" ), ObjectIdGetDatum( InvalidOid ),
+                                                  Int32GetDatum( -1 ) ) );
+        }
+        PG_RETURN_NULL();
+    }
+    /* the correctly rounded decimal of q digits, q = p and p - 1 (where x lies just below a power of ten the
+       library may take its exponent as that power's, and keep a digit fewer): the whole number M and its
+       exponent, then M, a unit of its last digit either side, and below a power of ten the q nines under it */
+    for( stlInt32 sKept = sDigits; sKept >= sDigits - 1; sKept-- )
+    {
+        stlInt64 sMantissa = 0;
+        long     sExponent = 0;
+        stlInt64 sPower = 1;
+
+        for( stlInt32 i = 1; i < sKept; i++ )
+        {
+            sPower *= 10;
+        }
+        (void)snprintf( sText, sizeof( sText ), "%.*e", (int)( sKept - 1 ), std::fabs( x ) );
+        for( const char * c = sText; *c != '\0' && *c != 'e'; c++ )
+        {
+            if( *c >= '0' && *c <= '9' )
+            {
+                sMantissa = sMantissa * 10 + ( *c - '0' );
+            }
+        }
+        {
+            const char * sE = std::strchr( sText, 'e' );
+            sExponent = ( sE != NULL ) ? std::strtol( sE + 1, NULL, 10 ) : 0;
+        }
+        struct { stlInt64 mMantissa; long mExponent; } sCandidates[4] = {
+            { sMantissa, sExponent }, { sMantissa + 1, sExponent }, { sMantissa - 1, sExponent },
+            { sPower * 10 - 1, sExponent - 1 } };
+        stlInt32 sCount = ( sMantissa == sPower ) ? 4 : 3;
+
+        for( stlInt32 i = 0; i < sCount; i++ )
+        {
+            (void)snprintf( sText, sizeof( sText ), "%s%lldE%ld", ( x < 0 ) ? "-" : "",
+                            (long long)sCandidates[i].mMantissa, sCandidates[i].mExponent - ( sKept - 1 ) );
+            if( vpgNativeEquals( sSite, &sNative.mValue, sText ) )
+            {
+                PG_RETURN_DATUM( DirectFunctionCall3( numeric_in, CStringGetDatum( sText ),
+                                                      ObjectIdGetDatum( InvalidOid ), Int32GetDatum( -1 ) ) );
+            }
+        }
+    }
+    PG_RETURN_NULL();
 }
 
 } // extern "C"
