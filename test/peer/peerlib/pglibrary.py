@@ -33,7 +33,7 @@ types; nothing of a rule is written here. What install adds is only the SQL arou
 - vel_rules.vpg_native_number_eq, _ne, _lt, _le, _gt, _ge (float8 or float4, numeric): the same against a NUMBER
   PostgreSQL's numeric holds (vpg_native_number), with the same planner support for a constant numeric;
 - vel_rules.vpg_native_key(float8 or float4): the one NUMBER (numeric) the layer finds equal to a native number,
-  NULL where none is (vpg_native_key).
+  NaN where none is (vpg_native_key).
 
 The database keeps which module file it declared, as the comment of vel_rules.vpg_catalog(): the module's
 path and a digest of its bytes, and the version of what install adds around the catalogue. A rebuilt module

@@ -201,10 +201,10 @@ $$''']
 
 # A native number x met by an exact number v held by numeric is compared by the module (the library's
 # comparison, vel_rules.vpg_native_number_<word>); its equality is written out in the operator's body, which
-# PostgreSQL inlines into the query, as the one NUMBER x equals (vel_rules.vpg_native_key, NULL for none)
-# equal to v, and x within v's bounds: a join hashes or merges on the key, a lookup by the NUMBER finds it
-# through an index on v, one by the native number through an index on x. p, the significant digits the
-# native number keeps (15 DOUBLE, 6 REAL), is written in.
+# PostgreSQL inlines into the query, as the one NUMBER x equals (vel_rules.vpg_native_key, NaN for none)
+# equal to v (a NUMBER, never NaN), and x within v's bounds: a join hashes or merges on the key, a lookup by
+# the NUMBER finds it through an index on v, one by the native number through an index on x. p, the
+# significant digits the native number keeps (15 DOUBLE, 6 REAL), is written in.
 
 
 def _pg(aOp):
@@ -328,9 +328,9 @@ def _operators():
                     sEqual = _libraryComparison('=', x, v)
                 else:
                     sKey = 'vel_rules.vpg_native_key($%d)' % x
-                    sEqual = '%s %s %s and $%d %s %s and $%d %s %s and ($%d is null or %s is not null)' % (
+                    sEqual = "%s %s %s and $%d %s %s and $%d %s %s and %s %s 'NaN'::numeric" % (
                         sKey, _pg('='), sExactTaken % v, x, _pg('>='), _nativeBound(sExactTaken % v, sDigits, True),
-                        x, _pg('<='), _nativeBound(sExactTaken % v, sDigits, False), x, sKey)
+                        x, _pg('<='), _nativeBound(sExactTaken % v, sDigits, False), sExactTaken % v, _pg('<>'))
                 sOut.append(_Operator('=', sLeft, sRight, 'eq', sEqual, aStrict=False, aParsed=True))
         # an integer converted to the float's precision, compared IEEE: a NaN meets no integer, unequal to
         # every one (inlined: PostgreSQL's own comparison, whose NaN is above every number and equal to itself)

@@ -1359,7 +1359,8 @@ Datum vpg_native_text_support( PG_FUNCTION_ARGS )
  * nothing.  The constant side of an index condition is bounded by vpg_native_text_support.
  *
  * vpg_native_key(float8 | float4): the one NUMBER the native number equals by the library's comparison, as a
- * numeric, or NULL where none does; an equality written as key(x) = v hashes, merges and finds v by an index.
+ * numeric, or NaN (no NUMBER) where none does; an equality written as key(x) = v, v not NaN, hashes, merges
+ * and finds v by an index.  Most often the library's own cast of x to NUMBER is the one.
  * The library reduces x to p significant digits (15, 6) in double arithmetic at the exponent its logarithm
  * gives, which may differ from the correctly rounded decimal by a unit of the last digit, or keep a digit
  * fewer just below a power of ten; the NUMBER equal to x is unique (its exponent and digits are fixed by
@@ -1373,6 +1374,7 @@ typedef struct vpgNativeNumber
     vpgType  mNative;
     stlInt32 mOperator;                       /* -1 for the key */
     vpgPair  mPair;                           /* the native type against a numeric read as NUMBER */
+    vpgPair  mImagePair;                      /* the native type against the library's NUMBER image */
 } vpgNativeNumber;
 
 vpgNativeNumber * vpgNativeNumberSite( FunctionCallInfo fcinfo, bool aKey )
@@ -1400,12 +1402,54 @@ vpgNativeNumber * vpgNativeNumberSite( FunctionCallInfo fcinfo, bool aKey )
         ereport( ERROR, ( errcode( ERRCODE_UNDEFINED_FUNCTION ), errmsg( "no comparison is named so" ) ) );
     }
     STL_INIT_ERROR_STACK( &sErrorStack );
-    if( vpgPreparePair( sSite->mNative, VPG_NUMERIC, &sSite->mPair, &sErrorStack ) != STL_SUCCESS )
+    if( vpgPreparePair( sSite->mNative, VPG_NUMERIC, &sSite->mPair, &sErrorStack ) != STL_SUCCESS ||
+        vpgPreparePair( sSite->mNative, VPG_NUMBER, &sSite->mImagePair, &sErrorStack ) != STL_SUCCESS )
     {
         vpgRaise( &sErrorStack );
     }
     fcinfo->flinfo->fn_extra = sSite;
     return sSite;
+}
+
+/*
+ * The numeric of the library's cast of the native number to NUMBER when the library finds the two equal (the
+ * most common answer, made without a text): its base-100 digits as a whole number scaled by its exponent;
+ * NULL otherwise.
+ */
+Numeric vpgNativeCastKey( vpgNativeNumber * aSite, const vpgValue * aNative )
+{
+    stlUInt8      sImage[VPG_SMALL_ROOM] __attribute__( ( aligned( 8 ) ) );
+    vpgValue      sNumber;
+    stlInt64      sLength = 0;
+    stlBool       sTruth = STL_FALSE;
+    stlInt64      sWhole = 0;
+    stlErrorStack sErrorStack;
+
+    STL_INIT_ERROR_STACK( &sErrorStack );
+    if( vpgCast( aNative, VPG_NUMBER, -1, sImage, sizeof( sImage ), &sLength, &sErrorStack ) != STL_SUCCESS ||
+        sLength < 2 || sLength > 10 )
+    {
+        return NULL;
+    }
+    sNumber.mType = VPG_NUMBER;
+    sNumber.mTypmod = -1;
+    sNumber.mData = sImage;
+    sNumber.mLength = sLength;
+    if( vpgComparePair( &aSite->mImagePair, aNative, &sNumber, VPG_OP_EQ, &sTruth, &sErrorStack ) != STL_SUCCESS ||
+        sTruth != STL_TRUE )
+    {
+        return NULL;
+    }
+    for( stlInt64 i = 1; i < sLength; i++ )
+    {
+        sWhole = sWhole * 100 + dtlNumericDigit( sImage[0], sImage[i] );
+    }
+    if( !DTL_NUMERIC_IS_POSITIVE( sImage[0] ) )
+    {
+        sWhole = -sWhole;
+    }
+    /* the last digit's place is 100^(exponent - digits + 1) */
+    return int64_div_fast_to_numeric( sWhole, -2 * ( dtlNumericExponent( sImage[0] ) - (stlInt32)( sLength - 1 ) + 1 ) );
 }
 
 /* Whether the library finds the native value equal to the NUMBER a number's text reads as (no: unreadable). */
@@ -1482,19 +1526,27 @@ Datum vpg_native_key( PG_FUNCTION_ARGS )
     vpgArg            sNative;
     char              sText[48];
 
+    Numeric           sKey;
+
     if( !std::isfinite( x ) )
     {
-        PG_RETURN_NULL();
+        PG_RETURN_DATUM( DirectFunctionCall3( numeric_in, CStringGetDatum( "NaN" ), ObjectIdGetDatum( InvalidOid ),
+                                              Int32GetDatum( -1 ) ) );
     }
     vpgTakeArg( PG_GETARG_DATUM( 0 ), sSite->mNative, -1, &sNative );
     if( x == 0 )
     {
         if( vpgNativeEquals( sSite, &sNative.mValue, "0" ) )
         {
-            PG_RETURN_DATUM( DirectFunctionCall3( numeric_in, CStringGetDatum( "0" ), ObjectIdGetDatum( InvalidOid ),
-                                                  Int32GetDatum( -1 ) ) );
+            PG_RETURN_NUMERIC( int64_to_numeric( 0 ) );
         }
-        PG_RETURN_NULL();
+        PG_RETURN_DATUM( DirectFunctionCall3( numeric_in, CStringGetDatum( "NaN" ), ObjectIdGetDatum( InvalidOid ),
+                                              Int32GetDatum( -1 ) ) );
+    }
+    sKey = vpgNativeCastKey( sSite, &sNative.mValue );
+    if( sKey != NULL )
+    {
+        PG_RETURN_NUMERIC( sKey );
     }
     /* the correctly rounded decimal of q digits, q = p and p - 1 (where x lies just below a power of ten the
        library may take its exponent as that power's, and keep a digit fewer): the whole number M and its
@@ -1537,7 +1589,8 @@ Datum vpg_native_key( PG_FUNCTION_ARGS )
             }
         }
     }
-    PG_RETURN_NULL();
+    PG_RETURN_DATUM( DirectFunctionCall3( numeric_in, CStringGetDatum( "NaN" ), ObjectIdGetDatum( InvalidOid ),
+                                          Int32GetDatum( -1 ) ) );
 }
 
 } // extern "C"

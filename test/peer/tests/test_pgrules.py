@@ -384,8 +384,8 @@ class NativeMeetsExactTest(_Store):
                     self.assertEqual(tuple(sRow), tuple(w for w in sExpected for _ in range(2)))
 
     def test_key_is_the_one_equal_number(self):
-        """The key an equality hashes on is the one NUMBER the library finds equal to the native number, NULL
-        where it finds none: every decimal of p - 1 to p + 1 digits about the native number, a unit either side
+        """The key an equality hashes on is the one NUMBER the library finds equal to the native number, NaN
+        (no NUMBER) where it finds none: every decimal of p - 1 to p + 1 digits about the native number, a unit either side
         and the nines below a power of ten, asked of the oracle program."""
         sOracle = self.oracle()
         for sNative, (_, sDigits) in NATIVES.items():
@@ -402,12 +402,15 @@ class NativeMeetsExactTest(_Store):
                           if libraryOrder(sOracle, sNative, x, str(v)) == 0}
                 with self.subTest(native=sNative, x=x):
                     self.assertLessEqual(len(sEqual), 1)
-                    self.assertEqual(sKey, next(iter(sEqual)) if sEqual else None)
-                    if sKey is not None:
+                    if sEqual:
+                        self.assertEqual(sKey, next(iter(sEqual)))
+                    else:
+                        self.assertTrue(sKey.is_nan(), sKey)
+                    if not sKey.is_nan():
                         self.assertEqual(libraryOrder(sOracle, sNative, x, str(sKey)), 0)
             # NaN and the infinities equal no NUMBER
-            self.assertEqual(self.rows("select vel_rules.vpg_native_key(x::%s) from unnest(array['NaN', "
-                                       "'Infinity', '-Infinity']) x" % sNative), [(None,)] * 3)
+            self.assertEqual(self.rows("select vel_rules.vpg_native_key(x::%s)::text from unnest(array['NaN', "
+                                       "'Infinity', '-Infinity']) x" % sNative), [('NaN',)] * 3)
 
     def test_integers_by_the_library(self):
         """A native number against an integer column, as the library converts the integer to the float's
@@ -436,16 +439,18 @@ class NativeMeetsExactTest(_Store):
 
     def test_refused_numbers(self):
         """A numeric the library holds as no NUMBER (beyond its range) is refused by an ordering as the
-        library refuses it; one that is no number at all (NaN) meets nothing."""
+        library refuses it; one that is no number at all (NaN) meets nothing, an infinity or NaN included."""
         for sNative in NATIVES:
             for v in ('1e400', '-1e400', '1e126'):
                 for sOp in ('<', '<=', '>', '>=', '<>'):
                     sSql = 'select 0.3::%s %s %s::numeric' % (sNative, sOp, v)
                     with self.subTest(sSql):
                         self.assertEqual(failure(self.mCursor, sSql), ('22003', '12060'))
-            self.assertEqual(self.rows("select %s from (select 0.3::%s x, 'NaN'::numeric v) c"
-                                       % (', '.join('x %s v, v %s x' % (o, MIRROR[o]) for o in OPS), sNative))[0],
-                             tuple(sOp == '<>' for sOp in OPS for _ in range(2)))
+            for x in ('0.3', 'NaN', 'Infinity', '-Infinity'):
+                with self.subTest(native=sNative, x=x):
+                    self.assertEqual(self.rows("select %s from (select '%s'::%s x, 'NaN'::numeric v) c" % (
+                        ', '.join('x %s v, v %s x' % (o, MIRROR[o]) for o in OPS), x, sNative))[0],
+                        tuple(sOp == '<>' for sOp in OPS for _ in range(2)))
 
     def test_literals(self):
         """A literal in the statement is numeric, or the store's integer literal when it is a whole number:
