@@ -360,7 +360,7 @@ def install(aCursor, aModulePath):
                 sDeclare.function('vpg_native_text_' + sWord, ['pg_catalog.' + sNative, 'pg_catalog.text'], 'boolean',
                                   'vpg_native_text', aSupport='%s.vpg_native_text_support' % SCHEMA)
         # a DOUBLE or REAL against a NUMBER held by numeric (the same bounds for a constant one), and the one
-        # NUMBER a native number equals (NULL for none), which an equality hashes or merges on
+        # NUMBER a native number equals (NaN for none), which an equality hashes or merges on
         for sNative in ('float8', 'float4'):
             for _, sWord, _ in _COMPARISONS:
                 sDeclare.function('vpg_native_number_' + sWord, ['pg_catalog.' + sNative, 'pg_catalog.numeric'],

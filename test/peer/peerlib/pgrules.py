@@ -229,8 +229,8 @@ def _nativeBound(v, aDigits, aLow):
                         if aLow else "case when %s %s 0::numeric then 1e-300::float8 else 0::float8 end" % (v, _pg('>')))})
 
 
-# (PostgreSQL type, how it is taken as a native number or as numeric, significant digits when native)
-_NATIVE = {'float8': ('$%d', 15), 'float4': ('$%d', 6)}
+# PostgreSQL's native types, and the significant digits each keeps against a NUMBER
+_NATIVE = {'float8': 15, 'float4': 6}
 _EXACT = {'numeric': '$%d', 'int2': '$%d::numeric', 'int4': '$%d::numeric', 'int8': '$%d::numeric'}
 # the NUMBER values a DOUBLE or REAL meets by the NUMBER rule (a number's text read as one), so that an index
 # on the native number finds the range of those its key can be
@@ -307,7 +307,7 @@ def _direct(aLeft, aRight, aTemplate, aStrict=True):
 def _operators():
     sOut = []
     # DOUBLE and REAL meeting NUMBER or an integer
-    for sNative, (_, sDigits) in _NATIVE.items():
+    for sNative, sDigits in _NATIVE.items():
         for sExact, sExactTaken in _NUMBERS_MET.items():
             for sLeft, sRight, x, v in ((sNative, sExact, 1, 2), (sExact, sNative, 2, 1)):
                 # ordered (and unequal) by the module: a literal's or bound value's NUMBER read from its text, a

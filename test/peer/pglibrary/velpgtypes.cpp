@@ -1198,10 +1198,10 @@ Datum vpg_native_text( PG_FUNCTION_ARGS )
 }
 
 /*
- * For a native number aKey met by a constant text or numeric (aConst) by aOperator: aKey >= the low bound of the text's
- * NUMBER (where a row may be equal or greater), aKey <= the high one (equal or less), as the operators of
+ * For a native number aKey met by a constant text or numeric (aConst) by aOperator: aKey >= the low bound of
+ * its NUMBER (where a row may be equal or greater), aKey <= the high one (equal or less), as the operators of
  * aFamily, a btree family of the native number; NIL where none is (a NULL, <>, no such operator, a NUMBER of
- * the last decade).
+ * the last decade, a numeric that is no NUMBER).
  */
 List * vpgNativeTextBounds( Node * aKey, Const * aConst, stlInt32 aOperator, Oid aFamily )
 {
@@ -1449,7 +1449,8 @@ Numeric vpgNativeCastKey( vpgNativeNumber * aSite, const vpgValue * aNative )
         sWhole = -sWhole;
     }
     /* the last digit's place is 100^(exponent - digits + 1) */
-    return int64_div_fast_to_numeric( sWhole, -2 * ( dtlNumericExponent( sImage[0] ) - (stlInt32)( sLength - 1 ) + 1 ) );
+    return int64_div_fast_to_numeric( sWhole,
+                                      -2 * ( dtlNumericExponent( sImage[0] ) - (stlInt32)( sLength - 1 ) + 1 ) );
 }
 
 /* Whether the library finds the native value equal to the NUMBER a number's text reads as (no: unreadable). */
