@@ -1375,6 +1375,11 @@ typedef struct vpgNativeNumber
     stlInt32 mOperator;                       /* -1 for the key */
     vpgPair  mPair;                           /* the native type against a numeric read as NUMBER */
     vpgPair  mImagePair;                      /* the native type against the library's NUMBER image */
+    void   * mKept;                           /* the bytes of the numeric last read, in the call site's context */
+    stlInt64 mKeptLength;
+    bool     mNoNumber;                       /* it was NaN or an infinity */
+    stlInt64 mImageLength;                    /* else the NUMBER it reads as */
+    alignas( 8 ) stlUInt8 mImage[VPG_SMALL_ROOM];
 } vpgNativeNumber;
 
 vpgNativeNumber * vpgNativeNumberSite( FunctionCallInfo fcinfo, bool aKey )
@@ -1480,42 +1485,71 @@ Datum vpg_native_number( PG_FUNCTION_ARGS )
 {
     vpgNativeNumber * sSite = vpgNativeNumberSite( fcinfo, false );
     float8            x = ( sSite->mNative == VPG_FLOAT4 ) ? (float8)PG_GETARG_FLOAT4( 0 ) : PG_GETARG_FLOAT8( 0 );
-    Numeric           sNumeric = PG_GETARG_NUMERIC( 1 );
+    struct varlena  * sRaw = pg_detoast_datum_packed( (struct varlena *)DatumGetPointer( PG_GETARG_DATUM( 1 ) ) );
+    stlInt64          sRawLength = VARSIZE_ANY_EXHDR( sRaw );
     vpgArg            sNative;
-    vpgArg            sNumber;
+    vpgValue          sNumber;
     stlBool           sTruth = STL_FALSE;
     stlErrorStack     sErrorStack;
 
-    if( numeric_is_nan( sNumeric ) || numeric_is_inf( sNumeric ) || std::isnan( x ) )
+    /* the numeric is read (and refused) whatever the native number, once while a call site meets the same one */
+    if( sSite->mKept == NULL || sSite->mKeptLength != sRawLength ||
+        std::memcmp( sSite->mKept, VARDATA_ANY( sRaw ), sRawLength ) != 0 )
     {
-        PG_RETURN_BOOL( sSite->mOperator == VPG_OP_NE );
-    }
-    /* the NUMBER is read (and refused) whatever the native number */
-    vpgTakeArg( PG_GETARG_DATUM( 1 ), VPG_NUMERIC, -1, &sNumber );
-    if( std::isinf( x ) )
-    {
-        STL_INIT_ERROR_STACK( &sErrorStack );
-        {
-            stlUInt8     sRoom[VPG_SMALL_ROOM] __attribute__( ( aligned( 8 ) ) );
-            stlInt64     sLength = 0;
+        char   * sText = DatumGetCString( DirectFunctionCall1( numeric_out, PG_GETARG_DATUM( 1 ) ) );
+        vpgValue sRead = { VPG_NUMERIC, -1, sText, (stlInt64)std::strlen( sText ) };
+        stlInt64 sLength = 0;
 
-            if( vpgCast( &sNumber.mValue, VPG_NUMBER, -1, sRoom, sizeof( sRoom ), &sLength, &sErrorStack ) !=
-                STL_SUCCESS )
+        if( sSite->mKept != NULL )
+        {
+            pfree( sSite->mKept );
+            sSite->mKept = NULL;
+        }
+        /* NaN and the infinities are no NUMBER */
+        sSite->mNoNumber = ( std::strcmp( sText, "NaN" ) == 0 || std::strchr( sText, 'I' ) != NULL );
+        if( !sSite->mNoNumber )
+        {
+            /* the NUMBER a NUMBER compares it as (its digits as they are, no typmod's rounding): its image is
+               the key the number family hashes it by */
+            const void * sKey = NULL;
+
+            STL_INIT_ERROR_STACK( &sErrorStack );
+            if( vpgHashKey( &sRead, STL_TRUE, sSite->mImage, &sKey, &sLength, &sErrorStack ) != STL_SUCCESS ||
+                sLength > (stlInt64)sizeof( sSite->mImage ) )
             {
                 vpgRaise( &sErrorStack );
             }
+            std::memmove( sSite->mImage, sKey, sLength );
+            sSite->mImageLength = sLength;
         }
-        vpgReleaseArg( &sNumber );
+        pfree( sText );
+        sSite->mKept = MemoryContextAlloc( fcinfo->flinfo->fn_mcxt, sRawLength + 1 );
+        std::memcpy( sSite->mKept, VARDATA_ANY( sRaw ), sRawLength );
+        sSite->mKeptLength = sRawLength;
+    }
+    if( (Pointer)sRaw != DatumGetPointer( PG_GETARG_DATUM( 1 ) ) )
+    {
+        pfree( sRaw );
+    }
+    if( sSite->mNoNumber || std::isnan( x ) )
+    {
+        PG_RETURN_BOOL( sSite->mOperator == VPG_OP_NE );
+    }
+    if( std::isinf( x ) )
+    {
         PG_RETURN_BOOL( vpgOrderTruth( sSite->mOperator, ( x > 0 ) ? 1 : -1 ) );
     }
     vpgTakeArg( PG_GETARG_DATUM( 0 ), sSite->mNative, -1, &sNative );
+    sNumber.mType = VPG_NUMBER;
+    sNumber.mTypmod = -1;
+    sNumber.mData = sSite->mImage;
+    sNumber.mLength = sSite->mImageLength;
     STL_INIT_ERROR_STACK( &sErrorStack );
-    if( vpgComparePair( &sSite->mPair, &sNative.mValue, &sNumber.mValue, sSite->mOperator, &sTruth, &sErrorStack ) !=
+    if( vpgComparePair( &sSite->mImagePair, &sNative.mValue, &sNumber, sSite->mOperator, &sTruth, &sErrorStack ) !=
         STL_SUCCESS )
     {
         vpgRaise( &sErrorStack );
     }
-    vpgReleaseArg( &sNumber );
     PG_RETURN_BOOL( sTruth == STL_TRUE );
 }
 
