@@ -180,7 +180,7 @@ INTEGER_RANGES = {'int2': 2 ** 15, 'int4': 2 ** 31, 'int8': 2 ** 63}
 def exactsOf(aType):
     sValues = [Decimal(v) for v in EXACTS]
     if aType == 'numeric':
-        # those the library holds as a NUMBER (a numeric it cannot hold is refused: RefusedNumericTest)
+        # those the library holds as a NUMBER (a numeric it cannot hold is refused: test_refused_numbers)
         return [v for v in sValues if v == 0 or -130 <= v.adjusted() <= 125]
     sBound = INTEGER_RANGES[aType]
     return sorted({v for v in sValues if v == v.to_integral_value() and -sBound <= v < sBound})
@@ -804,8 +804,11 @@ class OrderedBandTest(_Store):
                '16777217', '0', '1e400', '-1e-400', '2.5e-310', 'NaN', '-100', '1e-130', '-1.5e-130',
                '0.999999999999999', '9.999995', '-12345678901234567', '9007199254740993', '4.9e-324',
                '9.99999999999999e125', '-9.999999999999999e125']
-    # numerics the library holds as no NUMBER (beyond its range, below it at more digits than it reads, NaN)
-    NO_NUMBER = ('1e400', '-1e-400', '2.5e-310', 'NaN', '4.9e-324')
+    # numerics the library holds as no NUMBER (beyond its range, refused; NaN: test_refused_numbers)
+    NO_NUMBER = ('1e400', 'NaN')
+    # numerics that are no NUMBER as they stand (below its range), which the library reads as zero; an equality
+    # takes them as they are (no NUMBER column or NUMBER arithmetic holds one)
+    BELOW = ('-1e-400', '2.5e-310', '4.9e-324')
 
     @staticmethod
     def neighbours(aValue, aDigits):
@@ -834,12 +837,11 @@ class OrderedBandTest(_Store):
         sOracle = self.oracle()
         for sNative, (_, sDigits) in NATIVES.items():
             sCases = [(x, v) for v in self.NUMBERS for x in self.natives(sNative, v, sDigits)]
-            # the NUMBER as numeric (those the library holds), as a number's text (a literal or bound text
-            # compared), which the library reads as a NUMBER (beyond its range refused, below it zero), and as
-            # the store's integer literal
+            # the NUMBER as numeric and as a number's text (a literal or bound text compared), each read as the
+            # library reads a NUMBER (beyond its range refused, below it zero), and as the store's integer literal
             for sExact, sTakes in (
-                    ('numeric', lambda v: v not in self.NO_NUMBER),
-                    ('vel_rules.' + pgtypes.NUMBER_TEXT_DOMAIN, lambda v: v not in ('1e400', 'NaN')),
+                    ('numeric', lambda v: v not in self.NO_NUMBER + self.BELOW),
+                    ('vel_rules.' + pgtypes.NUMBER_TEXT_DOMAIN, lambda v: v not in self.NO_NUMBER),
                     ('vel_rules.' + pgtypes.INTEGER_LITERAL_DOMAIN, lambda v: re.fullmatch(r'-?[0-9]+', v))):
                 sTaken = [(x, v) for x, v in sCases if sTakes(v)] + [(None, '3'), (0.3, None), (None, None)]
                 sWant = [(None,) * len(OPS) if x is None or v is None else
@@ -877,7 +879,7 @@ class OrderedBandTest(_Store):
             self.mCursor.execute('create index on band (x)')
             self.mCursor.execute('analyze band')
             for v in self.NUMBERS:
-                if v in ('1e400', 'NaN'):
+                if v in self.NO_NUMBER:
                     continue        # the library refuses them as a NUMBER
                 sText = "cast('%s' as vel_rules.%s)" % (v, pgtypes.NUMBER_TEXT_DOMAIN)
                 sCmp = {i: None if x is None else libraryOrder(sOracle, sNative, float(x), v)
