@@ -38,7 +38,11 @@ types; nothing of a rule is written here. What install adds is only the SQL arou
   exactly where its left operand is NULL (NULL_PROBE);
 - vel_rules.vpg_kept_body_support(internal): the planner support of the store's SQL functions a statement's
   planner inlines each time (a number against a number's text): their bodies read once per backend and
-  inlined as PostgreSQL inlines them.
+  inlined as PostgreSQL inlines them;
+- vel_rules.vpg_native_number_eq, _ne, _lt, _le, _gt, _ge (float8 or float4, numeric): the same against a NUMBER
+  PostgreSQL's numeric holds (vpg_native_number), with the same planner support for a constant numeric;
+- vel_rules.vpg_native_key(float8 or float4): the one NUMBER (numeric) the layer finds equal to a native number,
+  NaN where none is (vpg_native_key).
 
 The database keeps which module file it declared, as the comment of vel_rules.vpg_catalog(): the module's
 path and a digest of its bytes, and the version of what install adds around the catalogue. A rebuilt module
@@ -73,7 +77,7 @@ _SELECTIVITY = {'=': ('eqsel', 'eqjoinsel'), '<>': ('neqsel', 'neqjoinsel'), '<'
 _ARITHMETIC = {'+': 'vpg_add', '-': 'vpg_sub', '*': 'vpg_mul', '/': 'vpg_div'}
 _CONTEXTS = {'i': ' AS IMPLICIT', 'a': ' AS ASSIGNMENT', 'e': ''}
 # what install adds beside the catalogue's rows: a new version declares again with the same module file
-_DECLARATIONS = 7
+_DECLARATIONS = 8
 
 
 def stamp(aModulePath):
@@ -400,6 +404,13 @@ def install(aCursor, aModulePath):
             for _, sWord, _ in _COMPARISONS:
                 sDeclare.function('vpg_native_text_' + sWord, ['pg_catalog.' + sNative, 'pg_catalog.text'], 'boolean',
                                   'vpg_native_text', aSupport='%s.vpg_native_text_support' % SCHEMA)
+        # a DOUBLE or REAL against a NUMBER held by numeric (the same bounds for a constant one), and the one
+        # NUMBER a native number equals (NaN for none), which an equality hashes or merges on
+        for sNative in ('float8', 'float4'):
+            for _, sWord, _ in _COMPARISONS:
+                sDeclare.function('vpg_native_number_' + sWord, ['pg_catalog.' + sNative, 'pg_catalog.numeric'],
+                                  'boolean', 'vpg_native_number', aSupport='%s.vpg_native_text_support' % SCHEMA)
+            sDeclare.function('vpg_native_key', ['pg_catalog.' + sNative], 'pg_catalog.numeric', 'vpg_native_key')
         _nullProbe(sDeclare)
         for sStatement in sDeclare.mSql:
             aCursor.execute(sStatement)

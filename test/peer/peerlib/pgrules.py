@@ -57,81 +57,6 @@ _TEXT_NUMBER = 'pg_catalog.trim_scale(%s::vel_rules."NUMBER"::pg_catalog.text::p
 # -------------------------------------------------------------------- functions
 
 _FUNCTIONS = [r'''
--- decimal exponent of a non-zero finite numeric: the power of ten of its first significant digit
-create or replace function vel_rules.decimal_exponent(v numeric) returns int
-language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
-declare
-    a numeric := abs(v);
-    t text;
-begin
-    if a >= 1 then
-        return length(trunc(a)::text) - 1;
-    end if;
-    t := substr(a::text, 3);
-    return -(length(t) - length(ltrim(t, '0')) + 1);
-end $$''', r'''
--- -1, 0 or 1 as a native number x is below, equal to or above the exact number v; p is the significant
--- digits x keeps against an exact number (15 DOUBLE, 6 REAL); NULL when x is a NaN. An ordering calls it only
--- for the native numbers within the NUMBER's bounds: costed so, PostgreSQL hands no range of an index to
--- parallel workers for it
-create or replace function vel_rules.native_cmp(x float8, v numeric, p int) returns int
-language plpgsql immutable strict parallel safe cost 1 set search_path = pg_catalog as $$
-declare
-    s int;
-    a float8;
-    k float8;
-    d int;
-    e int;
-    r int8;
-begin
-    if x = 'NaN'::float8 or v = 'NaN'::numeric then
-        return null;
-    end if;
-    if v = 0 then
-        return sign(x)::int;
-    end if;
-    if x = 0 then
-        return -sign(v)::int;
-    end if;
-    if (x > 0) <> (v > 0) then
-        return sign(x)::int;
-    end if;
-    s := sign(v)::int;
-    a := abs(x);
-    -- an infinity beyond every finite value (a NUMBER no double holds among them)
-    if a = 'Infinity'::float8 and abs(v) = 'Infinity'::numeric then
-        return 0;
-    elsif a = 'Infinity'::float8 then
-        return s;
-    elsif abs(v) = 'Infinity'::numeric then
-        return -s;
-    end if;
-    d := vel_rules.decimal_exponent(v);
-    if d > 125 or d < -130 then
-        -- beyond NUMBER's range (a literal no NUMBER keeps): the two met as doubles
-        if d > 308 then
-            return -s;
-        elsif d < -324 then
-            return s;
-        end if;
-        return s * sign(a - abs(v)::float8)::int;
-    end if;
-    -- v's base-100 exponent E spans the decimal exponents 2E and 2E + 1
-    e := floor(d / 2.0)::int;
-    if p = 6 then
-        k := floor(log(a)::float4);     -- the exponent as single precision takes it
-    else
-        k := floor(log(a));
-    end if;
-    if k < 2 * e then
-        return -s;
-    elsif k > 2 * e + 1 then
-        return s;
-    end if;
-    -- a scaled to p + 1 digits in double precision and truncated, then rounded on its last digit
-    r := (trunc(a * ('1e' || (p - k::int))::float8)::int8 + 5) / 10;
-    return s * sign(r::numeric * ('1e' || (k::int - p + 1))::numeric - abs(v))::int;
-end $$''', r'''
 -- NUMBER from text, as the server converts a character value it compares with a number: the library's
 -- reading of it (the module's NUMBER)
 create or replace function vel_rules.text_number(t text) returns numeric
@@ -245,95 +170,26 @@ language sql immutable parallel safe as $$
 select case when abs(q) < 1e20 and min_scale(q) <= 18 then q else vel_rules.number_sum_rounded(a, b, q, code) end
 $$''']
 
-# The equality and the orderings of a native number x with an exact number v are written out whole in the
-# operators' bodies, which PostgreSQL inlines into the query: where v is a constant PostgreSQL folds such an
-# expression node by node, where it would run a function of constants as a statement of its own each time it
-# plans one. The bodies are kept parsed (their names bound when they are made, every one PostgreSQL's own),
-# so that a statement's planning reads the tree, not its text. p, the significant digits the native number
-# keeps (15 DOUBLE, 6 REAL), is written in.
+# A native number x met by an exact number v held by numeric is compared by the module (the library's
+# comparison, vel_rules.vpg_native_number_<word>); its equality is written out in the operator's body, which
+# PostgreSQL inlines into the query, as the one NUMBER x equals (vel_rules.vpg_native_key, NaN for none)
+# equal to v (a NUMBER, never NaN), and x within v's bounds: a join hashes or merges on the key, a lookup by
+# the NUMBER finds it through an index on v, one by the native number through an index on x. p, the
+# significant digits the native number keeps (15 DOUBLE, 6 REAL), is written in.
 
 
 def _pg(aOp):
     return 'operator(pg_catalog.%s)' % aOp
 
 
-def _keyExponent(x, aDigits):
-    """The decimal exponent k of |x| (single precision's for a REAL), as native_cmp takes it."""
-    return 'pg_catalog.floor(pg_catalog.log(pg_catalog.abs(%s))%s)' % (x, '::float4' if aDigits == 6 else '')
-
-
-def _exactKey(x, aDigits):
-    """The exact number the native number x equals by the rule (native_cmp's): x reduced to p significant
-    digits at x's own exponent k; NaN (equal to no stored NUMBER) where that number's own exponent lies in
-    another base-100 digit pair than k (the rounding carries x to the next power of ten, or the logarithm
-    of an x just below a power of ten is that power's, and the digits are one short), and beyond every
-    NUMBER's exponent.
-    The equality written as this key against the NUMBER is one PostgreSQL can hash, merge, or look up by an
-    index on the NUMBER. The exponent k; the double nearest 10^(p - k), as native_cmp reads it from text,
-    made by arithmetic where that is exact (a power of ten up to 10^22 is a double); |x| scaled by it to
-    p + 1 digits, truncated, and rounded on the last (r); the key read from the text of r and its
-    exponent, where NUMBER arithmetic would take two products.
-    The logarithm is what costs: tests of x itself, far enough from where they could differ from those of
-    k, keep it out of the cases that do not need it (x within 10^-139 and 10^140, where k is too; x
-    within 10^(p - 21) and 10^p, where 10^(p - k) is a double)."""
-    k = _keyExponent(x, aDigits)
-    sAbs = 'pg_catalog.abs(%s)' % x
-    sLog = 'pg_catalog.log(%s)' % sAbs
-    sPower = ("case when %(a)s %(ge)s 1e%(lo)d::float8 and %(a)s %(le)s 1e%(hi)d::float8 "
-              "then 10::float8 %(pow)s (%(p)d::float8 %(mi)s %(k)s) "
-              "else ('1e' %(cat)s (%(p)d %(mi)s %(k)s::int4)::text)::float8 end"
-              % {'a': sAbs, 'k': k, 'p': aDigits, 'lo': aDigits - 21, 'hi': aDigits, 'mi': _pg('-'),
-                 'ge': _pg('>='), 'le': _pg('<='), 'pow': _pg('^'), 'cat': _pg('||')})
-    r = ('((pg_catalog.trunc(%s %s (%s))::int8 %s 5::int8) %s 10::int8)'
-         % (sAbs, _pg('*'), sPower, _pg('+'), _pg('/')))
-    sOdd = '%s::int4 %s 2 %s 0' % (k, _pg('%'), _pg('<>'))
-    # NaN, an infinity or beyond every NUMBER's exponent (the logarithm of NaN or of an infinity too); where
-    # the key's own exponent lies in another digit pair than k: an odd k whose r carried to p + 1 digits,
-    # an even k whose r is a digit short
-    return ("case when %(x)s %(eq)s 0::float8 then 0::numeric "
-            "when not (%(a)s %(ge)s 1e-139::float8 and %(a)s %(le)s 1e140::float8) "
-            "and pg_catalog.abs(%(k)s) %(gt)s 140::float8 then 'NaN'::numeric "
-            "when pg_catalog.abs(%(log)s %(mi)s pg_catalog.round(%(log)s)) %(lt)s 1e-4::float8 "
-            "and (%(r)s %(ge)s case when %(odd)s then %(carry)d::int8 else %(short)d::int8 end) %(beq)s (%(odd)s) "
-            "then 'NaN'::numeric "
-            "else ((%(r)s %(mul)s pg_catalog.sign(%(x)s)::int8)::text %(cat)s 'e' %(cat)s "
-            "(%(k)s::int4 %(mi)s %(shift)d)::text)::numeric end"
-            % {'x': x, 'a': sAbs, 'log': sLog, 'k': k, 'r': r, 'odd': sOdd, 'carry': 10 ** aDigits,
-               'short': 10 ** (aDigits - 1), 'shift': aDigits - 1, 'eq': _pg('='), 'gt': _pg('>'), 'ge': _pg('>='),
-               'le': _pg('<='), 'lt': _pg('<'), 'beq': _pg('='), 'mul': _pg('*'), 'cat': _pg('||'),
-               'mi': _pg('-')})
-
-
-def _nativeKey(x, aDigits):
-    """The key of _exactKey as the operators' bodies write it: the common case (x within 10^(p - 21) and
-    10^p, its logarithm farther than 10^-4 from a whole number, where the digits and their pair are k's and
-    10^(p - k) is a double) made in the query itself, every other x by vel_rules.native_key, a function of
-    its own. A join makes the key once a row; a statement's planning reads the expression and folds it
-    where x is a constant, and the cases that are rare cost it nothing."""
-    k = _keyExponent(x, aDigits)
-    sAbs = 'pg_catalog.abs(%s)' % x
-    sLog = 'pg_catalog.log(%s)' % sAbs
-    r = ('((pg_catalog.trunc(%s %s (10::float8 %s (%d::float8 %s %s)))::int8 %s 5::int8) %s 10::int8)'
-         % (sAbs, _pg('*'), _pg('^'), aDigits, _pg('-'), k, _pg('+'), _pg('/')))
-    return ("case when %(a)s %(ge)s 1e%(lo)d::float8 and %(a)s %(le)s 1e%(hi)d::float8 "
-            "and pg_catalog.abs(%(log)s %(mi)s pg_catalog.round(%(log)s)) %(ge)s 1e-4::float8 "
-            "then ((%(r)s %(mul)s pg_catalog.sign(%(x)s)::int8)::text %(cat)s 'e' %(cat)s "
-            "(%(k)s::int4 %(mi)s %(shift)d)::text)::numeric "
-            "else vel_rules.native_key(%(x)s, %(p)d) end"
-            % {'a': sAbs, 'x': x, 'log': sLog, 'k': k, 'r': r, 'p': aDigits, 'lo': aDigits - 21, 'hi': aDigits,
-               'shift': aDigits - 1, 'ge': _pg('>='), 'le': _pg('<='), 'mi': _pg('-'), 'mul': _pg('*'),
-               'cat': _pg('||')})
-
-
 def _nativeBound(v, aDigits, aLow):
-    """The low (aLow) or high bound of the native numbers whose key can be the exact number v: more than
-    half a unit of v's p-th digit either side (in double precision, whose rounding is far below that), for
-    an index on the native number to find them. They bound the native numbers the rule orders other than
-    their own order too, so that an ordering finds its rows by an index on the native number. A NUMBER no
-    double holds (beyond the doubles, or non-zero below 1e-300) is bounded by an infinity, or by zero and
-    the sign's side of 1e-300 (PostgreSQL refuses such a NUMBER as a double). v is made a double once: of
-    the two factors the lesser gives the low bound of a positive v, the greater that of a negative one.
-    (A literal's or bound value's NUMBER the module bounds itself: vel_rules.vpg_native_text_<word>.)"""
+    """The low (aLow) or high bound of the native numbers the library can find equal to the exact number v:
+    more than half a unit of v's p-th digit either side (in double precision, whose rounding is far below
+    that), for an index on the native number to find them. A NUMBER no double holds (beyond the doubles, or
+    non-zero below 1e-300) is bounded by an infinity, or by zero and the sign's side of 1e-300 (PostgreSQL
+    refuses such a NUMBER as a double). v is made a double once: of the two factors the lesser gives the low
+    bound of a positive v, the greater that of a negative one. (A constant NUMBER the module bounds itself:
+    vel_rules.vpg_native_text_support.)"""
     sBelow, sAbove = ("'%r'::float8" % f for f in (1 - 6 * 0.1 ** aDigits, 1 + 6 * 0.1 ** aDigits))
     return ("case when %(v)s %(gt)s 1e308 then 'Infinity'::float8 when %(v)s %(lt)s -1e308 then '-Infinity'::float8 "
             "when pg_catalog.abs(%(v)s) %(lt)s 1e-300 then %(tiny)s "
@@ -344,20 +200,8 @@ def _nativeBound(v, aDigits, aLow):
                         if aLow else "case when %s %s 0::numeric then 1e-300::float8 else 0::float8 end" % (v, _pg('>')))})
 
 
-# the key of every native number (_exactKey), for the x the operators' bodies leave to a function: a rare
-# one, and a PL/pgSQL function is not inlined (costed so: the planner need not shun the expression for it)
-_FUNCTIONS.append(r'''
-create or replace function vel_rules.native_key(x float8, p int) returns numeric
-language plpgsql immutable strict parallel safe cost 1 set search_path = pg_catalog as $$
-begin
-    if p = 6 then
-        return %s;
-    end if;
-    return %s;
-end $$''' % (_exactKey('x', 6), _exactKey('x', 15)))
-
-# (PostgreSQL type, how it is taken as a native number or as numeric, significant digits when native)
-_NATIVE = {'float8': ('$%d', 15), 'float4': ('$%d::float8', 6)}
+# PostgreSQL's native types, and the significant digits each keeps against a NUMBER
+_NATIVE = {'float8': 15, 'float4': 6}
 _EXACT = {'numeric': '$%d', 'int2': '$%d::numeric', 'int4': '$%d::numeric', 'int8': '$%d::numeric'}
 # the NUMBER values a DOUBLE or REAL meets by the NUMBER rule (a number's text read as one), so that an index
 # on the native number finds the range of those its key can be
@@ -428,12 +272,6 @@ class _Operator:
         return sText + ')'
 
 
-def _comparisons(aLeft, aRight, aCompare):
-    """The six comparisons of a type pair from an expression of $1 and $2 giving -1, 0, 1 or NULL."""
-    return [_Operator(sOp, aLeft, aRight, sWord, sTest % aCompare)
-            for sOp, (sWord, _, _, _, _, sTest) in _OPERATORS.items()]
-
-
 def _direct(aLeft, aRight, aTemplate, aStrict=True, aKept=False):
     """The six comparisons of a type pair as one of PostgreSQL's own, on $1 and $2 as aTemplate takes
     them (a template of $1, $2 and the operator)."""
@@ -444,48 +282,42 @@ def _direct(aLeft, aRight, aTemplate, aStrict=True, aKept=False):
 def _operators():
     sOut = []
     # DOUBLE and REAL meeting NUMBER or an integer
-    for sNative, (sTaken, sDigits) in _NATIVE.items():
+    for sNative, sDigits in _NATIVE.items():
         for sExact, sExactTaken in _NUMBERS_MET.items():
-            # ordered: outside the bounds of the NUMBER (its value within far less than its p-th digit) the
-            # native number is ordered as its own value; within them by the rule (not strict, to be inlined: an
-            # index on the native number finds the range; a NULL operand gives NULL, a NaN false as in the rule)
             for sLeft, sRight, x, v in ((sNative, sExact, 1, 2), (sExact, sNative, 2, 1)):
-                for sOp in ('<', '<=', '>', '>='):
+                # ordered (and unequal) by the module: a literal's or bound value's NUMBER read from its text, a
+                # numeric's by the library as it is (not strict, to be inlined into the one call)
+                for sOp in ('<', '<=', '>', '>=', '<>'):
                     sNativeOp = sOp if x == 1 else _OPERATORS[sOp][1]
-                    sBelow = sNativeOp in ('<', '<=')
-                    sLow, sHigh = (_nativeBound(sExactTaken % v, sDigits, sLow) for sLow in (True, False))
                     if sExact in _LIBRARY_NUMBERS:
-                        sOut.append(_Operator(sOp, sLeft, sRight, _OPERATORS[sOp][0],
-                                              _libraryComparison(sNativeOp, x, v), aStrict=False, aParsed=True))
-                        continue
-                    sBody = ("$%d %s %s and ($%d %s %s and $%d %s 'NaN'::float8 and %s %s 'NaN'::numeric "
-                             "or coalesce(vel_rules.native_cmp(%s, %s, %d) %s 0, false))" % (
-                                 x, _pg('<=' if sBelow else '>='), sHigh if sBelow else sLow,
-                                 x, _pg('<' if sBelow else '>'), sLow if sBelow else sHigh, x, _pg('<>'),
-                                 sExactTaken % v, _pg('<>'), sTaken % x, sExactTaken % v, sDigits,
-                                 _pg(sNativeOp)))
+                        sBody = _libraryComparison(sNativeOp, x, v)
+                    else:
+                        sBody = 'vel_rules.vpg_native_number_%s($%d, $%d)' % (_OPERATORS[sNativeOp][0], x, v)
                     sOut.append(_Operator(sOp, sLeft, sRight, _OPERATORS[sOp][0], sBody, aStrict=False,
                                           aParsed=True))
-            # equal: the native number's key is the NUMBER, and the native number lies within the bounds of
-            # that key (not strict, to be inlined: a join hashes or merges on the key, a lookup by either side
-            # finds it through an index; NULL gives NULL on every side of AND)
-            # (a number's text, never a column, by the module: _libraryComparison)
-            for sLeft, sRight, x, v in ((sNative, sExact, 1, 2), (sExact, sNative, 2, 1)):
+                # equal: the one NUMBER the native number equals is the NUMBER, and the native number lies
+                # within the bounds of that NUMBER (not strict, to be inlined: a join hashes or merges on the
+                # key, a lookup by either side finds it through an index; a key of none gives false, a NULL
+                # operand NULL) (a number's text, never a column, by the module: _libraryComparison)
                 if sExact == NUMBER_TEXT_DOMAIN:
-                    for sOp in ('=', '<>'):
-                        sOut.append(_Operator(sOp, sLeft, sRight, _OPERATORS[sOp][0], _libraryComparison(sOp, x, v),
-                                              aStrict=False, aParsed=True))
-                    continue
-                sBounds = '$%d %s %s and $%d %s %s' % (
-                    x, _pg('>='), _nativeBound(sExactTaken % v, sDigits, True),
-                    x, _pg('<='), _nativeBound(sExactTaken % v, sDigits, False))
-                sEqual = '%s %s %s and %s' % (_nativeKey(sTaken % x, sDigits), _pg('='), sExactTaken % v, sBounds)
+                    sEqual = _libraryComparison('=', x, v)
+                else:
+                    sKey = 'vel_rules.vpg_native_key($%d)' % x
+                    sEqual = "%s %s %s and $%d %s %s and $%d %s %s and %s %s 'NaN'::numeric" % (
+                        sKey, _pg('='), sExactTaken % v, x, _pg('>='), _nativeBound(sExactTaken % v, sDigits, True),
+                        x, _pg('<='), _nativeBound(sExactTaken % v, sDigits, False), sExactTaken % v, _pg('<>'))
                 sOut.append(_Operator('=', sLeft, sRight, 'eq', sEqual, aStrict=False, aParsed=True))
-                sOut.append(_Operator('<>', sLeft, sRight, 'ne', 'not (%s)' % sEqual, aStrict=False, aParsed=True))
-        # an integer converted to the float's precision, compared IEEE (inlined: PostgreSQL's own comparison)
+        # an integer converted to the float's precision, compared IEEE: a NaN meets no integer, unequal to
+        # every one (inlined: PostgreSQL's own comparison, whose NaN is above every number and equal to itself)
+        sNotNan = '%%s %s \'NaN\'::%s' % (_pg('<>'), sNative)
         for sInteger in _INTEGERS:
-            sOut += _direct(sNative, sInteger, '$1 {op} $2::%s' % sNative, aStrict=False)
-            sOut += _direct(sInteger, sNative, '$1::%s {op} $2' % sNative, aStrict=False)
+            for sLeft, sRight, sTemplate, x in ((sNative, sInteger, '$1 %%s $2::%s' % sNative, '$1'),
+                                                (sInteger, sNative, '$1::%s %%s $2' % sNative, '$2')):
+                for sOp, (sWord, _, _, _, _, _) in _OPERATORS.items():
+                    sOut.append(_Operator(sOp, sLeft, sRight, sWord, ('(%s or not (%s))' if sOp == '<>' else
+                                                                      '%s and %s') % (sTemplate % _pg(sOp),
+                                                                                      sNotNan % x),
+                                          aStrict=False))
     # a minus sign before an integer literal keeps it a literal
     sOut.append(_Operator('-', None, INTEGER_LITERAL_DOMAIN, 'negate', '(-$1::int8)::%s' % INTEGER_LITERAL_DOMAIN,
                           INTEGER_LITERAL_DOMAIN))
@@ -520,10 +352,13 @@ def _operators():
         for sCharacter in _MODULE_CHARACTERS:
             sOut += _direct(sInteger, moduleType(sCharacter), '$1 {op} $2::pg_catalog.text')
             sOut += _direct(moduleType(sCharacter), sInteger, '$1::pg_catalog.text {op} $2')
-    sOut += _comparisons('float4', 'text', 'vel_rules.native_cmp($1, vel_rules.text_number($2), 6)')
-    sOut += _comparisons('text', 'float4', '-vel_rules.native_cmp($2, vel_rules.text_number($1), 6)')
-    sOut += _comparisons('float8', 'text', 'vel_rules.native_cmp($1, vel_rules.text_number($2), 15)')
-    sOut += _comparisons('text', 'float8', '-vel_rules.native_cmp($2, vel_rules.text_number($1), 15)')
+    # a native number with a character value: the text read as the library's NUMBER, compared by the module
+    for sNative in _NATIVE:
+        for sOp in _OPERATORS:
+            sOut.append(_Operator(sOp, sNative, 'text', _OPERATORS[sOp][0], _libraryComparison(sOp, 1, 2),
+                                  aStrict=False, aParsed=True))
+            sOut.append(_Operator(sOp, 'text', sNative, _OPERATORS[sOp][0],
+                                  _libraryComparison(_OPERATORS[sOp][1], 2, 1), aStrict=False, aParsed=True))
     # a number's text compared (pgsql writes it as the store's number text) meets a datetime, an interval or a
     # binary value through no operator: PostgreSQL refuses it when it reads the statement (no such text is one
     # of the system's datetime literals)

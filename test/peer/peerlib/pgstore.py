@@ -1138,6 +1138,10 @@ def objectsOn(aCursor, aRole):
     for sWord in ('equal', 'lt', 'le', 'gt', 'ge'):
         for sDigits in (6, 15):
             sBatch.execute('DROP FUNCTION IF EXISTS %s.native_%s_%d(float8, numeric)' % (RULES_SCHEMA, sWord, sDigits))
+    # the native numbers' comparison with a NUMBER and their key, which the module's replace
+    sBatch.execute('DROP FUNCTION IF EXISTS %s.native_cmp(float8, numeric, int4)' % RULES_SCHEMA)
+    sBatch.execute('DROP FUNCTION IF EXISTS %s.native_key(float8, int4)' % RULES_SCHEMA)
+    sBatch.execute('DROP FUNCTION IF EXISTS %s.decimal_exponent(numeric)' % RULES_SCHEMA)
     sBatch.execute(_KEEP_EMPTY_NULL % {'schema': RULES_SCHEMA, 'name': EMPTY_IS_NULL,
                                        'function': _EMPTY_IS_NULL_FUNCTION,
                                        'types': ', '.join(pgsql.quotedString(t) for t in _KEPT_EMPTY_TYPES)})

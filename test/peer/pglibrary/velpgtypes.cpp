@@ -1209,10 +1209,10 @@ Datum vpg_native_text( PG_FUNCTION_ARGS )
 }
 
 /*
- * For a native number aKey met by a constant text (aConst) by aOperator: aKey >= the low bound of the text's
- * NUMBER (where a row may be equal or greater), aKey <= the high one (equal or less), as the operators of
+ * For a native number aKey met by a constant text or numeric (aConst) by aOperator: aKey >= the low bound of
+ * its NUMBER (where a row may be equal or greater), aKey <= the high one (equal or less), as the operators of
  * aFamily, a btree family of the native number; NIL where none is (a NULL, <>, no such operator, a NUMBER of
- * the last decade).
+ * the last decade, a numeric that is no NUMBER).
  */
 List * vpgNativeTextBounds( Node * aKey, Const * aConst, stlInt32 aOperator, Oid aFamily )
 {
@@ -1233,8 +1233,23 @@ List * vpgNativeTextBounds( Node * aKey, Const * aConst, stlInt32 aOperator, Oid
         return NIL;
     }
     vpgStart();
-    vpgTextNumber( (text *)pg_detoast_datum_packed( (struct varlena *)DatumGetPointer( aConst->constvalue ) ),
-                   sImage, &sNumber );
+    if( aConst->consttype == NUMERICOID )
+    {
+        /* a NUMBER held by numeric: read through its text, as the comparison reads it */
+        Numeric sNumeric = DatumGetNumeric( aConst->constvalue );
+
+        if( numeric_is_nan( sNumeric ) || numeric_is_inf( sNumeric ) )
+        {
+            return NIL;
+        }
+        vpgTextNumber( cstring_to_text( DatumGetCString( DirectFunctionCall1( numeric_out, aConst->constvalue ) ) ),
+                       sImage, &sNumber );
+    }
+    else
+    {
+        vpgTextNumber( (text *)pg_detoast_datum_packed( (struct varlena *)DatumGetPointer( aConst->constvalue ) ),
+                       sImage, &sNumber );
+    }
     STL_INIT_ERROR_STACK( &sErrorStack );
     if( vpgCast( &sNumber, VPG_FLOAT8, -1, sDoubleImage, sizeof( sDoubleImage ), &sLength, &sErrorStack ) !=
         STL_SUCCESS )
@@ -1341,6 +1356,287 @@ Datum vpg_native_text_support( PG_FUNCTION_ARGS )
         PG_RETURN_POINTER( sSelectivity );
     }
     PG_RETURN_POINTER( NULL );
+}
+
+} // extern "C"
+
+/* ------------------------------------------------------------------ a native number against a NUMBER value */
+
+/*
+ * vpg_native_number_<op>(float8 | float4, numeric): a DOUBLE or REAL against a NUMBER held by PostgreSQL's
+ * numeric (a column, or an expression of one), compared by the library as the text road compares: the numeric
+ * read as the library reads a NUMBER (one it cannot hold refused), NaN equal to no NUMBER and ordered with
+ * none, an infinity beyond every NUMBER.  A numeric that is no NUMBER at all (NaN, an infinity) likewise meets
+ * nothing.  The constant side of an index condition is bounded by vpg_native_text_support.
+ *
+ * vpg_native_key(float8 | float4): the one NUMBER the native number equals by the library's comparison, as a
+ * numeric, or NaN (no NUMBER) where none does; an equality written as key(x) = v, v not NaN, hashes, merges
+ * and finds v by an index.  Most often the library's own cast of x to NUMBER is the one.
+ * The library reduces x to p significant digits (15, 6) in double arithmetic at the exponent its logarithm
+ * gives, which may differ from the correctly rounded decimal by a unit of the last digit, or keep a digit
+ * fewer just below a power of ten; the NUMBER equal to x is unique (its exponent and digits are fixed by
+ * that reduction), so it is among those decimals and their neighbours, each asked of the library itself.
+ */
+namespace
+{
+
+typedef struct vpgNativeNumber
+{
+    vpgType  mNative;
+    stlInt32 mOperator;                       /* -1 for the key */
+    vpgPair  mPair;                           /* the native type against a numeric read as NUMBER */
+    vpgPair  mImagePair;                      /* the native type against the library's NUMBER image */
+    void   * mKept;                           /* the bytes of the numeric last read, in the call site's context */
+    stlInt64 mKeptLength;
+    bool     mNoNumber;                       /* it was NaN or an infinity */
+    stlInt64 mImageLength;                    /* else the NUMBER it reads as */
+    alignas( 8 ) stlUInt8 mImage[VPG_SMALL_ROOM];
+} vpgNativeNumber;
+
+vpgNativeNumber * vpgNativeNumberSite( FunctionCallInfo fcinfo, bool aKey )
+{
+    vpgNativeNumber * sSite = (vpgNativeNumber *)fcinfo->flinfo->fn_extra;
+    stlErrorStack     sErrorStack;
+
+    if( sSite != NULL )
+    {
+        return sSite;
+    }
+    vpgStart();
+    sSite = (vpgNativeNumber *)MemoryContextAllocZero( fcinfo->flinfo->fn_mcxt, sizeof( vpgNativeNumber ) );
+    {
+        Oid * sArgs = NULL;
+        int   sCount = 0;
+
+        (void)get_func_signature( fcinfo->flinfo->fn_oid, &sArgs, &sCount );
+        sSite->mNative = ( sCount >= 1 && sArgs[0] == FLOAT4OID ) ? VPG_FLOAT4 : VPG_FLOAT8;
+        pfree( sArgs );
+    }
+    sSite->mOperator = aKey ? -1 : vpgNativeTextOperator( fcinfo->flinfo->fn_oid );
+    if( !aKey && sSite->mOperator < 0 )
+    {
+        ereport( ERROR, ( errcode( ERRCODE_UNDEFINED_FUNCTION ), errmsg( "no comparison is named so" ) ) );
+    }
+    STL_INIT_ERROR_STACK( &sErrorStack );
+    if( vpgPreparePair( sSite->mNative, VPG_NUMERIC, &sSite->mPair, &sErrorStack ) != STL_SUCCESS ||
+        vpgPreparePair( sSite->mNative, VPG_NUMBER, &sSite->mImagePair, &sErrorStack ) != STL_SUCCESS )
+    {
+        vpgRaise( &sErrorStack );
+    }
+    fcinfo->flinfo->fn_extra = sSite;
+    return sSite;
+}
+
+/*
+ * The numeric of the library's cast of the native number to NUMBER when the library finds the two equal (the
+ * most common answer, made without a text): its base-100 digits as a whole number scaled by its exponent;
+ * NULL otherwise.
+ */
+Numeric vpgNativeCastKey( vpgNativeNumber * aSite, const vpgValue * aNative )
+{
+    stlUInt8      sImage[VPG_SMALL_ROOM] __attribute__( ( aligned( 8 ) ) );
+    vpgValue      sNumber;
+    stlInt64      sLength = 0;
+    stlBool       sTruth = STL_FALSE;
+    stlInt64      sWhole = 0;
+    stlErrorStack sErrorStack;
+
+    STL_INIT_ERROR_STACK( &sErrorStack );
+    if( vpgCast( aNative, VPG_NUMBER, -1, sImage, sizeof( sImage ), &sLength, &sErrorStack ) != STL_SUCCESS ||
+        sLength < 2 || sLength > 10 )
+    {
+        return NULL;
+    }
+    sNumber.mType = VPG_NUMBER;
+    sNumber.mTypmod = -1;
+    sNumber.mData = sImage;
+    sNumber.mLength = sLength;
+    if( vpgComparePair( &aSite->mImagePair, aNative, &sNumber, VPG_OP_EQ, &sTruth, &sErrorStack ) != STL_SUCCESS ||
+        sTruth != STL_TRUE )
+    {
+        return NULL;
+    }
+    for( stlInt64 i = 1; i < sLength; i++ )
+    {
+        sWhole = sWhole * 100 + dtlNumericDigit( sImage[0], sImage[i] );
+    }
+    if( !DTL_NUMERIC_IS_POSITIVE( sImage[0] ) )
+    {
+        sWhole = -sWhole;
+    }
+    /* the last digit's place is 100^(exponent - digits + 1) */
+    return int64_div_fast_to_numeric( sWhole,
+                                      -2 * ( dtlNumericExponent( sImage[0] ) - (stlInt32)( sLength - 1 ) + 1 ) );
+}
+
+/* Whether the library finds the native value equal to the NUMBER a number's text reads as (no: unreadable). */
+bool vpgNativeEquals( vpgNativeNumber * aSite, const vpgValue * aNative, const char * aText )
+{
+    vpgValue      sNumber;
+    stlBool       sTruth = STL_FALSE;
+    stlErrorStack sErrorStack;
+
+    sNumber.mType = VPG_NUMERIC;
+    sNumber.mTypmod = -1;
+    sNumber.mData = aText;
+    sNumber.mLength = (stlInt64)std::strlen( aText );
+    STL_INIT_ERROR_STACK( &sErrorStack );
+    return vpgComparePair( &aSite->mPair, aNative, &sNumber, VPG_OP_EQ, &sTruth, &sErrorStack ) == STL_SUCCESS &&
+           sTruth == STL_TRUE;
+}
+
+} // namespace
+
+extern "C" {
+
+PG_FUNCTION_INFO_V1( vpg_native_number );
+PG_FUNCTION_INFO_V1( vpg_native_key );
+
+Datum vpg_native_number( PG_FUNCTION_ARGS )
+{
+    vpgNativeNumber * sSite = vpgNativeNumberSite( fcinfo, false );
+    float8            x = ( sSite->mNative == VPG_FLOAT4 ) ? (float8)PG_GETARG_FLOAT4( 0 ) : PG_GETARG_FLOAT8( 0 );
+    struct varlena  * sRaw = pg_detoast_datum_packed( (struct varlena *)DatumGetPointer( PG_GETARG_DATUM( 1 ) ) );
+    stlInt64          sRawLength = VARSIZE_ANY_EXHDR( sRaw );
+    vpgArg            sNative;
+    vpgValue          sNumber;
+    stlBool           sTruth = STL_FALSE;
+    stlErrorStack     sErrorStack;
+
+    /* the numeric is read (and refused) whatever the native number, once while a call site meets the same one */
+    if( sSite->mKept == NULL || sSite->mKeptLength != sRawLength ||
+        std::memcmp( sSite->mKept, VARDATA_ANY( sRaw ), sRawLength ) != 0 )
+    {
+        char   * sText = DatumGetCString( DirectFunctionCall1( numeric_out, PG_GETARG_DATUM( 1 ) ) );
+        vpgValue sRead = { VPG_NUMERIC, -1, sText, (stlInt64)std::strlen( sText ) };
+        stlInt64 sLength = 0;
+
+        if( sSite->mKept != NULL )
+        {
+            pfree( sSite->mKept );
+            sSite->mKept = NULL;
+        }
+        /* NaN and the infinities are no NUMBER */
+        sSite->mNoNumber = ( std::strcmp( sText, "NaN" ) == 0 || std::strchr( sText, 'I' ) != NULL );
+        if( !sSite->mNoNumber )
+        {
+            /* the NUMBER a NUMBER compares it as (its digits as they are, no typmod's rounding): its image is
+               the key the number family hashes it by */
+            const void * sKey = NULL;
+
+            STL_INIT_ERROR_STACK( &sErrorStack );
+            if( vpgHashKey( &sRead, STL_TRUE, sSite->mImage, &sKey, &sLength, &sErrorStack ) != STL_SUCCESS ||
+                sLength > (stlInt64)sizeof( sSite->mImage ) )
+            {
+                vpgRaise( &sErrorStack );
+            }
+            std::memmove( sSite->mImage, sKey, sLength );
+            sSite->mImageLength = sLength;
+        }
+        pfree( sText );
+        sSite->mKept = MemoryContextAlloc( fcinfo->flinfo->fn_mcxt, sRawLength + 1 );
+        std::memcpy( sSite->mKept, VARDATA_ANY( sRaw ), sRawLength );
+        sSite->mKeptLength = sRawLength;
+    }
+    if( (Pointer)sRaw != DatumGetPointer( PG_GETARG_DATUM( 1 ) ) )
+    {
+        pfree( sRaw );
+    }
+    if( sSite->mNoNumber || std::isnan( x ) )
+    {
+        PG_RETURN_BOOL( sSite->mOperator == VPG_OP_NE );
+    }
+    if( std::isinf( x ) )
+    {
+        PG_RETURN_BOOL( vpgOrderTruth( sSite->mOperator, ( x > 0 ) ? 1 : -1 ) );
+    }
+    vpgTakeArg( PG_GETARG_DATUM( 0 ), sSite->mNative, -1, &sNative );
+    sNumber.mType = VPG_NUMBER;
+    sNumber.mTypmod = -1;
+    sNumber.mData = sSite->mImage;
+    sNumber.mLength = sSite->mImageLength;
+    STL_INIT_ERROR_STACK( &sErrorStack );
+    if( vpgComparePair( &sSite->mImagePair, &sNative.mValue, &sNumber, sSite->mOperator, &sTruth, &sErrorStack ) !=
+        STL_SUCCESS )
+    {
+        vpgRaise( &sErrorStack );
+    }
+    PG_RETURN_BOOL( sTruth == STL_TRUE );
+}
+
+Datum vpg_native_key( PG_FUNCTION_ARGS )
+{
+    vpgNativeNumber * sSite = vpgNativeNumberSite( fcinfo, true );
+    float8            x = ( sSite->mNative == VPG_FLOAT4 ) ? (float8)PG_GETARG_FLOAT4( 0 ) : PG_GETARG_FLOAT8( 0 );
+    stlInt32          sDigits = ( sSite->mNative == VPG_FLOAT4 ) ? 6 : 15;
+    vpgArg            sNative;
+    char              sText[48];
+
+    Numeric           sKey;
+
+    if( !std::isfinite( x ) )
+    {
+        PG_RETURN_DATUM( DirectFunctionCall3( numeric_in, CStringGetDatum( "NaN" ), ObjectIdGetDatum( InvalidOid ),
+                                              Int32GetDatum( -1 ) ) );
+    }
+    vpgTakeArg( PG_GETARG_DATUM( 0 ), sSite->mNative, -1, &sNative );
+    if( x == 0 )
+    {
+        if( vpgNativeEquals( sSite, &sNative.mValue, "0" ) )
+        {
+            PG_RETURN_NUMERIC( int64_to_numeric( 0 ) );
+        }
+        PG_RETURN_DATUM( DirectFunctionCall3( numeric_in, CStringGetDatum( "NaN" ), ObjectIdGetDatum( InvalidOid ),
+                                              Int32GetDatum( -1 ) ) );
+    }
+    sKey = vpgNativeCastKey( sSite, &sNative.mValue );
+    if( sKey != NULL )
+    {
+        PG_RETURN_NUMERIC( sKey );
+    }
+    /* the correctly rounded decimal of q digits, q = p and p - 1 (where x lies just below a power of ten the
+       library may take its exponent as that power's, and keep a digit fewer): the whole number M and its
+       exponent, then M, a unit of its last digit either side, and below a power of ten the q nines under it */
+    for( stlInt32 sKept = sDigits; sKept >= sDigits - 1; sKept-- )
+    {
+        stlInt64 sMantissa = 0;
+        long     sExponent = 0;
+        stlInt64 sPower = 1;
+
+        for( stlInt32 i = 1; i < sKept; i++ )
+        {
+            sPower *= 10;
+        }
+        (void)snprintf( sText, sizeof( sText ), "%.*e", (int)( sKept - 1 ), std::fabs( x ) );
+        for( const char * c = sText; *c != '\0' && *c != 'e'; c++ )
+        {
+            if( *c >= '0' && *c <= '9' )
+            {
+                sMantissa = sMantissa * 10 + ( *c - '0' );
+            }
+        }
+        {
+            const char * sE = std::strchr( sText, 'e' );
+            sExponent = ( sE != NULL ) ? std::strtol( sE + 1, NULL, 10 ) : 0;
+        }
+        struct { stlInt64 mMantissa; long mExponent; } sCandidates[4] = {
+            { sMantissa, sExponent }, { sMantissa + 1, sExponent }, { sMantissa - 1, sExponent },
+            { sPower * 10 - 1, sExponent - 1 } };
+        stlInt32 sCount = ( sMantissa == sPower ) ? 4 : 3;
+
+        for( stlInt32 i = 0; i < sCount; i++ )
+        {
+            (void)snprintf( sText, sizeof( sText ), "%s%lldE%ld", ( x < 0 ) ? "-" : "",
+                            (long long)sCandidates[i].mMantissa, sCandidates[i].mExponent - ( sKept - 1 ) );
+            if( vpgNativeEquals( sSite, &sNative.mValue, sText ) )
+            {
+                PG_RETURN_DATUM( DirectFunctionCall3( numeric_in, CStringGetDatum( sText ),
+                                                      ObjectIdGetDatum( InvalidOid ), Int32GetDatum( -1 ) ) );
+            }
+        }
+    }
+    PG_RETURN_DATUM( DirectFunctionCall3( numeric_in, CStringGetDatum( "NaN" ), ObjectIdGetDatum( InvalidOid ),
+                                          Int32GetDatum( -1 ) ) );
 }
 
 } // extern "C"

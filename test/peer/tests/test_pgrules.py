@@ -128,6 +128,26 @@ OPS = {'=': lambda c: c == 0, '<>': lambda c: c != 0, '<': lambda c: c < 0, '<='
 MIRROR = {'=': '=', '<>': '<>', '<': '>', '<=': '>=', '>': '<', '>=': '<='}
 
 
+def libraryOrder(aOracle, aNative, x, v):
+    """-1, 0 or 1 as the library orders a native value against a NUMBER's text, as the store's comparison
+    takes it: None for a NaN (equal to no NUMBER, ordered with none), 'ERR' for a text the library holds as no
+    NUMBER; an infinity beyond every NUMBER."""
+    if math.isnan(x):
+        return None
+    sRead = aOracle.value(('NUMBER', 38), v)
+    if sRead[0] != 'OK':
+        return 'ERR'
+    if math.isinf(x):
+        return 1 if x > 0 else -1
+    sAnswer = aOracle.compare(('DOUBLE',) if aNative == 'float8' else ('REAL',), x, ('NUMBER', 38), v)
+    return -1 if sAnswer['<'] else 0 if sAnswer['='] else 1
+
+
+def truths(aOrder):
+    """The six operators' truth for an order (None: a NaN, true only for <>)."""
+    return tuple(sOp == '<>' if aOrder is None else OPS[sOp](aOrder) for sOp in OPS)
+
+
 class _Store(unittest.TestCase):
     def setUp(self):
         self.mConn = connect()
@@ -160,7 +180,8 @@ INTEGER_RANGES = {'int2': 2 ** 15, 'int4': 2 ** 31, 'int8': 2 ** 63}
 def exactsOf(aType):
     sValues = [Decimal(v) for v in EXACTS]
     if aType == 'numeric':
-        return sValues
+        # those the library holds as a NUMBER (a numeric it cannot hold is refused: test_refused_numbers)
+        return [v for v in sValues if v == 0 or -130 <= v.adjusted() <= 125]
     sBound = INTEGER_RANGES[aType]
     return sorted({v for v in sValues if v == v.to_integral_value() and -sBound <= v < sBound})
 
@@ -242,10 +263,6 @@ class NativeMeetsExactTest(_Store):
         # what the demo's users met: a DOUBLE sum equals the NUMBER literal its 15 digits give
         ('(0.1::float8 + 0.2::float8)', '0.3', 0), ('(0.1::float8 + 0.2::float8)', '0.30000000000000004', -1),
         ('1e20::float8', '0.1000000000000001', 1), ('0.1::float8', '0.1000000000000001', -1),
-        # a NUMBER no double holds: beyond the largest, and below the least
-        ('0.3::float8', '1e400', -1), ('(-0.3)::float8', '-1e400', 1), ('1e308::float8', '2e308', -1),
-        ('0.3::float8', '1e-400', 1), ('(-0.3)::float8', '-1e-400', -1), ('5e-324::float8', '1e-330', 1),
-        ('0.3::float4', '1e400', -1), ('0.3::float4', '-1e-400', 1),
     )
 
     def test_figures(self):
@@ -339,6 +356,101 @@ class NativeMeetsExactTest(_Store):
             for (x, v), sRow, sExpected in zip(sPairs, sRows, sWant):
                 with self.subTest(native=sNative, x=x, v=str(v)):
                     self.assertEqual(tuple(sRow), tuple(w for w in sExpected for _ in range(2)))
+
+    def oracle(self):
+        sOracle = valueoracle.Oracle.fromEnvironment()
+        if sOracle is None:
+            self.skipTest('VEL_PEER_NUMERIC_ORACLE names the oracle program (CTest sets it)')
+        self.addCleanup(sOracle.close)
+        return sOracle
+
+    def test_edges_by_the_library(self):
+        """A native column against a NUMBER column at the rule's edges (about p digits, at and beside powers of
+        ten, NUMBER's last decade and its least exponents, zero of either sign, NaN, the infinities), every
+        operator both ways round, as the oracle program compares them."""
+        sOracle = self.oracle()
+        for sNative, (_, sDigits) in NATIVES.items():
+            sNatives = self.edgeNatives(sDigits) + [float('nan'), float('inf'), float('-inf')]
+            sPairs = [(x, v) for x in sNatives
+                      for v in sorted(self.edgeExacts(x if math.isfinite(x) else 0.3, sDigits) | {Decimal("-7e125")})]
+            sWant = [truths(libraryOrder(sOracle, sNative, x, str(v))) for x, v in sPairs]
+            sOps = ', '.join('x %s v, v %s x' % (sOp, MIRROR[sOp]) for sOp in OPS)
+            sRows = self.rows(
+                'select %s from unnest(%%s::text[], %%s::text[]) with ordinality t(xt, vt, i), '
+                'lateral (select xt::%s x, vt::numeric v) c order by i' % (sOps, sNative),
+                ([repr(x) for x, _ in sPairs], [str(v) for _, v in sPairs]))
+            for (x, v), sRow, sExpected in zip(sPairs, sRows, sWant):
+                with self.subTest(native=sNative, x=x, v=str(v)):
+                    self.assertEqual(tuple(sRow), tuple(w for w in sExpected for _ in range(2)))
+
+    def test_key_is_the_one_equal_number(self):
+        """The key an equality hashes on is the one NUMBER the library finds equal to the native number, NaN
+        (no NUMBER) where it finds none: every decimal of p - 1 to p + 1 digits about the native number, a unit either side
+        and the nines below a power of ten, asked of the oracle program."""
+        sOracle = self.oracle()
+        for sNative, (_, sDigits) in NATIVES.items():
+            sNatives = self.edgeNatives(sDigits)
+            sKeys = self.rows('select vel_rules.vpg_native_key(xt::%s) from unnest(%%s::text[]) with ordinality '
+                              't(xt, i) order by i' % sNative, ([repr(x) for x in sNatives],))
+            for x, (sKey,) in zip(sNatives, sKeys):
+                sCandidates = set(self.edgeExacts(x, sDigits))
+                if x != 0:
+                    v = Decimal(repr(x))
+                    sCandidates |= {Decimal(10 ** q - 1).scaleb(v.adjusted() + 1 - q).copy_sign(v)
+                                    for q in (sDigits - 1, sDigits)}
+                sEqual = {v for v in sCandidates
+                          if libraryOrder(sOracle, sNative, x, str(v)) == 0}
+                with self.subTest(native=sNative, x=x):
+                    self.assertLessEqual(len(sEqual), 1)
+                    if sEqual:
+                        self.assertEqual(sKey, next(iter(sEqual)))
+                    else:
+                        self.assertTrue(sKey.is_nan(), sKey)
+                    if not sKey.is_nan():
+                        self.assertEqual(libraryOrder(sOracle, sNative, x, str(sKey)), 0)
+            # NaN and the infinities equal no NUMBER
+            self.assertEqual(self.rows("select vel_rules.vpg_native_key(x::%s)::text from unnest(array['NaN', "
+                                       "'Infinity', '-Infinity']) x" % sNative), [('NaN',)] * 3)
+
+    def test_integers_by_the_library(self):
+        """A native number against an integer column, as the library converts the integer to the float's
+        precision: about 2^24 and 2^53, the integers' ends, NaN (equal to none, ordered with none) and the
+        infinities, every operator both ways round."""
+        sOracle = self.oracle()
+        sLibrary = {'int2': 'SMALLINT', 'int4': 'INTEGER', 'int8': 'BIGINT'}
+        sIntegers = [0, 1, -1, 5, 2 ** 24, 2 ** 24 + 1, 2 ** 53, 2 ** 53 + 1, 2 ** 53 + 3, -(2 ** 53) - 1,
+                     2 ** 62 + 1, 2 ** 63 - 1, -(2 ** 63), 32767, -32768, 2 ** 31 - 1, -(2 ** 31)]
+        sFloats = [0.0, -0.0, 1.0, 5.0, 16777216.0, 16777218.0, 9007199254740992.0, 9007199254740994.0,
+                   -9007199254740992.0, 4.611686018427388e18, 9.223372036854776e18, -9.223372036854776e18,
+                   32767.0, 2147483648.0, float('nan'), float('inf'), float('-inf'), 5e-324]
+        for sNative, sType in (('float8', 'DOUBLE'), ('float4', 'REAL')):
+            for sInteger, sBound in INTEGER_RANGES.items():
+                sPairs = [(x if sNative == 'float8' or not math.isfinite(x) else single(x), n) for x in sFloats
+                          for n in sIntegers if -sBound <= n < sBound]
+                sOps = ', '.join('x %s n, n %s x' % (sOp, MIRROR[sOp]) for sOp in OPS)
+                sRows = self.rows(
+                    'select %s from unnest(%%s::text[], %%s::text[]) with ordinality t(xt, nt, i), '
+                    'lateral (select xt::%s x, nt::%s n) c order by i' % (sOps, sNative, sInteger),
+                    ([repr(x) for x, _ in sPairs], [str(n) for _, n in sPairs]))
+                for (x, n), sRow in zip(sPairs, sRows):
+                    sAnswer = sOracle.compare((sType,), x, (sLibrary[sInteger],), str(n))
+                    with self.subTest(native=sNative, integer=sInteger, x=x, n=n):
+                        self.assertEqual(tuple(sRow), tuple(sAnswer[sOp] for sOp in OPS for _ in range(2)))
+
+    def test_refused_numbers(self):
+        """A numeric the library holds as no NUMBER (beyond its range) is refused by an ordering as the
+        library refuses it; one that is no number at all (NaN) meets nothing, an infinity or NaN included."""
+        for sNative in NATIVES:
+            for v in ('1e400', '-1e400', '1e126'):
+                for sOp in ('<', '<=', '>', '>=', '<>'):
+                    sSql = 'select 0.3::%s %s %s::numeric' % (sNative, sOp, v)
+                    with self.subTest(sSql):
+                        self.assertEqual(failure(self.mCursor, sSql), ('22003', '12060'))
+            for x in ('0.3', 'NaN', 'Infinity', '-Infinity'):
+                with self.subTest(native=sNative, x=x):
+                    self.assertEqual(self.rows("select %s from (select '%s'::%s x, 'NaN'::numeric v) c" % (
+                        ', '.join('x %s v, v %s x' % (o, MIRROR[o]) for o in OPS), x, sNative))[0],
+                        tuple(sOp == '<>' for sOp in OPS for _ in range(2)))
 
     def test_literals(self):
         """A literal in the statement is numeric, or the store's integer literal when it is a whole number:
@@ -552,6 +664,60 @@ class PlannedTest(_Store):
                 self.assertNotIn('Seq Scan', sPlan)
 
 
+    def test_joins_as_the_library(self):
+        """A join of a DOUBLE or REAL column with a NUMBER column at the rule's edges gives the pairs the oracle
+        program finds equal, whether PostgreSQL hashes, merges, or loops over an index on either side."""
+        sOracle = valueoracle.Oracle.fromEnvironment()
+        if sOracle is None:
+            self.skipTest('VEL_PEER_NUMERIC_ORACLE names the oracle program (CTest sets it)')
+        self.addCleanup(sOracle.close)
+        for sNative, (_, sDigits) in NATIVES.items():
+            self.mConn.rollback()
+            sNatives = [x for x in NativeMeetsExactTest.edgeNatives(sDigits) if abs(x) < 1e127]
+            sNatives += [float('nan'), float('inf'), float('-inf')]
+            sNatives += [i / 7 if sNative == 'float8' else single(i / 7) for i in range(1, 200)]
+            sExacts = sorted({v for x in sNatives if math.isfinite(x)
+                              for v in NativeMeetsExactTest.edgeExacts(x, sDigits)})
+            self.mCursor.execute('create temp table nat (id int, x %s)' % sNative)
+            self.mCursor.execute('create temp table ex (id int, v numeric)')
+            self.mCursor.execute('insert into nat select i, x::%s from unnest(%%s::text[]) with ordinality t(x, i)'
+                                 % sNative, ([repr(x) for x in sNatives],))
+            self.mCursor.execute('insert into ex select i, v::numeric from unnest(%s::text[]) with ordinality t(v, i)',
+                                 ([str(v) for v in sExacts],))
+            self.mCursor.execute('insert into nat values (0, null)')
+            self.mCursor.execute('insert into ex values (0, null)')
+            # the pairs the library finds equal (none but those close by)
+            sWant = sorted((i + 1, j + 1) for i, x in enumerate(sNatives) if math.isfinite(x)
+                           for j, v in enumerate(sExacts)
+                           if abs(Decimal(repr(x)) - v) <= abs(v) * Decimal('1e-4') and
+                           libraryOrder(sOracle, sNative, x, str(v)) == 0)
+            self.assertTrue(sWant)
+            self.mCursor.execute('create index on nat (x)')
+            self.mCursor.execute('create index on ex (v)')
+            self.mCursor.execute('analyze nat')
+            self.mCursor.execute('analyze ex')
+            for sPlan, sOff in (('Hash Join', ('mergejoin', 'nestloop')), ('Merge Join', ('hashjoin', 'nestloop')),
+                                (r'Nested Loop(.|\n)*Index', ('hashjoin', 'mergejoin', 'seqscan'))):
+                for sJoin in ('nat.x = ex.v', 'ex.v = nat.x'):
+                    sSql = 'select nat.id, ex.id from nat join ex on ' + sJoin
+                    with self.subTest(native=sNative, plan=sPlan, join=sJoin):
+                        self.mCursor.execute('savepoint p')
+                        for sSetting in sOff:
+                            self.mCursor.execute('set local enable_%s = off' % sSetting)
+                        self.assertRegex(self.plan(sSql), sPlan)
+                        self.assertEqual(sorted(self.rows(sSql)), sWant)
+                        self.mCursor.execute('rollback to savepoint p')
+            # a NUMBER looked up by a DOUBLE's value, the DOUBLE by a NUMBER's: through the index on the other side
+            self.mCursor.execute('set local enable_hashjoin = off')
+            self.mCursor.execute('set local enable_mergejoin = off')
+            for sOuter, sInner in (('nat', 'ex'), ('ex', 'nat')):
+                sSql = 'select nat.id, ex.id from nat, ex where %s.id = 5 and nat.x = ex.v' % sOuter
+                with self.subTest(native=sNative, lookup=sInner):
+                    self.assertRegex(self.plan(sSql),
+                                     r'(Index (Only )?Scan using|Bitmap Index Scan on) %s_\w+_idx' % sInner)
+                    self.assertEqual(sorted(self.rows(sSql)),
+                                     [(i, j) for i, j in sWant if (i if sOuter == 'nat' else j) == 5])
+
     def test_planned_without_a_call(self):
         """A lookup by an equality with a constant runs none of the store's functions, as PostgreSQL plans the
         statement or reads the rows it finds: the rule is PostgreSQL's own arithmetic, inlined and folded (a
@@ -578,7 +744,9 @@ class PlannedTest(_Store):
             sCursor.execute('select * from nat where ' + sWhere)
         for sWhere in ('v = 0.3::float8', '0.3::float4 = v', 'v = 42.857142857142854::float8'):
             sCursor.execute('select * from ex where ' + sWhere)
-        sCursor.execute('select funcname, calls from pg_stat_xact_user_functions order by 1')
+        # (the module's own functions are C, called as any of PostgreSQL's own: the key of a constant)
+        sCursor.execute("select funcname, calls from pg_stat_xact_user_functions where funcname not like 'vpg\\_%' "
+                        "order by 1")
         self.assertEqual(sCursor.fetchall(), [])
 
 
@@ -628,20 +796,19 @@ class BinaryPairPlannedTest(_Store):
 
 
 class OrderedBandTest(_Store):
-    """A comparison of a DOUBLE or REAL with a NUMBER as PostgreSQL plans it (the native number's own order
-    outside the NUMBER's bounds, the rule within them) gives the rule's own answer, vel_rules.native_cmp
-    called directly: at the bounds, a unit either side of them, at the NUMBER itself, NaN, the infinities
-    and NULL, both operand orders, every operator; the NUMBER as itself, as a number's text and as an integer
-    literal."""
+    """A comparison of a DOUBLE or REAL with a NUMBER as PostgreSQL plans it gives the library's own answer
+    (the oracle program's): at the NUMBER's bounds, a unit either side of them, at the NUMBER itself, NaN,
+    the infinities and NULL, both operand orders, every operator; the NUMBER as a numeric, as a number's text
+    and as an integer literal."""
     NUMBERS = ['0.3', '-0.3', '100', '1e-10', '-7e125', '123456789012345', '0.1000000000000001', '758554',
                '16777217', '0', '1e400', '-1e-400', '2.5e-310', 'NaN', '-100', '1e-130', '-1.5e-130',
                '0.999999999999999', '9.999995', '-12345678901234567', '9007199254740993', '4.9e-324',
                '9.99999999999999e125', '-9.999999999999999e125']
-    # numerics no NUMBER is (beyond its range, or NaN): ordered by the rule, but equal to none by a key
-    NO_NUMBER = ('1e400', '-1e-400', '2.5e-310', 'NaN', '4.9e-324')
-    # where the library takes a double of NUMBER's last digits as beyond every NUMBER: a numeric column's
-    # ordering, its bounds made in SQL, takes such a double as its own value
-    TOP = ('9.99999999999999e125', '-9.999999999999999e125')
+    # numerics the library holds as no NUMBER (beyond its range, refused; NaN: test_refused_numbers)
+    NO_NUMBER = ('1e400', 'NaN')
+    # numerics that are no NUMBER as they stand (below its range), which the library reads as zero; an equality
+    # takes them as they are (no NUMBER column or NUMBER arithmetic holds one)
+    BELOW = ('-1e-400', '2.5e-310', '4.9e-324')
 
     @staticmethod
     def neighbours(aValue, aDigits):
@@ -659,32 +826,34 @@ class OrderedBandTest(_Store):
                 x = math.nextafter(x, math.inf)
         return sOut
 
+    def oracle(self):
+        sOracle = valueoracle.Oracle.fromEnvironment()
+        if sOracle is None:
+            self.skipTest('VEL_PEER_NUMERIC_ORACLE names the oracle program (CTest sets it)')
+        self.addCleanup(sOracle.close)
+        return sOracle
+
     def test_planned_as_the_rule(self):
-        # the rule's answer from the comparison's -1/0/1 (NULL for a NaN), as the operators' own tests take it
-        sSlow = {sOp: sTest % 'vel_rules.native_cmp(x::float8, %s, %d)' for sOp, (_, _, _, _, _, sTest)
-                 in pgrules._OPERATORS.items()}
+        sOracle = self.oracle()
         for sNative, (_, sDigits) in NATIVES.items():
             sCases = [(x, v) for v in self.NUMBERS for x in self.natives(sNative, v, sDigits)]
-            sCases += [(None, '0.3'), (0.3, None), (None, None)]
-            # the NUMBER as itself, as a number's text (a literal or bound text compared), which the library
-            # reads as a NUMBER (beyond its range refused, below it zero), and as the store's integer literal
-            for sExact, sRead, sTakes in (
-                    ('numeric', 'v', lambda v, aOp: v not in self.TOP and (aOp not in ('=', '<>') or
-                                                                           v not in self.NO_NUMBER)),
-                    ('vel_rules.' + pgtypes.NUMBER_TEXT_DOMAIN, 'vel_rules.text_number(v)',
-                     lambda v, aOp: v not in ('1e400', 'NaN')),
-                    ('vel_rules.' + pgtypes.INTEGER_LITERAL_DOMAIN, 'v::numeric',
-                     lambda v, aOp: v is None or re.fullmatch(r'-?[0-9]+', v) is not None)):
-                for sOp in sSlow:
-                    sTaken = [(x, v) for x, v in sCases if sTakes(v, sOp)]
-                    sTexts = ([None if x is None else repr(x) for x, _ in sTaken], [v for _, v in sTaken])
-                    sRows = self.rows(
-                        'select x %s v, v %s x, %s, x is null or v is null from unnest(%%s::text[], %%s::text[]) '
-                        'with ordinality t(xt, vt, i), lateral (select xt::%s x, vt::%s v) c order by i'
-                        % (sOp, MIRROR[sOp], sSlow[sOp] % (sRead, sDigits), sNative, sExact), sTexts)
-                    for (x, v), (sFast, sMirrored, sRule, sNull) in zip(sTaken, sRows):
-                        with self.subTest(native=sNative, x=x, op=sOp, v=v, exact=sExact):
-                            self.assertEqual((sFast, sMirrored), (None, None) if sNull else (sRule, sRule))
+            # the NUMBER as numeric and as a number's text (a literal or bound text compared), each read as the
+            # library reads a NUMBER (beyond its range refused, below it zero), and as the store's integer literal
+            for sExact, sTakes in (
+                    ('numeric', lambda v: v not in self.NO_NUMBER + self.BELOW),
+                    ('vel_rules.' + pgtypes.NUMBER_TEXT_DOMAIN, lambda v: v not in self.NO_NUMBER),
+                    ('vel_rules.' + pgtypes.INTEGER_LITERAL_DOMAIN, lambda v: re.fullmatch(r'-?[0-9]+', v))):
+                sTaken = [(x, v) for x, v in sCases if sTakes(v)] + [(None, '3'), (0.3, None), (None, None)]
+                sWant = [(None,) * len(OPS) if x is None or v is None else
+                         truths(libraryOrder(sOracle, sNative, x, v)) for x, v in sTaken]
+                sTexts = ([None if x is None else repr(x) for x, _ in sTaken], [v for _, v in sTaken])
+                sRows = self.rows(
+                    'select %s from unnest(%%s::text[], %%s::text[]) with ordinality t(xt, vt, i), lateral '
+                    '(select xt::%s x, vt::%s v) c order by i'
+                    % (', '.join('x %s v, v %s x' % (o, MIRROR[o]) for o in OPS), sNative, sExact), sTexts)
+                for (x, v), sRow, sExpected in zip(sTaken, sRows, sWant):
+                    with self.subTest(native=sNative, x=x, v=v, exact=sExact):
+                        self.assertEqual(tuple(sRow), tuple(w for w in sExpected for _ in range(2)))
 
     def natives(self, aNative, aValue, aDigits):
         """The neighbours of aValue of the native type (a REAL's the reals among them; the infinities and NaN
@@ -699,6 +868,7 @@ class OrderedBandTest(_Store):
         """The same with the NUMBER a constant of the statement, as a literal or a bound value is (PostgreSQL
         reads it, and makes its bounds, while it plans): in WHERE over a table with an index on the native
         column, every operator both ways round, BETWEEN, and in the select list."""
+        sOracle = self.oracle()
         for sNative, (_, sDigits) in NATIVES.items():
             self.mConn.rollback()
             self.mCursor.execute('create temp table band (id int, x %s)' % sNative)
@@ -709,11 +879,11 @@ class OrderedBandTest(_Store):
             self.mCursor.execute('create index on band (x)')
             self.mCursor.execute('analyze band')
             for v in self.NUMBERS:
-                if v in ('1e400', 'NaN'):
+                if v in self.NO_NUMBER:
                     continue        # the library refuses them as a NUMBER
                 sText = "cast('%s' as vel_rules.%s)" % (v, pgtypes.NUMBER_TEXT_DOMAIN)
-                sCmp = dict(self.rows('select id, vel_rules.native_cmp(x::float8, vel_rules.text_number(%s), %d) '
-                                      'from band' % ("'%s'" % v, sDigits)))
+                sCmp = {i: None if x is None else libraryOrder(sOracle, sNative, float(x), v)
+                        for i, x in self.rows('select id, x::text from band')}
                 for sOp, (_, _, _, _, _, sTest) in pgrules._OPERATORS.items():
                     sWant = sorted(i for i, c in sCmp.items() if i >= 0 and (OPS[sOp](c) if c is not None
                                                                            else sOp == '<>'))

@@ -1070,15 +1070,18 @@ class PostgresDatetimeTest(_OracleCase):
 
 class RetiredRulesTest(_StoreCase):
     """What the module's casts replaced is gone from a store made before once it is installed again: a text's
-    BOOLEAN, and the texts PostgreSQL's own datetimes and intervals were made to be read back."""
-    RETIRED = ('text_boolean', 'signed_year', 'stamp_text', 'time_text', 'interval_text', 'text_fits')
+    BOOLEAN, the texts PostgreSQL's own datetimes and intervals were made to be read back, and a native
+    number's comparison with a NUMBER and its key."""
+    RETIRED = ('text_boolean', 'signed_year', 'stamp_text', 'time_text', 'interval_text', 'text_fits', 'native_cmp',
+               'native_key', 'decimal_exponent')
 
     def test_the_replaced_functions_are_dropped(self):
         # as a store made before left them, the next start installing again
         gStore.mServer.psql('DROP TABLE %s; ' % pgstore.STAMP_TABLE + ' '.join(
             'CREATE FUNCTION vel_rules.%s RETURNS text LANGUAGE sql AS $$SELECT NULL::text$$;' % f for f in (
                 'text_boolean(t text)', 'signed_year(v timestamp)', 'stamp_text(v timestamp)', 'time_text(v time)',
-                'interval_text(v interval, lead int, frac int, a int)', 'text_fits(t text, a int)')),
+                'interval_text(v interval, lead int, frac int, a int)', 'text_fits(t text, a int)',
+                'native_cmp(x float8, v numeric, p int)', 'native_key(x float8, p int)', 'decimal_exponent(v numeric)')),
             'velvaluesstore')
         gStore.mServer.make_store('velvalueskeeper', 'velvaluesstore')
         with pgstore.psycopg.connect(gDsn, autocommit=True) as sConn, sConn.cursor() as sCursor:
