@@ -355,7 +355,8 @@ def install(aCursor, aModulePath):
             for _, sWord, _ in _COMPARISONS:
                 sDeclare.function('vpg_native_text_' + sWord, ['pg_catalog.' + sNative, 'pg_catalog.text'], 'boolean',
                                   'vpg_native_text', aSupport='%s.vpg_native_text_support' % SCHEMA)
-        for sStatement in sDeclare.mSql:
-            aCursor.execute(sStatement)
+        # thousands of declarations of no values: one round trip (the transaction is one anyway)
+        if sDeclare.mSql:
+            aCursor.execute(';\n'.join(sDeclare.mSql))
         aCursor.execute('COMMENT ON FUNCTION %s.vpg_catalog() IS %s' % (SCHEMA, _literal(sStamp)))
     return True
