@@ -36,6 +36,7 @@ import shutil
 import signal
 import subprocess
 import sys
+import threading
 import time
 
 PG_ROOT = '/usr/lib/postgresql'
@@ -348,14 +349,15 @@ class Cluster:
         write_private(path, '*:*:*:%s:%s\n' % (role, password))
         return path
 
-    def make_store(self, superuser, setup_passfile, role=STORE_ROLE, database=STORE_DB, install=True):
+    def make_store(self, superuser, setup_passfile, role=STORE_ROLE, database=STORE_DB, install=True, stamp=None):
         """The store's unprivileged role and its database, made when missing, and at every call put back as
         the set-up role made them: a new random password (in the passfile named after the role, readable by
         the account the peer runs as), no setting of the role's or the database's own, no attribute beyond
         LOGIN, DUAL's one row; returns the store's connection string. The role reads and writes no host file,
         makes no role or database, and changes nothing of the set-up role's (the public schema, the store's
         schemas, DUAL): it makes the user's objects in vel_user, reads DUAL and calls the store's objects,
-        which the set-up role installs (install=False: a database without them)."""
+        which the set-up role installs (install=False: a database without them; stamp: the install's stamp
+        for role, when known)."""
         passfile = self.passfile(role)
         pgstore = _store_library()
         try:
@@ -381,7 +383,7 @@ class Cluster:
                 conn.execute(_STORE_LAYOUT.format(role=sql_name(role), setup=sql_name(superuser),
                                                   database=sql_name(database)))
                 if install:
-                    _install_objects(pgstore, conn, role)
+                    _install_objects(pgstore, conn, role, stamp)
         except pgstore.Error as e:
             raise RuntimeError('the store was not set up: %s' % str(e).strip()) from e
         return 'host=%s port=%s dbname=%s user=%s passfile=%s' % (
@@ -402,13 +404,13 @@ class Cluster:
             raise RuntimeError('the store\'s objects were not installed: %s' % str(e).strip()) from e
 
 
-def _install_objects(pgstore, conn, role):
+def _install_objects(pgstore, conn, role, stamp=None):
     """The data-type layer's types (the module VEL_PG_LIBRARY names, declared once per module file), then the
     store's own objects and the sample dictionary's tables, made or updated by the set-up role of conn, read
-    and called by the store's role: once per version of what they are (pgstore.installVersion). Returns
-    whether the store's objects were installed."""
+    and called by the store's role: once per version of what they are (pgstore.installVersion; stamp: its
+    stamp for role, when known). Returns whether the store's objects were installed."""
     _install_library(conn)
-    return pgstore.installVersion(conn, role, _installers())
+    return pgstore.installVersion(conn, role, _installers(), stamp)
 
 
 def _install_library(conn):
@@ -441,11 +443,30 @@ def _dictionary_on(cursor, role):
 
 def _store_library():
     """The peer's store module (the client library and the store's objects), or Absent."""
-    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    here = os.path.dirname(os.path.abspath(__file__))
+    if here not in sys.path:
+        sys.path.insert(0, here)
     from peerlib import pgstore
     if not pgstore.available():
         raise Absent('the PostgreSQL client library (python3-psycopg) is not installed')
     return pgstore
+
+
+class _StoreReading(threading.Thread):
+    """The store's library read and the stamp of what it installs for role computed while PostgreSQL is
+    made or starts, which takes as long: the start does not wait for both in turn. What fails here is left
+    to the start's own reading, which says why."""
+
+    def __init__(self, role):
+        super().__init__(daemon=True)
+        self.role = role
+        self.stamp = None
+
+    def run(self):
+        try:
+            self.stamp = _store_library().installStamp(_installers(), self.role)
+        except Exception:
+            pass
 
 
 # What the set-up role keeps of the store's database, put back at every start: no setting of the database's
@@ -527,6 +548,8 @@ class DemoCluster(Cluster):
         """Starts the cluster (made first when missing or fresh) and its store; returns (what was done,
         the store's connection string)."""
         said = []
+        reading = _StoreReading(STORE_ROLE)
+        reading.start()
         if fresh and os.path.exists(self.dir):
             self.stop('immediate')
             for pid in self.orphans():
@@ -544,7 +567,8 @@ class DemoCluster(Cluster):
                         % (SETUP_ROLE, STORE_DB, STORE_ROLE))
             said.append('made')
         said.append(self.start())
-        return said, self.make_store(SETUP_ROLE, setup)
+        reading.join()
+        return said, self.make_store(SETUP_ROLE, setup, stamp=reading.stamp)
 
 
 def _locked(args):
