@@ -12,9 +12,11 @@ As a program it is the demo's keeper of its cluster:
 
 keep holds FOLDER/demo.lock (another keeper of the same folder is refused,
 status 4; --lock-fd: the demo holds it already on descriptor N, and the
-keeper holds it with the demo), starts the cluster in FOLDER/pg (made on the
-first run, remade by --fresh), makes its store role and database, prints
-"dsn " and the store's connection string, starts PostgreSQL again when it
+keeper holds it with the demo), prints "peer" when the peer may start (as
+root after "account " and the account it runs as), starts the cluster in
+FOLDER/pg (made on the first run, remade by --fresh), makes its store role
+and database, prints "dsn " and the store's connection string, starts
+PostgreSQL again when it
 dies (waiting longer after each failed start), and stops the cluster on
 SIGTERM or SIGHUP or when its parent, process PID, is gone. When it gives
 up it prints "ended " and why, ends the process whose pid PIDFILE holds (a
@@ -550,25 +552,26 @@ class DemoCluster(Cluster):
         said = []
         reading = _StoreReading(STORE_ROLE)
         reading.start()
-        if fresh and os.path.exists(self.dir):
-            self.stop('immediate')
-            for pid in self.orphans():
-                os.kill(pid, signal.SIGKILL)
-            shutil.rmtree(self.dir)
-        os.makedirs(self.folder, exist_ok=True)
-        said += ['opened %s %s' % (server_account()[0], f) for f in open_path_for_server(self.dir)]
-        setup = self.passfile(SETUP_ROLE)
-        if not self.exists():
-            self.make_folder()
-            password = secrets.token_hex(24)
-            self.write_passfile(SETUP_ROLE, SETUP_ROLE, password)
-            # the set-up role and the store's role, each in the store's database alone
-            self.initdb(SETUP_ROLE, password, 'local all %s scram-sha-256\nlocal %s %s scram-sha-256\n'
-                        % (SETUP_ROLE, STORE_DB, STORE_ROLE))
-            said.append('made')
-        said.append(self.start())
-        reading.join()
-        return said, self.make_store(SETUP_ROLE, setup, stamp=reading.stamp)
+        try:
+            if fresh and os.path.exists(self.dir):
+                self.stop('immediate')
+                for pid in self.orphans():
+                    os.kill(pid, signal.SIGKILL)
+                shutil.rmtree(self.dir)
+            os.makedirs(self.folder, exist_ok=True)
+            said += ['opened %s %s' % (server_account()[0], f) for f in open_path_for_server(self.dir)]
+            if not self.exists():
+                self.make_folder()
+                password = secrets.token_hex(24)
+                self.write_passfile(SETUP_ROLE, SETUP_ROLE, password)
+                # the set-up role and the store's role, each in the store's database alone
+                self.initdb(SETUP_ROLE, password, 'local all %s scram-sha-256\nlocal %s %s scram-sha-256\n'
+                            % (SETUP_ROLE, STORE_DB, STORE_ROLE))
+                said.append('made')
+            said.append(self.start())
+        finally:
+            reading.join()
+        return said, self.make_store(SETUP_ROLE, self.passfile(SETUP_ROLE), stamp=reading.stamp)
 
 
 def _locked(args):
@@ -596,15 +599,18 @@ def keep(args):
     signal.signal(signal.SIGINT, signal.SIG_IGN)
     try:
         try:
+            account = server_account()
+            if account is not None:
+                # as root the peer runs as the server's account too: it passes through to its own code
+                for f in open_path_for_server(os.path.abspath(__file__)):
+                    print('opened %s %s' % (account[0], f))
+                print('account %s %s' % account)
+            # the peer may start now, beside the cluster's start, and wait for the store's connection string
+            print('peer', flush=True)
             said, dsn = cluster.open(args.fresh)
         except (Refused, Absent, RuntimeError) as e:
             print(e, file=sys.stderr)
             return 1
-        account = server_account()
-        if account is not None:
-            # as root the peer runs as the server's account too: it passes through to its own code
-            said += ['opened %s %s' % (account[0], f) for f in open_path_for_server(os.path.abspath(__file__))]
-            said.append('account %s %s' % account)
         for line in said:
             print(line)
         print('dsn ' + dsn, flush=True)
