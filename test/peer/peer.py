@@ -54,7 +54,8 @@ def _makeParser():
     p.add_argument('--db', default=':memory:', help='SQLite database file (default: in memory)')
     p.add_argument('--pg', default=None, metavar='DSN',
                    help='keep the data in PostgreSQL: a libpq connection string (host=<socket folder> port=<n> '
-                        'dbname=<db> user=<role> passfile=<file>); --db is then not used')
+                        'dbname=<db> user=<role> passfile=<file>), or - for the first line of standard input, '
+                        'read once all else is ready (a peer started beside its store); --db is then not used')
     p.add_argument('--lock-wait', type=float, default=LOCK_WAIT, metavar='SECONDS',
                    help="how long a session waits for another session's lock (default %(default)s)")
     p.add_argument('--dictionary', action='store_true',
@@ -195,11 +196,17 @@ def openStore(aArgs, aRules, aDictionary):
             aDictionary = pgcatalog.PgDictionary(aRules.mDictionary)
         except (ImportError, AttributeError):
             aDictionary = None
-    sStore = PostgresStore(aArgs.pg, aDictionary, aArgs.lock_wait)
-    sStore.install()
-    # every statement is read by the grammar: its tables are read before the first one comes
+    # every statement is read by the grammar: its tables are read before the first one comes (and before the
+    # store's connection string that may still be on its way)
     from peerlib import sqlgrammar
     sqlgrammar.load()
+    sDsn = aArgs.pg
+    if sDsn == '-':
+        sDsn = sys.stdin.readline().strip()
+        if not sDsn:
+            raise OSError('no connection string on standard input')
+    sStore = PostgresStore(sDsn, aDictionary, aArgs.lock_wait)
+    sStore.install()
     return sStore
 
 

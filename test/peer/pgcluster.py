@@ -12,9 +12,11 @@ As a program it is the demo's keeper of its cluster:
 
 keep holds FOLDER/demo.lock (another keeper of the same folder is refused,
 status 4; --lock-fd: the demo holds it already on descriptor N, and the
-keeper holds it with the demo), starts the cluster in FOLDER/pg (made on the
-first run, remade by --fresh), makes its store role and database, prints
-"dsn " and the store's connection string, starts PostgreSQL again when it
+keeper holds it with the demo), prints "peer" when the peer may start (as
+root after "account " and the account it runs as), starts the cluster in
+FOLDER/pg (made on the first run, remade by --fresh), makes its store role
+and database, prints "dsn " and the store's connection string, starts
+PostgreSQL again when it
 dies (waiting longer after each failed start), and stops the cluster on
 SIGTERM or SIGHUP or when its parent, process PID, is gone. When it gives
 up it prints "ended " and why, ends the process whose pid PIDFILE holds (a
@@ -36,6 +38,7 @@ import shutil
 import signal
 import subprocess
 import sys
+import threading
 import time
 
 PG_ROOT = '/usr/lib/postgresql'
@@ -348,14 +351,15 @@ class Cluster:
         write_private(path, '*:*:*:%s:%s\n' % (role, password))
         return path
 
-    def make_store(self, superuser, setup_passfile, role=STORE_ROLE, database=STORE_DB, install=True):
+    def make_store(self, superuser, setup_passfile, role=STORE_ROLE, database=STORE_DB, install=True, stamp=None):
         """The store's unprivileged role and its database, made when missing, and at every call put back as
         the set-up role made them: a new random password (in the passfile named after the role, readable by
         the account the peer runs as), no setting of the role's or the database's own, no attribute beyond
         LOGIN, DUAL's one row; returns the store's connection string. The role reads and writes no host file,
         makes no role or database, and changes nothing of the set-up role's (the public schema, the store's
         schemas, DUAL): it makes the user's objects in vel_user, reads DUAL and calls the store's objects,
-        which the set-up role installs (install=False: a database without them)."""
+        which the set-up role installs (install=False: a database without them; stamp: the install's stamp
+        for role, when known)."""
         passfile = self.passfile(role)
         pgstore = _store_library()
         try:
@@ -381,7 +385,7 @@ class Cluster:
                 conn.execute(_STORE_LAYOUT.format(role=sql_name(role), setup=sql_name(superuser),
                                                   database=sql_name(database)))
                 if install:
-                    _install_objects(pgstore, conn, role)
+                    _install_objects(pgstore, conn, role, stamp)
         except pgstore.Error as e:
             raise RuntimeError('the store was not set up: %s' % str(e).strip()) from e
         return 'host=%s port=%s dbname=%s user=%s passfile=%s' % (
@@ -402,13 +406,13 @@ class Cluster:
             raise RuntimeError('the store\'s objects were not installed: %s' % str(e).strip()) from e
 
 
-def _install_objects(pgstore, conn, role):
+def _install_objects(pgstore, conn, role, stamp=None):
     """The data-type layer's types (the module VEL_PG_LIBRARY names, declared once per module file), then the
     store's own objects and the sample dictionary's tables, made or updated by the set-up role of conn, read
-    and called by the store's role: once per version of what they are (pgstore.installVersion). Returns
-    whether the store's objects were installed."""
+    and called by the store's role: once per version of what they are (pgstore.installVersion; stamp: its
+    stamp for role, when known). Returns whether the store's objects were installed."""
     _install_library(conn)
-    return pgstore.installVersion(conn, role, _installers())
+    return pgstore.installVersion(conn, role, _installers(), stamp)
 
 
 def _install_library(conn):
@@ -441,11 +445,30 @@ def _dictionary_on(cursor, role):
 
 def _store_library():
     """The peer's store module (the client library and the store's objects), or Absent."""
-    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    here = os.path.dirname(os.path.abspath(__file__))
+    if here not in sys.path:
+        sys.path.insert(0, here)
     from peerlib import pgstore
     if not pgstore.available():
         raise Absent('the PostgreSQL client library (python3-psycopg) is not installed')
     return pgstore
+
+
+class _StoreReading(threading.Thread):
+    """The store's library read and the stamp of what it installs for role computed while PostgreSQL is
+    made or starts, which takes as long: the start does not wait for both in turn. What fails here is left
+    to the start's own reading, which says why."""
+
+    def __init__(self, role):
+        super().__init__(daemon=True)
+        self.role = role
+        self.stamp = None
+
+    def run(self):
+        try:
+            self.stamp = _store_library().installStamp(_installers(), self.role)
+        except Exception:
+            pass
 
 
 # What the set-up role keeps of the store's database, put back at every start: no setting of the database's
@@ -527,24 +550,28 @@ class DemoCluster(Cluster):
         """Starts the cluster (made first when missing or fresh) and its store; returns (what was done,
         the store's connection string)."""
         said = []
-        if fresh and os.path.exists(self.dir):
-            self.stop('immediate')
-            for pid in self.orphans():
-                os.kill(pid, signal.SIGKILL)
-            shutil.rmtree(self.dir)
-        os.makedirs(self.folder, exist_ok=True)
-        said += ['opened %s %s' % (server_account()[0], f) for f in open_path_for_server(self.dir)]
-        setup = self.passfile(SETUP_ROLE)
-        if not self.exists():
-            self.make_folder()
-            password = secrets.token_hex(24)
-            self.write_passfile(SETUP_ROLE, SETUP_ROLE, password)
-            # the set-up role and the store's role, each in the store's database alone
-            self.initdb(SETUP_ROLE, password, 'local all %s scram-sha-256\nlocal %s %s scram-sha-256\n'
-                        % (SETUP_ROLE, STORE_DB, STORE_ROLE))
-            said.append('made')
-        said.append(self.start())
-        return said, self.make_store(SETUP_ROLE, setup)
+        reading = _StoreReading(STORE_ROLE)
+        reading.start()
+        try:
+            if fresh and os.path.exists(self.dir):
+                self.stop('immediate')
+                for pid in self.orphans():
+                    os.kill(pid, signal.SIGKILL)
+                shutil.rmtree(self.dir)
+            os.makedirs(self.folder, exist_ok=True)
+            said += ['opened %s %s' % (server_account()[0], f) for f in open_path_for_server(self.dir)]
+            if not self.exists():
+                self.make_folder()
+                password = secrets.token_hex(24)
+                self.write_passfile(SETUP_ROLE, SETUP_ROLE, password)
+                # the set-up role and the store's role, each in the store's database alone
+                self.initdb(SETUP_ROLE, password, 'local all %s scram-sha-256\nlocal %s %s scram-sha-256\n'
+                            % (SETUP_ROLE, STORE_DB, STORE_ROLE))
+                said.append('made')
+            said.append(self.start())
+        finally:
+            reading.join()
+        return said, self.make_store(SETUP_ROLE, self.passfile(SETUP_ROLE), stamp=reading.stamp)
 
 
 def _locked(args):
@@ -572,15 +599,18 @@ def keep(args):
     signal.signal(signal.SIGINT, signal.SIG_IGN)
     try:
         try:
+            account = server_account()
+            if account is not None:
+                # as root the peer runs as the server's account too: it passes through to its own code
+                for f in open_path_for_server(os.path.abspath(__file__)):
+                    print('opened %s %s' % (account[0], f))
+                print('account %s %s' % account)
+            # the peer may start now, beside the cluster's start, and wait for the store's connection string
+            print('peer', flush=True)
             said, dsn = cluster.open(args.fresh)
         except (Refused, Absent, RuntimeError) as e:
             print(e, file=sys.stderr)
             return 1
-        account = server_account()
-        if account is not None:
-            # as root the peer runs as the server's account too: it passes through to its own code
-            said += ['opened %s %s' % (account[0], f) for f in open_path_for_server(os.path.abspath(__file__))]
-            said.append('account %s %s' % account)
         for line in said:
             print(line)
         print('dsn ' + dsn, flush=True)

@@ -412,7 +412,8 @@ def install(aCursor, aModulePath):
                                   'boolean', 'vpg_native_number', aSupport='%s.vpg_native_text_support' % SCHEMA)
             sDeclare.function('vpg_native_key', ['pg_catalog.' + sNative], 'pg_catalog.numeric', 'vpg_native_key')
         _nullProbe(sDeclare)
-        for sStatement in sDeclare.mSql:
-            aCursor.execute(sStatement)
+        # thousands of declarations of no values: one round trip (the transaction is one anyway)
+        if sDeclare.mSql:
+            aCursor.execute(';\n'.join(sDeclare.mSql))
         aCursor.execute('COMMENT ON FUNCTION %s.vpg_catalog() IS %s' % (SCHEMA, _literal(sStamp)))
     return True

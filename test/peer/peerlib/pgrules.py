@@ -40,8 +40,8 @@ as DETAIL, for the store to report as the server would.
 import re
 
 from .pgtypes import (COMPARED_TEXT_DOMAIN, DATE_DOMAIN, INTEGER_LITERAL_DOMAIN,
-                      LITERAL_DOMAIN, NUMBER_TEXT_DOMAIN, createDomain, fixedDomains, floatDomainDigits, floatTypmod, intervalTypmod, moduleType,
-                      moduleTypeName)
+                      LITERAL_DOMAIN, NUMBER_TEXT_DOMAIN, createDomains, fixedDomains, floatDomainDigits, floatTypmod,
+                      intervalTypmod, moduleType, moduleTypeName)
 from .sqltypes import DATA_ERRORS
 from . import pglibrary
 
@@ -1576,8 +1576,7 @@ def install(aCursor):
     cursor's search_path names the store's schema first."""
     aCursor.execute('select pg_advisory_xact_lock(%d)' % _LOCK_KEY)
     aCursor.execute('create schema if not exists %s' % RULES_SCHEMA)
-    for sDomain in fixedDomains():
-        createDomain(aCursor, *sDomain)
+    createDomains(aCursor, fixedDomains())
     for sSql in _failSql() + _CAST_TEXT + _ROUNDED + _BYTES + _FUNCTIONS + _RENDERINGS + _FLOAT_DIGITS + _ASSIGNMENTS + \
             _LIBRARY + _textFunctions() + _BOOLEAN_AGGREGATES + _branchTypes() + _ZONE_BRIDGES + \
             _intervalSql() + _moduleTextFunctions() + _ZONED_RENDERINGS:

@@ -151,12 +151,15 @@ class _ComparedText(str):
 def _knowLiterals(aConn):
     """Teaches a connection to bind a _LiteralText as the store's literal text, a _NumberText as its number
     text and a _ComparedText as its compared text (each once the store has it), and a datetime parameter as the module's type."""
-    for sClass, sDomain in ((_LiteralText, pgtypes.LITERAL_DOMAIN), (_NumberText, pgtypes.NUMBER_TEXT_DOMAIN),
-                            (_ComparedText, pgtypes.COMPARED_TEXT_DOMAIN)) + \
-            tuple((c, pgtypes.moduleType(n)) for c, (n, _) in _DATETIME_TEXTS.items()):
-        with aConn.cursor() as sCursor:
-            sCursor.execute('SELECT to_regtype($1)::oid', [sDomain])
-            sOid = sCursor.fetchone()[0]
+    sBound = ((_LiteralText, pgtypes.LITERAL_DOMAIN), (_NumberText, pgtypes.NUMBER_TEXT_DOMAIN),
+              (_ComparedText, pgtypes.COMPARED_TEXT_DOMAIN)) + \
+        tuple((c, pgtypes.moduleType(n)) for c, (n, _) in _DATETIME_TEXTS.items())
+    # one round trip for all of them: every session's connection asks
+    with aConn.cursor() as sCursor:
+        sCursor.execute('SELECT to_regtype(n)::oid FROM unnest($1::text[]) WITH ORDINALITY AS t(n, k) ORDER BY k',
+                        [[d for _, d in sBound]])
+        sOids = [r[0] for r in sCursor.fetchall()]
+    for (sClass, _), sOid in zip(sBound, sOids):
         if sOid is not None:
             aConn.adapters.register_dumper(sClass, _dumperOf(sClass, sOid))
     return aConn
@@ -822,17 +825,18 @@ class PostgresStore:
         dictionary's views read (pgcatalog), given as a setting of the connection's start."""
         sConn = connect(self.mDsn) if aUser is None else connect(self.mDsn, options='-c %s=%s' % (
             DICTIONARY_USER, re.sub(r'([\\\s])', r'\\\1', aUser)))
-        with sConn.cursor() as sCursor:
-            sCursor.execute('SET search_path = %s' % SEARCH_PATH)
-            sCursor.execute("SET lock_timeout = '%dms'" % max(1, int(self.mLockWait * 1000)))
-            sCursor.execute("SET statement_timeout = '%ds'" % max(STATEMENT_TIMEOUT, int(self.mLockWait * 10)))
-            sCursor.execute("SET DateStyle = 'ISO, YMD'")
-            sCursor.execute("SET IntervalStyle = 'sql_standard'")
-            sCursor.execute("SET TimeZone = 'UTC'")
-            sCursor.execute('SET standard_conforming_strings = on')
-            sCursor.execute("SET client_min_messages = 'error'")
+        # the settings in one round trip: every session's connection makes them
+        _command(sConn, '; '.join([
+            'SET search_path = %s' % SEARCH_PATH,
+            "SET lock_timeout = '%dms'" % max(1, int(self.mLockWait * 1000)),
+            "SET statement_timeout = '%ds'" % max(STATEMENT_TIMEOUT, int(self.mLockWait * 10)),
+            "SET DateStyle = 'ISO, YMD'",
+            "SET IntervalStyle = 'sql_standard'",
+            "SET TimeZone = 'UTC'",
+            'SET standard_conforming_strings = on',
+            "SET client_min_messages = 'error'",
             # the module's DOUBLE and REAL results in every bit (pglibrary's setting; its text keeps 15 digits)
-            sCursor.execute('SET vel_rules.exact_floats = on')
+            'SET vel_rules.exact_floats = on']))
         return _knowLiterals(sConn)
 
     def install(self):
@@ -1235,13 +1239,13 @@ def _installPart(aCursor, aInstall, aRole):
     aInstall(aCursor, aRole)
 
 
-def installVersion(aConn, aRole, aInstallers):
+def installVersion(aConn, aRole, aInstallers, aStamp=None):
     """The store's objects installed by aInstallers (each a function of a cursor and the store's role as
     PostgreSQL keeps its name), as the set-up role of aConn, once per version: the store keeps the stamp of
     what was installed (installStamp); when it holds this one nothing is sent, otherwise every installer
-    runs, in one transaction with the new stamp, and the user's objects stay as they are. Returns whether
-    it installed."""
-    sStamp = installStamp(aInstallers, aRole)
+    runs, in one transaction with the new stamp, and the user's objects stay as they are (aStamp: their
+    installStamp, computed before). Returns whether it installed."""
+    sStamp = aStamp or installStamp(aInstallers, aRole)
     with oneTransaction(aConn), aConn.cursor() as sCursor:
         sCursor.execute('SELECT pg_catalog.pg_advisory_xact_lock(%d)' % _STAMP_LOCK_KEY)
         sCursor.execute('SELECT pg_catalog.to_regclass($1) IS NOT NULL', [STAMP_TABLE])

@@ -301,13 +301,15 @@ def fixedDomains():
         [(FLOAT_DOMAIN % d, 'numeric', None) for d in sorted({decimalDigits(b) for b in range(1, 127)})]
 
 
-def createDomain(aCursor, aName, aBase, aCheck):
-    """Makes a domain in the current schema unless it is there."""
-    aCursor.execute('SELECT 1 FROM pg_type WHERE typname = $1 AND typnamespace = current_schema()::regnamespace',
-                    [aName])
-    if aCursor.fetchone():
-        return
-    aCursor.execute('CREATE DOMAIN %s AS %s%s' % (aName, aBase, ' CHECK (%s)' % aCheck if aCheck else ''))
+def createDomains(aCursor, aDomains):
+    """Makes the domains aDomains ((name, base type, check or None) each) in the current schema, those not there:
+    one question for all of them."""
+    aCursor.execute('SELECT typname FROM pg_type WHERE typnamespace = current_schema()::regnamespace '
+                    'AND typname = ANY($1::text[])', [[n for n, _, _ in aDomains]])
+    sThere = {r[0] for r in aCursor.fetchall()}
+    for sName, sBase, sCheck in aDomains:
+        if sName not in sThere:
+            aCursor.execute('CREATE DOMAIN %s AS %s%s' % (sName, sBase, ' CHECK (%s)' % sCheck if sCheck else ''))
 
 
 def _intervalColumn(aName, aTypmod, aValues):

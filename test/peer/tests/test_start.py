@@ -269,6 +269,37 @@ class VersionTest(unittest.TestCase):
         self.assertEqual(self.stamp(), [sScript.stamp()])
 
 
+class DemoStartTest(unittest.TestCase):
+    """The demo's start (DemoCluster.open), which reads the store's library and the stamp of what it installs
+    while PostgreSQL is made or starts: the install it then makes or skips is the one the stamp's own road
+    would."""
+
+    def test_the_stamp_read_while_postgresql_starts_is_the_installs(self):
+        if not os.environ.get('VEL_PG_LIBRARY'):
+            self.skipTest('the PostgreSQL module is not built (VEL_PG_LIBRARY)')
+        sCluster = pgcluster.DemoCluster(tempfile.mkdtemp(prefix='demo-', dir=gTmp))
+        self.addCleanup(sCluster.stop)
+        sSetup = (pgcluster.SETUP_ROLE, sCluster.passfile(pgcluster.SETUP_ROLE), pgcluster.STORE_DB)
+
+        def catalog():
+            return sCluster.psql(_CATALOG, *sSetup)
+        sInstallers = pgcluster._installers()
+        # (what the store's objects are, the probe's answer after the start, whether the start installs)
+        cases = [(sInstallers + (probe('first'),), 'first', True),
+                 (sInstallers + (probe('first'),), 'first', False),
+                 (sInstallers + (probe('second'),), 'second', True)]
+        for sWith, sAnswer, sInstalls in cases:
+            with self.subTest(sAnswer, installs=sInstalls):
+                sBefore = catalog() if sCluster.exists() else None
+                sCluster.stop()
+                with mock.patch.object(pgcluster, '_installers', lambda: sWith):
+                    sCluster.open()
+                self.assertEqual(sCluster.psql('SELECT vel_rules.start_probe()', *sSetup), sAnswer + '\n')
+                self.assertEqual(catalog() != sBefore, sInstalls)
+                self.assertEqual(sCluster.psql('SELECT stamp FROM %s' % pgstore.STAMP_TABLE, *sSetup).split(),
+                                 [pgstore.installStamp(sWith, pgcluster.STORE_ROLE)])
+
+
 class GrammarTablesTest(unittest.TestCase):
     STATEMENTS = ['SELECT A, B FROM T WHERE X = 1 ORDER BY 2',
                   "INSERT INTO T (A, B) VALUES (1, 'two')",
