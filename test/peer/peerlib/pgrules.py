@@ -240,7 +240,9 @@ class _Operator:
                  aKept=False):
         self.mOp, self.mLeft, self.mRight, self.mResult, self.mBody = aOp, aLeft, aRight, aResult, aBody
         # aKept: a parsed body the module's planner support inlines as kept by the backend (no tree read again
-        # for each statement that meets the operator)
+        # for each statement that meets the operator); every comparison is, so that it is inlined where a simple
+        # CASE meets its operand with it too (DECODE, IN), which PostgreSQL's own inlining leaves a call per row
+        aKept = aKept or aOp in _OPERATORS
         self.mStrict, self.mParsed, self.mKept = aStrict, aParsed or aKept, aKept
         self.mHashes = False
         # a name of the types' words alone (the module's are quoted, with blanks)

@@ -1654,16 +1654,21 @@ namespace
  * PostgreSQL keeps of each (a RETURN body, already analysed), read once per backend instead of at every call
  * site, and forgotten when any function changes.  Only a body PostgreSQL would inline itself is kept: one
  * expression of its arguments, no more volatile than the function, strict if the function is, each argument met
- * once at most (once exactly where the function is strict).
+ * (once exactly where the function is strict); an argument met more than once is put in only where it is a
+ * column, a constant, a parameter or a CASE's operand, which cost nothing to read again (PostgreSQL's test
+ * is a cost).
  */
+constexpr stlInt32 VPG_KEPT_ARGS = 64;
+
 typedef struct vpgKeptBody
 {
     Oid      mFunction;
     stlInt32 mArgCount;
+    uint64   mRepeated;  /* bit i: argument i met more than once */
     Node   * mBody;      /* NULL: a body left to PostgreSQL */
 } vpgKeptBody;
 
-constexpr stlInt32 VPG_KEPT_BODIES = 128;
+constexpr stlInt32 VPG_KEPT_BODIES = 512;
 
 MemoryContext gVpgBodyContext = NULL;
 vpgKeptBody   gVpgBodies[VPG_KEPT_BODIES];
@@ -1711,7 +1716,7 @@ bool vpgCountParams( Node * aNode, vpgParamUse * aUse )
     return expression_tree_walker( aNode, (bool ( * )())(void ( * )( void ))vpgCountParams, aUse );
 }
 
-Node * vpgReadBody( Oid aFunction, stlInt32 * aArgCount )
+Node * vpgReadBody( Oid aFunction, stlInt32 * aArgCount, uint64 * aRepeated )
 {
     HeapTuple    sTuple = SearchSysCache1( PROCOID, ObjectIdGetDatum( aFunction ) );
     Form_pg_proc sProc;
@@ -1732,7 +1737,7 @@ Node * vpgReadBody( Oid aFunction, stlInt32 * aArgCount )
     sBody = SysCacheGetAttr( PROCOID, sTuple, Anum_pg_proc_prosqlbody, &sNull );
     if( sNull || sProc->prolang != SQLlanguageId || sProc->prokind != PROKIND_FUNCTION || sProc->proretset ||
         sProc->prosecdef || !heap_attisnull( sTuple, Anum_pg_proc_proconfig, NULL ) ||
-        sProc->pronargs > FUNC_MAX_ARGS )
+        sProc->pronargs > VPG_KEPT_ARGS )
     {
         ReleaseSysCache( sTuple );
         return NULL;
@@ -1761,7 +1766,11 @@ Node * vpgReadBody( Oid aFunction, stlInt32 * aArgCount )
         /* (a strict function's every argument, as PostgreSQL asks, so that a NULL one still gives NULL) */
         for( stlInt32 i = 0; i < sUse.mArgCount; i++ )
         {
-            sUse.mOther = sUse.mOther || ( sUse.mUses[i] > 1 ) || ( sProc->proisstrict && sUse.mUses[i] == 0 );
+            sUse.mOther = sUse.mOther || ( sProc->proisstrict && sUse.mUses[i] == 0 );
+            if( sUse.mUses[i] > 1 )
+            {
+                *aRepeated |= (uint64)1 << i;
+            }
         }
         if( sUse.mOther || exprType( sExpr ) != sProc->prorettype ||
             ( sProc->proisstrict && contain_nonstrict_functions( sExpr ) ) ||
@@ -1775,18 +1784,20 @@ Node * vpgReadBody( Oid aFunction, stlInt32 * aArgCount )
     return sExpr;
 }
 
-Node * vpgKeptBodyOf( Oid aFunction, stlInt32 * aArgCount )
+Node * vpgKeptBodyOf( Oid aFunction, stlInt32 * aArgCount, uint64 * aRepeated )
 {
     MemoryContext sOld;
     Node        * sBody;
     uint64        sGeneration = gVpgBodyGeneration;
 
     *aArgCount = -1;
+    *aRepeated = 0;
     for( stlInt32 i = 0; i < gVpgBodyCount; i++ )
     {
         if( gVpgBodies[i].mFunction == aFunction )
         {
             *aArgCount = gVpgBodies[i].mArgCount;
+            *aRepeated = gVpgBodies[i].mRepeated;
             return gVpgBodies[i].mBody;
         }
     }
@@ -1801,7 +1812,7 @@ Node * vpgKeptBodyOf( Oid aFunction, stlInt32 * aArgCount )
     }
     /* read in the caller's context (a change met while reading forgets the kept ones), kept as read only when
        no function changed meanwhile; else PostgreSQL inlines this call itself */
-    sBody = vpgReadBody( aFunction, aArgCount );
+    sBody = vpgReadBody( aFunction, aArgCount, aRepeated );
     if( sGeneration != gVpgBodyGeneration )
     {
         return NULL;
@@ -1813,6 +1824,7 @@ Node * vpgKeptBodyOf( Oid aFunction, stlInt32 * aArgCount )
         MemoryContextSwitchTo( sOld );
         gVpgBodies[gVpgBodyCount].mFunction = aFunction;
         gVpgBodies[gVpgBodyCount].mArgCount = *aArgCount;
+        gVpgBodies[gVpgBodyCount].mRepeated = *aRepeated;
         gVpgBodyCount++;
     }
     return sBody;
@@ -1849,6 +1861,33 @@ bool vpgHasCaseTest( Node * aNode, void * aContext )
     return expression_tree_walker( aNode, (bool ( * )())(void ( * )( void ))vpgHasCaseTest, aContext );
 }
 
+/* an argument read again at no cost where a body meets it more than once */
+bool vpgCheapArg( Node * aArg )
+{
+    while( aArg != NULL && IsA( aArg, RelabelType ) )
+    {
+        aArg = (Node *)( (RelabelType *)aArg )->arg;
+    }
+    return aArg != NULL && ( IsA( aArg, Var ) || IsA( aArg, Const ) || IsA( aArg, Param ) || IsA( aArg, CaseTestExpr ) );
+}
+
+/* a node under which a CaseTestExpr means another value than the one of a simple CASE around the call */
+bool vpgHasCaseContext( Node * aNode, void * aContext )
+{
+    if( aNode == NULL )
+    {
+        return false;
+    }
+    /* (a CASE of no operand, CASE WHEN ..., too: PostgreSQL's executor reads a CaseTestExpr in its WHEN as the
+       operand of none) */
+    if( IsA( aNode, CaseExpr ) || IsA( aNode, CaseTestExpr ) || IsA( aNode, ArrayCoerceExpr ) ||
+        IsA( aNode, SubscriptingRef ) || IsA( aNode, FieldStore ) )
+    {
+        return true;
+    }
+    return expression_tree_walker( aNode, (bool ( * )())(void ( * )( void ))vpgHasCaseContext, aContext );
+}
+
 } // namespace
 
 extern "C" {
@@ -1857,8 +1896,8 @@ PG_FUNCTION_INFO_V1( vpg_kept_body_support );
 
 /*
  * The planner's simplification of a call of such a function: its kept body with the call's arguments put in
- * and folded, as PostgreSQL's own inlining makes it; anything else (a body not kept, an argument that depends
- * on a CASE's operand) left to PostgreSQL.
+ * and folded, as PostgreSQL's own inlining makes it; anything else (a body not kept, a CASE's operand as an
+ * argument of a body that could take it for its own) left to PostgreSQL.
  */
 Datum vpg_kept_body_support( PG_FUNCTION_ARGS )
 {
@@ -1866,6 +1905,7 @@ Datum vpg_kept_body_support( PG_FUNCTION_ARGS )
     SupportRequestSimplify * sSimplify;
     Node                   * sBody;
     stlInt32                 sArgCount = -1;
+    uint64                   sRepeated = 0;
     Oid                      sFunction;
     vpgArgsIn                sIn;
 
@@ -1876,13 +1916,27 @@ Datum vpg_kept_body_support( PG_FUNCTION_ARGS )
     sSimplify = (SupportRequestSimplify *)sRequest;
     sFunction = sSimplify->fcall->funcid;
     /* what keeps PostgreSQL from inlining a call keeps this too: a caller who may not run it, a hook on it */
-    if( sSimplify->fcall->funcvariadic || vpgHasCaseTest( (Node *)sSimplify->fcall->args, NULL ) ||
+    if( sSimplify->fcall->funcvariadic ||
         pg_proc_aclcheck( sFunction, GetUserId(), ACL_EXECUTE ) != ACLCHECK_OK || FmgrHookIsNeeded( sFunction ) )
     {
         PG_RETURN_POINTER( NULL );
     }
-    sBody = vpgKeptBodyOf( sFunction, &sArgCount );
+    sBody = vpgKeptBodyOf( sFunction, &sArgCount, &sRepeated );
     if( sBody == NULL || sArgCount != list_length( sSimplify->fcall->args ) )
+    {
+        PG_RETURN_POINTER( NULL );
+    }
+    for( stlInt32 i = 0; i < sArgCount; i++ )
+    {
+        if( ( ( sRepeated >> i ) & 1 ) != 0 && !vpgCheapArg( (Node *)list_nth( sSimplify->fcall->args, i ) ) )
+        {
+            PG_RETURN_POINTER( NULL );
+        }
+    }
+    /* a simple CASE's operand as an argument (each WHEN of CASE e, as DECODE and IN are written, meets e so):
+       PostgreSQL inlines no such call, lest a CASE of the body take the operand for its own; a body with
+       nothing that gives a CaseTestExpr a meaning of its own takes it as the call did */
+    if( vpgHasCaseTest( (Node *)sSimplify->fcall->args, NULL ) && vpgHasCaseContext( sBody, NULL ) )
     {
         PG_RETURN_POINTER( NULL );
     }

@@ -1059,7 +1059,9 @@ class KeptBodyTest(_Store):
             sCursor.execute('grant usage on schema %s to public' % cls.ROAD)
             sCursor.execute("select p.proname, pg_get_functiondef(p.oid) from pg_proc p "
                             "where p.prosupport = 'vel_rules.vpg_kept_body_support'::regproc order by 1")
-            cls.mFunctions = sCursor.fetchall()
+            # (every comparison is kept; these are a number's with a text, where the texts below apply)
+            cls.mFunctions = [f for f in sCursor.fetchall() if re.fullmatch(
+                r'(eq|ne|lt|le|gt|ge)_((numeric|int[248])_text|text_(numeric|int[248]))', f[0])]
             for sName, sDefinition in cls.mFunctions:
                 sCopy = sDefinition.replace('vel_rules.%s(' % sName, '%s.%s(' % (cls.ROAD, sName), 1)
                 sCursor.execute(sCopy.replace(' SUPPORT vel_rules.vpg_kept_body_support', ''))
@@ -1153,6 +1155,50 @@ class KeptBodyTest(_Store):
         self.assertEqual(sWant[0], sWant[1])
         self.assertIn((True,), sWant[0])
         self.assertIn((False,), sWant[0])
+
+    def test_a_simple_case_meets_its_operand_through_the_body(self):
+        # DECODE and IN are written CASE e WHEN s ...: each WHEN meets e through the store's comparison, inlined
+        # as it is anywhere else (PostgreSQL's own inlining leaves such a call one a row), with the same values
+        sRows = [(1, '5', 5, 5.0, True, '5', 'true'), (2, '2.5', 2, 2.5, False, '2.50', 'FALSE'),
+                 (3, '-0.3', 0, -0.3, None, '-0.3', ' True '), (4, None, None, None, True, None, None),
+                 (5, '7', 8, 7.000000000000001, False, '7.0', 'false'), (6, '0.1', -1, 0.1, None, '1e-1', 'TRUE')]
+        # (a native number met by a NUMBER column is a body with a CASE of its own: left a call, its values right)
+        sCases = (('n', ('k', '5::int8', '2::int8'), 'eq_numeric_int8'), ('k', ('n', '5.0::numeric'), 'eq_int8_numeric'),
+                  ('d', ('n', '0.1::numeric'), None), ('n', ('d',), None),
+                  ('d', ('k', '7::int8'), 'eq_float8_int8'), ('n', ('tn', "'7'::text"), 'eq_numeric_text'),
+                  ('b', ('tb',), 'eq_boolean_text'), ('n + 1', ('k', '3.5::numeric'), None))
+        with self.mAdmin.cursor() as sCursor:
+            sCursor.execute('begin')
+            self.addCleanup(self.mAdmin.rollback)
+            sCursor.execute("set local track_functions = 'all'")
+            sCursor.execute('set local search_path = vel_rules, pg_catalog')
+            sCursor.execute('create temp table met (id int, n numeric, k int8, d float8, b boolean, tn text, tb text)')
+            for sRow in sRows:
+                sCursor.execute('insert into met values (%s, %s::numeric, %s, %s, %s, %s, %s)', sRow)
+            for sOperand, sSearches, sName in sCases:
+                sWhens = ' '.join('when %s then %d' % (w, i + 1) for i, w in enumerate(sSearches))
+                sCursor.execute('select id, case %s %s else 0 end from met order by id' % (sOperand, sWhens))
+                sSimple = sCursor.fetchall()
+                sCursor.execute('select id, case %s else 0 end from met order by id' % ' '.join(
+                    'when %s = %s then %d' % (sOperand, w, i + 1) for i, w in enumerate(sSearches)))
+                with self.subTest(operand=sOperand, searches=sSearches):
+                    self.assertEqual(sSimple, sCursor.fetchall())
+                    self.assertTrue(any(r[1] for r in sSimple))
+                    if sName is not None:
+                        sCursor.execute("select pg_stat_get_xact_function_calls('vel_rules.%s'::regproc)" % sName)
+                        self.assertIn(sCursor.fetchone()[0], (None, 0))
+            # a body whose own CASE would take the operand for its own is left a call: y = y would hold
+            # (as would a body with a CASE of no operand: the first two cases above)
+            sCursor.execute('create domain %s.probe as int4' % self.ROAD)
+            sCursor.execute('create function %s.captured(int4, %s.probe) returns boolean language sql immutable '
+                            'support vel_rules.vpg_kept_body_support return case $2::int4 when $1 then true else false '
+                            'end' % (self.ROAD, self.ROAD))
+            sCursor.execute('create operator %s.= (leftarg = int4, rightarg = %s.probe, function = %s.captured)'
+                            % (self.ROAD, self.ROAD, self.ROAD))
+            sCursor.execute('set local search_path = %s, pg_catalog' % self.ROAD)
+            sCursor.execute("select case x when y::%s.probe then 'hit' else 'miss' end "
+                            "from (values (1, 2), (3, 3)) v (x, y)" % self.ROAD)
+            self.assertEqual(sCursor.fetchall(), [('miss',), ('hit',)])
 
     def test_a_caller_who_may_not_run_it_is_refused(self):
         sColumns = self.numbers()
