@@ -61,6 +61,7 @@ class Oracle:
     def close(self):
         self.mProcess.stdin.close()
         self.mProcess.wait()
+        self.mProcess.stdout.close()
 
     def ask(self, *aFields):
         self.mProcess.stdin.write('\t'.join(aFields) + '\n')

@@ -222,14 +222,14 @@ def _libraryComparison(aOp, x, v):
     return 'vel_rules.vpg_native_text_%s($%d, $%d::pg_catalog.text)' % (_OPERATORS[aOp][0], x, v)
 
 
-# operator: (word, commutator, negator, restrict, join, test of the comparison's -1/0/1 or NULL)
+# operator: (word, commutator, negator, restrict, join)
 _OPERATORS = {
-    '=': ('eq', '=', '<>', 'eqsel', 'eqjoinsel', 'coalesce(%s = 0, false)'),
-    '<>': ('ne', '<>', '=', 'neqsel', 'neqjoinsel', 'coalesce(%s <> 0, true)'),
-    '<': ('lt', '>', '>=', 'scalarltsel', 'scalarltjoinsel', 'coalesce(%s < 0, false)'),
-    '<=': ('le', '>=', '>', 'scalarlesel', 'scalarlejoinsel', 'coalesce(%s <= 0, false)'),
-    '>': ('gt', '<', '<=', 'scalargtsel', 'scalargtjoinsel', 'coalesce(%s > 0, false)'),
-    '>=': ('ge', '<=', '<', 'scalargesel', 'scalargejoinsel', 'coalesce(%s >= 0, false)'),
+    '=': ('eq', '=', '<>', 'eqsel', 'eqjoinsel'),
+    '<>': ('ne', '<>', '=', 'neqsel', 'neqjoinsel'),
+    '<': ('lt', '>', '>=', 'scalarltsel', 'scalarltjoinsel'),
+    '<=': ('le', '>=', '>', 'scalarlesel', 'scalarlejoinsel'),
+    '>': ('gt', '<', '<=', 'scalargtsel', 'scalargtjoinsel'),
+    '>=': ('ge', '<=', '<', 'scalargesel', 'scalargejoinsel'),
 }
 
 
@@ -265,7 +265,7 @@ class _Operator:
         if self.mOp in _OPERATORS:
             # no HASHES or MERGES: these equalities are not transitive across the types (two doubles
             # can equal one NUMBER), and the operator families are PostgreSQL's own
-            _, sCommutator, sNegator, sRestrict, sJoin, _ = _OPERATORS[self.mOp]
+            _, sCommutator, sNegator, sRestrict, sJoin = _OPERATORS[self.mOp]
             # the partners named in the schema: unqualified, PostgreSQL's own of a pair it has (timetz) is found
             sText += ', commutator = operator(%s.%s), negator = operator(%s.%s), restrict = %s, join = %s' % (
                 aSchema, sCommutator, aSchema, sNegator, sRestrict, sJoin)
@@ -278,7 +278,7 @@ def _direct(aLeft, aRight, aTemplate, aStrict=True, aKept=False):
     """The six comparisons of a type pair as one of PostgreSQL's own, on $1 and $2 as aTemplate takes
     them (a template of $1, $2 and the operator)."""
     return [_Operator(sOp, aLeft, aRight, sWord, aTemplate.replace('{op}', sOp), aStrict=aStrict, aKept=aKept)
-            for sOp, (sWord, _, _, _, _, _) in _OPERATORS.items()]
+            for sOp, (sWord, _, _, _, _) in _OPERATORS.items()]
 
 
 def _operators():
@@ -315,7 +315,7 @@ def _operators():
         for sInteger in _INTEGERS:
             for sLeft, sRight, sTemplate, x in ((sNative, sInteger, '$1 %%s $2::%s' % sNative, '$1'),
                                                 (sInteger, sNative, '$1::%s %%s $2' % sNative, '$2')):
-                for sOp, (sWord, _, _, _, _, _) in _OPERATORS.items():
+                for sOp, (sWord, _, _, _, _) in _OPERATORS.items():
                     sOut.append(_Operator(sOp, sLeft, sRight, sWord, ('(%s or not (%s))' if sOp == '<>' else
                                                                       '%s and %s') % (sTemplate % _pg(sOp),
                                                                                       sNotNan % x),

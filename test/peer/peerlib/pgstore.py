@@ -8,8 +8,6 @@ the server. XA branches are PostgreSQL's prepared transactions.
 """
 import base64
 import contextlib
-import ctypes
-import ctypes.util
 import hashlib
 import itertools
 import math

@@ -13,7 +13,6 @@ reported as run when part of it was not. A block is one statement: a
 failure anywhere undoes all it changed.
 """
 import itertools
-import re
 
 from . import images as im
 from . import numeric

@@ -261,7 +261,7 @@ def parse(aSql, aTokens):
     except lark.exceptions.UnexpectedToken as sErr:
         sAt = sErr.token.line if sErr.token.type != '$END' else None
         raise pgsql.syntaxError(aTokens[sAt] if isinstance(sAt, int) else None, aSql) from None
-    except lark.exceptions.UnexpectedInput as sErr:
+    except lark.exceptions.UnexpectedInput:
         raise pgsql.syntaxError(None, aSql) from None
 
 

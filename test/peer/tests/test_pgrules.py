@@ -884,7 +884,7 @@ class OrderedBandTest(_Store):
                 sText = "cast('%s' as vel_rules.%s)" % (v, pgtypes.NUMBER_TEXT_DOMAIN)
                 sCmp = {i: None if x is None else libraryOrder(sOracle, sNative, float(x), v)
                         for i, x in self.rows('select id, x::text from band')}
-                for sOp, (_, _, _, _, _, sTest) in pgrules._OPERATORS.items():
+                for sOp in pgrules._OPERATORS:
                     sWant = sorted(i for i, c in sCmp.items() if i >= 0 and (OPS[sOp](c) if c is not None
                                                                            else sOp == '<>'))
                     for sWhere in ('x %s %s' % (sOp, sText), '%s %s x' % (sText, MIRROR[sOp])):
