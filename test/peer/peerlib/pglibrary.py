@@ -42,7 +42,9 @@ types; nothing of a rule is written here. What install adds is only the SQL arou
 - vel_rules.vpg_native_number_eq, _ne, _lt, _le, _gt, _ge (float8 or float4, numeric): the same against a NUMBER
   PostgreSQL's numeric holds (vpg_native_number), with the same planner support for a constant numeric;
 - vel_rules.vpg_native_key(float8 or float4): the one NUMBER (numeric) the layer finds equal to a native number,
-  NaN where none is (vpg_native_key).
+  NaN where none is (vpg_native_key);
+- vel_rules.vpg_native_bound(numeric, p, low): the low or high bound of the native numbers of p digits the layer
+  can find equal to a NUMBER, for an index on the native number (vpg_native_bound).
 
 The database keeps which module file it declared, as the comment of vel_rules.vpg_catalog(): the module's
 path and a digest of its bytes, and the version of what install adds around the catalogue. A rebuilt module
@@ -77,7 +79,7 @@ _SELECTIVITY = {'=': ('eqsel', 'eqjoinsel'), '<>': ('neqsel', 'neqjoinsel'), '<'
 _ARITHMETIC = {'+': 'vpg_add', '-': 'vpg_sub', '*': 'vpg_mul', '/': 'vpg_div'}
 _CONTEXTS = {'i': ' AS IMPLICIT', 'a': ' AS ASSIGNMENT', 'e': ''}
 # what install adds beside the catalogue's rows: a new version declares again with the same module file
-_DECLARATIONS = 8
+_DECLARATIONS = 9
 
 
 def stamp(aModulePath):
@@ -411,6 +413,8 @@ def install(aCursor, aModulePath):
                 sDeclare.function('vpg_native_number_' + sWord, ['pg_catalog.' + sNative, 'pg_catalog.numeric'],
                                   'boolean', 'vpg_native_number', aSupport='%s.vpg_native_text_support' % SCHEMA)
             sDeclare.function('vpg_native_key', ['pg_catalog.' + sNative], 'pg_catalog.numeric', 'vpg_native_key')
+        sDeclare.function('vpg_native_bound', ['pg_catalog.numeric', 'pg_catalog.int4', 'pg_catalog.bool'],
+                          'pg_catalog.float8', 'vpg_native_bound')
         _nullProbe(sDeclare)
         # thousands of declarations of no values: one round trip (the transaction is one anyway)
         if sDeclare.mSql:

@@ -183,21 +183,10 @@ def _pg(aOp):
 
 
 def _nativeBound(v, aDigits, aLow):
-    """The low (aLow) or high bound of the native numbers the library can find equal to the exact number v:
-    more than half a unit of v's p-th digit either side (in double precision, whose rounding is far below
-    that), for an index on the native number to find them. A NUMBER no double holds (beyond the doubles, or
-    non-zero below 1e-300) is bounded by an infinity, or by zero and the sign's side of 1e-300 (PostgreSQL
-    refuses such a NUMBER as a double). v is made a double once: of the two factors the lesser gives the low
-    bound of a positive v, the greater that of a negative one. (A constant NUMBER the module bounds itself:
-    vel_rules.vpg_native_text_support.)"""
-    sBelow, sAbove = ("'%r'::float8" % f for f in (1 - 6 * 0.1 ** aDigits, 1 + 6 * 0.1 ** aDigits))
-    return ("case when %(v)s %(gt)s 1e308 then 'Infinity'::float8 when %(v)s %(lt)s -1e308 then '-Infinity'::float8 "
-            "when pg_catalog.abs(%(v)s) %(lt)s 1e-300 then %(tiny)s "
-            "else %(v)s::float8 %(mul)s case when %(v)s %(lt)s 0::numeric then %(neg)s else %(pos)s end end"
-            % {'v': v, 'neg': sAbove if aLow else sBelow, 'pos': sBelow if aLow else sAbove, 'gt': _pg('>'),
-               'lt': _pg('<'), 'mul': _pg('*'),
-               'tiny': ("case when %s %s 0::numeric then '-1e-300'::float8 else 0::float8 end" % (v, _pg('<'))
-                        if aLow else "case when %s %s 0::numeric then 1e-300::float8 else 0::float8 end" % (v, _pg('>')))})
+    """The low (aLow) or high bound of the native numbers the library can find equal to the exact number v, for
+    an index on the native number to find them (the module's vel_rules.vpg_native_bound). (A constant NUMBER the
+    module bounds itself: vel_rules.vpg_native_text_support.)"""
+    return 'vel_rules.vpg_native_bound(%s, %d, %s)' % (v, aDigits, 'true' if aLow else 'false')
 
 
 # PostgreSQL's native types, and the significant digits each keeps against a NUMBER

@@ -82,6 +82,7 @@ extern "C" {
 }
 
 #include <cmath>
+#include <limits>
 #include <cstring>
 #include <vpgTypes.h>
 
@@ -1562,6 +1563,69 @@ Datum vpg_native_number( PG_FUNCTION_ARGS )
         vpgRaise( &sErrorStack );
     }
     PG_RETURN_BOOL( sTruth == STL_TRUE );
+}
+
+/*
+ * vpg_native_bound(numeric v, int4 p, bool low): the low or high bound of the native numbers of p significant
+ * digits the library can find equal to v (more than half a unit of v's p-th digit either side, in double
+ * precision), so that an index on the native number finds them: a NUMBER no double holds (beyond the doubles,
+ * or non-zero below 1e-300, NaN above all) bounded by an infinity, or by zero and the sign's side of 1e-300.
+ * No CASE of SQL: the equality's body stays one a simple CASE's operand can be put into.
+ */
+PG_FUNCTION_INFO_V1( vpg_native_bound );
+
+Datum vpg_native_bound( PG_FUNCTION_ARGS )
+{
+    static Numeric sHuge = NULL;
+    static Numeric sTiny = NULL;
+    Numeric        v = PG_GETARG_NUMERIC( 0 );
+    stlInt32       sDigits = PG_GETARG_INT32( 1 );
+    bool           sLow = PG_GETARG_BOOL( 2 );
+    stlInt32       sSign;
+    bool           sNegative;
+    float8         sSpread;
+    float8         sBelow;
+    float8         sAbove;
+
+    if( sHuge == NULL )
+    {
+        MemoryContext sOld = MemoryContextSwitchTo( TopMemoryContext );
+        Numeric       sMade = DatumGetNumeric( DirectFunctionCall3( numeric_in, CStringGetDatum( "1e308" ),
+                                                                    ObjectIdGetDatum( InvalidOid ), Int32GetDatum( -1 ) ) );
+
+        sTiny = DatumGetNumeric( DirectFunctionCall3( numeric_in, CStringGetDatum( "1e-300" ),
+                                                      ObjectIdGetDatum( InvalidOid ), Int32GetDatum( -1 ) ) );
+        MemoryContextSwitchTo( sOld );
+        sHuge = sMade;
+    }
+    /* (numeric_cmp orders NaN above every number and the infinities at the ends, as SQL's comparison does) */
+    if( DatumGetInt32( DirectFunctionCall2( numeric_cmp, NumericGetDatum( v ), NumericGetDatum( sHuge ) ) ) > 0 )
+    {
+        PG_RETURN_FLOAT8( std::numeric_limits<float8>::infinity() );
+    }
+    sSign = DatumGetInt32( DirectFunctionCall2( numeric_cmp, NumericGetDatum( v ),
+                                                NumericGetDatum( int64_to_numeric( 0 ) ) ) );
+    sNegative = sSign < 0;
+    if( sNegative && DatumGetInt32( DirectFunctionCall2( numeric_cmp, DirectFunctionCall1( numeric_uminus,
+                                                                                           NumericGetDatum( v ) ),
+                                                         NumericGetDatum( sHuge ) ) ) > 0 )
+    {
+        PG_RETURN_FLOAT8( -std::numeric_limits<float8>::infinity() );
+    }
+    if( DatumGetInt32( DirectFunctionCall2( numeric_cmp, DirectFunctionCall1( numeric_abs, NumericGetDatum( v ) ),
+                                            NumericGetDatum( sTiny ) ) ) < 0 )
+    {
+        if( sSign == 0 )
+        {
+            PG_RETURN_FLOAT8( 0.0 );
+        }
+        PG_RETURN_FLOAT8( sLow ? ( sNegative ? -1e-300 : 0.0 ) : ( sNegative ? 0.0 : 1e-300 ) );
+    }
+    sSpread = 6 * std::pow( 0.1, sDigits );
+    sBelow = 1 - sSpread;
+    sAbove = 1 + sSpread;
+    PG_RETURN_FLOAT8( DatumGetFloat8( DirectFunctionCall1( numeric_float8, NumericGetDatum( v ) ) ) *
+                      ( ( sLow != sNegative ) ? sBelow : sAbove ) );
 }
 
 Datum vpg_native_key( PG_FUNCTION_ARGS )

@@ -452,6 +452,29 @@ class NativeMeetsExactTest(_Store):
                         ', '.join('x %s v, v %s x' % (o, MIRROR[o]) for o in OPS), x, sNative))[0],
                         tuple(sOp == '<>' for sOp in OPS for _ in range(2)))
 
+    # the bounds as the store wrote them in SQL before the module made them: the index's road, held to it
+    OLD_BOUND = ("case when v > 1e308 then 'Infinity'::float8 when v < -1e308 then '-Infinity'::float8 "
+                 "when abs(v) < 1e-300 then %(tiny)s else v::float8 * case when v < 0::numeric then %(neg)s "
+                 "else %(pos)s end end")
+
+    def test_bounds_as_the_sql_gave_them(self):
+        sValues = ['0', '-0', '1', '-1', '0.1', '-0.3', '123.456', '9.99999999999999e125', '-1e-130', '1e-300',
+                   '-1e-300', '9.9e-301', '-9.9e-301', '5e-324', '1e308', '-1e308', '1.0000000000000001e308',
+                   '-1.0000000000000001e308', '2e308', '1e400', '-1e400', 'NaN', 'Infinity', '-Infinity',
+                   '0.30000000000000004', '12345678901234567890.123', '-98765.4321e-200']
+        for sDigits in (6, 15):
+            sBelow, sAbove = ("'%r'::float8" % f for f in (1 - 6 * 0.1 ** sDigits, 1 + 6 * 0.1 ** sDigits))
+            for sLow in (True, False):
+                sOld = self.OLD_BOUND % {
+                    'neg': sAbove if sLow else sBelow, 'pos': sBelow if sLow else sAbove,
+                    'tiny': ("case when v < 0::numeric then '-1e-300'::float8 else 0::float8 end" if sLow else
+                             "case when v > 0::numeric then 1e-300::float8 else 0::float8 end")}
+                sRows = self.rows('select v::text, %s, vel_rules.vpg_native_bound(v, %d, %s) from unnest(%%s::numeric[]) '
+                                  'v' % (sOld, sDigits, sLow), (sValues,))
+                for sValue, sWant, sGot in sRows:
+                    with self.subTest(v=sValue, digits=sDigits, low=sLow):
+                        self.assertEqual(repr(sGot), repr(sWant))
+
     def test_literals(self):
         """A literal in the statement is numeric, or the store's integer literal when it is a whole number:
         each meets the rule, in WHERE, BETWEEN, a one-item IN, = ANY of an array, CASE and CHECK."""
@@ -1162,9 +1185,8 @@ class KeptBodyTest(_Store):
         sRows = [(1, '5', 5, 5.0, True, '5', 'true'), (2, '2.5', 2, 2.5, False, '2.50', 'FALSE'),
                  (3, '-0.3', 0, -0.3, None, '-0.3', ' True '), (4, None, None, None, True, None, None),
                  (5, '7', 8, 7.000000000000001, False, '7.0', 'false'), (6, '0.1', -1, 0.1, None, '1e-1', 'TRUE')]
-        # (a native number met by a NUMBER column is a body with a CASE of its own: left a call, its values right)
         sCases = (('n', ('k', '5::int8', '2::int8'), 'eq_numeric_int8'), ('k', ('n', '5.0::numeric'), 'eq_int8_numeric'),
-                  ('d', ('n', '0.1::numeric'), None), ('n', ('d',), None),
+                  ('d', ('n', '0.1::numeric'), 'eq_float8_numeric'), ('n', ('d',), 'eq_numeric_float8'),
                   ('d', ('k', '7::int8'), 'eq_float8_int8'), ('n', ('tn', "'7'::text"), 'eq_numeric_text'),
                   ('b', ('tb',), 'eq_boolean_text'), ('n + 1', ('k', '3.5::numeric'), None))
         with self.mAdmin.cursor() as sCursor:
@@ -1187,8 +1209,8 @@ class KeptBodyTest(_Store):
                     if sName is not None:
                         sCursor.execute("select pg_stat_get_xact_function_calls('vel_rules.%s'::regproc)" % sName)
                         self.assertIn(sCursor.fetchone()[0], (None, 0))
-            # a body whose own CASE would take the operand for its own is left a call: y = y would hold
-            # (as would a body with a CASE of no operand: the first two cases above)
+            # a body whose own CASE would take the operand for its own is left a call: y = y would hold (as would
+            # a body with a CASE of no operand: PostgreSQL's executor reads an operand in its WHEN as none's)
             sCursor.execute('create domain %s.probe as int4' % self.ROAD)
             sCursor.execute('create function %s.captured(int4, %s.probe) returns boolean language sql immutable '
                             'support vel_rules.vpg_kept_body_support return case $2::int4 when $1 then true else false '
