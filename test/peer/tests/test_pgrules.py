@@ -159,6 +159,13 @@ class _Store(unittest.TestCase):
         self.mCursor.execute(aSql, aArgs)
         return self.mCursor.fetchall()
 
+    def oracle(self):
+        sOracle = valueoracle.Oracle.fromEnvironment()
+        if sOracle is None:
+            self.skipTest('VEL_PEER_NUMERIC_ORACLE names the oracle program (CTest sets it)')
+        self.addCleanup(sOracle.close)
+        return sOracle
+
 
 # ---------------------------------------------------- native meets exact
 
@@ -356,13 +363,6 @@ class NativeMeetsExactTest(_Store):
             for (x, v), sRow, sExpected in zip(sPairs, sRows, sWant):
                 with self.subTest(native=sNative, x=x, v=str(v)):
                     self.assertEqual(tuple(sRow), tuple(w for w in sExpected for _ in range(2)))
-
-    def oracle(self):
-        sOracle = valueoracle.Oracle.fromEnvironment()
-        if sOracle is None:
-            self.skipTest('VEL_PEER_NUMERIC_ORACLE names the oracle program (CTest sets it)')
-        self.addCleanup(sOracle.close)
-        return sOracle
 
     def test_edges_by_the_library(self):
         """A native column against a NUMBER column at the rule's edges (about p digits, at and beside powers of
@@ -848,13 +848,6 @@ class OrderedBandTest(_Store):
                 sOut |= {x, math.nextafter(x, math.inf), math.nextafter(x, -math.inf)}
                 x = math.nextafter(x, math.inf)
         return sOut
-
-    def oracle(self):
-        sOracle = valueoracle.Oracle.fromEnvironment()
-        if sOracle is None:
-            self.skipTest('VEL_PEER_NUMERIC_ORACLE names the oracle program (CTest sets it)')
-        self.addCleanup(sOracle.close)
-        return sOracle
 
     def test_planned_as_the_rule(self):
         sOracle = self.oracle()

@@ -818,16 +818,8 @@ class CharacterToBooleanTest(_OracleCase):
              'unknown', 'null', '+1', '1e0']
 
     def outcome(self, aSql, aParams, aRead):
-        try:
-            sRows = self.rows(aSql, aParams)
-            sValue = (self.rows(aRead) if aRead else sRows)[0][0]
-        except StoreError as sErr:
-            sRecord = sErr.mRecords[0]
-            self.assertEqual(sRecord.mSqlState, valueoracle.sqlstate(sRecord.mCode), sRecord.mMessage)
-            return 'ERR', sRecord.mCode
-        finally:
-            self.mSession.rollback()
-        return 'OK', ('TRUE' if sValue else 'FALSE') if isinstance(sValue, bool) else sValue
+        sKind, sValue = self.attempt(aSql, aParams, aRead)
+        return sKind, ('TRUE' if sValue else 'FALSE') if isinstance(sValue, bool) else sValue
 
     def test_each_road_gives_the_layers_value_or_error(self):
         self.mSession.execute('CREATE TABLE FLAG (ID INTEGER, B BOOLEAN)', [])
@@ -887,16 +879,8 @@ class FloatDigitsTest(_OracleCase):
     TEXTS = [' 2.5 ', '1e5', '-0.45', '9.95', 'x', '1.5x', '1e200', '-1e-200', '1e126', '.5', '5.', '+1']
 
     def outcome(self, aType, aSql, aParams, aRead):
-        try:
-            sRows = self.rows(aSql, aParams)
-            sValue = (self.rows(aRead) if aRead else sRows)[0][0]
-        except StoreError as sErr:
-            sRecord = sErr.mRecords[0]
-            self.assertEqual(sRecord.mSqlState, valueoracle.sqlstate(sRecord.mCode), sRecord.mMessage)
-            return 'ERR', sRecord.mCode
-        finally:
-            self.mSession.rollback()
-        return self.mOracle.value(aType, sValue)
+        sKind, sValue = self.attempt(aSql, aParams, aRead)
+        return (sKind, sValue) if sKind == 'ERR' else self.mOracle.value(aType, sValue)
 
     def roads(self, p, aLiteral, aParam, aSource):
         """(road, SQL, parameters, read after, the type the value goes as) of a value into FLOAT(p): its literal

@@ -70,6 +70,19 @@ class _StoreCase(unittest.TestCase):
         sRecord = sRaised.exception.mRecords[0]
         return sRecord.mSqlState, sRecord.mCode, sRecord.mMessage
 
+    def attempt(self, aSql, aParams, aRead):
+        """('OK', the first value aSql gives, or aRead reads after it) or ('ERR', code), its SQLSTATE the one the
+        code has; rolled back either way."""
+        try:
+            sRows = self.rows(aSql, aParams)
+            return 'OK', (self.rows(aRead) if aRead else sRows)[0][0]
+        except StoreError as sErr:
+            sRecord = sErr.mRecords[0]
+            self.assertEqual(sRecord.mSqlState, valueoracle.sqlstate(sRecord.mCode), sRecord.mMessage)
+            return 'ERR', sRecord.mCode
+        finally:
+            self.mSession.rollback()
+
 
 class CharacterToNativeRoads:
     """A character value made a DOUBLE or a REAL: by CAST, written by INSERT and UPDATE, as a literal, as a
@@ -84,18 +97,9 @@ class CharacterToNativeRoads:
     CASTS = True
 
     def outcome(self, aType, aSql, aParams, aRead):
-        """('OK', the layer's text of the value aSql gives, or aRead reads after it) or ('ERR', code), with the
-        SQLSTATE the code has."""
-        try:
-            sRows = self.rows(aSql, aParams)
-            sValue = (self.rows(aRead) if aRead else sRows)[0][0]
-        except StoreError as sErr:
-            sRecord = sErr.mRecords[0]
-            self.assertEqual(sRecord.mSqlState, valueoracle.sqlstate(sRecord.mCode), sRecord.mMessage)
-            return 'ERR', sRecord.mCode
-        finally:
-            self.mSession.rollback()
-        return self.mOracle.value(aType, sValue)
+        """('OK', the layer's text of the value aSql gives, or aRead reads after it) or ('ERR', code)."""
+        sKind, sValue = self.attempt(aSql, aParams, aRead)
+        return (sKind, sValue) if sKind == 'ERR' else self.mOracle.value(aType, sValue)
 
     def test_each_road_gives_the_layers_value_or_error(self):
         self.mSession.execute('CREATE TABLE GAUGE (ID INTEGER, D DOUBLE, R REAL)', [])
