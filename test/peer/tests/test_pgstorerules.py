@@ -727,16 +727,8 @@ BINARY_KINDS = [
 ]
 
 
-class _OracleCase(_StoreCase):
+class _OracleCase(test_store.OracleOpen, _StoreCase):
     """A store case with the oracle program open for the class (mOracle)."""
-
-    @classmethod
-    def setUpClass(cls):
-        cls.mOracle = valueoracle.Oracle(ORACLE)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.mOracle.close()
 
 
 @unittest.skipUnless(ORACLE, 'VEL_PEER_NUMERIC_ORACLE names the oracle program (CTest sets it)')

@@ -84,6 +84,18 @@ class _StoreCase(unittest.TestCase):
             self.mSession.rollback()
 
 
+class OracleOpen:
+    """A test case's class with the oracle program open (mOracle)."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.mOracle = valueoracle.Oracle(ORACLE)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.mOracle.close()
+
+
 class CharacterToNativeRoads:
     """A character value made a DOUBLE or a REAL: by CAST, written by INSERT and UPDATE, as a literal, as a
     bound value, from a VARCHAR column and through a block's variable, each road the value or the error the data-type layer gives (the
@@ -137,17 +149,9 @@ class CharacterToNativeRoads:
 
 
 @unittest.skipUnless(ORACLE, 'VEL_PEER_NUMERIC_ORACLE names the oracle program (CTest sets it)')
-class CharacterToNativeTest(CharacterToNativeRoads, _StoreCase):
+class CharacterToNativeTest(CharacterToNativeRoads, OracleOpen, _StoreCase):
     """A character value written into a DOUBLE or a REAL on the SQLite store (its CAST is SQLite's)."""
     CASTS = False
-
-    @classmethod
-    def setUpClass(cls):
-        cls.mOracle = valueoracle.Oracle(ORACLE)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.mOracle.close()
 
 class DeclaredTypeTest(_StoreCase):
     def test_a_spaced_interval_column_is_read_back(self):
