@@ -441,6 +441,7 @@ class _Writer:
         self.mTypeOf = None           # PostgreSQL's type of an expression of typed NULLs (translate's aTypeOf)
         self.mCombined = None         # the library's combination of two types (translate's aCombined)
         self.mExprTypes = {}          # (first, last) -> the expression's type as _exprType gives it
+        self.mDeriving = set()        # the queries in a FROM whose expressions' types are being told
         self.mMadeAt = {}             # the operands made text (_madeText)
 
     # ------------------------------------------------------------ reading
@@ -676,11 +677,20 @@ class _Writer:
 
     def _derivedTypes(self, aItems, aName, aWithin):
         """The types of column aName of a query in a FROM (its first SELECT's items): a column's it selects by
-        that name as its own query resolves it, else {None} where an item can be of that name."""
+        that name as its own query resolves it, an expression's as _exprType tells it (unknown while the same
+        query's columns are being told: a name of it met again), else {None} where an item can be of that
+        name."""
         sNamed = [(f, l) for f, l, n in aItems or () if n is not None and self._systemName(n) == aName]
         if len(sNamed) == 1 and sNamed[0][0] in self.mRoles.mRefNames and \
                 self.mRoles.mRefNames[sNamed[0][0]][-1] == sNamed[0][1]:
             return self._columnTypes(self.mRoles.mRefNames[sNamed[0][0]], aWithin)
+        if len(sNamed) == 1 and id(aItems) not in self.mDeriving and \
+                sNamed[0] in sqlgrammar.expressions(self.mTree):
+            self.mDeriving.add(id(aItems))
+            try:
+                return {self._nodeType(sqlgrammar.expressions(self.mTree)[sNamed[0]])}
+            finally:
+                self.mDeriving.discard(id(aItems))
         return {None} if sNamed or aItems is None or any(n is None for _, _, n in aItems) else set()
 
     def _columnKind(self, aNames):

@@ -1099,6 +1099,31 @@ class NestingTest(_Case):
                 self.assertEqual([(c.mType, c.mPrecision, c.mScale) for c in sGot.mColumns],
                                  [(c.mType, c.mPrecision, c.mScale) for c in sWanted.mColumns])
 
+    def test_a_null_typed_by_a_computed_column_of_a_query_in_a_from(self):
+        # the column's expression gives the type, as it would in place: no copy of the column in a subquery, its
+        # values and description kept (a query in a FROM of a query in a FROM too)
+        self.script(['create table tx (k integer, n number(10,2), r real, ts timestamp(3), d date)',
+                     "insert into tx values (1, 12.25, 1.5, timestamp '2024-01-02 03:04:05.678', date '2024-03-31')",
+                     'insert into tx (k) values (2)', 'commit'])
+        sFrom = 'from (select k, n + 1 x, ts + 1 y, r * 2 z, d - 1 w from tx) q'
+        for sForm, sColumn, sFromOf in (
+                ('case when k = 1 then x end', 'x', sFrom), ('nvl(y, null)', 'y', sFrom),
+                ('decode(k, 1, z)', 'z', sFrom), ('case k when 2 then null else w end', 'w', sFrom),
+                ('case when k = 1 then x end', 'x', 'from (select k, x from (select k, n + 1 x from tx) a) q')):
+            with self.subTest(form=sForm, source=sFromOf):
+                sSql = 'select %s %s order by k' % (sForm, sFromOf)
+                sText = self.mSession._translate(sSql).mText
+                self.assertNotIn('LIMIT 0', sText)
+                self.assertNotRegex(self.mSession.plan(sSql), 'SubPlan|InitPlan')
+                sGot, sPlain = self.run_(sSql), self.run_('select %s %s order by k' % (sColumn, sFromOf))
+                sWanted = [r.mValues for r in sPlain.mRows]
+                self.assertEqual([r.mValues for r in sGot.mRows], sWanted[:1] + [[None]])
+                self.assertEqual([(c.mType, c.mPrecision, c.mScale) for c in sGot.mColumns],
+                                 [(c.mType, c.mPrecision, c.mScale) for c in sPlain.mColumns])
+        # a name of no table, inside or out, is refused as before (no end to the search for its type)
+        with self.assertRaises(StoreError):
+            self.run_('select case when k = 1 then x end from (select k, x + 1 x from tx) q')
+
     # (the system's form over WQ, PostgreSQL's own over the same plain integers (%(p)s the first marker, %(q)s the
     # second), the parameters): e holds the column WIDGETX or the first marker, the items NULLs, columns holding
     # NULL and markers bound NULL
