@@ -1671,7 +1671,7 @@ Datum vpg_native_key( PG_FUNCTION_ARGS )
         {
             sPower *= 10;
         }
-        (void)snprintf( sText, sizeof( sText ), "%.*e", (int)( sKept - 1 ), std::fabs( x ) );
+        (void)stlSnprintf( sText, sizeof( sText ), "%.*e", (int)( sKept - 1 ), std::fabs( x ) );
         for( const char * c = sText; *c != '\0' && *c != 'e'; c++ )
         {
             if( *c >= '0' && *c <= '9' )
@@ -1690,8 +1690,8 @@ Datum vpg_native_key( PG_FUNCTION_ARGS )
 
         for( stlInt32 i = 0; i < sCount; i++ )
         {
-            (void)snprintf( sText, sizeof( sText ), "%s%lldE%ld", ( x < 0 ) ? "-" : "",
-                            (long long)sCandidates[i].mMantissa, sCandidates[i].mExponent - ( sKept - 1 ) );
+            (void)stlSnprintf( sText, sizeof( sText ), "%s%ldE%ld", ( x < 0 ) ? "-" : "",
+                               (long)sCandidates[i].mMantissa, sCandidates[i].mExponent - ( sKept - 1 ) );
             if( vpgNativeEquals( sSite, &sNative.mValue, sText ) )
             {
                 PG_RETURN_DATUM( DirectFunctionCall3( numeric_in, CStringGetDatum( sText ),
