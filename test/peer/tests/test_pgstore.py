@@ -2072,6 +2072,27 @@ class SchemasTest(_Case):
         sAfter = self.pg(sCounts)[0]
         self.assertEqual((sAfter[0] - sBefore[0], sAfter[1], sAfter[2]), (20, sBefore[1], sBefore[2]))
 
+    def madeBefore(self, aDomains, aColumns, aUsing, aInsert, aView):
+        """The columns' types (table.column: PostgreSQL's text) after a store made before is installed again: its
+        domains aDomains (name, PostgreSQL's base type, check) made, the user's columns aColumns (table, column,
+        type) made of them (aUsing: each value, of %s the column), the row aInsert written, the view aView made."""
+        with gServer.cluster._setup_connection(pgstore, gServer.user, gServer.passfile, 'velstore') as sConn:
+            for sDomain, sBase, sCheck in aDomains:
+                sConn.execute('DROP DOMAIN IF EXISTS vel_rules.%s CASCADE' % sDomain)
+                sConn.execute('CREATE DOMAIN vel_rules.%s AS pg_catalog.%s CHECK (%s)' % (sDomain, sBase, sCheck))
+            for sTable, sColumn, sType in aColumns:
+                sConn.execute('ALTER TABLE vel_user.%s ALTER COLUMN %s TYPE %s USING %s'
+                              % (sTable, sColumn, sType, aUsing.replace('%s', sColumn)))
+            sConn.execute(aInsert)
+        self.mStore.forgetTables()
+        self.script([aView, 'commit'])
+        with gServer.cluster._setup_connection(pgstore, gServer.user, gServer.passfile, 'velstore') as sConn:
+            pgstore.installObjects(sConn, 'velstore')
+        self.mStore.forgetTables()
+        return dict(self.pg("SELECT attrelid::regclass::text || '.' || attname, format_type(atttypid, atttypmod) "
+                            "FROM pg_attribute WHERE attrelid IN (%s) AND attname <> 'id' AND attnum > 0" % ', '.join(
+                                "'vel_user.%s'::regclass" % t for t in sorted({c[0] for c in aColumns}))))
+
     def test_character_columns_of_a_store_made_before_are_the_modules_types(self):
         # a store made before kept CHAR(n) and VARCHAR(n) as domains by their lengths (in characters or octets) and
         # LONG VARCHAR as one: its install makes them the module's types, values kept (a column a view reads is
@@ -2079,34 +2100,17 @@ class SchemasTest(_Case):
         self.script(['create table OLDCHARS (ID integer, V integer, O integer, L integer, C integer, B integer, '
                      'P integer)',
                      'create table OLDCHARSEEN (ID integer, V integer)', 'commit'])
-        with gServer.cluster._setup_connection(pgstore, gServer.user, gServer.passfile, 'velstore') as sConn:
-            for sDomain, sCheck in (('vel_varchar_3', 'char_length(VALUE) <= 3'),
-                                    ('vel_varchar_octets_5', 'octet_length(VALUE) <= 5'),
-                                    ('vel_long_varchar', 'true'), ('vel_char_4', 'char_length(VALUE) <= 4'),
-                                    ('vel_char_bytes_5', 'octet_length(VALUE) <= 5'),
-                                    ('vel_char_octets_4', 'octet_length(VALUE) <= 4')):
-                sConn.execute('DROP DOMAIN IF EXISTS vel_rules.%s CASCADE' % sDomain)
-                sConn.execute('CREATE DOMAIN vel_rules.%s AS pg_catalog.%s CHECK (%s)' % (
-                    sDomain, 'bpchar(4)' if 'octets' in sDomain and 'char' in sDomain else
-                    'text' if 'char_' in sDomain else 'varchar', sCheck))
-            for sTable, sColumn, sType in (('oldchars', 'v', 'vel_rules.vel_varchar_3'),
-                                           ('oldchars', 'o', 'vel_rules.vel_varchar_octets_5'),
-                                           ('oldchars', 'l', 'vel_rules.vel_long_varchar'),
-                                           ('oldchars', 'c', 'vel_rules.vel_char_4'),
-                                           ('oldchars', 'b', 'vel_rules.vel_char_bytes_5'),
-                                           ('oldchars', 'p', 'vel_rules.vel_char_octets_4'),
-                                           ('oldcharseen', 'v', 'vel_rules.vel_varchar_3')):
-                sConn.execute('ALTER TABLE vel_user.%s ALTER COLUMN %s TYPE %s USING NULL' % (sTable, sColumn, sType))
-            sConn.execute("INSERT INTO vel_user.oldchars VALUES (1, 'äb ', 'äbc', 'a  ', 'äb  ', 'äb  ', 'ab')")
-        self.mStore.forgetTables()
-        self.script(['create view CHARSEEN as select V from OLDCHARSEEN', 'commit'])
-        with gServer.cluster._setup_connection(pgstore, gServer.user, gServer.passfile, 'velstore') as sConn:
-            pgstore.installObjects(sConn, 'velstore')
-        self.mStore.forgetTables()
-        self.assertEqual(dict(self.pg("SELECT attrelid::regclass::text || '.' || attname, "
-                                      "format_type(atttypid, atttypmod) FROM pg_attribute WHERE attrelid IN "
-                                      "('vel_user.oldchars'::regclass, 'vel_user.oldcharseen'::regclass) "
-                                      "AND attname <> 'id' AND attnum > 0")),
+        self.assertEqual(self.madeBefore(
+            (('vel_varchar_3', 'varchar', 'char_length(VALUE) <= 3'),
+             ('vel_varchar_octets_5', 'varchar', 'octet_length(VALUE) <= 5'), ('vel_long_varchar', 'varchar', 'true'),
+             ('vel_char_4', 'text', 'char_length(VALUE) <= 4'), ('vel_char_bytes_5', 'text', 'octet_length(VALUE) <= 5'),
+             ('vel_char_octets_4', 'bpchar(4)', 'octet_length(VALUE) <= 4')),
+            (('oldchars', 'v', 'vel_rules.vel_varchar_3'), ('oldchars', 'o', 'vel_rules.vel_varchar_octets_5'),
+             ('oldchars', 'l', 'vel_rules.vel_long_varchar'), ('oldchars', 'c', 'vel_rules.vel_char_4'),
+             ('oldchars', 'b', 'vel_rules.vel_char_bytes_5'), ('oldchars', 'p', 'vel_rules.vel_char_octets_4'),
+             ('oldcharseen', 'v', 'vel_rules.vel_varchar_3')), 'NULL',
+            "INSERT INTO vel_user.oldchars VALUES (1, 'äb ', 'äbc', 'a  ', 'äb  ', 'äb  ', 'ab')",
+            'create view CHARSEEN as select V from OLDCHARSEEN'),
                          {'oldchars.v': '"CHARACTER VARYING"(3)', 'oldchars.o': '"CHARACTER VARYING"(5,OCTETS)',
                           'oldchars.l': '"CHARACTER LONG VARYING"', 'oldchars.c': '"CHARACTER"(4)',
                           'oldchars.b': '"CHARACTER"(5,OCTETS)', 'oldchars.p': '"CHARACTER"(4,OCTETS)',
@@ -2176,26 +2180,13 @@ class SchemasTest(_Case):
         # its install makes them the module's types, values kept (a column a view reads is left as it was)
         self.script(['create table OLDBIN (ID integer, B long varbinary, V long varbinary, L long varbinary)',
                      'create table OLDSEEN (ID integer, B long varbinary)', 'commit'])
-        with gServer.cluster._setup_connection(pgstore, gServer.user, gServer.passfile, 'velstore') as sConn:
-            for sDomain, sLength in (('vel_binary_3', 3), ('vel_varbinary_5', 5)):
-                sConn.execute('DROP DOMAIN IF EXISTS vel_rules.%s CASCADE' % sDomain)
-                sConn.execute('CREATE DOMAIN vel_rules.%s AS pg_catalog.bytea CHECK (pg_catalog.length(VALUE) <= %d)'
-                              % (sDomain, sLength))
-            for sTable, sColumn, sType in (('oldbin', 'b', 'vel_rules.vel_binary_3'),
-                                           ('oldbin', 'v', 'vel_rules.vel_varbinary_5'), ('oldbin', 'l', 'pg_catalog.bytea'),
-                                           ('oldseen', 'b', 'vel_rules.vel_binary_3')):
-                sConn.execute('ALTER TABLE vel_user.%s ALTER COLUMN %s TYPE %s USING %s::pg_catalog.bytea'
-                              % (sTable, sColumn, sType, sColumn))
-            sConn.execute("INSERT INTO vel_user.oldbin VALUES (1, '\\x0a0000', '\\x0b0c', '\\x0d0e0f')")
-        self.mStore.forgetTables()
-        self.script(['create view SEEN as select B from OLDSEEN', 'commit'])
-        with gServer.cluster._setup_connection(pgstore, gServer.user, gServer.passfile, 'velstore') as sConn:
-            pgstore.installObjects(sConn, 'velstore')
-        self.mStore.forgetTables()
-        self.assertEqual(dict(self.pg("SELECT attrelid::regclass::text || '.' || attname, "
-                                      "format_type(atttypid, atttypmod) FROM pg_attribute WHERE attrelid IN "
-                                      "('vel_user.oldbin'::regclass, 'vel_user.oldseen'::regclass) "
-                                      "AND attname <> 'id' AND attnum > 0")),
+        self.assertEqual(self.madeBefore(
+            (('vel_binary_3', 'bytea', 'pg_catalog.length(VALUE) <= 3'),
+             ('vel_varbinary_5', 'bytea', 'pg_catalog.length(VALUE) <= 5')),
+            (('oldbin', 'b', 'vel_rules.vel_binary_3'), ('oldbin', 'v', 'vel_rules.vel_varbinary_5'),
+             ('oldbin', 'l', 'pg_catalog.bytea'), ('oldseen', 'b', 'vel_rules.vel_binary_3')), '%s::pg_catalog.bytea',
+            "INSERT INTO vel_user.oldbin VALUES (1, '\\x0a0000', '\\x0b0c', '\\x0d0e0f')",
+            'create view SEEN as select B from OLDSEEN'),
                          {'oldbin.b': '"BINARY"(3)', 'oldbin.v': '"BINARY VARYING"(5)',
                           'oldbin.l': '"BINARY LONG VARYING"', 'oldseen.b': 'vel_binary_3'})
         sSession = self.session('U1')

@@ -956,16 +956,7 @@ class PostgresDatetimeTest(_OracleCase):
              ('9999-12-31 23:59:59.999999', '0001-01-01 00:00:00.000000')]
 
     def outcome(self, aSql, aRead=None):
-        try:
-            sRows = self.rows(aSql)
-            sValue = (self.rows(aRead) if aRead else sRows)[0][0]
-        except StoreError as sErr:
-            sRecord = sErr.mRecords[0]
-            self.assertEqual(sRecord.mSqlState, valueoracle.sqlstate(sRecord.mCode), sRecord.mMessage)
-            return 'ERR', sRecord.mCode
-        finally:
-            self.mSession.rollback()
-        return 'OK', sValue
+        return self.attempt(aSql, None, aRead)
 
     def stamp(self, aText):
         return "TO_TIMESTAMP('%s', '%s')" % (aText, self.MODEL)
